@@ -18,10 +18,7 @@ void ZuDefineModelTables(int& STATUS) {
 
 void ZuWriteModelData(int& STATUS) {
   ZUDEFS(STATUS);
-  ZULIBC(STATUS);
-  ZULIBS(STATUS);
-  ZULIBN(STATUS);
-  ZULIBR(STATUS);
+  ZuWriteLibraries(STATUS);
   ZULIBW(STATUS);
 }
 

@@ -4,16 +4,24 @@
 // stresses in MPa; a stored intercept is for N/m^2: logA = log a + 6 m.
 #include "envfat/snlib.h"
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <span>
+#include <utility>
+#include <vector>
 
 #include "envfat/snlib_data.h"
 #include "foundation/messages/msg.h"
+#include "qb/src/access.h"
 #include "qb/src/accessors.h"
 #include "qb/src/jcon.h"
 #include "qb/src/keylookup.h"
 #include "qb/src/names.h"
+#include "qb/src/qbint.h"
 #include "qb/src/records.h"
+#include "qb/src/schema.h"
 
 namespace korvel {
 namespace {
@@ -139,7 +147,16 @@ struct SncFields {
   int idtab = 0;
   int nam = 0, txt = 0, typ = 0, par = 0, opt = 0, thi = 0, uts = 0, slk = 0;
   bool hasSlk = false;
+  bool wholeWords = false;  // WholeWordRows
 };
+
+// Whether the fields hold a row's texts as the row writes them, with no
+// length out of their range: the name a key of 16 characters, the texts of
+// 72 characters and the options' elements of 20 at most as long as theirs.
+bool WholeWordRows(const SncFields& f) {
+  return QbTextKeyLength(f.nam) == 16 && qb::Fld(f.txt, qb::kFdLSFLD) >= 72 && qb::Fld(f.typ, qb::kFdLSFLD) >= 72 &&
+         qb::Fld(f.opt, qb::kFdLSFLD) >= 20;
+}
 
 // Resolves the SNC fields of the current directory. The identifiers are
 // resolved on every library call (four calls per new model) so that no
@@ -158,6 +175,10 @@ SncFields ResolveSnc() {
   int slkTab = 0;
   QBGTID("SNC.SLK", slkTab, f.slk, kind, ierr);
   f.hasSlk = ierr == 0;
+  const int mxfld = qb::Dir(qb::kDcMXFLD);
+  bool named = true;
+  for (const int id : {f.nam, f.txt, f.typ, f.par, f.opt, f.thi}) named = named && id >= 1 && id <= mxfld;
+  f.wholeWords = named && WholeWordRows(f);
   return f;
 }
 
@@ -208,7 +229,34 @@ void ReportCannotCreate(Wording w, std::string_view name, int status) {
   MSGUSE(2);
 }
 
+// Writes the row's fields in one go where the record allows it (see
+// QbPutWords), with the words the field writes below store.
+bool PutRowWords(const SncFields& f, int iarec, const SnLibraryRow& r) {
+  std::array<int32_t, 4> name;
+  std::array<int32_t, 18> text, type;
+  std::array<int32_t, 10> opts;
+  qb::PackText(name, r.name);
+  qb::PackText(text, r.text);
+  qb::PackText(type, r.type);
+  qb::PackText(std::span(opts).first(5), r.opt1);
+  qb::PackText(std::span(opts).last(5), r.opt2);
+  std::array<int32_t, 10> par;
+  std::array<int32_t, 3> thi;
+  for (size_t i = 0; i < par.size(); ++i) par[i] = std::bit_cast<int32_t>(r.par[i]);
+  for (size_t i = 0; i < thi.size(); ++i) thi[i] = std::bit_cast<int32_t>(r.thi[i]);
+  const int32_t slk = std::bit_cast<int32_t>(r.slk);
+  const FieldWords fields[] = {{f.nam, name, 0},
+                               {f.txt, text, 0},
+                               {f.typ, type, 0},
+                               {f.opt, opts, 5},
+                               {f.par, par, 0},
+                               {f.thi, thi, 0},
+                               {f.slk, std::span(&slk, 1), 0}};
+  return QbPutWords(f.idtab, iarec, std::span(fields).first(f.hasSlk ? 7 : 6));
+}
+
 void WriteRow(const SncFields& f, int iarec, SnLibraryRow& r) {
+  if (f.wholeWords && PutRowWords(f, iarec, r)) return;
   int nch = 16;
   QBFC1(JPUT, f.idtab, iarec, f.nam, r.name.span(), nch);
   nch = 72;
@@ -228,14 +276,37 @@ void WriteRow(const SncFields& f, int iarec, SnLibraryRow& r) {
   if (f.hasSlk) QBFR1(JPUT, f.idtab, iarec, f.slk, r.slk);
 }
 
-void WriteLibrary(int count, SnLibraryRow (*row)(int), Wording wording, int& STATUS) {
+// The packed key words of a row's name, as its SNC.NAM holds them.
+using NameWords = std::array<int32_t, 4>;
+NameWords PackedName(const SnLibraryRow& r) {
+  NameWords w{};
+  qb::PackText(w, r.name);
+  return w;
+}
+
+// The rows a batch of libraries made, by their names' key words in order
+// with their records: a batch looks a name up there instead of in the key
+// index, which is not in order while the batch runs.
+using MadeRows = std::vector<std::pair<NameWords, int>>;
+
+// MADE: null outside a batch.
+void WriteLibrary(int count, SnLibraryRow (*row)(int), Wording wording, int& STATUS, MadeRows* made = nullptr) {
   const SncFields f = ResolveSnc();
   STATUS = 0;
   for (int i = 0; i < count; ++i) {
     SnLibraryRow r = row(i);
     int pos = 0;
     int iarec = JNOADR;
-    QBKCH1(f.idtab, f.nam, r.name, pos, iarec);
+    NameWords key{};
+    MadeRows::iterator at;
+    if (made != nullptr) {
+      key = PackedName(r);
+      at = std::lower_bound(made->begin(), made->end(), key,
+                            [](const std::pair<NameWords, int>& e, const NameWords& k) { return e.first < k; });
+      if (at != made->end() && at->first == key) iarec = at->second;
+    } else {
+      QBKCH1(f.idtab, f.nam, r.name, pos, iarec);
+    }
     if (iarec != JNOADR) {
       Chars<72> type;
       int nch = 72;
@@ -251,6 +322,7 @@ void WriteLibrary(int count, SnLibraryRow (*row)(int), Wording wording, int& STA
       STATUS = -1;
       return;
     }
+    if (made != nullptr) made->insert(at, {key, iarec});
     WriteRow(f, iarec, r);
   }
 }
@@ -264,5 +336,31 @@ void ZULIBS(int& STATUS) { WriteLibrary(static_cast<int>(SnLibraryS().size()), &
 void ZULIBN(int& STATUS) { WriteLibrary(static_cast<int>(SnLibraryN().size()), &ZuLibraryRowN, Wording::kNR, STATUS); }
 
 void ZULIBR(int& STATUS) { WriteLibrary(static_cast<int>(SnLibraryR().size()), &ZuLibraryRowR, Wording::kNR, STATUS); }
+
+void ZuWriteLibraries(int& STATUS) {
+  const SncFields f = ResolveSnc();
+  // An empty SNC whose names are keys of 16 characters (a new model) gets
+  // the four libraries as one batch of records: its name index is sorted
+  // once after them, and a name is looked for among the rows the batch
+  // made. The names are distinct, so the index ends as entering each row
+  // in its place would leave it.
+  int n = 0;
+  const bool batch = f.idtab >= 1 && f.nam >= 1 && QBNREC(f.idtab, n) == 0 && QbTextKeyLength(f.nam) == 16;
+  if (!batch) {
+    ZULIBC(STATUS);
+    ZULIBS(STATUS);
+    ZULIBN(STATUS);
+    ZULIBR(STATUS);
+    return;
+  }
+  MadeRows made;
+  made.reserve(SnLibraryC().size() + SnLibraryS().size() + SnLibraryN().size() + SnLibraryR().size());
+  QbCreateMany(f.idtab, [&] {
+    WriteLibrary(static_cast<int>(SnLibraryC().size()), &ZuLibraryRowC, Wording::kC, STATUS, &made);
+    WriteLibrary(static_cast<int>(SnLibraryS().size()), &ZuLibraryRowS, Wording::kS, STATUS, &made);
+    WriteLibrary(static_cast<int>(SnLibraryN().size()), &ZuLibraryRowN, Wording::kNR, STATUS, &made);
+    WriteLibrary(static_cast<int>(SnLibraryR().size()), &ZuLibraryRowR, Wording::kNR, STATUS, &made);
+  });
+}
 
 }  // namespace korvel

@@ -39,4 +39,8 @@ void ZULIBS(int& STATUS);
 void ZULIBN(int& STATUS);
 void ZULIBR(int& STATUS);
 
+// ZULIBC, ZULIBS, ZULIBN and ZULIBR in turn, STATUS the last one's; into
+// an SNC without rows the four are written as one batch of records.
+void ZuWriteLibraries(int& STATUS);
+
 }  // namespace korvel

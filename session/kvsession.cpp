@@ -235,22 +235,27 @@ int NewModel(const Chars<32>& prefix, const Chars<32>& model, const ProgramTexts
            "                 and then  : FILE TRANSFER", " "},
           0);
   Message({"Step 2 :........ Proceed with your task", " "}, 0);
-  s.lastRoutine = "HBINCD";
-  HBINCD(prefix, model, t.name, t.version, t.date, s.screenUnit, s.dbUnit, ierr);
-  if (ierr != 0) return FailStart(ierr, true);
-  s.lastRoutine = "KVINCO";
-  KVINCO(ierr);
-  if (ierr != 0) return FailStart(ierr, true);
-  for (const settings::IntSetting& key :
-       {settings::kVldSetCmpnam, settings::kVldSetDisplay, settings::kVldSetDrawing, settings::kVldSetGraph,
-        settings::kVldSetGraLin, settings::kVldSetGraX, settings::kVldSetGraY, settings::kVldSetGraZ,
-        settings::kVldSetPlot, settings::kVldSetPrint, settings::kVldSetTitle}) {
-    key.set(-1);
-  }
-  // The response-statistics module's settings and its common data set,
-  // which holds the data every body shares.
-  s.lastRoutine = "RSINIT";
-  RSINIT(14, ierr);
+  // The installation defaults, the program's own settings and the
+  // response-statistics module's settings are defined as one batch of the
+  // new store's values: the value tables' indexes are sorted once after
+  // them all instead of at each value the later ones add. The module's
+  // common data set holds the data every body shares.
+  HbDefineMany([&] {
+    s.lastRoutine = "HBINCD";
+    HBINCD(prefix, model, t.name, t.version, t.date, s.screenUnit, s.dbUnit, ierr);
+    if (ierr != 0) return;
+    s.lastRoutine = "KVINCO";
+    KVINCO(ierr);
+    if (ierr != 0) return;
+    for (const settings::IntSetting& key :
+         {settings::kVldSetCmpnam, settings::kVldSetDisplay, settings::kVldSetDrawing, settings::kVldSetGraph,
+          settings::kVldSetGraLin, settings::kVldSetGraX, settings::kVldSetGraY, settings::kVldSetGraZ,
+          settings::kVldSetPlot, settings::kVldSetPrint, settings::kVldSetTitle}) {
+      key.set(-1);
+    }
+    s.lastRoutine = "RSINIT";
+    RSINIT(14, ierr);
+  });
   if (ierr != 0) return FailStart(ierr, true);
   int32_t multiple = 0;
   HBGEIC("MULTIPLE BODY", multiple);

@@ -153,7 +153,19 @@ void PackWords(int64_t at, const char* text, int nchar) {
     // Straight into the area, as PackText packs them.
     int32_t* out = &W(at);
     const int length = std::max(nchar, 0);
-    for (int k = 0; k < nw; ++k) out[k] = static_cast<int32_t>(TextWord(text, 4 * k, length));
+    // Two whole words of characters a step, then the rest word by word.
+    int k = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+      for (; k + 2 <= nw && 4 * k + 8 <= length; k += 2) {
+        uint64_t v = 0;
+        std::memcpy(&v, text + 4 * k, sizeof v);
+        v = __builtin_bswap64(v) & 0x7F7F7F7F7F7F7F7Fu;
+        // The swap leaves the second word in the low half.
+        const auto pair = static_cast<uint64_t>(v >> 32 | v << 32);
+        std::memcpy(out + k, &pair, sizeof pair);
+      }
+    }
+    for (; k < nw; ++k) out[k] = static_cast<int32_t>(TextWord(text, 4 * k, length));
     return;
   }
   std::array<int32_t, 256> buffer;  // filled by PackText before use
@@ -478,6 +490,87 @@ void QBXXXX(int ENTRY, int JXXX, int IDTAB, int IAREC, const std::array<int, 6>&
       default: Report(QbStatus::kFieldKindNotImplemented, kName, {cls, idfld}); break;
     }
   }
+}
+
+bool QbPutWords(int IDTAB, int IAREC, std::span<const FieldWords> FIELDS) {
+  // Where each field's words go: its first word in the record and the
+  // words from one element to the next (a text array).
+  struct Reach {
+    int32_t* first;
+    int64_t stride;
+  };
+  constexpr size_t kMostFields = 8;
+  std::array<Reach, kMostFields> reach;
+  if (!qb::Initialised() || FIELDS.size() > kMostFields) return false;
+  const int level = W(qb::kICHCK);
+  if (level < 2 || level > 5 || !TableDefined(IDTAB)) return false;
+  if (!FIELDS.empty() && FIELDS.front().joined) return false;
+  const int64_t frame = ResidentFrame(IAREC);
+  const int64_t r = frame >= 1 ? WordInFrame(frame, IAREC) : qb::kUndefined;
+  if (!qb::InArea(r) || W(r) != IAREC) return false;
+  const int mxfld = Dir(qb::kDcMXFLD);
+  for (size_t i = 0; i < FIELDS.size(); ++i) {
+    const FieldWords& f = FIELDS[i];
+    if (f.idfld < 1 || f.idfld > mxfld) return false;
+    // The field's definition, read in place.
+    const std::span<const int32_t> def = qb::Words(qb::FieldIndex(f.idfld, 1), qb::kFieldWords);
+    if (def.size() != static_cast<size_t>(qb::kFieldWords)) return false;
+    const auto word = [&](qb::FieldWord k) { return def[static_cast<size_t>(k - 1)]; };
+    if (word(qb::kFdIDTBF) != IDTAB) return false;
+    const int32_t la = word(qb::kFdLAFLD), ls = word(qb::kFdLSFLD);
+    const int64_t n = std::ssize(f.words);
+    int64_t stride = 0;
+    int64_t room = 0;
+    switch (word(qb::kFdKDFLD)) {
+      case JIVAR:
+      case JAVAR:
+      case JRVAR: room = 1; break;
+      case JIARF:
+      case JAARF:
+      case JRARF: room = la; break;
+      case JCVAF: room = ls >= 1 ? qb::TextWords(ls) : 0; break;
+      case JCAFF: {
+        // Whole elements, none longer than the field's.
+        stride = ls >= 1 ? qb::TextWords(ls) : 0;
+        if (f.element < 1 || f.element > stride || n % f.element != 0 || n / f.element > la) return false;
+        room = n;
+        break;
+      }
+      case JCKEY: {
+        const int iktab = word(qb::kFdIKTAB);
+        if (ls < 1 || n != std::clamp(qb::TextWords(ls), 1, kKeyWords)) return false;
+        if (iktab >= 1 && Rca(iktab, qb::kStISKEY) > 0) return false;
+        room = n;
+        break;
+      }
+      default: return false;
+    }
+    if (n < 1 || n > room) return false;
+    // The words the field's words reach lie in the area.
+    const int64_t first = r + word(qb::kFdIOFLD);
+    const int64_t last = stride >= 1 ? first + (n / f.element - 1) * stride + f.element - 1 : first + n - 1;
+    if (!qb::InArea(first) || !qb::InArea(last)) return false;
+    reach[i] = {&W(first), stride};
+  }
+  // Each call counts its access and stamps the record's page, then stores
+  // its words.
+  for (size_t i = 0; i < FIELDS.size(); ++i) {
+    const FieldWords& f = FIELDS[i];
+    if (!f.joined) {
+      if (level >= 4) ++Rca(IDTAB, qb::kStNAREC);
+      TouchFrame(true, frame);
+    }
+    if (reach[i].stride < 1) {
+      std::copy(f.words.begin(), f.words.end(), reach[i].first);
+      continue;
+    }
+    const auto element = static_cast<size_t>(f.element);
+    for (size_t e = 0; e * element < f.words.size(); ++e) {
+      const auto piece = f.words.subspan(e * element, element);
+      std::copy(piece.begin(), piece.end(), reach[i].first + static_cast<int64_t>(e) * reach[i].stride);
+    }
+  }
+  return true;
 }
 
 void QbResetAccess() { ModuleState<EngineState, Lifetime::Program, ResetLayer::Database>::Reset(); }

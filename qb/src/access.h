@@ -142,6 +142,31 @@ struct ValueSlots {
 // identifiers (JNONE passes a position over) and the value slots.
 void QBXXXX(int ENTRY, int JXXX, int IDTAB, int IAREC, const std::array<int, 6>& FIELDS, const ValueSlots& SLOTS);
 
+// The words of one fixed field that QbPutWords writes, from the field's
+// first word on; for a text array (JCAFF) its elements, each of `element`
+// words, every one written at the start of its element of the field.
+// `joined`: the field is one more of the call of the field before (an
+// accessor of several fields, QBFI2, QBFC2, ...), which counts one access.
+struct FieldWords {
+  int idfld;
+  std::span<const int32_t> words;
+  int element = 0;
+  bool joined = false;
+};
+
+// Writes fixed fields of record IAREC of table IDTAB as one JPUT accessor
+// call of each field's own class would, field by field: WORDS are the
+// words that call stores (a text packed as the accessors pack it, the
+// elements of an array, a key's words), and the accesses counted and the
+// page stamps made are those of the calls. Only where no call would report
+// or move anything: the check level is 2 to 5, the table is defined, each
+// field is a field of it of one of the kinds JIVAR, JAVAR, JRVAR, JIARF,
+// JAARF, JRARF, JCVAF, JCAFF or JCKEY holding at least the words given (a
+// key: exactly its words, its index not kept sorted), and the record is
+// resident with its first word its address. False, with nothing done,
+// otherwise: the caller then makes the calls.
+bool QbPutWords(int IDTAB, int IAREC, std::span<const FieldWords> FIELDS);
+
 // Clears the engine's key working copy (tests, a model opened anew).
 void QbResetAccess();
 

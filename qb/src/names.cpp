@@ -6,12 +6,18 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 #include <map>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
+#include "qb/src/checks.h"
 #include "qb/src/jcon.h"
+#include "qb/src/keyindex.h"
+#include "qb/src/pagearea.h"
 #include "qb/src/keylookup.h"
 #include "qb/src/records.h"
 #include "qb/src/records_internal.h"
@@ -36,11 +42,15 @@ struct RegistryState {
   // Cache of the current directory's registry, rebuilt when its stamp
   // (directory and the registry table's counts) differs.
   std::tuple<int, int, int32_t, int32_t, int32_t> stamp{-1, -1, 0, 0, 0};
-  std::map<int, int32_t> firstRecord;                     // table -> record
-  std::map<int, std::vector<qb::DynamicField>> dynamics;  // table -> fields
+  // By table number (from 0): its first registry record of a field
+  // (JNOADR when none) and its dynamic fields.
+  std::vector<int32_t> firstRecord;
+  std::vector<std::vector<qb::DynamicField>> dynamics;
   // The triples of the names resolved under this stamp, by the packed
   // words of the name's first 16 characters.
-  std::map<std::array<int32_t, 4>, std::array<int32_t, 3>> resolved;
+  // In key order once `sorted` (the cache is made with every name of the
+  // registry, then sorted once).
+  std::vector<std::pair<std::array<int32_t, 4>, std::array<int32_t, 3>>> resolved;
 };
 
 RegistryState& State() { return ModuleState<RegistryState, Lifetime::Program, ResetLayer::Database>::Get(); }
@@ -49,7 +59,35 @@ bool IsDynamicKind(int k) { return k == JIARD || k == JRARD || k == JDARD || k =
 
 // True when the registry's numbers name the registry in the current
 // directory.
+bool CheckRegistry();
+
+// Only definitions change what RegistryUsable reads, and the words of a
+// directory's definitions stay where they are while the page area's epoch
+// is the same: the answer is kept for the definitions in force.
+struct UsableCache {
+  uint64_t epoch = ~uint64_t{0};
+  uint64_t definitions = 0;
+  const int32_t* words = nullptr;
+  int slot = 0;
+  std::array<int, 3> ids{};
+  bool usable = false;
+};
+
 bool RegistryUsable() {
+  UsableCache& cache = ModuleState<UsableCache, Lifetime::Program, ResetLayer::Database>::Get();
+  const RegistryState& s = State();
+  const std::array<int, 3> ids{s.idTable, s.keyField, s.tripleField};
+  const int slot = qb::Initialised() ? qb::CurrentSlot() : 0;
+  if (cache.epoch == qb::gArea.epoch && cache.definitions == qb::gArea.definitions && cache.words == qb::gArea.words &&
+      cache.slot == slot && cache.ids == ids) {
+    return cache.usable;
+  }
+  const bool usable = CheckRegistry();
+  cache = UsableCache{qb::gArea.epoch, qb::gArea.definitions, qb::gArea.words, slot, ids, usable};
+  return usable;
+}
+
+bool CheckRegistry() {
   const RegistryState& s = State();
   if (!qb::HaveDirectory() || s.idTable < 1 || s.idTable > qb::Dir(qb::kDcMXTAB) || s.keyField < 1 ||
       s.tripleField < 1 || s.keyField > qb::Dir(qb::kDcMXFLD) || s.tripleField > qb::Dir(qb::kDcMXFLD)) {
@@ -86,21 +124,136 @@ void Refresh(bool usable = false) {
   s.firstRecord.clear();
   s.dynamics.clear();
   s.resolved.clear();
+  // Every name of the registry is resolved on the way, from its record's
+  // key words, where the key is the 16 characters QBGTID packs.
+  const bool keyed = Fld(s.keyField, qb::kFdLSFLD) == 16;
+  const int64_t keyOffset = Fld(s.keyField, qb::kFdIOFLD);
+  const int64_t tripleOffset = Fld(s.tripleField, qb::kFdIOFLD);
   int32_t r = Rca(s.idTable, qb::kStIAFST);
   const int32_t n = Rca(s.idTable, qb::kStNOREC);
+  if (keyed) s.resolved.reserve(static_cast<size_t>(std::max(n, 0)));
+  // The triples' tables are tables of the directory (a number outside its
+  // range is no table's and is left out).
+  const int mxtab = std::max(qb::Dir(qb::kDcMXTAB), 0);
+  s.firstRecord.assign(static_cast<size_t>(mxtab) + 1, JNOADR);
+  s.dynamics.resize(static_cast<size_t>(mxtab) + 1);
+  qb::BlockLocator blocks;
   for (int32_t k = 0; k < n && r != JNOADR; ++k) {
-    std::array<int32_t, 3> t{};
-    if (!ReadTriple(r, t)) break;
-    if (t[1] >= 0) {
-      s.firstRecord.emplace(t[0], r);
-      if (IsDynamicKind(t[2])) s.dynamics[t[0]].push_back({t[1], t[2]});
+    const int64_t p = blocks.Live(r, s.idTable);
+    if (p == qb::kUndefined) break;
+    const std::array<int32_t, 3> t{W(p + tripleOffset), W(p + tripleOffset + 1), W(p + tripleOffset + 2)};
+    if (t[1] >= 0 && t[0] >= 0 && t[0] <= mxtab) {
+      const auto table = static_cast<size_t>(t[0]);
+      if (s.firstRecord[table] == JNOADR) s.firstRecord[table] = r;
+      if (IsDynamicKind(t[2])) s.dynamics[table].push_back({t[1], t[2]});
     }
-    r = W(qb::LiveBlock(r, s.idTable) + 2);
+    if (keyed) {
+      s.resolved.emplace_back(
+          std::array<int32_t, 4>{W(p + keyOffset), W(p + keyOffset + 1), W(p + keyOffset + 2), W(p + keyOffset + 3)},
+          t);
+    }
+    r = W(p + 2);
   }
+  std::sort(s.resolved.begin(), s.resolved.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   s.stamp = stamp;
 }
 
 using PackedName = std::array<int32_t, 4>;
+
+// A name's first 16 characters packed as a registry key, blank-padded, as
+// PackText packs them (four to a word, 7 bits each, the first in the high
+// byte).
+PackedName PackedKey(std::string_view name) {
+  std::array<char, 16> chars;
+  chars.fill(' ');
+  std::copy_n(name.begin(), std::min<size_t>(name.size(), chars.size()), chars.begin());
+  PackedName key;
+  for (size_t w = 0; w < key.size(); ++w) {
+    uint32_t v = 0;
+    std::memcpy(&v, chars.data() + 4 * w, sizeof v);
+    if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap32(v);
+    key[w] = static_cast<int32_t>(v & 0x7F7F7F7Fu);
+  }
+  return key;
+}
+
+// The place of a name's key words among the names resolved.
+auto Resolved(const PackedName& key) {
+  auto& resolved = State().resolved;
+  return std::lower_bound(resolved.begin(), resolved.end(), key,
+                          [](const auto& e, const PackedName& k) { return e.first < k; });
+}
+
+// The page-area word of resident record IAREC whose first word is its
+// address, kUndefined when its page is not resident: the place the record
+// checks find for a record of a table and field they have passed.
+int64_t ResidentAt(int32_t iarec) {
+  if (iarec < 1) return qb::kUndefined;
+  const int64_t a = iarec / 8;
+  const int64_t p = a / qb::kPage;
+  int64_t mapped = 0;
+  if (const qb::PageCache& c = qb::CurrentPages(); c.usable) {
+    if (static_cast<uint64_t>(p) >= c.pages) return qb::kUndefined;
+    mapped = c.map[p];
+  } else {
+    if (p >= qb::PagesOfSlot(qb::CurrentSlot())) return qb::kUndefined;
+    mapped = W(W(qb::kOFCMA) + p);
+  }
+  if (mapped < 1) return qb::kUndefined;
+  const int64_t r = mapped + a % qb::kPage;
+  return qb::InArea(r) && W(r) == iarec ? r : qb::kUndefined;
+}
+
+// The words [at, at + n) lie in the area.
+bool InArea(int64_t at, int n) { return qb::InArea(at) && qb::InArea(at + n - 1); }
+
+// Writes the key and the triple of a registry record just made, as the
+// field writes of the record routines do: the same accesses counted, the
+// same page stamps and the key index told of the key's change. False, with
+// nothing done, when the record is not resident with its checks holding:
+// the caller then writes through them.
+bool WriteNewRecord(int32_t iarec, const PackedName& key, const std::array<int32_t, 3>& triple) {
+  const RegistryState& s = State();
+  // The checks of the record and its table and key field, which hold for
+  // the triple field too (a defined field of the same table).
+  int64_t r = 0;
+  if (!qb::ResidentRecord(s.idTable, iarec, s.keyField, r)) return false;
+  const int32_t keyOffset = Fld(s.keyField, qb::kFdIOFLD), tripleOffset = Fld(s.tripleField, qb::kFdIOFLD);
+  if (!InArea(r + keyOffset, 4) || !InArea(r + tripleOffset, 3)) return false;
+  // The key (four words of a text key of 16 characters): one access to
+  // find the stored key, another after the index has moved the entry.
+  qb::CountAccess(s.idTable);
+  QBPAGE(JPT, iarec);
+  if (!std::equal(key.begin(), key.end(), &W(r + keyOffset))) {
+    int status = 0;
+    QBIKYX(s.idTable, iarec, r + keyOffset, s.keyField, 4, key.data(), false, status);
+    r = ResidentAt(iarec);
+    if (r != qb::kUndefined && InArea(r + keyOffset, 4) && InArea(r + tripleOffset, 3)) {
+      qb::CountAccess(s.idTable);
+      QBPAGE(JPT, iarec);
+      std::copy(key.begin(), key.end(), &W(r + keyOffset));
+      QBPAGE(JPDT, iarec);
+    } else {
+      // The page went out meanwhile: the fields are located the full way.
+      int64_t first = 0, last = 0;
+      QBFLDA(s.idTable, iarec, s.keyField, first, last);
+      if (last < first) {
+        if (qb::InArea(first) || first == 1) QBPAGE(JPDT, iarec);
+      } else if (qb::InArea(first) && qb::InArea(last)) {
+        std::copy_n(key.begin(), std::min<int64_t>(last - first + 1, 4), &W(first));
+        QBPAGE(JPDT, iarec);
+      }
+      qb::WriteFieldWords(s.idTable, iarec, s.tripleField, triple);
+      return true;
+    }
+  }
+  // The triple, a fixed array of three words.
+  qb::CountAccess(s.idTable);
+  QBPAGE(JPT, iarec);
+  std::copy(triple.begin(), triple.end(), &W(r + tripleOffset));
+  QBPAGE(JPDT, iarec);
+  return true;
+}
 
 // Registers NAME with its triple unless present. `made`, when given, holds
 // the packed keys of every record of the registry in order (the registry
@@ -123,6 +276,9 @@ bool Register(std::string_view name, const std::array<int32_t, 3>& triple, std::
   int status = 0;
   QBRECN(s.idTable, iarec, status);
   if (status != 0 || iarec == JNOADR) return false;
+  // The registry's key is a text key of 16 characters where its numbers
+  // are usable, as DEDCID found them.
+  if (Fld(s.keyField, qb::kFdLSFLD) == 16 && WriteNewRecord(iarec, key, triple)) return true;
   qb::WriteFieldWords(s.idTable, iarec, s.keyField, key);
   qb::WriteFieldWords(s.idTable, iarec, s.tripleField, triple);
   return true;
@@ -174,10 +330,11 @@ void DEDCID(int& IERR) {
       }
     }
     const int mxfld = qb::Dir(qb::kDcMXFLD);
+    const std::vector<int> kinds = QbDynamicKinds();
     for (int f = 1; f <= mxfld; ++f) {
       if (Fld(f, qb::kFdKDFLD) <= 0) continue;
       const std::string name = qb::UnpackString(qb::Words(qb::FieldIndex(f, qb::kFdNMFLD), 4), 16);
-      const int dyn = QbDynamicKind(f);
+      const int dyn = static_cast<size_t>(f) < kinds.size() ? kinds[static_cast<size_t>(f)] : 0;
       if (!Register(name, {Fld(f, qb::kFdIDTBF), f, IsDynamicKind(dyn) ? dyn : -1}, made)) {
         IERR = -1;
         return;
@@ -206,9 +363,9 @@ void QBGTID(std::string_view NAME, int& IDTAB, int& IDFLD, int& KIND, int& IERR)
   const bool cached = std::get<0>(s.stamp) != -1 && s.keyField >= 1 && Fld(s.keyField, qb::kFdLSFLD) == 16;
   std::array<int32_t, 4> packed{};
   if (cached) {
-    qb::PackText(packed, NAME.substr(0, 80));
-    const auto it = s.resolved.find(packed);
-    if (it != s.resolved.end()) {
+    packed = PackedKey(NAME);
+    const auto it = Resolved(packed);
+    if (it != s.resolved.end() && it->first == packed) {
       IDTAB = it->second[0];
       IDFLD = it->second[1];
       KIND = it->second[2];
@@ -225,7 +382,7 @@ void QBGTID(std::string_view NAME, int& IDTAB, int& IDFLD, int& KIND, int& IERR)
     IERR = -1;
     return;
   }
-  if (cached) s.resolved.emplace(packed, t);
+  if (cached) s.resolved.insert(Resolved(packed), {packed, t});
   IDTAB = t[0];
   IDFLD = t[1];
   KIND = t[2];
@@ -235,14 +392,15 @@ namespace qb {
 
 std::vector<DynamicField> DynamicFields(int idtab) {
   Refresh();
-  const auto it = State().dynamics.find(idtab);
-  return it == State().dynamics.end() ? std::vector<DynamicField>{} : it->second;
+  const auto& dynamics = State().dynamics;
+  return idtab >= 0 && static_cast<size_t>(idtab) < dynamics.size() ? dynamics[static_cast<size_t>(idtab)]
+                                                                    : std::vector<DynamicField>{};
 }
 
 int32_t FirstRegistryRecord(int idtab) {
   Refresh();
-  const auto it = State().firstRecord.find(idtab);
-  return it == State().firstRecord.end() ? JNOADR : it->second;
+  const auto& first = State().firstRecord;
+  return idtab >= 0 && static_cast<size_t>(idtab) < first.size() ? first[static_cast<size_t>(idtab)] : JNOADR;
 }
 
 void RegistryForget() {

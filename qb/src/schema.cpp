@@ -5,9 +5,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <tuple>
+#include <vector>
 
 #include "foundation/text/chars.h"
 #include "qb/src/checks.h"
@@ -124,10 +127,17 @@ struct NameKey {
 NameKey KeyOf(std::string_view name) {
   NameKey key;
   key.length = PaddedLength(name);
-  for (std::size_t i = 0; i < 16; ++i) {
-    const auto c = i < key.length ? static_cast<unsigned char>(name[i]) : static_cast<unsigned char>(' ');
-    key.words[i / 4] |= uint32_t{c} << (24 - 8 * (i % 4));
-    if (i < key.length) key.exact[i / 4] |= uint32_t{0xFFu} << (24 - 8 * (i % 4));
+  // The characters blank-padded to 16, taken four to a word.
+  std::array<char, 16> chars;
+  chars.fill(' ');
+  std::copy_n(name.begin(), std::min<std::size_t>(key.length, 16), chars.begin());
+  for (std::size_t w = 0; w < 4; ++w) {
+    uint32_t v = 0;
+    std::memcpy(&v, chars.data() + 4 * w, sizeof v);
+    if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap32(v);
+    key.words[w] = v;
+    const std::size_t within = key.length > 4 * w ? std::min<std::size_t>(key.length - 4 * w, 4) : 0;
+    key.exact[w] = within == 0 ? 0u : ~uint32_t{0} << (8 * (4 - within));
   }
   return key;
 }
@@ -182,13 +192,45 @@ struct SlotKind {
   int64_t stride;       // words of a slot
 };
 
+// A stored 16-character name as the key of a caller's name that matches it
+// (see SameNameWords): the blanks and NULs after its last other character
+// made blanks.
+std::array<uint32_t, 4> StoredKey(const int32_t* stored) {
+  std::array<uint32_t, 4> words;
+  for (std::size_t w = 0; w < 4; ++w) words[w] = static_cast<uint32_t>(stored[w]);
+  for (int w = 3; w >= 0; --w) {
+    uint32_t& word = words[static_cast<std::size_t>(w)];
+    if (word == 0x20202020u || word == 0) {
+      word = 0x20202020u;
+      continue;
+    }
+    // The last characters first, from the low byte.
+    for (uint32_t shift = 0; shift < 32; shift += 8) {
+      const uint32_t c = (word >> shift) & 0xFFu;
+      if (c != ' ' && c != 0) return words;
+      word = (word & ~(0xFFu << shift)) | (uint32_t{' '} << shift);
+    }
+  }
+  return words;
+}
+
 // How far the used field slots of the current directory reach: every slot
 // after `tail` is free. Worked out by a name search that went over every
 // slot, and kept while QBFLD is the only definition made since (each
 // definition advances the area's count by one; QBFLD itself then moves the
 // tail to the slot it took): a new field's search then stops at the tail
 // instead of passing over every free slot after it.
+// Under the same terms the names of the used slots up to the tail are kept
+// in a hash table, each with its lowest slot, and the first free slot up to
+// the tail: a search then looks its name up there instead of going over
+// the slots. Only QBFLD defines field slots, so nothing else changes them
+// while the definitions made are the count kept.
 struct FieldSlotTail {
+  struct Entry {
+    std::array<uint32_t, 4> words{};
+    int slot = 0;  // 0: an empty entry
+  };
+
   uint64_t epoch = 0;
   uint64_t definitions = 0;
   const int32_t* words = nullptr;
@@ -196,6 +238,59 @@ struct FieldSlotTail {
   int max = 0;
   int tail = 0;
   bool known = false;
+  bool indexed = false;      // `names` and `firstFree` hold
+  int firstFree = 0;         // the first free slot up to the tail, 0 when none
+  std::vector<Entry> names;  // open addressing, a power of two long
+
+  // Whether the terms of the tail still hold for the definition QBFLD is
+  // making (its count already advanced).
+  bool Current() const {
+    return known && epoch == qb::gArea.epoch && definitions == qb::gArea.definitions && words == qb::gArea.words &&
+           slot == qb::CurrentSlot();
+  }
+
+  std::size_t Home(const std::array<uint32_t, 4>& w) const {
+    const uint64_t h = (uint64_t{w[0]} * 0x9E3779B97F4A7C15u) ^ (uint64_t{w[1]} * 0xC2B2AE3D27D4EB4Fu) ^
+                       (uint64_t{w[2]} * 0x165667B19E3779F9u) ^ (uint64_t{w[3]} * 0x85EBCA77C2B2AE63u);
+    return static_cast<std::size_t>(h ^ (h >> 29)) & (names.size() - 1);
+  }
+  int Find(const std::array<uint32_t, 4>& w) const {
+    for (std::size_t i = Home(w);; i = (i + 1) & (names.size() - 1)) {
+      if (names[i].slot == 0) return 0;
+      if (names[i].words == w) return names[i].slot;
+    }
+  }
+  // Enters slot F under its name unless a lower slot has the name.
+  void Enter(const std::array<uint32_t, 4>& w, int f) {
+    for (std::size_t i = Home(w);; i = (i + 1) & (names.size() - 1)) {
+      if (names[i].slot == 0) {
+        names[i] = Entry{w, f};
+        return;
+      }
+      if (names[i].words == w) {
+        names[i].slot = std::min(names[i].slot, f);
+        return;
+      }
+    }
+  }
+  // The names and the first free slot of slots 1..tail, from the first
+  // slot's code word CODES (STRIDE words a slot, the name NAME words after
+  // the code).
+  void Index(const int32_t* codes, int64_t stride, int64_t name) {
+    std::size_t size = 64;
+    while (size < 2 * static_cast<std::size_t>(max) + 2) size *= 2;
+    names.assign(size, Entry{});
+    firstFree = 0;
+    const int32_t* s = codes;
+    for (int i = 1; i <= tail; ++i, s += stride) {
+      if (s[0] == 0) {
+        if (firstFree == 0) firstFree = i;
+      } else {
+        Enter(StoredKey(s + name), i);
+      }
+    }
+    indexed = true;
+  }
 };
 
 FieldSlotTail& FieldTail() { return ModuleState<FieldSlotTail, Lifetime::Program, ResetLayer::Database>::Get(); }
@@ -234,6 +329,19 @@ bool PickSlot(std::string_view R, const Kind& kind, bool byNumber, int max, bool
                        tail->definitions + 1 == qb::gArea.definitions && tail->words == qb::gArea.words &&
                        tail->slot == qb::CurrentSlot() && tail->max == max;
     const int last = known ? std::min(tail->tail, max) : max;
+    if (known && tail->indexed) {
+      found = key.length <= 16 ? tail->Find(key.words) : 0;
+      firstFree = found != 0 ? 0 : tail->firstFree != 0 ? tail->firstFree : last < max ? last + 1 : 0;
+      if (found == 0 && firstFree == 0) {
+        DescError(R, kind.rangeError, {max + 1, max});
+        return false;
+      }
+      tail->definitions = qb::gArea.definitions;
+      tail->tail = std::max(tail->tail, found != 0 ? found : firstFree);
+      anew = found == 0;
+      id = found != 0 ? found : firstFree;
+      return true;
+    }
     int lastUsed = 0;
     // A slot whose first name word differs from the key's within the name
     // is passed over at once; the rest are compared in full.
@@ -256,19 +364,21 @@ bool PickSlot(std::string_view R, const Kind& kind, bool byNumber, int max, bool
       // The slot chosen may be taken now: the tail reaches it.
       const int chosen = found != 0 ? found : firstFree;
       if (known || found == 0) {
-        *tail = FieldSlotTail{qb::gArea.epoch,
-                              qb::gArea.definitions,
-                              qb::gArea.words,
-                              qb::CurrentSlot(),
-                              max,
-                              std::max(known ? tail->tail : lastUsed, chosen),
-                              true};
+        tail->tail = std::max(known ? tail->tail : lastUsed, chosen);
+        tail->epoch = qb::gArea.epoch;
+        tail->definitions = qb::gArea.definitions;
+        tail->words = qb::gArea.words;
+        tail->slot = qb::CurrentSlot();
+        tail->max = max;
+        tail->known = true;
+        tail->Index(all.data() + kind.codeWord, stride, name - code);
       } else {
         tail->known = false;
+        tail->indexed = false;
       }
     }
   } else {
-    if (tail != nullptr) tail->known = false;
+    if (tail != nullptr) tail->known = tail->indexed = false;
     for (int i = 1; i <= max && found == 0; ++i) {
       if (kind.code(i) == 0) {
         if (firstFree == 0) firstFree = i;
@@ -284,6 +394,28 @@ bool PickSlot(std::string_view R, const Kind& kind, bool byNumber, int max, bool
   anew = found == 0;
   id = found != 0 ? found : firstFree;
   return true;
+}
+
+// Keeps the names and the first free slot of the tail in step with slot F,
+// which the current definition took anew.
+void NoteFieldTaken(int f) {
+  FieldSlotTail& tail = FieldTail();
+  if (!tail.indexed || !tail.Current() || f < 1 || f > tail.tail) return;
+  if (Fld(f, qb::kFdKDFLD) == 0) {
+    if (tail.firstFree == 0 || f < tail.firstFree) tail.firstFree = f;
+    return;
+  }
+  const std::span<const int32_t> name = qb::Words(qb::FieldIndex(f, qb::kFdNMFLD), 4);
+  if (name.size() != 4) {
+    tail.indexed = false;
+    return;
+  }
+  tail.Enter(StoredKey(name.data()), f);
+  if (tail.firstFree != f) return;
+  tail.firstFree = 0;
+  for (int i = f + 1; i <= tail.tail && tail.firstFree == 0; ++i) {
+    if (Fld(i, qb::kFdKDFLD) == 0) tail.firstFree = i;
+  }
 }
 
 void PackInto(int64_t index, int words, std::string_view text) { qb::PackText(qb::Words(index, words), text); }
@@ -519,6 +651,15 @@ void QBFLD(int& IDFLD, std::string_view NAME, int KDFLD, int& IKTAB, int LBLCK, 
                         qb::kFieldWords};
   if (!PickSlot(R, fields, param, mxfld, rangeReported, NAME, IDFLD, anew, &FieldTail())) return;
   const int f = IDFLD;
+  // A slot taken anew enters the kept names as it is left, whichever way
+  // the definition ends.
+  struct Taken {
+    int f;
+    bool anew;
+    ~Taken() {
+      if (anew) NoteFieldTaken(f);
+    }
+  } taken{f, anew};
   if (Tab(ct, qb::kTbIFFLD) == 0) Tab(ct, qb::kTbIFFLD) = f;
   if (!anew) {
     if (Fld(f, qb::kFdKDFLD) != KDFLD)
@@ -575,6 +716,26 @@ int QbDynamicKind(int IDFLD) {
   const int d = qb::CurrentSlot();
   const auto it = State().dynamicKinds.find({SlotWord(Slot::kUNDIR, d), SlotWord(Slot::kIDDIR, d), IDFLD});
   return it == State().dynamicKinds.end() ? 0 : it->second;
+}
+
+int QbTextKeyLength(int IDFLD) {
+  if (!qb::Initialised() || qb::CurrentSlot() < 1 || IDFLD < 1 || IDFLD > Dir(qb::kDcMXFLD)) return 0;
+  return Fld(IDFLD, qb::kFdKDFLD) == JCKEY ? Fld(IDFLD, qb::kFdLSFLD) : 0;
+}
+
+std::vector<int> QbDynamicKinds() {
+  std::vector<int> kinds;
+  if (!qb::Initialised() || qb::CurrentSlot() < 1) return kinds;
+  const int d = qb::CurrentSlot();
+  const int unit = SlotWord(Slot::kUNDIR, d), iddir = SlotWord(Slot::kIDDIR, d);
+  kinds.assign(static_cast<size_t>(std::max(Dir(qb::kDcMXFLD), 0)) + 1, 0);
+  const auto& all = State().dynamicKinds;
+  for (auto it = all.lower_bound({unit, iddir, 0}); it != all.end(); ++it) {
+    const auto [u, dir, f] = it->first;
+    if (u != unit || dir != iddir) break;
+    if (f >= 0 && static_cast<size_t>(f) < kinds.size()) kinds[static_cast<size_t>(f)] = it->second;
+  }
+  return kinds;
 }
 
 void QbResetSchema() { State().dynamicKinds.clear(); }

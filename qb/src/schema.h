@@ -16,6 +16,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 namespace korvel {
 
@@ -39,6 +40,13 @@ void QBFLDY(int& IDFLD, std::string_view NAME, int KIND, std::string_view TEXT);
 // The dynamic kind recorded for field IDFLD of the current directory, 0 when
 // none.
 int QbDynamicKind(int IDFLD);
+// QbDynamicKind of every field of the current directory, by field number
+// (0 to MXFLD).
+std::vector<int> QbDynamicKinds();
+
+// The characters of text key field IDFLD of the current directory (its
+// LSFLD); 0 when IDFLD is no text key there.
+int QbTextKeyLength(int IDFLD);
 
 // Clears the dynamic-kind table (tests).
 void QbResetSchema();

@@ -6,20 +6,25 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <functional>
+#include <span>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "foundation/messages/msg.h"
 #include "foundation/text/chars.h"
 #include "foundation/text/padded.h"
 #include "foundation/utility/paths_text.h"
+#include "qb/src/access.h"
 #include "qb/src/accessors.h"
 #include "qb/src/directory.h"
 #include "qb/src/dynarray.h"
 #include "qb/src/fieldname.h"
 #include "qb/src/keylookup.h"
 #include "qb/src/names.h"
+#include "qb/src/qbint.h"
 #include "qb/src/records.h"
 #include "qb/src/schema.h"
 
@@ -182,19 +187,43 @@ void MissingChange(const char* routine, const char* what, std::string_view key, 
 
 bool IsReset(std::string_view word) { return PaddedTrim(word) == "RESET"; }
 
+// Writes a new value record's key, NFL, default, current value and RES in
+// one go (QbPutWords) as the field writes of the record's definition make
+// them: the key's call, the call of NFL and the value's words of
+// `definition` (FIELDS, the fields of the one call or of two calls), with
+// the words the calls store. False, with nothing done, where the one go is
+// not to be had: the caller then makes the calls.
+bool PutNewValue(const Ids& ids, int iarec, const std::string& key, std::span<const FieldWords> fields) {
+  if (QbTextKeyLength(ids.key) != kValueKey) return false;
+  std::array<int32_t, 4> words{};
+  qb::PackText(words, std::string_view(key).substr(0, kValueKey));
+  std::array<FieldWords, 6> all{};
+  if (fields.size() + 1 > all.size()) return false;
+  all[0] = {ids.key, words};
+  std::copy(fields.begin(), fields.end(), all.begin() + 1);
+  return QbPutWords(ids.idtab, iarec, std::span(all).first(fields.size() + 1));
+}
+
 // Creates a value record with its key, NFL and RES; the record or JNOADR.
+void WriteNewValue(const Ids& ids, int iarec, const std::string& key, std::string_view resword);
+
 int NewValue(const Ids& ids, const std::string& key, std::string_view resword, int& IERR) {
   int iarec = JNOADR;
   QBRECN(ids.idtab, iarec, IERR);
   if (IERR != 0) return JNOADR;
   Made(ids, key, iarec);
+  WriteNewValue(ids, iarec, key, resword);
+  return iarec;
+}
+
+// The key, NFL and RES of a new value record, field by field.
+void WriteNewValue(const Ids& ids, int iarec, const std::string& key, std::string_view resword) {
   Chars<kValueKey> k(key);
   int n = kValueKey;
   QBFC1(JPUT, ids.idtab, iarec, ids.key, k, n);
   int32_t nfl = 5;
   int32_t res = IsReset(resword) ? 1 : 0;
   QBFI2(JPUT, ids.idtab, iarec, ids.nfl, nfl, ids.res, res);
-  return iarec;
 }
 
 template <typename T>
@@ -464,6 +493,21 @@ void DefineValue(std::string_view key, T value, std::string_view resword, int& i
   if (ierr != 0) return;
   const std::string k = Normal(key, kValueKey);
   if (Find(ids, k) != JNOADR) return;
+  if constexpr (std::is_same_v<T, float>) {
+    // The record and its words in one go where it can be had.
+    int iarec = JNOADR;
+    QBRECN(ids.idtab, iarec, ierr);
+    if (ierr != 0) return;
+    Made(ids, k, iarec);
+    const std::array<int32_t, 1> nfl{5}, res{IsReset(resword) ? 1 : 0}, v{std::bit_cast<int32_t>(value)};
+    const FieldWords fields[] = {{ids.nfl, nfl}, {ids.res, res, 0, true}, {ids.def, v}, {ids.cur, v, 0, true}};
+    if (PutNewValue(ids, iarec, k, fields)) return;
+    WriteNewValue(ids, iarec, k, resword);
+    T def = value;
+    T cur = value;
+    Typed<T>::Two(JPUT, ids.idtab, iarec, ids.def, def, ids.cur, cur);
+    return;
+  }
   const int iarec = NewValue(ids, k, resword, ierr);
   if (iarec == JNOADR) return;
   T def = value;
@@ -545,13 +589,18 @@ void HBDFIC(std::string_view KEY, int32_t IVAL, std::string_view RESWORD, int& I
   QBRECN(ids.idtab, iarec, IERR);
   if (IERR != 0) return;
   Made(ids, key, iarec);
-  Chars<kValueKey> k(key);
-  int n = kValueKey;
-  QBFC1(JPUT, ids.idtab, iarec, ids.key, k, n);
   int32_t nfl = 5;
   int32_t def = IVAL;
   int32_t cur = IVAL;
   int32_t res = IsReset(RESWORD) ? 1 : 0;
+  const FieldWords fields[] = {{ids.nfl, std::span(&nfl, 1)},
+                               {ids.def, std::span(&def, 1), 0, true},
+                               {ids.cur, std::span(&cur, 1), 0, true},
+                               {ids.res, std::span(&res, 1), 0, true}};
+  if (PutNewValue(ids, iarec, key, fields)) return;
+  Chars<kValueKey> k(key);
+  int n = kValueKey;
+  QBFC1(JPUT, ids.idtab, iarec, ids.key, k, n);
   QBFI4(JPUT, ids.idtab, iarec, ids.nfl, nfl, ids.def, def, ids.cur, cur, ids.res, res);
 }
 
@@ -569,10 +618,20 @@ void HBDFTC(std::string_view KEY, std::string_view TEXT, std::string_view RESWOR
   if (IERR != 0) return;
   const std::string key = Normal(KEY, kValueKey);
   if (Find(ids, key) != JNOADR) return;
-  const int iarec = NewValue(ids, key, RESWORD, IERR);
-  if (iarec == JNOADR) return;
+  int iarec = JNOADR;
+  QBRECN(ids.idtab, iarec, IERR);
+  if (IERR != 0) return;
+  Made(ids, key, iarec);
   Chars<kTextValue> def(TEXT.substr(0, std::min<size_t>(TEXT.size(), kTextValue)));
   Chars<kTextValue> cur = def;
+  if (qb::Fld(ids.def, qb::kFdLSFLD) >= kTextValue && qb::Fld(ids.cur, qb::kFdLSFLD) >= kTextValue) {
+    const std::array<int32_t, 1> nfl{5}, res{IsReset(RESWORD) ? 1 : 0};
+    std::array<int32_t, kTextValue / 4> text{};
+    qb::PackText(text, def.view());
+    const FieldWords fields[] = {{ids.nfl, nfl}, {ids.res, res, 0, true}, {ids.def, text}, {ids.cur, text, 0, true}};
+    if (PutNewValue(ids, iarec, key, fields)) return;
+  }
+  WriteNewValue(ids, iarec, key, RESWORD);
   int n1 = kTextValue;
   int n2 = kTextValue;
   QBFC2(JPUT, ids.idtab, iarec, ids.def, def, n1, ids.cur, cur, n2);

@@ -2,17 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "envfat/newmodel.h"
 #include "envfat/snlib_data.h"
 #include "envfat/tables.h"
 #include "qb/src/accessors.h"
+#include "qb/src/keylookup.h"
+#include "qb/src/qbint.h"
 #include "qb/src/qb.h"
 #include "tests/envfat/env_fixture.h"
 
@@ -313,6 +317,48 @@ TEST_F(SnLibraryTest, TableWithoutTheDeviationFieldGetsEveryRowWithoutIt) {
   }
   EXPECT_EQ(ReadAll(false).size(), 144u);
   Close();
+}
+
+// The four libraries written into a new model's empty SNC as one batch
+// leave the table as the four routines leave it one after the other: the
+// same rows in the same order, each name found at the same place of the
+// name index, and the same count of record accesses.
+TEST_F(SnLibraryTest, OneBatchInAnEmptyTableLeavesWhatTheFourRoutinesLeave) {
+  struct Written {
+    std::vector<std::string> rows;
+    std::vector<std::pair<int, int>> found;  // (index place, row) of each name
+    int accesses = 0;
+  };
+  auto write = [&](bool batch) {
+    BringModel(true);
+    int status = 99;
+    if (batch) {
+      ZuWriteLibraries(status);
+    } else {
+      for (auto lib : {&ZULIBC, &ZULIBS, &ZULIBN, &ZULIBR}) lib(status);
+    }
+    EXPECT_EQ(status, 0);
+    int idtab = 0, nam = 0, kind = 0, ierr = 0;
+    QBGTID("SNC.NAM", idtab, nam, kind, ierr);
+    Written w;
+    w.accesses = qb::Rca(idtab, qb::kStNAREC);
+    const std::vector<int32_t> rows = Rows("SNC");
+    for (const StoredCurve& c : ReadAll()) w.rows.push_back(c.name);
+    for (const std::string& name : w.rows) {
+      int pos = 0, iarec = JNOADR;
+      QBKCH1(idtab, nam, Chars<16>(name).view(), pos, iarec);
+      w.found.emplace_back(pos, static_cast<int>(std::find(rows.begin(), rows.end(), iarec) - rows.begin()));
+    }
+    Close();
+    return w;
+  };
+  const Written one = write(false);
+  const Written batch = write(true);
+  ASSERT_EQ(one.rows.size(), 144u);
+  EXPECT_EQ(batch.rows, one.rows);
+  EXPECT_EQ(batch.found, one.found);
+  EXPECT_EQ(batch.accesses, one.accesses);
+  for (size_t i = 0; i < one.found.size(); ++i) EXPECT_EQ(one.found[i].second, static_cast<int>(i));
 }
 
 }  // namespace

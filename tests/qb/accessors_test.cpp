@@ -1,9 +1,13 @@
 // Record-field accessors and the engine behind them: every field kind through
 // the single and mixed accessors across a close and reopen, the checks at
 // the top check level, lengths and packed texts, and key moves.
+#include <array>
 #include <bit>
 #include <cstring>
+#include <span>
+#include <utility>
 
+#include "qb/src/access.h"
 #include "qb/src/accessors.h"
 #include "qb/src/fieldname.h"
 #include "tests/qb/records_fixture.h"
@@ -342,6 +346,84 @@ TEST_F(AccessorsTest, ChangedKeysMoveTheRecordInKeyOrder) {
   QBADIX(ids.fix, ids.iak2, JREVER, 3, rev);
   EXPECT_EQ(fwd, rec[1]);
   EXPECT_EQ(rev, rec[0]);
+}
+
+// Words put into a record's fixed fields in one go leave the record, the
+// table's access count and the page clock as the accessor calls of the
+// fields leave them; what one of the calls would report, move or find
+// elsewhere is refused with nothing done.
+TEST_F(AccessorsTest, WordsPutInOneGoLeaveWhatTheFieldCallsLeave) {
+  OpenModel(0, JNEWRW, [this] { Define(); });
+  const int byCalls = NewFixed(), inOneGo = NewFixed();
+  const auto counted = [&] { return std::pair{qb::Rca(ids.fix, qb::kStNAREC), qb::W(qb::kTIMEC)}; };
+  const auto delta = [](std::pair<int32_t, int32_t> a, std::pair<int32_t, int32_t> b) {
+    return std::pair{b.first - a.first, b.second - a.second};
+  };
+  // The calls: two numbers in one call, an array, a real, part of a real
+  // array, a text and two short elements of a text array.
+  auto start = counted();
+  int32_t ivar = 7, avar = 96;
+  QBFI2(JPUT, ids.fix, byCalls, ids.ivar, ivar, ids.avar, avar);
+  int32_t iarf[3] = {1, -2, 3};
+  int n3 = 3;
+  QBFIA1(JPUT, ids.fix, byCalls, ids.iarf, iarf, 3, n3);
+  float rvar = 2.5f;
+  QBFR1(JPUT, ids.fix, byCalls, ids.rvar, rvar);
+  float rarf[4] = {0.5f, -1.0f, 3.25f, 8.0f};
+  int n4 = 4;
+  QBFRA1(JPUT, ids.fix, byCalls, ids.rarf, rarf, 10, n4);
+  Chars<8> cvaf("ABCDEFGH");
+  int n8 = 8;
+  QBFC1(JPUT, ids.fix, byCalls, ids.cvaf, cvaf, n8);
+  char caff[10] = {'O', 'N', 'E', ' ', ' ', 'T', 'W', 'O', '!', '?'};
+  int n2 = 2, n5 = 5;
+  QBFCA1(JPUT, ids.fix, byCalls, ids.caff, caff, 2, n2, n5, 5);
+  const auto calls = delta(start, counted());
+  // The same in one go.
+  start = counted();
+  std::array<int32_t, 2> text{}, elements{}, second{};
+  qb::PackText(text, "ABCDEFGH");
+  qb::PackText(elements, "ONE  ");
+  qb::PackText(second, "TWO!?");
+  const std::array<int32_t, 4> words{elements[0], elements[1], second[0], second[1]};
+  const std::array<int32_t, 1> one{ivar}, address{avar}, real{std::bit_cast<int32_t>(rvar)};
+  std::array<int32_t, 4> reals{};
+  std::memcpy(reals.data(), rarf, sizeof rarf);
+  const FieldWords all[] = {{ids.ivar, one, 0},  {ids.avar, address, 0, true}, {ids.iarf, iarf, 0},
+                            {ids.rvar, real, 0}, {ids.rarf, reals, 0},         {ids.cvaf, text, 0},
+                            {ids.caff, words, 2}};
+  ASSERT_TRUE(QbPutWords(ids.fix, inOneGo, all));
+  EXPECT_EQ(delta(start, counted()), calls);
+  EXPECT_EQ(calls.first, 6);
+  for (const auto& [field, n] : {std::pair{ids.ivar, 1},
+                                 {ids.avar, 1},
+                                 {ids.iarf, 3},
+                                 {ids.rvar, 1},
+                                 {ids.rarf, 10},
+                                 {ids.cvaf, 2},
+                                 {ids.caff, 12}}) {
+    EXPECT_EQ(GetWords(ids.fix, inOneGo, field, n), GetWords(ids.fix, byCalls, field, n)) << field;
+  }
+  // Refused: a key whose index is kept sorted, more words than the field
+  // holds, an element longer than the field's, a field of another table, a
+  // kind outside the list, a record that is not one.
+  const std::array<int32_t, 11> eleven{};
+  const std::array<int32_t, 4> four{};
+  struct Case {
+    int table, record;
+    FieldWords field;
+  } refused[] = {
+      {ids.fix, inOneGo, {ids.ckey, std::span(four).first(2), 0}},
+      {ids.fix, inOneGo, {ids.rarf, eleven, 0}},
+      {ids.fix, inOneGo, {ids.caff, four, 4}},
+      {ids.fix, inOneGo, {ids.iarv, std::span(four).first(1), 0}},
+      {ids.fix, inOneGo, {ids.dvar, std::span(four).first(2), 0}},
+      {ids.fix, inOneGo + 8, {ids.ivar, std::span(four).first(1), 0}},
+  };
+  start = counted();
+  for (const Case& c : refused) EXPECT_FALSE(QbPutWords(c.table, c.record, std::span(&c.field, 1))) << c.field.idfld;
+  EXPECT_EQ(counted(), start);
+  EXPECT_EQ(GetWords(ids.fix, inOneGo, ids.rarf, 10), GetWords(ids.fix, byCalls, ids.rarf, 10));
 }
 
 TEST_F(AccessorsTest, VersionTextsArePadded) {

@@ -197,5 +197,62 @@ TEST_F(NamesTest, ANameIsResolvedAnewInTheNextFileOpenedOnTheUnit) {
   QBDBFS(12, 1, ierr);
 }
 
+// Every registry record counts the accesses of its key's and its triple's
+// writes, as one written field by field: in a new directory's registry made
+// in one go and for the names added to a directory with a registry.
+TEST_F(NamesTest, RegistryRecordsCountTheAccessesOfTheirFieldWrites) {
+  Ids ids;
+  OpenModel(0, JNEWRW, [&] { Define(ids); });
+  const int registry = 1, keyField = 1, tripleField = 2;
+  int made = 0;
+  QBNREC(registry, made);
+  const int32_t counted = qb::Rca(registry, qb::kStNAREC);
+  // One record more, made and written field by field.
+  int iarec = JNOADR, status = 0;
+  QBRECN(registry, iarec, status);
+  ASSERT_EQ(status, 0);
+  SetText(registry, iarec, keyField, "ZZZ.BY-HAND");
+  SetWords(registry, iarec, tripleField, {99, 98, -1});
+  const int32_t one = qb::Rca(registry, qb::kStNAREC) - counted;
+  ASSERT_GT(one, 0);
+  EXPECT_EQ(counted, made * one);
+  int added = 0, field = 0, none = JNONE;
+  QBTAB(added, "AAA", JINIT, "");
+  QBFLD(field, "AAA.ZZZ", JIVAR, none, JNONE, JNONE, JNONE, "");
+  const int32_t before = qb::Rca(registry, qb::kStNAREC);
+  int ierr = 0;
+  DEDCID(ierr);
+  ASSERT_EQ(ierr, 0);
+  EXPECT_EQ(qb::Rca(registry, qb::kStNAREC) - before, 2 * one);
+}
+
+// A name is resolved in the current directory only: in a second directory
+// without a registry nothing is found, back in the first every name is, and
+// a name registered after the first look-ups is found with the rest.
+TEST_F(NamesTest, NamesAreResolvedInTheCurrentDirectoryAsItsRegistryStands) {
+  Ids ids;
+  OpenModel(0, JNEWRW, [&] { Define(ids); });
+  const auto resolve = [](std::string_view name) {
+    int idtab = -7, idfld = -7, kind = -7, ierr = 5;
+    QBGTID(name, idtab, idfld, kind, ierr);
+    return std::tuple{ierr, idtab, idfld};
+  };
+  EXPECT_EQ(resolve("RUN.NAM"), std::tuple(0, ids.run, ids.nam));
+  OpenDirectory(0, JNEWRW, 2);
+  EXPECT_EQ(resolve("RUN.NAM"), std::tuple(-1, -7, -7));
+  QBISCD(1);
+  EXPECT_EQ(resolve("RUN.NAM"), std::tuple(0, ids.run, ids.nam));
+  EXPECT_EQ(resolve("MEM"), std::tuple(0, ids.mem, -1));
+  EXPECT_EQ(resolve("AAA.ZZZ"), std::tuple(-1, -7, -7));
+  int added = 0, field = 0, none = JNONE;
+  QBTAB(added, "AAA", JINIT, "");
+  QBFLD(field, "AAA.ZZZ", JIVAR, none, JNONE, JNONE, JNONE, "");
+  int ierr = 0;
+  DEDCID(ierr);
+  ASSERT_EQ(ierr, 0);
+  EXPECT_EQ(resolve("AAA.ZZZ"), std::tuple(0, added, field));
+  EXPECT_EQ(resolve("RUN.NAM"), std::tuple(0, ids.run, ids.nam));
+}
+
 }  // namespace
 }  // namespace korvel::qbtest

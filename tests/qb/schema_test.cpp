@@ -4,6 +4,7 @@
 #include "qb_fixture.h"
 
 #include <set>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -357,6 +358,28 @@ TEST_F(Schema, FieldsAreFoundByNameInEveryUsedSlot) {
   EXPECT_EQ(Errors(), 0);
   std::set<int> slots{a, b, c, far, d, e};
   EXPECT_EQ(slots.size(), 6u);
+}
+
+// New fields take the free slots before the last used one in order, then
+// the slots after it; every name, however much of it the others share, is
+// found again in its own slot.
+TEST_F(Schema, NewFieldsTakeTheFreeSlotsInOrderAndAreFoundAgain) {
+  int t = 0;
+  QBTAB(t, "TAB", JINIT, "");
+  const int first = Field("TAB.FIELD.A", JIVAR);
+  const int far = Field("TAB.FIELD.FAR", JIVAR, JNONE, JNONE, first + 4);
+  ASSERT_EQ(far, first + 4);
+  std::vector<std::string> names;
+  std::vector<int> slots;
+  for (char c = 'B'; c <= 'H'; ++c) {
+    names.push_back(std::string("TAB.FIELD.") + c);
+    slots.push_back(Field(names.back(), JIVAR));
+  }
+  EXPECT_EQ(slots, (std::vector<int>{first + 1, first + 2, first + 3, far + 1, far + 2, far + 3, far + 4}));
+  for (size_t i = 0; i < names.size(); ++i) EXPECT_EQ(Field(names[i], JIVAR), slots[i]) << names[i];
+  EXPECT_EQ(Field("TAB.FIELD.FAR", JIVAR), far);
+  EXPECT_EQ(Field("TAB.FIELD.A   ", JIVAR), first);
+  EXPECT_EQ(Errors(), 0);
 }
 
 }  // namespace

@@ -151,6 +151,58 @@ TEST_F(StoreTest, ABatchOfDefinitionsLeavesEveryIndexInKeyOrder) {
   EXPECT_EQ(current(), 2);
 }
 
+// Values defined in a batch of a new store, where their records are
+// written in one go, hold the words and count the accesses that values
+// defined one by one do: key, count of fields, default, current value and
+// reset flag of every kind, in every value table.
+TEST_F(StoreTest, ABatchOfValuesHoldsWhatValuesDefinedOneByOneHold) {
+  struct Held {
+    std::vector<std::vector<int32_t>> words;
+    std::vector<int32_t> accesses;
+  };
+  const auto define = [](int& e) {
+    for (int i = 0; i < 3; ++i) {
+      const std::string key = "VALUE " + std::to_string(i);
+      HBDFIC(key, 10 + i, i == 1 ? "RESET" : "", e);
+      HBDFRC(key, 0.25f * static_cast<float>(i), i == 2 ? "RESET" : "", e);
+      HBDFTC(key, "text " + std::to_string(i), i == 0 ? "RESET" : "", e);
+      HBDFDC(key, 1.5 * i, "", e);
+    }
+  };
+  const auto held = [&](bool batch) {
+    Bring(true, false);
+    int e = 0;
+    if (batch) {
+      HbDefineMany([&] { define(e); });
+    } else {
+      define(e);
+    }
+    EXPECT_EQ(e, 0);
+    int ival = 0;
+    HBSDIR("HB", ival);
+    Held h;
+    for (const char* table : {"DIC", "DRC", "DCC", "DDC"}) {
+      int idtab = 0, field = 0, kind = 0, ierr = 0;
+      QBGTID(std::string(table) + ".KEY", idtab, field, kind, ierr);
+      h.accesses.push_back(qb::Rca(idtab, qb::kStNAREC));
+      for (const int32_t r : ChainOrder(idtab)) {
+        for (const char* name : {".KEY", ".NFL", ".DEF", ".CUR", ".RES"}) {
+          QBGTID(std::string(table) + name, idtab, field, kind, ierr);
+          h.words.push_back(GetWords(idtab, r, field, std::string_view(table) == "DCC" ? 20 : 2));
+        }
+      }
+    }
+    HBSDIR("RESET", ival);
+    Close();
+    return h;
+  };
+  const Held oneByOne = held(false);
+  const Held batch = held(true);
+  EXPECT_EQ(batch.words.size(), 4u * 3 * 5);
+  EXPECT_EQ(batch.words, oneByOne.words);
+  EXPECT_EQ(batch.accesses, oneByOne.accesses);
+}
+
 TEST_F(StoreTest, ArraysReadAndWriteByPosition) {
   Bring(true, false);
   const std::vector<int32_t> ten{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
