@@ -14,8 +14,15 @@
 namespace korvel {
 namespace {
 
-std::string UndefinedKey(StrArg ident) { return "WxUndefined_" + std::string(ident.view()); }
-std::string ValidateKey(StrArg ident) { return "WxValidate_" + std::string(ident.view()); }
+// The key of a mark kept beside IDENT's value, made in one allocation.
+std::string MarkKey(std::string_view prefix, StrArg ident) {
+  std::string key;
+  key.reserve(prefix.size() + ident.view().size());
+  key.append(prefix).append(ident.view());
+  return key;
+}
+std::string UndefinedKey(StrArg ident) { return MarkKey("WxUndefined_", ident); }
+std::string ValidateKey(StrArg ident) { return MarkKey("WxValidate_", ident); }
 
 // Text with leading and trailing white space stripped; empty when nothing is left.
 std::string Stripped(const std::string& text) { return StrTrim(text).value_or(std::string()); }
@@ -67,12 +74,13 @@ void PutTextOrUndefined(const char* key, std::string_view padded) {
 }  // namespace
 
 void WxAiSelect() {
-  if (BfFindBuffer(kWxInterfaceBuffer) == nullptr) {
+  BfBuffer* found = BfFindBuffer(kWxInterfaceBuffer);
+  if (found == nullptr) {
     BfSelectBuffer(kWxInterfaceBuffer);
     BfSetCaseSensitive(1);
     return;
   }
-  BfSelectBuffer(kWxInterfaceBuffer);
+  BfMakeCurrent(found);
 }
 
 void WxAiBegin() {

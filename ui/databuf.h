@@ -75,6 +75,9 @@ void BfEnsureDefault();
 BfBuffer* BfFindBuffer(StrArg name);
 // Makes the named buffer current, creating it when missing.
 BfBuffer* BfSelectBuffer(StrArg name);
+// Makes a buffer that BfFindBuffer gave current, as BfSelectBuffer would
+// with its name, without searching again.
+void BfMakeCurrent(BfBuffer* buffer);
 // The current buffer; null when none.
 BfBuffer* BfCurrentBuffer();
 // Deletes every entry of the current buffer.

@@ -55,6 +55,7 @@ std::string AlignTrailingNumber(std::string_view s, std::size_t n) {
 int CompareNoCase(std::string_view a, std::string_view b) {
   const std::size_t n = std::min(a.size(), b.size());
   for (std::size_t i = 0; i < n; ++i) {
+    if (a[i] == b[i]) continue;
     const auto ca = static_cast<unsigned char>(ToUpperAscii(a[i]));
     const auto cb = static_cast<unsigned char>(ToUpperAscii(b[i]));
     if (ca != cb) return ca < cb ? -1 : 1;
