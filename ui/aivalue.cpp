@@ -1,7 +1,11 @@
 // Values by Ident in the interface buffer "Wendix".
 #include "ui/aivalue.h"
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
 
 #include "foundation/text/chars.h"
 #include "foundation/utility/dates.h"
@@ -14,15 +18,34 @@
 namespace korvel {
 namespace {
 
-// The key of a mark kept beside IDENT's value, made in one allocation.
-std::string MarkKey(std::string_view prefix, StrArg ident) {
-  std::string key;
-  key.reserve(prefix.size() + ident.view().size());
-  key.append(prefix).append(ident.view());
-  return key;
-}
-std::string UndefinedKey(StrArg ident) { return MarkKey("WxUndefined_", ident); }
-std::string ValidateKey(StrArg ident) { return MarkKey("WxValidate_", ident); }
+// The key of a mark kept beside IDENT's value, made in room of its own when
+// it fits there (the marks are looked at for every field a list shows), and
+// given to the buffer's routines as a text.
+class MarkKey {
+ public:
+  MarkKey(std::string_view prefix, StrArg ident) {
+    const std::string_view name = ident.view();
+    if (prefix.size() + name.size() <= room_.size()) {
+      std::copy(prefix.begin(), prefix.end(), room_.begin());
+      std::copy(name.begin(), name.end(), room_.begin() + static_cast<std::ptrdiff_t>(prefix.size()));
+      key_ = std::string_view(room_.data(), prefix.size() + name.size());
+    } else {
+      spill_.reserve(prefix.size() + name.size());
+      spill_.append(prefix).append(name);
+      key_ = spill_;
+    }
+  }
+  MarkKey(const MarkKey&) = delete;
+  MarkKey& operator=(const MarkKey&) = delete;
+  operator StrArg() const { return StrArg(key_); }  // NOLINT: used as the text it holds
+
+ private:
+  std::array<char, 96> room_;
+  std::string spill_;
+  std::string_view key_;
+};
+MarkKey UndefinedKey(StrArg ident) { return MarkKey("WxUndefined_", ident); }
+MarkKey ValidateKey(StrArg ident) { return MarkKey("WxValidate_", ident); }
 
 // Text with leading and trailing white space stripped; empty when nothing is left.
 std::string Stripped(const std::string& text) { return StrTrim(text).value_or(std::string()); }
