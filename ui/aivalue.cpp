@@ -97,7 +97,7 @@ void PutTextOrUndefined(const char* key, std::string_view padded) {
 }  // namespace
 
 void WxAiSelect() {
-  BfBuffer* found = BfFindBuffer(kWxInterfaceBuffer);
+  BfBuffer* found = BfFindConstantBuffer(kWxInterfaceBuffer);
   if (found == nullptr) {
     BfSelectBuffer(kWxInterfaceBuffer);
     BfSetCaseSensitive(1);

@@ -21,6 +21,11 @@ struct DataBufState {
   std::list<BfBuffer> buffers;  // in creation order; never deleted
   BfBuffer* defaultBuffer = nullptr;
   BfBuffer* current = nullptr;
+  // The buffer BfFindConstantBuffer last found and the name it was asked
+  // for: buffers are never deleted and only appended, so the first of a
+  // name stays the first.
+  const char* foundName = nullptr;
+  BfBuffer* found = nullptr;
   BfErrorContext error;
 };
 
@@ -170,6 +175,17 @@ BfBuffer* BfFindBuffer(StrArg name) {
     if (buffer.name.size() == wanted.size() && StrEqualNoCase(buffer.name, wanted)) return &buffer;
   }
   return nullptr;
+}
+
+BfBuffer* BfFindConstantBuffer(const char* name) {
+  DataBufState& s = State();
+  if (name != nullptr && name == s.foundName && s.found != nullptr) return s.found;
+  BfBuffer* buffer = BfFindBuffer(name);
+  if (buffer != nullptr) {
+    State().foundName = name;
+    State().found = buffer;
+  }
+  return buffer;
 }
 
 void BfMakeCurrent(BfBuffer* buffer) {
@@ -611,6 +627,8 @@ void ResetDataBufState() {
   s.buffers.clear();
   s.defaultBuffer = nullptr;
   s.current = nullptr;
+  s.foundName = nullptr;
+  s.found = nullptr;
   s.error = BfErrorContext{};
 }
 
