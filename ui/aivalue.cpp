@@ -151,6 +151,13 @@ std::optional<std::string> WxAiGetType(StrArg ident) {
   return std::nullopt;
 }
 
+bool WxAiHoldsInt(StrArg ident) {
+  WxAiSelect();
+  if (!ident) return false;
+  const BfEntry* entry = BfFindEntry(ident);
+  return entry != nullptr && entry->type == kBfInt;
+}
+
 void WxAiPutUndefined(StrArg ident) {
   WxAiBegin();
   if (!ident) return;
