@@ -1,7 +1,11 @@
 // Values by Ident in the interface buffer "Wendix".
 #include "ui/aivalue.h"
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
 
 #include "foundation/text/chars.h"
 #include "foundation/utility/dates.h"
@@ -14,8 +18,34 @@
 namespace korvel {
 namespace {
 
-std::string UndefinedKey(StrArg ident) { return "WxUndefined_" + std::string(ident.view()); }
-std::string ValidateKey(StrArg ident) { return "WxValidate_" + std::string(ident.view()); }
+// The key of a mark kept beside IDENT's value, made in room of its own when
+// it fits there (the marks are looked at for every field a list shows), and
+// given to the buffer's routines as a text.
+class MarkKey {
+ public:
+  MarkKey(std::string_view prefix, StrArg ident) {
+    const std::string_view name = ident.view();
+    if (prefix.size() + name.size() <= room_.size()) {
+      std::copy(prefix.begin(), prefix.end(), room_.begin());
+      std::copy(name.begin(), name.end(), room_.begin() + static_cast<std::ptrdiff_t>(prefix.size()));
+      key_ = std::string_view(room_.data(), prefix.size() + name.size());
+    } else {
+      spill_.reserve(prefix.size() + name.size());
+      spill_.append(prefix).append(name);
+      key_ = spill_;
+    }
+  }
+  MarkKey(const MarkKey&) = delete;
+  MarkKey& operator=(const MarkKey&) = delete;
+  operator StrArg() const { return StrArg(key_); }  // NOLINT: used as the text it holds
+
+ private:
+  std::array<char, 96> room_;
+  std::string spill_;
+  std::string_view key_;
+};
+MarkKey UndefinedKey(StrArg ident) { return MarkKey("WxUndefined_", ident); }
+MarkKey ValidateKey(StrArg ident) { return MarkKey("WxValidate_", ident); }
 
 // Text with leading and trailing white space stripped; empty when nothing is left.
 std::string Stripped(const std::string& text) { return StrTrim(text).value_or(std::string()); }
@@ -67,12 +97,13 @@ void PutTextOrUndefined(const char* key, std::string_view padded) {
 }  // namespace
 
 void WxAiSelect() {
-  if (BfFindBuffer(kWxInterfaceBuffer) == nullptr) {
+  BfBuffer* found = BfFindConstantBuffer(kWxInterfaceBuffer);
+  if (found == nullptr) {
     BfSelectBuffer(kWxInterfaceBuffer);
     BfSetCaseSensitive(1);
     return;
   }
-  BfSelectBuffer(kWxInterfaceBuffer);
+  BfMakeCurrent(found);
 }
 
 void WxAiBegin() {
@@ -118,6 +149,13 @@ std::optional<std::string> WxAiGetType(StrArg ident) {
   if (type) return type;
   if (BfFindEntry(UndefinedKey(ident)) != nullptr) return std::string("UND");
   return std::nullopt;
+}
+
+bool WxAiHoldsInt(StrArg ident) {
+  WxAiSelect();
+  if (!ident) return false;
+  const BfEntry* entry = BfFindEntry(ident);
+  return entry != nullptr && entry->type == kBfInt;
 }
 
 void WxAiPutUndefined(StrArg ident) {

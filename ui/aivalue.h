@@ -53,6 +53,8 @@ int WxAiDelete(StrArg ident);
 // The type name of the value, "UND" when only the undefined mark exists,
 // none when absent.
 std::optional<std::string> WxAiGetType(StrArg ident);
+// Whether WxAiGetType(ident) is "INT", asked without making the type's name.
+bool WxAiHoldsInt(StrArg ident);
 void WxAiPutUndefined(StrArg ident);
 void WxAiClearUndefined(StrArg ident);
 void WxAiPutValidate(StrArg ident, int32_t value);

@@ -190,7 +190,7 @@ void RefillLists(WxMenuItem* item) {
   for (const std::string& name : item->updateList) add(WxFindDefineList(name));
   for (WxMenuItem* c = WxListRoot() != nullptr ? WxListRoot()->child : nullptr; c != nullptr; c = c->next) {
     const std::string* ident = c->type == kWxDefineList ? WxFirst(c->ident) : nullptr;
-    if (ident == nullptr || WxAiGetType(*ident) != std::optional<std::string>("INT")) continue;
+    if (ident == nullptr || !WxAiHoldsInt(*ident)) continue;
     int32_t asked = 0;
     if (WxAiGetInt(*ident, asked) != 0 || asked != 1) continue;
     WxAiDelete(*ident);

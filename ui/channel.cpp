@@ -4,8 +4,11 @@
 #include "foundation/state/module_state.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "foundation/messages/hooks.h"
@@ -44,14 +47,27 @@ std::FILE* StreamOf(int kind) {
   }
 }
 
-std::string TrimRight(std::string_view text) {
+// TEXT without its trailing white space and nulls, ended by a newline: the
+// line as a message gives it. Blank-padded texts are skipped 8 blanks at a
+// time first.
+std::string LineOf(std::string_view text) {
+  constexpr std::uint64_t kBlanks = 0x2020202020202020u;
   std::size_t n = text.size();
+  while (n >= 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, text.data() + n - 8, 8);
+    if (word != kBlanks) break;
+    n -= 8;
+  }
   while (n > 0) {
     const char c = text[n - 1];
     if (c != ' ' && c != '\0' && c != '\t' && c != '\n' && c != '\r' && c != '\v' && c != '\f') break;
     --n;
   }
-  return std::string(text.substr(0, n));
+  std::string line;
+  line.reserve(n + 1);
+  line.append(text.substr(0, n)).push_back('\n');
+  return line;
 }
 
 }  // namespace
@@ -158,7 +174,7 @@ void WxMsgColumns(const StrList& texts) {
 
 void WxAimsgl(int MODE, int UNIT, std::string_view TEXT) {
   if (MODE == -1) {
-    WxMsgAdd(TrimRight(TEXT) + "\n");
+    WxMsgAdd(LineOf(TEXT));
     return;
   }
   if (MODE < -1) return;
@@ -169,7 +185,7 @@ void WxAimsgl(int MODE, int UNIT, std::string_view TEXT) {
 
 void WxAibanl(int MODE, std::string_view TEXT) {
   if (MODE == 0) {
-    WxMsgAdd(TrimRight(TEXT) + "\n");
+    WxMsgAdd(LineOf(TEXT));
     return;
   }
   if (MODE > 0) WxMsgFlush(0);

@@ -21,6 +21,11 @@ struct DataBufState {
   std::list<BfBuffer> buffers;  // in creation order; never deleted
   BfBuffer* defaultBuffer = nullptr;
   BfBuffer* current = nullptr;
+  // The buffer BfFindConstantBuffer last found and the name it was asked
+  // for: buffers are never deleted and only appended, so the first of a
+  // name stays the first.
+  const char* foundName = nullptr;
+  BfBuffer* found = nullptr;
   BfErrorContext error;
 };
 
@@ -50,13 +55,15 @@ void SetContext(StrArg key, const char* expected) {
 BfEntry* AppendFor(StrArg key, int32_t type) { return BfAppendEntry(key, type); }
 
 // Common part of the scalar puts: the entry of the type, or null after the
-// report (wrong type) or the trace (failed append).
-BfEntry* ScalarEntry(StrArg key, int32_t type, const char* routine, const std::string& traceText) {
+// report (wrong type) or the trace (failed append). The trace's text is made
+// only when it is written.
+template <typename TraceText>
+BfEntry* ScalarEntry(StrArg key, int32_t type, const char* routine, const TraceText& traceText) {
   BfEntry* entry = BfFindEntry(key);
   if (entry == nullptr) {
     entry = AppendFor(key, type);
     if (entry == nullptr) {
-      BfTrace(routine, traceText);
+      BfTrace(routine, traceText());
       return nullptr;
     }
   }
@@ -161,12 +168,28 @@ BfBuffer* BfFindBuffer(StrArg name) {
   const std::size_t existing = State().buffers.size();
   BfEnsureDefault();
   if (!name) return nullptr;
+  const std::string_view wanted = name.view();
   std::size_t i = 0;
   for (BfBuffer& buffer : State().buffers) {
     if (i++ == existing) break;
-    if (StrEqualNoCase(buffer.name, name)) return &buffer;
+    if (buffer.name.size() == wanted.size() && StrEqualNoCase(buffer.name, wanted)) return &buffer;
   }
   return nullptr;
+}
+
+BfBuffer* BfFindConstantBuffer(const char* name) {
+  DataBufState& s = State();
+  if (name != nullptr && name == s.foundName && s.found != nullptr) return s.found;
+  BfBuffer* buffer = BfFindBuffer(name);
+  if (buffer != nullptr) {
+    State().foundName = name;
+    State().found = buffer;
+  }
+  return buffer;
+}
+
+void BfMakeCurrent(BfBuffer* buffer) {
+  if (buffer != nullptr) State().current = buffer;
 }
 
 BfBuffer* BfSelectBuffer(StrArg name) {
@@ -299,8 +322,10 @@ std::optional<std::string> BfTypeName(int32_t type) {
 void BfPutInt(StrArg key, int32_t value) {
   BfEnsureDefault();
   SetContext(key, "INT");
-  const std::string trace = key ? StrPrintf("key = %s, dval = %d", std::string(key.view()).c_str(), value)
-                                : StrPrintf("key = NULL, ival = %d", value);
+  const auto trace = [&] {
+    return key ? StrPrintf("key = %s, dval = %d", std::string(key.view()).c_str(), value)
+               : StrPrintf("key = NULL, ival = %d", value);
+  };
   BfEntry* entry = ScalarEntry(key, kBfInt, "BfPutInt", trace);
   if (entry == nullptr) return;
   entry->ival = value;
@@ -310,8 +335,10 @@ void BfPutInt(StrArg key, int32_t value) {
 void BfPutRea(StrArg key, double value) {
   BfEnsureDefault();
   SetContext(key, "REA");
-  const std::string trace = key ? StrPrintf("key = %s, rval = %g", std::string(key.view()).c_str(), value)
-                                : StrPrintf("key = NULL, rval = %g", value);
+  const auto trace = [&] {
+    return key ? StrPrintf("key = %s, rval = %g", std::string(key.view()).c_str(), value)
+               : StrPrintf("key = NULL, rval = %g", value);
+  };
   BfEntry* entry = ScalarEntry(key, kBfRea, "BfPutRea", trace);
   if (entry == nullptr) return;
   entry->rval = static_cast<float>(value);
@@ -321,8 +348,10 @@ void BfPutRea(StrArg key, double value) {
 void BfPutDbl(StrArg key, double value) {
   BfEnsureDefault();
   SetContext(key, "DBL");
-  const std::string trace = key ? StrPrintf("key = %s, dval = %g", std::string(key.view()).c_str(), value)
-                                : StrPrintf("key = NULL, dval = %g", value);
+  const auto trace = [&] {
+    return key ? StrPrintf("key = %s, dval = %g", std::string(key.view()).c_str(), value)
+               : StrPrintf("key = NULL, dval = %g", value);
+  };
   BfEntry* entry = ScalarEntry(key, kBfDbl, "BfPutDbl", trace);
   if (entry == nullptr) return;
   entry->dval = value;
@@ -333,13 +362,14 @@ void BfPutTxt(StrArg key, StrArg text) {
   BfEnsureDefault();
   SetContext(key, "TXT");
   State().error.text = text ? std::optional<std::string>(std::string(text.view())) : std::nullopt;
-  const std::string k = key ? std::string(key.view()) : std::string();
-  const std::string t = text ? std::string(text.view()) : std::string();
-  std::string trace;
-  if (key && text) trace = StrPrintf("key = %s, tval = %s", k.c_str(), t.c_str());
-  else if (text) trace = StrPrintf("key = NULL, tval = %s", t.c_str());
-  else if (key) trace = StrPrintf("key = %s, tval = NULL", k.c_str());
-  else trace = "key = NULL, tval = NULL";
+  const auto trace = [&] {
+    const std::string k = key ? std::string(key.view()) : std::string();
+    const std::string t = text ? std::string(text.view()) : std::string();
+    if (key && text) return StrPrintf("key = %s, tval = %s", k.c_str(), t.c_str());
+    if (text) return StrPrintf("key = NULL, tval = %s", t.c_str());
+    if (key) return StrPrintf("key = %s, tval = NULL", k.c_str());
+    return std::string("key = NULL, tval = NULL");
+  };
   BfEntry* entry = ScalarEntry(key, kBfTxt, "BfPutTxt", trace);
   if (entry == nullptr) return;
   entry->tval = text ? std::optional<std::string>(std::string(text.view())) : std::nullopt;
@@ -597,6 +627,8 @@ void ResetDataBufState() {
   s.buffers.clear();
   s.defaultBuffer = nullptr;
   s.current = nullptr;
+  s.foundName = nullptr;
+  s.found = nullptr;
   s.error = BfErrorContext{};
 }
 

@@ -75,6 +75,12 @@ void BfEnsureDefault();
 BfBuffer* BfFindBuffer(StrArg name);
 // Makes the named buffer current, creating it when missing.
 BfBuffer* BfSelectBuffer(StrArg name);
+// BfFindBuffer of a name whose text never changes (a literal): a buffer once
+// found for the same pointer is given again without a search.
+BfBuffer* BfFindConstantBuffer(const char* name);
+// Makes a buffer that BfFindBuffer gave current, as BfSelectBuffer would
+// with its name, without searching again.
+void BfMakeCurrent(BfBuffer* buffer);
 // The current buffer; null when none.
 BfBuffer* BfCurrentBuffer();
 // Deletes every entry of the current buffer.

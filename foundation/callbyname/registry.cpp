@@ -42,10 +42,49 @@ bool NameMatches(const RoutineEntry& entry, std::string_view name) {
   return entry.name == name || (entry.kind == kComputationalRoutine && SameComputationalName(entry.name, name));
 }
 
+// Hash of the part of a name that matching looks at, letters upper-cased.
+uint32_t NameKey(std::string_view name) {
+  name = name.substr(0, kRoutineNameMatchLength);
+  uint32_t h = 2166136261u;
+  for (const char c : name) {
+    h ^= static_cast<unsigned char>(str_detail::ToUpperAscii(c));
+    h *= 16777619u;
+  }
+  return h;
+}
+
+void PlaceEntry(callbyname_detail::RegistryState& r, std::size_t number) {
+  const std::size_t mask = r.slots.size() - 1;
+  std::size_t at = r.keys[number] & mask;
+  while (r.slots[at] != 0) at = (at + 1) & mask;
+  r.slots[at] = static_cast<uint32_t>(number + 1);
+}
+
+// Keeps the table (a power of two long) at most half full with one entry
+// more: a larger table places every entry again.
+void GrowSlots(callbyname_detail::RegistryState& r) {
+  const std::size_t wanted = 2 * (r.entries.size() + 1);
+  if (r.slots.size() >= wanted) return;
+  std::size_t size = 64;
+  while (size < wanted) size *= 2;
+  std::vector<uint32_t> grown(size, 0);
+  r.slots.swap(grown);
+  for (std::size_t i = 0; i < r.entries.size(); ++i) PlaceEntry(r, i);
+}
+
+// The first entry in registration order whose name matches: every entry of
+// the name's hash is looked at, the lowest number wins.
 RoutineEntry* FindMutable(std::string_view name) {
-  for (RoutineEntry& entry : Registry().entries)
-    if (NameMatches(entry, name)) return &entry;
-  return nullptr;
+  callbyname_detail::RegistryState& r = Registry();
+  if (r.slots.empty()) return nullptr;
+  const uint32_t key = NameKey(name);
+  const std::size_t mask = r.slots.size() - 1;
+  std::size_t best = r.entries.size();
+  for (std::size_t at = key & mask; r.slots[at] != 0; at = (at + 1) & mask) {
+    const std::size_t number = r.slots[at] - 1;
+    if (number < best && r.keys[number] == key && NameMatches(r.entries[number], name)) best = number;
+  }
+  return best < r.entries.size() ? &r.entries[best] : nullptr;
 }
 
 const RoutineEntry* FirstHolding(const RoutineAddress& function) {
@@ -64,11 +103,16 @@ int RtnRegister(RoutineAddress function, StrArg name, int32_t kind) {
     entry->kind = kind;
     return 0;
   }
+  callbyname_detail::RegistryState& r = Registry();
   try {
-    Registry().entries.push_back(RoutineEntry{std::string(name.view()), kind, function});
+    r.keys.reserve(r.entries.size() + 1);
+    GrowSlots(r);
+    r.entries.push_back(RoutineEntry{std::string(name.view()), kind, function});
   } catch (const std::bad_alloc&) {
-    return -99;  // push_back leaves the registry as it was
+    return -99;  // the registry's entries are as they were; a grown table holds them all
   }
+  r.keys.push_back(NameKey(name.view()));
+  PlaceEntry(r, r.entries.size() - 1);
   return 0;
 }
 

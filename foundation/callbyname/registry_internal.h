@@ -3,7 +3,9 @@
 #pragma once
 
 #include <deque>
+#include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "foundation/callbyname/callbyname.h"
 
@@ -13,6 +15,12 @@ struct RegistryState {
   // Registered routines in registration order. A deque keeps entries in
   // place as it grows, so RtnFindEntry can hand out pointers to them.
   std::deque<RoutineEntry> entries;
+  // A table of places for finding an entry by name: slot values are entry
+  // numbers plus one (0 empty), placed by a hash of the name's first
+  // kRoutineNameMatchLength characters upper-cased, which every name that
+  // matches an entry shares with it. keys[i] is the hash of entries[i].
+  std::vector<uint32_t> slots;
+  std::vector<uint32_t> keys;
   // Status of the last call by name from the computational code: 0 done,
   // 1 unknown name or kind, -99 out of memory.
   int lastCallStatus = 0;

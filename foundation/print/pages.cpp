@@ -50,7 +50,8 @@ struct PagesState {
   std::array<char, kRecordColumns> record{};
 };
 
-PagesState& State() { return ModuleState<PagesState, Lifetime::Program, ResetLayer::Foundation>::Get(); }
+using PagesStore = ModuleState<PagesState, Lifetime::Program, ResetLayer::Foundation>;
+PagesState& State() { return PagesStore::Get(); }
 
 int Total(const PagesState& s) { return s.nmain + s.nsub + s.ntab; }
 
@@ -222,8 +223,11 @@ void Blank(std::span<char> text) { std::fill(text.begin(), text.end(), ' '); }
 }  // namespace
 
 void INIOPT() {
+  // A state made by this call is the initial one already: its headings are
+  // not made a second time to be copied over it.
+  const bool made = !PagesStore::Built();
   PagesState& s = State();
-  s = PagesState{};
+  if (!made) s = PagesState{};
   s.unit = kStandardOutputUnit;
   int status = 0;
   std::int32_t pageSize = 0;

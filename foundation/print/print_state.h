@@ -117,6 +117,9 @@ struct Cell {
   int method = 0;
 };
 
+// The character buffers below have no initializers of their own: State{}
+// (the reset) zeroes them, and the state is first built on zeroed storage,
+// so that their pages are not written before a table is printed.
 struct State {
   static constexpr bool kUsedAtExit = true;  // large; made once, never destroyed
   // ---- configuration ----
@@ -160,15 +163,15 @@ struct State {
   std::array<int, kOutputLines> ends{};
   std::array<std::array<Slot, kLineFields>, kOutputLines> slots{};
   std::array<std::array<Cell, kLineFields>, kRecordLines> cells{};
-  std::array<std::array<char, kLineBuffer>, kOutputLines> out{};
+  std::array<std::array<char, kLineBuffer>, kOutputLines> out;
   std::array<int, kOutputLines> dirty{};  // columns written since the last blanking
   int ncolheads = 0;
-  std::array<std::array<char, kLineBuffer>, kColumnHeadingBuffers> colhead{};
+  std::array<std::array<char, kLineBuffer>, kColumnHeadingBuffers> colhead;
   std::array<int, kColumnHeadingBuffers> colheadLength{};
   // Texts read back from the text store while a heading or an explanation
   // is written.
-  std::array<std::array<char, kTextMax>, 5> subHeadingTexts{};
-  std::array<char, kTextMax> explanationText{};
+  std::array<std::array<char, kTextMax>, 5> subHeadingTexts;
+  std::array<char, kTextMax> explanationText;
 
   // ---- print flags ----
   bool stopOutput = false;

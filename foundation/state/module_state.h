@@ -25,6 +25,10 @@
 // lock.
 #pragma once
 
+#include <cstddef>
+#include <cstdlib>
+#include <new>
+
 #include "foundation/state/reset.h"
 
 namespace korvel {
@@ -50,12 +54,26 @@ requires(sizeof...(kOwnReset) <= 1) class ModuleState {
  private:
   static void Build() {
     if constexpr (requires { requires T::kUsedAtExit; }) {
-      state_ = new T{};
+      state_ = MadeOnZeroes();
     } else {
       static T state{};
       state_ = &state;
     }
     RegisterReset(Registered(), kLifetime, kLayer);
+  }
+
+  // A state that is never destroyed is built on storage from calloc, which
+  // is zero already when it is fresh from the system (and cleared by calloc
+  // otherwise), so that a large state is not cleared a second time: what T{}
+  // zeroes is zero, and T's own initializers run as they would in T{}.
+  static T* MadeOnZeroes() {
+    if constexpr (alignof(T) <= alignof(std::max_align_t)) {
+      void* storage = std::calloc(1, sizeof(T));
+      if (storage == nullptr) throw std::bad_alloc();
+      return ::new (storage) T;
+    } else {
+      return new T{};
+    }
   }
 
   // The module's own reset when it names one, else Reset.

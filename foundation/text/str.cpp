@@ -55,6 +55,7 @@ std::string AlignTrailingNumber(std::string_view s, std::size_t n) {
 int CompareNoCase(std::string_view a, std::string_view b) {
   const std::size_t n = std::min(a.size(), b.size());
   for (std::size_t i = 0; i < n; ++i) {
+    if (a[i] == b[i]) continue;
     const auto ca = static_cast<unsigned char>(ToUpperAscii(a[i]));
     const auto cb = static_cast<unsigned char>(ToUpperAscii(b[i]));
     if (ca != cb) return ca < cb ? -1 : 1;
@@ -64,12 +65,6 @@ int CompareNoCase(std::string_view a, std::string_view b) {
 }
 
 bool CharsMatch(char p, char t, bool exactCase) { return exactCase ? p == t : EqualNoCase(p, t); }
-
-std::string UpperCopy(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = ToUpperAscii(c);
-  return out;
-}
 
 }  // namespace
 
@@ -264,21 +259,21 @@ bool StrWildMatch(StrArg pattern, StrArg text, bool exactCase) {
 
 int StrAbbrevMatch(StrArg keyword, StrArg input) {
   if (keyword.is_null() || input.is_null() || input.size() == 0) return 0;
-  const std::string key = UpperCopy(keyword.view());
+  // The keyword's letters are compared upper-cased, without a copy.
+  const std::string_view key = keyword.view();
   const std::string_view in = input.view();
-  const bool keyHasBlank = key.find(' ') != std::string::npos;
   std::size_t k = 0;
   for (std::size_t i = 0; i < in.size(); ++i, ++k) {
     if (k >= key.size()) return 0;  // keyword ends before the input
     const char c = ToUpperAscii(in[i]);
-    if (c == key[k]) continue;
+    if (c == ToUpperAscii(key[k])) continue;
     // A hyphen of the input may skip the rest of a keyword word.
     const std::size_t hyphen = key.find('-', k + 1);
-    if (c != '-' || i == 0 || keyHasBlank || hyphen == std::string::npos) return 0;
+    if (c != '-' || i == 0 || key.find(' ') != std::string_view::npos || hyphen == std::string_view::npos) return 0;
     k = hyphen;
   }
   if (key.size() == in.size()) return -1;
-  if (key == "EXIT") return 0;
+  if (key.size() == 4 && CompareNoCase(key, "EXIT") == 0) return 0;
   return static_cast<int>(key.size());
 }
 

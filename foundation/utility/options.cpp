@@ -10,12 +10,14 @@
 #include <cstdio>
 #include <new>
 #include <optional>
+#include <ranges>
 #include <string>
 #include <utility>
 
 #include "foundation/callbyname/callbyname.h"
 #include "foundation/text/chars.h"
 #include "foundation/text/str.h"
+#include "foundation/text/str_match.h"
 #include "foundation/utility/options_table.h"
 #include "foundation/utility/units.h"
 #include "platform/textfile.h"
@@ -104,9 +106,8 @@ bool WouldStore(std::string_view name) { return State().replace || FindStoredExa
 // The stored argument that the name matches (as an option name matches the
 // table): index, -1 ambiguous, -2 none.
 int FindStored(const char* name) {
-  std::vector<std::string> names;
-  for (const StoredArgument& a : State().store) names.push_back(a.name);
-  return StrVecAbbrevFind(names, name);
+  // As StrVecAbbrevFind over the stored names, read where they are kept.
+  return str_detail::AbbrevFind(State().store | std::views::transform(&StoredArgument::name), name);
 }
 
 void SetPending(std::string message) { State().pending = std::move(message); }

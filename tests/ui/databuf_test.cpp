@@ -38,6 +38,23 @@ TEST_F(DataBufTest, FirstPutCreatesDefaultAndKeysIgnoreCaseUntilCaseFlagIsSet) {
   EXPECT_EQ(BfSelectBuffer("OTHER"), BfFindBuffer("other"));
 }
 
+// A buffer found once for a constant name is given again: the first of its
+// name, also when a later buffer has the name too, and nothing stale after
+// the buffers are reset.
+TEST_F(DataBufTest, AConstantNameFindsTheFirstBufferOfItsNameAlsoAfterAReset) {
+  static const char* const kName = "Probe";
+  EXPECT_EQ(BfFindConstantBuffer(kName), nullptr);
+  BfBuffer* first = BfSelectBuffer("PROBE");
+  EXPECT_EQ(BfFindConstantBuffer(kName), first);
+  BfAppendBuffer("probe");
+  EXPECT_EQ(BfFindConstantBuffer(kName), first);
+  ResetDataBufState();
+  EXPECT_EQ(BfFindConstantBuffer(kName), nullptr);
+  BfBuffer* again = BfSelectBuffer(kName);
+  EXPECT_EQ(BfFindConstantBuffer(kName), again);
+  EXPECT_EQ(again->name, "Probe");
+}
+
 TEST_F(DataBufTest, StatusesAndMessagesOfFailedOperations) {
   BfPutInt("N", 7);
   BfPutTxt("T", "abcdef");

@@ -98,6 +98,40 @@ TEST_F(CallByName, SecondRegistrationReplacesFunctionAndKindInPlace) {
   EXPECT_EQ(RtnFindEntry("Gamma")->function, RoutineAddress(KvOther));
 }
 
+// Hundreds of names, as the program registers at its start: each is found
+// by its own name, in the order of registration, also after the lookup
+// table has grown, and a kind changed by a second registration changes the
+// matching of the entry.
+TEST_F(CallByName, ManyNamesAreFoundInRegistrationOrder) {
+  constexpr int kNames = 300;
+  for (int i = 0; i < kNames; ++i) {
+    const int kind = i % 3 == 0 ? kComputationalRoutine : kInterfaceFunction;
+    ASSERT_EQ(
+        RtnRegister(i % 2 == 0 ? RoutineAddress(KvSelf) : RoutineAddress(KvOther), "Rtn" + std::to_string(i), kind), 0);
+  }
+  ASSERT_EQ(RtnRegister(KvSelf, "late", kInterfaceFunction), 0);
+  ASSERT_EQ(RtnRegister(KvOther, "LATE", kComputationalRoutine), 0);
+  for (int i = 0; i < kNames; ++i) {
+    const std::string name = "Rtn" + std::to_string(i);
+    const RoutineEntry* entry = RtnFindEntry(name);
+    ASSERT_NE(entry, nullptr) << name;
+    EXPECT_EQ(entry->name, name);
+    const RoutineEntry* upper = RtnFindEntry("RTN" + std::to_string(i));
+    EXPECT_EQ(upper, i % 3 == 0 ? entry : nullptr) << name;
+  }
+  EXPECT_EQ(RtnFindEntry("late")->function, RoutineAddress(KvSelf));
+  EXPECT_EQ(RtnFindEntry("Late")->function, RoutineAddress(KvOther));
+  EXPECT_EQ(RtnFindEntry("Rtn300"), nullptr);
+
+  const RoutineEntry* one = RtnFindEntry("Rtn1");
+  EXPECT_EQ(RtnFindEntry("rtn1"), nullptr);
+  ASSERT_EQ(RtnRegister(Upcase, "Rtn1", kComputationalRoutine), 0);
+  EXPECT_EQ(RtnFindEntry("rtn1"), one);
+  ASSERT_EQ(RtnRegister(KvSelf, "RTN0", kInterfaceFunction), 0);  // found as Rtn0 by its kind 1
+  EXPECT_EQ(RtnFindEntry("Rtn0")->kind, kInterfaceFunction);
+  EXPECT_EQ(RtnFindEntry("RTN0"), nullptr);  // Rtn0 is now matched exactly
+}
+
 TEST_F(CallByName, KindOneNamesMatchOnTheirFirst95Characters) {
   const std::string stem(94, 'N');
   const std::string a = stem + "X-first";

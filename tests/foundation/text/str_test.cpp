@@ -186,6 +186,8 @@ TEST(StrMatching, AbbreviationsAndHyphenatedWords) {
       {"LIST", "", 0},
       {"A-BB-C", "A-B-C", 6},
       {"A-BB-C", "A-C", 0},
+      {"Output-File", "OUT-fi", 11},  // the keyword's letters are compared upper-cased too
+      {"exit", "EX", 0},
   };
   for (const Case& c : cases)
     EXPECT_EQ(StrAbbrevMatch(c.keyword, c.input), c.expected) << c.keyword << " / " << c.input;
