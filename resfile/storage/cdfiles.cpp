@@ -195,12 +195,9 @@ void CDOP00(std::int64_t& NCDA, std::int64_t& NWR, std::span<const std::int64_t>
   e.cdEntries = NCDA;
 
   if (masterLength < NCDA * nwr) return CdopError(units, -3);
-  if (!restart) {
-    const std::vector<std::int64_t> zeros(static_cast<std::size_t>(nwr), 0);
-    for (std::int64_t k = 0; k < NCDA; ++k) {
-      if (IOUT00(masterCatalogue, nwr, zeros, k * nwr, 0) <= 0) return CdopError(units, -7);
-    }
-  }
+  // The first directory block of every CD-array starts as zeros; on a new
+  // master file they are made by lengthening it, not written.
+  if (!restart && SectorWriteZeros(masterCatalogue, NCDA * nwr, 0) <= 0) return CdopError(units, -7);
   e.Pk(e.masterIndex, kPkHighWater) = NCDA * nwr;
   e.H(kHdNBUF) = (e.H(kHdLENGT) - e.H(kHdNEXT) + 1) / (nwr + 5);
   if (e.H(kHdNBUF) <= 2) return CdopError(units, -2);

@@ -144,6 +144,23 @@ void CioWriteWords(std::int64_t IFD, std::int64_t IADDR, std::span<const std::in
   NDONE = static_cast<std::int64_t>(words.size());
 }
 
+bool CioZeroPastEnd(std::int64_t IFD, std::int64_t IADDR, std::int64_t NW, std::int64_t& IERR) {
+  IERR = 0;
+  if (IADDR < 0 || NW < 0 || IADDR > INT64_MAX / 8 - NW) return false;
+  int err = 0;
+  const std::int64_t size = platform::RawSize(static_cast<int>(IFD), err);
+  if (size < 0) {
+    IERR = err;
+    return false;
+  }
+  if (size > 8 * IADDR) return false;
+  if (!platform::RawTruncate(static_cast<int>(IFD), 8 * (IADDR + NW), err)) {
+    IERR = err;
+    return false;
+  }
+  return true;
+}
+
 void CIOCMT(std::int64_t IFD, std::int64_t& IERR, std::int64_t& IRES) {
   IERR = 0;
   int err = 0;

@@ -50,6 +50,13 @@ void CIOTRF(std::int64_t IFD, std::int64_t IDIR, std::int64_t IADDR, std::int64_
 void CioWriteWords(std::int64_t IFD, std::int64_t IADDR, std::span<const std::int64_t> words, std::int64_t& IERR,
                    std::int64_t& NDONE);
 
+// Makes the NW words at word address IADDR zeros by lengthening the file to
+// their end, when they all lie at or past its end now: the words added read
+// as zeros, and take neither writes nor (on a file system with holes) disc
+// space. False when they do not (nothing is done; IERR 0) or the file cannot
+// be lengthened (IERR the error number).
+bool CioZeroPastEnd(std::int64_t IFD, std::int64_t IADDR, std::int64_t NW, std::int64_t& IERR);
+
 // Commits the file to disk / closes the descriptor: IRES 0, or -1 with IERR.
 void CIOCMT(std::int64_t IFD, std::int64_t& IERR, std::int64_t& IRES);
 void CIOCLS(std::int64_t IFD, std::int64_t& IERR, std::int64_t& IRES);

@@ -147,6 +147,30 @@ std::int64_t IOUT00(std::int64_t IUIDNT, std::int64_t NW, std::span<const std::i
   return SectorTransfer(true, IUIDNT, NW, {}, BUF, IADR, IUCNT);
 }
 
+std::int64_t SectorWriteZeros(std::int64_t IUIDNT, std::int64_t NW, std::int64_t IADR) {
+  StorageEngine& e = EngineState();
+  const std::int64_t iu = IUIDNT < 0 ? -IUIDNT : IUIDNT;
+  const std::int64_t sector = iu != 0 && e.HoldsEntry(iu) ? e.E(iu, kE4) : 0;
+  if (sector > 0 && NW > 0 && IADR >= 0 && IADR % sector == 0 && e.E(iu, kE5) != kOrgSequential) {
+    const std::int64_t count = (NW + sector - 1) / sector * sector;
+    const std::int64_t handle = e.E(iu, kE7);
+    std::int64_t err = 0;
+    if (CioZeroPastEnd(handle, IADR, count, err)) {
+      std::int64_t& length = e.E(iu, kE1);
+      if (length < 0 && IADR + count > -length) {
+        length = -(IADR + count);
+      } else if (length >= 0 && IADR + count > length) {
+        length = IADR + count;
+      }
+      return count;
+    }
+    if (err != 0) return TransferError(true, -1, handle, IADR, count, err);
+  }
+  // Words inside the file, and every refusal of the arguments, as IOUT00.
+  const std::vector<std::int64_t> zeros(static_cast<std::size_t>(std::max<std::int64_t>(NW, 0)), 0);
+  return IOUT00(IUIDNT, NW, zeros, IADR, 0);
+}
+
 std::int64_t IINP00(std::int64_t IUIDNT, std::int64_t NW, std::span<std::int64_t> BUF, std::int64_t IADR,
                     std::int64_t IUCNT) {
   return SectorTransfer(false, IUIDNT, NW, BUF, {}, IADR, IUCNT);

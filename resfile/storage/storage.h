@@ -102,6 +102,9 @@ std::int64_t ICAU00(std::int64_t& IUNIT, std::int64_t& NWS, std::int64_t& MXPHYS
 // status.
 std::int64_t IOUT00(std::int64_t IUIDNT, std::int64_t NW, std::span<const std::int64_t> BUF, std::int64_t IADR,
                     std::int64_t IUCNT);
+// IOUT00 of NW zero words: those past the end of the file are made by
+// lengthening it (they read as zeros), the others are written.
+std::int64_t SectorWriteZeros(std::int64_t IUIDNT, std::int64_t NW, std::int64_t IADR);
 // Reads up to NW words at IADR into BUF. Result: words read, -3 at end of
 // data, or a negative status.
 std::int64_t IINP00(std::int64_t IUIDNT, std::int64_t NW, std::span<std::int64_t> BUF, std::int64_t IADR,

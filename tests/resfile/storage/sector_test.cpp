@@ -1,6 +1,8 @@
 // Sector transfers of direct-access units: rounding, end of data, the
 // physical length, the counter and the reports of failed transfers.
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -97,6 +99,52 @@ TEST_F(SectorTest, CounterProtocol) {
   EXPECT_EQ(IWAT00(1), 0);
   EXPECT_EQ(E().E(1, kE6), -1);
   EXPECT_EQ(ILNG00(1), 2048);
+}
+
+// Zero words at or past the end of a file lengthen it, with no write; zero
+// words inside it are written over what it held. Either way they read back
+// as zeros, the words before them stay, and the physical length follows.
+TEST_F(SectorTest, ZeroWordsPastTheEndLengthenTheFileAndInsideItAreWritten) {
+  struct Case {
+    const char* name;
+    std::int64_t held;   // words of ones the file holds first
+    std::int64_t at;     // the first zero word
+    std::int64_t zeros;  // the zero words asked for
+    std::int64_t made;   // of those, made (whole sectors)
+    long long writes;    // the writes it takes
+  };
+  const Case cases[] = {
+      {"a new file", 0, 0, 3 * 1024, 3 * 1024, 0},
+      {"past the data, a short sector", 2048, 2048, 1500, 2048, 0},
+      {"beyond a gap", 1024, 3072, 1024, 1024, 0},
+      {"over the data", 3072, 1024, 1024, 1024, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string name = std::string("zeros-") + std::to_string(&c - cases) + ".bin";
+    if (c.held == 0) {
+      Open(name, 1);
+    } else {
+      WriteBytes(Path(name), std::vector<unsigned char>(static_cast<std::size_t>(8 * c.held), 1));
+      Open(name, 2);
+    }
+    const long long before = platform::RawWriteCount();
+    EXPECT_EQ(SectorWriteZeros(1, c.zeros, c.at), c.made);
+    EXPECT_EQ(platform::RawWriteCount() - before, c.writes);
+    const std::int64_t length = std::max(c.held, c.at + c.made);
+    EXPECT_EQ(E().E(1, kE1), length);
+    EXPECT_EQ(fs::file_size(Path(name)), static_cast<std::uintmax_t>(8 * length));
+    std::vector<std::int64_t> back(static_cast<std::size_t>(length), -1);
+    EXPECT_EQ(IINP00(1, length, back, 0, 0), length);
+    std::int64_t ones = 0;
+    std::memset(&ones, 1, sizeof ones);
+    for (std::int64_t w = 0; w < length; ++w) {
+      const bool zero = (w >= c.at && w < c.at + c.made) || w >= c.held;
+      ASSERT_EQ(back[static_cast<std::size_t>(w)], zero ? 0 : ones) << "word " << w;
+    }
+    EXPECT_TRUE(Take().empty());
+    EXPECT_EQ(ICLO00(1), 0);
+  }
 }
 
 TEST_F(SectorTest, NumberedDirectAccessRecords) {
