@@ -27,6 +27,7 @@
 #include "foundation/utility/paths_text.h"
 #include "foundation/utility/run.h"
 #include "foundation/utility/units.h"
+#include "platform/rawfile.h"
 #include "qb/src/accessors.h"
 #include "qb/src/admin.h"
 #include "qb/src/dbfile.h"
@@ -92,6 +93,26 @@ void StartupFailure(int status) {
   MSGINT(status);
   MSGPUT("Please contact your VANTO representative");
   MSGUSE(0);
+}
+
+// Why a model file made by a first session that was stopped before its
+// end-of-run save cannot be opened, and how to go on.
+std::string NoCompletedSession(const std::string& modelFile) {
+  return "it holds no completed session: the session that made it was stopped\n"
+         "before its end, so nothing of it was saved. Make the model again with\n"
+         "/STATUS=NEW (the file is replaced and kept as " +
+         modelFile + ".bak).";
+}
+
+// Whether the file at PATH is there and holds no byte: a first session
+// stopped before anything of its model reached the file.
+bool EmptyFile(const std::string& path) {
+  int err = 0;
+  const int handle = platform::RawOpen(NativePath(path), platform::kRawRead, err);
+  if (handle == platform::kInvalidRawHandle) return false;
+  const std::int64_t size = platform::RawSize(handle, err);
+  platform::RawClose(handle, err);
+  return size == 0;
 }
 
 // What the database library's status of the file's open means for the
@@ -283,11 +304,7 @@ int OldModel(const ProgramTexts& t) {
   int dbdir = 0, w2 = 0, w3 = 0;
   QBIDTE(1, s.dbUnit, 1, text.span(), dbdir, w2, w3, ierr);
   if (ierr == 0 && dbdir < 1) {
-    FileFailure("opened",
-                "it holds no completed session: the session that made it was stopped\n"
-                "before its end, so nothing of it was saved. Make the model again with\n"
-                "/STATUS=NEW (the file is replaced and kept as " +
-                    s.modelFile + ".bak).");
+    FileFailure("opened", NoCompletedSession(s.modelFile));
     s.printUnit = 0;
     s.plotUnit = 0;
     KVCLOS();
@@ -494,7 +511,10 @@ void Accept(int& STATUS) {
   QBDBFO(s.dbUnit, run.newModel ? JNEW : JOLD, s.modelFile, mxdir, ierr);
   if (ierr != 0 && ierr != -19) {
     s.opening = false;
-    FileFailure(run.newModel ? "created" : "opened", OpenProblem(ierr, run.newModel || FileExists(s.modelFile)));
+    const bool exists = run.newModel || FileExists(s.modelFile);
+    FileFailure(run.newModel ? "created" : "opened", !run.newModel && exists && EmptyFile(s.modelFile)
+                                                         ? NoCompletedSession(s.modelFile)
+                                                         : OpenProblem(ierr, exists));
     STATUS = FailStart(ierr, true);
     return;
   }

@@ -349,7 +349,8 @@ TEST_F(KorvelRun, DamagedOrMissingModelFileEndsWithItsNameAndIsLeftAsItWas) {
       {"one page", original.substr(0, 16384), false, "it is damaged: it is shorter than its header says"},
       {"header flipped", flipped, false, "it is not a KORVEL model file"},
       {"short", original.substr(0, 100), false, "it ends inside a page"},
-      {"empty", "", false, "cannot be opened"},
+      // What a first session killed before its model's first write leaves.
+      {"empty", "", false, "it holds no completed session"},
       {"missing", "", true, "the file does not exist"},
   };
   int i = 0;
