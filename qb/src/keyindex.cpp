@@ -646,8 +646,9 @@ constexpr int kCopiedKeyWords = 4;
 // Indexes smaller than this are searched and changed in the leaves and
 // records alone. (A copy pays for itself within a few dozen searches or
 // changes, which even a small index of a new model's tables gets as its
-// records are made and named.)
-constexpr int kCopyFrom = 32;
+// records are made and named: a new model's start runs some 65,000
+// instructions shorter with copies from 8 entries on than from 32.)
+constexpr int kCopyFrom = 8;
 // Entries of a chunk of the working form: a chunk is split in two when it
 // outgrows kChunkMax, joined to a neighbour when it falls below kChunkMin,
 // and a fresh form is cut into chunks of kChunkFill.

@@ -84,11 +84,15 @@ void QBICKY(int IDTAB, int IDFLD, int CLASS, bool CHKSORT, int LEN, int& IERR) {
 }
 
 void QBKCH1(int IDTAB, int IDFLD, std::string_view KEY, int& IPOS, int& IAREC) {
-  if (Level() == 5 && !TextKeyHolds(IDTAB, IDFLD, static_cast<int>(KEY.size()))) {
+  // A look-up whose checks all hold is on a usable field (a defined
+  // character key of a table in range): it is not asked again.
+  if (Level() != 5) {
+    if (!UsableField(IDTAB, IDFLD)) return;
+  } else if (!TextKeyHolds(IDTAB, IDFLD, static_cast<int>(KEY.size()))) {
     int ierr = 0;
     QBICKY(IDTAB, IDFLD, 2, true, static_cast<int>(KEY.size()), ierr);
+    if (!UsableField(IDTAB, IDFLD)) return;
   }
-  if (!UsableField(IDTAB, IDFLD)) return;
   const int nw = qb::TextWords(std::max(1, static_cast<int>(Fld(IDFLD, qb::kFdLSFLD))));
   qb::KeyBuffer words(nw);
   qb::PackText(words.span(), KEY);
