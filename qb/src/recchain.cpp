@@ -15,6 +15,18 @@ using qb::W;
 
 namespace {
 
+// The block words of a record entered last in its table's chain, at B (the
+// record's LW words in the area): its address at both ends, the previous
+// record, no next one, the table and the length.
+void WriteHeader(int32_t* b, int IAREC, int32_t last, int IDTAB, int LW) {
+  b[0] = IAREC;
+  b[qb::kBkPREV - 1] = last;
+  b[qb::kBkNEXT - 1] = JNOADR;
+  b[qb::kBkIDTAB - 1] = IDTAB;
+  b[qb::kBkLW - 1] = LW;
+  b[LW - 1] = IAREC;
+}
+
 // QBIRCA for a record whose page and the page of the table's last record
 // are resident: the page operations of the full way (fix, changed, the
 // last record's changed, release) made on the frames looked up once.
@@ -32,13 +44,7 @@ bool EnterResident(int IDTAB, int IAREC, int64_t LOC, int LW) {
   if (lf < 0) return false;
   const qb::PageCache& c = qb::gPageCache;
   ++c.fx[f];
-  int32_t* const b = &W(LOC);
-  b[0] = IAREC;
-  b[qb::kBkPREV - 1] = last;
-  b[qb::kBkNEXT - 1] = JNOADR;
-  b[qb::kBkIDTAB - 1] = IDTAB;
-  b[qb::kBkLW - 1] = LW;
-  b[LW - 1] = IAREC;
+  WriteHeader(&W(LOC), IAREC, last, IDTAB, LW);
   c.cd[f] = -1;
   qb::TickFrame(f);
   if (last != JNOADR) {
@@ -71,13 +77,7 @@ void QBIRCA(int IDTAB, int IAREC, int64_t LOC, int LW) {
   const auto st = [&](int k) -> int32_t& { return inPlace ? qb::gArea.words[state + k - 2] : Rca(IDTAB, k); };
   const int32_t last = st(qb::kStIALST);
   if (LW >= qb::kBlockHeader && qb::InArea(LOC) && qb::InArea(LOC + LW - 1)) {
-    int32_t* const b = &W(LOC);
-    b[0] = IAREC;
-    b[qb::kBkPREV - 1] = last;
-    b[qb::kBkNEXT - 1] = JNOADR;
-    b[qb::kBkIDTAB - 1] = IDTAB;
-    b[qb::kBkLW - 1] = LW;
-    b[LW - 1] = IAREC;
+    WriteHeader(&W(LOC), IAREC, last, IDTAB, LW);
   } else {
     W(LOC) = IAREC;
     qb::Blk(LOC, qb::kBkPREV) = last;
