@@ -8,17 +8,23 @@
 
 namespace korvel::str_detail {
 
+// The text of an element that is a text itself.
+struct TheText {
+  const std::string& operator()(const std::string& text) const { return text; }
+};
+
 // Index of the text that input names (StrAbbrevMatch): two exact matches give
 // -1 at once, one exact match wins over abbreviations, then exactly one
-// abbreviation gives its index, several give -1, none gives -2.
-template <typename Texts>
-int AbbrevFind(const Texts& texts, StrArg input) {
+// abbreviation gives its index, several give -1, none gives -2. TEXT_OF gives
+// the text of an element (the element itself by default).
+template <typename Texts, typename TextOf = TheText>
+int AbbrevFind(const Texts& texts, StrArg input, TextOf textOf = {}) {
   int exact = -1;
   int abbrev = -1;
   int abbrevCount = 0;
   int i = 0;
-  for (const std::string& text : texts) {
-    const int m = StrAbbrevMatch(text, input);
+  for (const auto& element : texts) {
+    const int m = StrAbbrevMatch(textOf(element), input);
     if (m == -1) {
       if (exact >= 0) return -1;
       exact = i;

@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <new>
 #include <optional>
-#include <ranges>
 #include <string>
 #include <utility>
 
@@ -107,7 +106,8 @@ bool WouldStore(std::string_view name) { return State().replace || FindStoredExa
 // table): index, -1 ambiguous, -2 none.
 int FindStored(const char* name) {
   // As StrVecAbbrevFind over the stored names, read where they are kept.
-  return str_detail::AbbrevFind(State().store | std::views::transform(&StoredArgument::name), name);
+  return str_detail::AbbrevFind(State().store, name,
+                                [](const StoredArgument& a) -> const std::string& { return a.name; });
 }
 
 void SetPending(std::string message) { State().pending = std::move(message); }
