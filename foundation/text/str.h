@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <list>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -50,9 +51,63 @@ class StrArg {
 // A vector of owned texts. An empty element stands for an absent one.
 using StrVec = std::vector<std::string>;
 
+// The nodes of the text lists. A list of texts is made node by node, and the
+// interface code makes thousands of them at start (the menu tree's labels and
+// lists), each a small block of one size: they are cut in turn from larger
+// blocks, and a node given back is kept for the next one, so that a node costs
+// a few instructions in place of a call of the general heap. Blocks are never
+// given back to the system. (Under the address sanitizer every node comes
+// from the general heap, so that a node used after it was given back is still
+// caught.)
+void* StrNodeTake();
+void StrNodeGive(void* node) noexcept;
+inline constexpr std::size_t kStrNodeBytes = 48;
+
+template <typename T>
+struct StrNodeAllocator {
+  using value_type = T;
+  StrNodeAllocator() noexcept = default;
+  template <typename U>
+  StrNodeAllocator(const StrNodeAllocator<U>&) noexcept {}  // NOLINT: implicit like std::allocator's
+
+  static constexpr bool kPooled() {
+#if defined(__SANITIZE_ADDRESS__)
+    return false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    return false;
+#else
+    return sizeof(T) <= kStrNodeBytes && alignof(T) <= alignof(std::max_align_t);
+#endif
+#else
+    return sizeof(T) <= kStrNodeBytes && alignof(T) <= alignof(std::max_align_t);
+#endif
+  }
+
+  T* allocate(std::size_t n) {
+    if constexpr (kPooled()) {
+      if (n == 1) return static_cast<T*>(StrNodeTake());
+    }
+    return std::allocator<T>().allocate(n);
+  }
+  void deallocate(T* p, std::size_t n) noexcept {
+    if constexpr (kPooled()) {
+      if (n == 1) {
+        StrNodeGive(p);
+        return;
+      }
+    }
+    std::allocator<T>().deallocate(p, n);
+  }
+  template <typename U>
+  friend bool operator==(const StrNodeAllocator&, const StrNodeAllocator<U>&) noexcept {
+    return true;
+  }
+};
+
 // A doubly linked list of owned texts. A node is reached through an iterator;
 // the list's end() stands for "no node".
-using StrList = std::list<std::string>;
+using StrList = std::list<std::string, StrNodeAllocator<std::string>>;
 using StrListNode = StrList::iterator;
 
 // ---------------------------------------------------------------------------

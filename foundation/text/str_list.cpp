@@ -1,10 +1,52 @@
 // Text lists: nodes, navigation, searches, insertion and removal.
 #include <iterator>
+#include <new>
 
 #include "foundation/text/str.h"
 #include "foundation/text/str_match.h"
 
 namespace korvel {
+
+namespace {
+
+// Nodes are cut from blocks of this many bytes.
+constexpr std::size_t kNodeBlock = std::size_t{64} * 1024;
+
+struct FreeNode {
+  FreeNode* next;
+};
+
+struct NodePool {
+  char* next = nullptr;
+  char* end = nullptr;
+  FreeNode* free = nullptr;
+};
+
+NodePool gNodes;  // constant-initialised: no guard on the way in
+
+}  // namespace
+
+void* StrNodeTake() {
+  NodePool& pool = gNodes;
+  if (FreeNode* node = pool.free) {
+    pool.free = node->next;
+    return node;
+  }
+  if (static_cast<std::size_t>(pool.end - pool.next) < kStrNodeBytes) {
+    pool.next = static_cast<char*>(::operator new(kNodeBlock));
+    pool.end = pool.next + kNodeBlock;
+  }
+  void* node = pool.next;
+  pool.next += kStrNodeBytes;
+  return node;
+}
+
+void StrNodeGive(void* node) noexcept {
+  if (node == nullptr) return;
+  auto* free = static_cast<FreeNode*>(node);
+  free->next = gNodes.free;
+  gNodes.free = free;
+}
 
 namespace {
 

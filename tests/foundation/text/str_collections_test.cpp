@@ -121,5 +121,43 @@ TEST(StrLists, NavigatesFindsAndEdits) {
   EXPECT_EQ(StrListNodeNew(), StrList{""});
 }
 
+// Nodes are cut from shared blocks and given back for reuse: lists built in
+// turn across several blocks, partly freed, rebuilt, spliced and copied keep
+// every text they were given.
+TEST(StrLists, NodesGivenBackAndTakenAgainKeepTheirTexts) {
+  auto text = [](int list, int i) {
+    std::string t = std::to_string(list) + ":" + std::to_string(i);
+    if (i % 3 == 0) t += " and a text too long to be kept in the string itself";
+    return t;
+  };
+  auto expected = [&](int list, int from, int to) {
+    StrVec texts;
+    for (int i = from; i < to; ++i) texts.push_back(text(list, i));
+    return texts;
+  };
+  constexpr int kLists = 3;
+  constexpr int kTexts = 2000;  // more nodes than one block holds
+  std::vector<StrList> lists(kLists);
+  for (int i = 0; i < kTexts; ++i)
+    for (int l = 0; l < kLists; ++l) lists[static_cast<std::size_t>(l)].push_back(text(l, i));
+
+  lists[1].clear();  // its nodes go back, to be taken by the lists below
+  StrList first(lists[0].begin(), std::next(lists[0].begin(), kTexts / 2));
+  for (int i = 0; i < kTexts; ++i) lists[1].push_back(text(1, i));
+  for (int l = 0; l < kLists; ++l)
+    EXPECT_EQ(StrListToVec(lists[static_cast<std::size_t>(l)], lists[static_cast<std::size_t>(l)].begin()),
+              expected(l, 0, kTexts));
+  EXPECT_EQ(StrListToVec(first, first.begin()), expected(0, 0, kTexts / 2));
+
+  // Spliced nodes move between lists; the rest stays where it was.
+  lists[2].splice(lists[2].begin(), lists[0], std::next(lists[0].begin(), kTexts / 2), lists[0].end());
+  EXPECT_EQ(StrListToVec(lists[0], lists[0].begin()), expected(0, 0, kTexts / 2));
+  EXPECT_EQ(lists[2].size(), std::size_t{kTexts + kTexts / 2});
+  EXPECT_EQ(lists[2].front(), text(0, kTexts / 2));
+  EXPECT_EQ(*std::next(lists[2].begin(), kTexts / 2), text(2, 0));
+  lists.clear();
+  EXPECT_EQ(StrListToVec(first, first.begin()), expected(0, 0, kTexts / 2));
+}
+
 }  // namespace
 }  // namespace korvel
