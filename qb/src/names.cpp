@@ -57,6 +57,17 @@ RegistryState& State() { return ModuleState<RegistryState, Lifetime::Program, Re
 
 bool IsDynamicKind(int k) { return k == JIARD || k == JRARD || k == JDARD || k == JCARD; }
 
+using PackedName = std::array<int32_t, 4>;
+
+// The order of packed keys, word by word (the library's three-way compare
+// of arrays costs several times these plain compares).
+bool KeyLess(const PackedName& a, const PackedName& b) {
+  if (a[0] != b[0]) return a[0] < b[0];
+  if (a[1] != b[1]) return a[1] < b[1];
+  if (a[2] != b[2]) return a[2] < b[2];
+  return a[3] < b[3];
+}
+
 // True when the registry's numbers name the registry in the current
 // directory.
 bool CheckRegistry();
@@ -154,11 +165,10 @@ void Refresh(bool usable = false) {
     }
     r = W(p + 2);
   }
-  std::sort(s.resolved.begin(), s.resolved.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::sort(s.resolved.begin(), s.resolved.end(),
+            [](const auto& a, const auto& b) { return KeyLess(a.first, b.first); });
   s.stamp = stamp;
 }
-
-using PackedName = std::array<int32_t, 4>;
 
 // A name's first 16 characters packed as a registry key, blank-padded, as
 // PackText packs them (four to a word, 7 bits each, the first in the high
@@ -181,7 +191,7 @@ PackedName PackedKey(std::string_view name) {
 auto Resolved(const PackedName& key) {
   auto& resolved = State().resolved;
   return std::lower_bound(resolved.begin(), resolved.end(), key,
-                          [](const auto& e, const PackedName& k) { return e.first < k; });
+                          [](const auto& e, const PackedName& k) { return KeyLess(e.first, k); });
 }
 
 // The page-area word of resident record IAREC whose first word is its
@@ -255,22 +265,27 @@ bool WriteNewRecord(int32_t iarec, const PackedName& key, const std::array<int32
   return true;
 }
 
-// Registers NAME with its triple unless present. `made`, when given, holds
-// the packed keys of every record of the registry in order (the registry
-// was empty when the caller began and only this routine added to it): NAME
-// is then looked for there instead of in the key index.
-bool Register(std::string_view name, const std::array<int32_t, 3>& triple, std::vector<PackedName>* made = nullptr) {
+// Registers the name whose 16 characters NAMEWORDS hold packed, as a
+// table's or a field's definition stores them, with its triple unless
+// present. `made`, when given, holds the packed keys of every record of the
+// registry in order (the registry was empty when the caller began and only
+// this routine added to it): the name is then looked for there instead of
+// in the key index. The key's words are the definition's words as PackText
+// packs the characters they hold (7 bits each).
+bool Register(std::span<const int32_t> nameWords, const std::array<int32_t, 3>& triple,
+              std::vector<PackedName>* made = nullptr) {
   RegistryState& s = State();
-  std::array<int32_t, 4> key{};
-  qb::PackText(key, name);
+  PackedName key{};
+  for (size_t w = 0; w < key.size(); ++w)
+    key[w] = static_cast<int32_t>(static_cast<uint32_t>(nameWords[w]) & 0x7F7F7F7Fu);
   int iarec = JNOADR;
   if (made != nullptr) {
-    const auto at = std::lower_bound(made->begin(), made->end(), key);
+    const auto at = std::lower_bound(made->begin(), made->end(), key, KeyLess);
     if (at != made->end() && *at == key) return true;
     made->insert(at, key);
   } else {
     int ipos = 0;
-    QBKCH1(s.idTable, s.keyField, name, ipos, iarec);
+    QBKCH1(s.idTable, s.keyField, qb::UnpackString(nameWords, 16), ipos, iarec);
     if (iarec != JNOADR) return true;
   }
   int status = 0;
@@ -323,8 +338,7 @@ void DEDCID(int& IERR) {
     const int mxtab = qb::Dir(qb::kDcMXTAB);
     for (int t = 1; t <= mxtab; ++t) {
       if (Tab(t, qb::kTbICODE) != JAPPL) continue;
-      const std::string name = qb::UnpackString(qb::Words(qb::TableIndex(t, qb::kTbNMTAB), 4), 16);
-      if (!Register(name, {t, -1, 0}, made)) {
+      if (!Register(qb::Words(qb::TableIndex(t, qb::kTbNMTAB), 4), {t, -1, 0}, made)) {
         IERR = -1;
         return;
       }
@@ -333,9 +347,9 @@ void DEDCID(int& IERR) {
     const std::vector<int> kinds = QbDynamicKinds();
     for (int f = 1; f <= mxfld; ++f) {
       if (Fld(f, qb::kFdKDFLD) <= 0) continue;
-      const std::string name = qb::UnpackString(qb::Words(qb::FieldIndex(f, qb::kFdNMFLD), 4), 16);
       const int dyn = static_cast<size_t>(f) < kinds.size() ? kinds[static_cast<size_t>(f)] : 0;
-      if (!Register(name, {Fld(f, qb::kFdIDTBF), f, IsDynamicKind(dyn) ? dyn : -1}, made)) {
+      if (!Register(qb::Words(qb::FieldIndex(f, qb::kFdNMFLD), 4),
+                    {Fld(f, qb::kFdIDTBF), f, IsDynamicKind(dyn) ? dyn : -1}, made)) {
         IERR = -1;
         return;
       }
