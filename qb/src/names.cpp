@@ -323,9 +323,12 @@ bool WriteNewRecord(int32_t iarec, const PackedName& key, const std::array<int32
 // packs the characters they hold (7 bits each).
 bool Register(std::span<const int32_t> nameWords, const std::array<int32_t, 3>& triple, ResolvedNames* made = nullptr) {
   RegistryState& s = State();
+  // Words outside the area (none given) read as a blank name.
   PackedName key{};
-  for (size_t w = 0; w < key.size(); ++w)
-    key[w] = static_cast<int32_t>(static_cast<uint32_t>(nameWords[w]) & 0x7F7F7F7Fu);
+  for (size_t w = 0; w < key.size(); ++w) {
+    key[w] = nameWords.size() < key.size() ? 0x20202020
+                                           : static_cast<int32_t>(static_cast<uint32_t>(nameWords[w]) & 0x7F7F7F7Fu);
+  }
   int iarec = JNOADR;
   if (made != nullptr) {
     if (made->Find(key) != nullptr) return true;
