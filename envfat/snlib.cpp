@@ -231,11 +231,16 @@ void ReportCannotCreate(Wording w, std::string_view name, int status) {
 
 // Writes the row's fields in one go where the record allows it (see
 // QbPutWords), with the words the field writes below store.
-bool PutRowWords(const SncFields& f, int iarec, const SnLibraryRow& r) {
+// PACKED: the name's key words where the caller packed them already.
+bool PutRowWords(const SncFields& f, int iarec, const SnLibraryRow& r, const std::array<int32_t, 4>* packed) {
   std::array<int32_t, 4> name;
   std::array<int32_t, 18> text, type;
   std::array<int32_t, 10> opts;
-  qb::PackText(name, r.name);
+  if (packed != nullptr) {
+    name = *packed;
+  } else {
+    qb::PackText(name, r.name);
+  }
   qb::PackText(text, r.text);
   qb::PackText(type, r.type);
   qb::PackText(std::span(opts).first(5), r.opt1);
@@ -255,8 +260,8 @@ bool PutRowWords(const SncFields& f, int iarec, const SnLibraryRow& r) {
   return QbPutWords(f.idtab, iarec, std::span(fields).first(f.hasSlk ? 7 : 6));
 }
 
-void WriteRow(const SncFields& f, int iarec, SnLibraryRow& r) {
-  if (f.wholeWords && PutRowWords(f, iarec, r)) return;
+void WriteRow(const SncFields& f, int iarec, SnLibraryRow& r, const std::array<int32_t, 4>* packed = nullptr) {
+  if (f.wholeWords && PutRowWords(f, iarec, r, packed)) return;
   int nch = 16;
   QBFC1(JPUT, f.idtab, iarec, f.nam, r.name.span(), nch);
   nch = 72;
@@ -290,8 +295,11 @@ NameWords PackedName(const SnLibraryRow& r) {
 using MadeRows = std::vector<std::pair<NameWords, int>>;
 
 // MADE: null outside a batch.
-void WriteLibrary(int count, SnLibraryRow (*row)(int), Wording wording, int& STATUS, MadeRows* made = nullptr) {
-  const SncFields f = ResolveSnc();
+// RESOLVED: the SNC fields a batch resolved for all its libraries (null
+// outside a batch, where each library resolves them).
+void WriteLibrary(int count, SnLibraryRow (*row)(int), Wording wording, int& STATUS, MadeRows* made = nullptr,
+                  const SncFields* resolved = nullptr) {
+  const SncFields f = resolved != nullptr ? *resolved : ResolveSnc();
   STATUS = 0;
   for (int i = 0; i < count; ++i) {
     SnLibraryRow r = row(i);
@@ -323,7 +331,7 @@ void WriteLibrary(int count, SnLibraryRow (*row)(int), Wording wording, int& STA
       return;
     }
     if (made != nullptr) made->insert(at, {key, iarec});
-    WriteRow(f, iarec, r);
+    WriteRow(f, iarec, r, made != nullptr ? &key : nullptr);
   }
 }
 
@@ -356,10 +364,10 @@ void ZuWriteLibraries(int& STATUS) {
   MadeRows made;
   made.reserve(SnLibraryC().size() + SnLibraryS().size() + SnLibraryN().size() + SnLibraryR().size());
   QbCreateMany(f.idtab, [&] {
-    WriteLibrary(static_cast<int>(SnLibraryC().size()), &ZuLibraryRowC, Wording::kC, STATUS, &made);
-    WriteLibrary(static_cast<int>(SnLibraryS().size()), &ZuLibraryRowS, Wording::kS, STATUS, &made);
-    WriteLibrary(static_cast<int>(SnLibraryN().size()), &ZuLibraryRowN, Wording::kNR, STATUS, &made);
-    WriteLibrary(static_cast<int>(SnLibraryR().size()), &ZuLibraryRowR, Wording::kNR, STATUS, &made);
+    WriteLibrary(static_cast<int>(SnLibraryC().size()), &ZuLibraryRowC, Wording::kC, STATUS, &made, &f);
+    WriteLibrary(static_cast<int>(SnLibraryS().size()), &ZuLibraryRowS, Wording::kS, STATUS, &made, &f);
+    WriteLibrary(static_cast<int>(SnLibraryN().size()), &ZuLibraryRowN, Wording::kNR, STATUS, &made, &f);
+    WriteLibrary(static_cast<int>(SnLibraryR().size()), &ZuLibraryRowR, Wording::kNR, STATUS, &made, &f);
   });
 }
 

@@ -513,9 +513,10 @@ bool QbPutWords(int IDTAB, int IAREC, std::span<const FieldWords> FIELDS) {
     const FieldWords& f = FIELDS[i];
     if (f.idfld < 1 || f.idfld > mxfld) return false;
     // The field's definition, read in place.
-    const std::span<const int32_t> def = qb::Words(qb::FieldIndex(f.idfld, 1), qb::kFieldWords);
-    if (def.size() != static_cast<size_t>(qb::kFieldWords)) return false;
-    const auto word = [&](qb::FieldWord k) { return def[static_cast<size_t>(k - 1)]; };
+    const int64_t at = qb::FieldIndex(f.idfld, 1);
+    if (!qb::InArea(at) || !qb::InArea(at + qb::kFieldWords - 1)) return false;
+    const int32_t* const def = &W(at);
+    const auto word = [&](qb::FieldWord k) { return def[k - 1]; };
     if (word(qb::kFdIDTBF) != IDTAB) return false;
     const int32_t la = word(qb::kFdLAFLD), ls = word(qb::kFdLSFLD);
     const int64_t n = std::ssize(f.words);
@@ -552,14 +553,21 @@ bool QbPutWords(int IDTAB, int IAREC, std::span<const FieldWords> FIELDS) {
     if (!qb::InArea(first) || !qb::InArea(last)) return false;
     reach[i] = {&W(first), stride};
   }
-  // Each call counts its access and stamps the record's page, then stores
-  // its words.
+  // Each call counts its access and stamps the record's page: the counts
+  // and the clock move on by the number of calls, the page takes the last
+  // stamp and its changed mark, as the calls one after another leave them.
+  int calls = 0;
+  for (const FieldWords& f : FIELDS) calls += f.joined ? 0 : 1;
+  if (calls > 0) {
+    if (level >= 4) Rca(IDTAB, qb::kStNAREC) += calls;
+    const int64_t page = (frame - 1) / qb::kPage;
+    qb::CdPag(page) = -1;
+    int32_t& clock = W(qb::kTIMEC);
+    for (int c = 0; c < calls; ++c) clock = clock >= qb::kMaxInt ? 1 : clock + 1;
+    qb::TmPag(page) = clock;
+  }
   for (size_t i = 0; i < FIELDS.size(); ++i) {
     const FieldWords& f = FIELDS[i];
-    if (!f.joined) {
-      if (level >= 4) ++Rca(IDTAB, qb::kStNAREC);
-      TouchFrame(true, frame);
-    }
     if (reach[i].stride < 1) {
       std::copy(f.words.begin(), f.words.end(), reach[i].first);
       continue;

@@ -31,6 +31,76 @@ using qb::Rca;
 using qb::Tab;
 using qb::W;
 
+// The triples of resolved names by the packed words of their first 16
+// characters: an open-addressed table (a power of two of slots, at most
+// three quarters of them used), the first entry of a key kept.
+class ResolvedNames {
+ public:
+  using Key = std::array<int32_t, 4>;
+  using Triple = std::array<int32_t, 3>;
+
+  void Clear() {
+    slots_.clear();
+    used_ = 0;
+  }
+  // Makes room for N names without a rehash.
+  void Reserve(size_t n) {
+    if (4 * n > 3 * slots_.size()) Rehash(std::bit_ceil(std::max<size_t>(n + n / 3 + 1, 16)));
+  }
+  const Triple* Find(const Key& key) const {
+    if (slots_.empty()) return nullptr;
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = Index(key);; i = (i + 1) & mask) {
+      const Slot& e = slots_[i];
+      if (!e.used) return nullptr;
+      if (e.key == key) return &e.triple;
+    }
+  }
+  void Add(const Key& key, const Triple& triple) {
+    Reserve(used_ + 1);
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = Index(key);; i = (i + 1) & mask) {
+      Slot& e = slots_[i];
+      if (!e.used) {
+        e = Slot{key, triple, true};
+        ++used_;
+        return;
+      }
+      if (e.key == key) return;
+    }
+  }
+
+ private:
+  struct Slot {
+    Key key{};
+    Triple triple{};
+    bool used = false;
+  };
+  // The key's words mixed (the 64-bit finaliser of a well-known hash), the
+  // slot taken from the high bits: the low bits of the words alone are
+  // alike for names that share their blank-padded tails.
+  size_t Index(const Key& key) const {
+    uint64_t h = (uint64_t{static_cast<uint32_t>(key[0])} << 32 | static_cast<uint32_t>(key[1])) ^
+                 (uint64_t{static_cast<uint32_t>(key[2])} << 32 | static_cast<uint32_t>(key[3])) * 0x9E3779B97F4A7C15u;
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDu;
+    h ^= h >> 33;
+    return static_cast<size_t>(h >> shift_);
+  }
+  void Rehash(size_t size) {
+    std::vector<Slot> old(size);
+    old.swap(slots_);
+    shift_ = 64 - std::countr_zero(size);
+    used_ = 0;
+    for (const Slot& e : old) {
+      if (e.used) Add(e.key, e.triple);
+    }
+  }
+  std::vector<Slot> slots_;
+  size_t used_ = 0;
+  int shift_ = 64;
+};
+
 struct RegistryState {
   // The registry's numbers, the same in every directory (0 until DEDIDT).
   int idTable = 0;
@@ -47,15 +117,16 @@ struct RegistryState {
   std::vector<int32_t> firstRecord;
   std::vector<std::vector<qb::DynamicField>> dynamics;
   // The triples of the names resolved under this stamp, by the packed
-  // words of the name's first 16 characters.
-  // In key order once `sorted` (the cache is made with every name of the
-  // registry, then sorted once).
-  std::vector<std::pair<std::array<int32_t, 4>, std::array<int32_t, 3>>> resolved;
+  // words of the name's first 16 characters (the cache is made with every
+  // name of the registry, the first record of a key kept).
+  ResolvedNames resolved;
 };
 
 RegistryState& State() { return ModuleState<RegistryState, Lifetime::Program, ResetLayer::Database>::Get(); }
 
 bool IsDynamicKind(int k) { return k == JIARD || k == JRARD || k == JDARD || k == JCARD; }
+
+using PackedName = std::array<int32_t, 4>;
 
 // True when the registry's numbers name the registry in the current
 // directory.
@@ -113,7 +184,7 @@ void Refresh(bool usable = false) {
     s.stamp = {-1, -1, 0, 0, 0};
     s.firstRecord.clear();
     s.dynamics.clear();
-    s.resolved.clear();
+    s.resolved.Clear();
     return;
   }
   const int d = qb::CurrentSlot();
@@ -123,7 +194,7 @@ void Refresh(bool usable = false) {
   if (stamp == s.stamp) return;
   s.firstRecord.clear();
   s.dynamics.clear();
-  s.resolved.clear();
+  s.resolved.Clear();
   // Every name of the registry is resolved on the way, from its record's
   // key words, where the key is the 16 characters QBGTID packs.
   const bool keyed = Fld(s.keyField, qb::kFdLSFLD) == 16;
@@ -131,7 +202,7 @@ void Refresh(bool usable = false) {
   const int64_t tripleOffset = Fld(s.tripleField, qb::kFdIOFLD);
   int32_t r = Rca(s.idTable, qb::kStIAFST);
   const int32_t n = Rca(s.idTable, qb::kStNOREC);
-  if (keyed) s.resolved.reserve(static_cast<size_t>(std::max(n, 0)));
+  if (keyed) s.resolved.Reserve(static_cast<size_t>(std::max(n, 0)));
   // The triples' tables are tables of the directory (a number outside its
   // range is no table's and is left out).
   const int mxtab = std::max(qb::Dir(qb::kDcMXTAB), 0);
@@ -148,17 +219,12 @@ void Refresh(bool usable = false) {
       if (IsDynamicKind(t[2])) s.dynamics[table].push_back({t[1], t[2]});
     }
     if (keyed) {
-      s.resolved.emplace_back(
-          std::array<int32_t, 4>{W(p + keyOffset), W(p + keyOffset + 1), W(p + keyOffset + 2), W(p + keyOffset + 3)},
-          t);
+      s.resolved.Add({W(p + keyOffset), W(p + keyOffset + 1), W(p + keyOffset + 2), W(p + keyOffset + 3)}, t);
     }
     r = W(p + 2);
   }
-  std::sort(s.resolved.begin(), s.resolved.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   s.stamp = stamp;
 }
-
-using PackedName = std::array<int32_t, 4>;
 
 // A name's first 16 characters packed as a registry key, blank-padded, as
 // PackText packs them (four to a word, 7 bits each, the first in the high
@@ -175,13 +241,6 @@ PackedName PackedKey(std::string_view name) {
     key[w] = static_cast<int32_t>(v & 0x7F7F7F7Fu);
   }
   return key;
-}
-
-// The place of a name's key words among the names resolved.
-auto Resolved(const PackedName& key) {
-  auto& resolved = State().resolved;
-  return std::lower_bound(resolved.begin(), resolved.end(), key,
-                          [](const auto& e, const PackedName& k) { return e.first < k; });
 }
 
 // The page-area word of resident record IAREC whose first word is its
@@ -255,22 +314,28 @@ bool WriteNewRecord(int32_t iarec, const PackedName& key, const std::array<int32
   return true;
 }
 
-// Registers NAME with its triple unless present. `made`, when given, holds
-// the packed keys of every record of the registry in order (the registry
-// was empty when the caller began and only this routine added to it): NAME
-// is then looked for there instead of in the key index.
-bool Register(std::string_view name, const std::array<int32_t, 3>& triple, std::vector<PackedName>* made = nullptr) {
+// Registers the name whose 16 characters NAMEWORDS hold packed, as a
+// table's or a field's definition stores them, with its triple unless
+// present. `made`, when given, holds the packed keys of every record of the
+// registry (the registry was empty when the caller began and only
+// this routine added to it): the name is then looked for there instead of
+// in the key index. The key's words are the definition's words as PackText
+// packs the characters they hold (7 bits each).
+bool Register(std::span<const int32_t> nameWords, const std::array<int32_t, 3>& triple, ResolvedNames* made = nullptr) {
   RegistryState& s = State();
-  std::array<int32_t, 4> key{};
-  qb::PackText(key, name);
+  // Words outside the area (none given) read as a blank name.
+  PackedName key{};
+  for (size_t w = 0; w < key.size(); ++w) {
+    key[w] = nameWords.size() < key.size() ? 0x20202020
+                                           : static_cast<int32_t>(static_cast<uint32_t>(nameWords[w]) & 0x7F7F7F7Fu);
+  }
   int iarec = JNOADR;
   if (made != nullptr) {
-    const auto at = std::lower_bound(made->begin(), made->end(), key);
-    if (at != made->end() && *at == key) return true;
-    made->insert(at, key);
+    if (made->Find(key) != nullptr) return true;
+    made->Add(key, triple);
   } else {
     int ipos = 0;
-    QBKCH1(s.idTable, s.keyField, name, ipos, iarec);
+    QBKCH1(s.idTable, s.keyField, qb::UnpackString(nameWords, 16), ipos, iarec);
     if (iarec != JNOADR) return true;
   }
   int status = 0;
@@ -310,21 +375,20 @@ void DEDCID(int& IERR) {
   // sorted once after them: the names are distinct, so the index ends as
   // entering each in its place would leave it.
   const RegistryState& s = State();
-  std::vector<PackedName> registered;
-  std::vector<PackedName>* const made =
+  ResolvedNames registered;
+  ResolvedNames* const made =
       Rca(s.idTable, qb::kStNOREC) == 0 && Fld(s.keyField, qb::kFdLSFLD) == 16 ? &registered : nullptr;
   if (made != nullptr) {
     size_t names = 0;
     for (int t = 1; t <= qb::Dir(qb::kDcMXTAB); ++t) names += Tab(t, qb::kTbICODE) == JAPPL ? 1 : 0;
     for (int f = 1; f <= qb::Dir(qb::kDcMXFLD); ++f) names += Fld(f, qb::kFdKDFLD) > 0 ? 1 : 0;
-    registered.reserve(names);
+    registered.Reserve(names);
   }
   auto all = [&] {
     const int mxtab = qb::Dir(qb::kDcMXTAB);
     for (int t = 1; t <= mxtab; ++t) {
       if (Tab(t, qb::kTbICODE) != JAPPL) continue;
-      const std::string name = qb::UnpackString(qb::Words(qb::TableIndex(t, qb::kTbNMTAB), 4), 16);
-      if (!Register(name, {t, -1, 0}, made)) {
+      if (!Register(qb::Words(qb::TableIndex(t, qb::kTbNMTAB), 4), {t, -1, 0}, made)) {
         IERR = -1;
         return;
       }
@@ -333,9 +397,9 @@ void DEDCID(int& IERR) {
     const std::vector<int> kinds = QbDynamicKinds();
     for (int f = 1; f <= mxfld; ++f) {
       if (Fld(f, qb::kFdKDFLD) <= 0) continue;
-      const std::string name = qb::UnpackString(qb::Words(qb::FieldIndex(f, qb::kFdNMFLD), 4), 16);
       const int dyn = static_cast<size_t>(f) < kinds.size() ? kinds[static_cast<size_t>(f)] : 0;
-      if (!Register(name, {Fld(f, qb::kFdIDTBF), f, IsDynamicKind(dyn) ? dyn : -1}, made)) {
+      if (!Register(qb::Words(qb::FieldIndex(f, qb::kFdNMFLD), 4),
+                    {Fld(f, qb::kFdIDTBF), f, IsDynamicKind(dyn) ? dyn : -1}, made)) {
         IERR = -1;
         return;
       }
@@ -364,11 +428,10 @@ void QBGTID(std::string_view NAME, int& IDTAB, int& IDFLD, int& KIND, int& IERR)
   std::array<int32_t, 4> packed{};
   if (cached) {
     packed = PackedKey(NAME);
-    const auto it = Resolved(packed);
-    if (it != s.resolved.end() && it->first == packed) {
-      IDTAB = it->second[0];
-      IDFLD = it->second[1];
-      KIND = it->second[2];
+    if (const auto* t = s.resolved.Find(packed)) {
+      IDTAB = (*t)[0];
+      IDFLD = (*t)[1];
+      KIND = (*t)[2];
       return;
     }
   }
@@ -382,7 +445,7 @@ void QBGTID(std::string_view NAME, int& IDTAB, int& IDFLD, int& KIND, int& IERR)
     IERR = -1;
     return;
   }
-  if (cached) s.resolved.insert(Resolved(packed), {packed, t});
+  if (cached) s.resolved.Add(packed, t);
   IDTAB = t[0];
   IDFLD = t[1];
   KIND = t[2];
@@ -408,7 +471,7 @@ void RegistryForget() {
   s.stamp = {-1, -1, 0, 0, 0};
   s.firstRecord.clear();
   s.dynamics.clear();
-  s.resolved.clear();
+  s.resolved.Clear();
 }
 
 void ResetRegistryState() { ModuleState<RegistryState, Lifetime::Program, ResetLayer::Database>::Reset(); }

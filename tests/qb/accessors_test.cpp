@@ -404,6 +404,10 @@ TEST_F(AccessorsTest, WordsPutInOneGoLeaveWhatTheFieldCallsLeave) {
                                  {ids.caff, 12}}) {
     EXPECT_EQ(GetWords(ids.fix, inOneGo, field, n), GetWords(ids.fix, byCalls, field, n)) << field;
   }
+  // The page clock turns over within the six calls as each call turns it.
+  qb::W(qb::kTIMEC) = qb::kMaxInt - 2;
+  ASSERT_TRUE(QbPutWords(ids.fix, inOneGo, all));
+  EXPECT_EQ(qb::W(qb::kTIMEC), 4);  // kMaxInt - 1, kMaxInt, then 1 to 4
   // Refused: a key whose index is kept sorted, more words than the field
   // holds, an element longer than the field's, a field of another table, a
   // kind outside the list, a record that is not one.
