@@ -178,14 +178,16 @@ bool Start(int jop, int routineKind, std::string_view kindMessage, int idtab, in
 // index of the chunk made last, trusted while the page area's epoch and
 // words are those it was found under (no frame changed since), and the
 // word offsets of the field's descriptor and of the chain word, read once
-// from their definitions (a run defines no fields).
+// from their definitions (a run defines no fields); its chunk records of
+// one size are made as the first of them was.
 struct ChunkRun {
   int32_t addr = JNOADR;  // the chunk made last in the run
   int64_t record = 0;     // its page-area index
   uint64_t epoch = 0;
   const int32_t* words = nullptr;
-  int64_t io = 0;    // the field's descriptor offset in a chunk
-  int64_t link = 0;  // the chain word's offset in a chunk
+  int64_t io = 0;         // the field's descriptor offset in a chunk
+  int64_t link = 0;       // the chain word's offset in a chunk
+  QbVariableRun records;  // the run's chunk records
 };
 
 ChunkRun StartRun(const VarIds& v, int field) {
@@ -245,7 +247,7 @@ bool NewChunk(const VarIds& v, int field, int k, Descriptor& d, bool entries, in
   std::array<int32_t, 4> lengths{};
   for (int i = 0; i < 4; ++i) lengths[i] = ids[i] == field ? k : 0;
   int status = 0;
-  QBRECV(v.table, 4, lengths, ids, chunk, status);
+  run.records.Make(v.table, 4, lengths, ids, chunk, status);
   if (status != 0 || chunk == JNOADR) {
     Message("ERROR: from QBRECV");
     return false;
