@@ -174,6 +174,57 @@ bool Start(int jop, int routineKind, std::string_view kindMessage, int idtab, in
   return true;
 }
 
+// `run` carries what one chunk of a run leaves for the next: the page-area
+// index of the chunk made last, trusted while the page area's epoch and
+// words are those it was found under (no frame changed since), and the
+// word offsets of the field's descriptor and of the chain word, read once
+// from their definitions (a run defines no fields); its chunk records of
+// one size are made as the first of them was.
+struct ChunkRun {
+  int32_t addr = JNOADR;  // the chunk made last in the run
+  int64_t record = 0;     // its page-area index
+  uint64_t epoch = 0;
+  const int32_t* words = nullptr;
+  int64_t io = 0;         // the field's descriptor offset in a chunk
+  int64_t link = 0;       // the chain word's offset in a chunk
+  QbVariableRun records;  // the run's chunk records
+};
+
+ChunkRun StartRun(const VarIds& v, int field) {
+  ChunkRun run;
+  run.io = Fld(field, qb::kFdIOFLD);
+  run.link = Fld(v.point, qb::kFdIOFLD);
+  return run;
+}
+
+// The page-area index of chunk `addr` when `run` made it and no frame
+// changed since; kUndefined otherwise.
+int64_t RunRecord(const ChunkRun& run, int32_t addr) {
+  if (run.addr != addr || addr == JNOADR || run.epoch != qb::gArea.epoch || run.words != qb::gArea.words)
+    return kUndefined;
+  return W(run.record) == addr ? run.record : kUndefined;
+}
+
+// ChunkData for the integer or text chunk at page-area index `r` that was
+// just made: the descriptor's words and the chain word read at the run's
+// offsets. False when anything does not check out (the caller then asks
+// ChunkData).
+bool FreshChunkData(const ChunkRun& run, int64_t r, bool text, int64_t& first, int& count, int32_t& next) {
+  if (!qb::InArea(r) || !qb::InArea(r + qb::kBlockHeader - 1)) return false;
+  const int64_t lw = qb::Blk(r, qb::kBkLW);
+  if (lw < 6 || !qb::InArea(r + lw - 1) || run.io < 1 || run.io + 2 > lw - 2 || run.link < 1 || run.link > lw - 2)
+    return false;
+  const int64_t dsc = r + run.io;
+  const int64_t n = W(dsc);
+  const int64_t off = W(dsc + 2);
+  const int64_t words = text ? (n + 3) / 4 : n;
+  if (n < 0 || off < 1 || dsc + off + words > r + lw - 1) return false;
+  first = dsc + off;
+  count = static_cast<int>(n);
+  next = W(r + run.link);
+  return true;
+}
+
 // Creates one chunk of `k` values (or a text of k characters) and links it
 // at the end of the chain of `d`; false after "ERROR: from QBRECV". `first`
 // comes back as the page-area index of the chunk's first value word (valid
@@ -182,8 +233,9 @@ bool Start(int jop, int routineKind, std::string_view kindMessage, int idtab, in
 // run of chunks does not rewrite the owner's record for each. The chain
 // words set in place add their accesses to `accesses`, which Appended
 // counts for table "VAR".
+// `run` is the run the chunk joins (see ChunkRun).
 bool NewChunk(const VarIds& v, int field, int k, Descriptor& d, bool entries, int32_t& chunk, int64_t& first,
-              int& accesses) {
+              int& accesses, ChunkRun& run) {
   // A damaged descriptor may hold any count: one that cannot grow is
   // refused before a chunk is made.
   const int64_t grown = static_cast<int64_t>(d[4]) + (entries ? 1 : k);
@@ -195,7 +247,7 @@ bool NewChunk(const VarIds& v, int field, int k, Descriptor& d, bool entries, in
   std::array<int32_t, 4> lengths{};
   for (int i = 0; i < 4; ++i) lengths[i] = ids[i] == field ? k : 0;
   int status = 0;
-  QBRECV(v.table, 4, lengths, ids, chunk, status);
+  run.records.Make(v.table, 4, lengths, ids, chunk, status);
   if (status != 0 || chunk == JNOADR) {
     Message("ERROR: from QBRECV");
     return false;
@@ -206,9 +258,11 @@ bool NewChunk(const VarIds& v, int field, int k, Descriptor& d, bool entries, in
   } else {
     // The former last chunk points on to the new one. Its chain word is
     // set in place when the block checks out, as the general field write
-    // would, and the access is counted as that write counts it.
-    const int64_t r = qb::LiveBlock(d[5], v.table);
-    const int64_t link = Fld(v.point, qb::kFdIOFLD);
+    // would, and the access is counted as that write counts it. The chunk
+    // made just before in this run was checked when it was made.
+    const int64_t kept = RunRecord(run, d[5]);
+    const int64_t r = kept != kUndefined ? kept : qb::LiveBlock(d[5], v.table);
+    const int64_t link = run.link;
     if (r != kUndefined && link >= 1 && link <= qb::Blk(r, qb::kBkLW) - 2) {
       W(r + link) = chunk;
       QBPAGE(JPDT, d[5]);
@@ -221,7 +275,16 @@ bool NewChunk(const VarIds& v, int field, int k, Descriptor& d, bool entries, in
   d[5] = chunk;
   int count = 0;
   int32_t next = JNOADR;
-  if (!ChunkData(v, chunk, field, first, count, next)) return false;
+  // The chunk QBRECV just made is a live block of "VAR": its value area is
+  // found from its descriptor with the offsets of the run, checked as the
+  // chain walk checks them.
+  const int64_t r = field != v.real ? qb::Locate(chunk) : kUndefined;
+  if (!FreshChunkData(run, r, field == v.chr, first, count, next) && !ChunkData(v, chunk, field, first, count, next))
+    return false;
+  run.addr = chunk;
+  run.record = r != kUndefined ? r : qb::Locate(chunk);
+  run.epoch = qb::gArea.epoch;
+  run.words = qb::gArea.words;
   // The new chunk ends the chain. A table that sets the address fields of
   // its new records to "no record" has done so already: the write is then
   // only counted.
@@ -278,12 +341,13 @@ void Numeric(int jop, int idtab, int iarec, int idfld, int ipos, int& n, std::sp
     }
     int made = 0;
     int accesses = 0;
+    ChunkRun run = StartRun(v, field);
     for (int done = 0; done < n;) {
       const int k = std::min(n - done, kDynChunk);
       int32_t chunk = JNOADR;
       int64_t first = 0;
       const int32_t linked = d[5];
-      if (!NewChunk(v, field, k, d, false, chunk, first, accesses)) {
+      if (!NewChunk(v, field, k, d, false, chunk, first, accesses, run)) {
         Appended(v, idtab, iarec, idfld, d, made + (d[5] != linked ? 1 : 0), accesses);
         return;
       }
@@ -439,11 +503,12 @@ void DEDYAC(int JOP, int IDTAB, int IAREC, int IDFLD, int IPOS, int& N, std::spa
     }
     int made = 0;
     int accesses = 0;
+    ChunkRun run = StartRun(v, v.chr);
     for (int i = 0; i < N; ++i) {
       int32_t chunk = JNOADR;
       int64_t first = 0;
       const int32_t linked = d[5];
-      if (!NewChunk(v, v.chr, len, d, true, chunk, first, accesses)) {
+      if (!NewChunk(v, v.chr, len, d, true, chunk, first, accesses, run)) {
         Appended(v, IDTAB, IAREC, IDFLD, d, made + (d[5] != linked ? 1 : 0), accesses);
         return;
       }

@@ -471,6 +471,71 @@ void QBRECV(int IDTAB, int NVFLD, std::span<const int32_t> ASZFLD, std::span<con
   IAREC = iarec;
 }
 
+bool QbVariableRun::Holds(int IDTAB, int NVFLD, std::span<const int32_t> ASZFLD,
+                          std::span<const int32_t> AIDFLD) const {
+  if (data_.empty() || IDTAB != idtab_ || NVFLD != nvfld_ || qb::CurrentSlot() != slot_ ||
+      qb::gArea.definitions != definitions_ || qb::gArea.words != words_ || !qb::HaveDirectory() || IDTAB < 1 ||
+      IDTAB > qb::Dir(qb::kDcMXTAB) || Tab(IDTAB, qb::kTbNOKEY) > 0 || Tab(IDTAB, qb::kTbINIST) != JINIT)
+    return false;
+  const auto n = static_cast<size_t>(NVFLD);
+  if (ASZFLD.size() < n || AIDFLD.size() < n) return false;
+  return std::equal(sizes_.begin(), sizes_.end(), ASZFLD.begin()) &&
+         std::equal(ids_.begin(), ids_.end(), AIDFLD.begin());
+}
+
+void QbVariableRun::Make(int IDTAB, int NVFLD, std::span<const int32_t> ASZFLD, std::span<const int32_t> AIDFLD,
+                         int& IAREC, int& STATUS) {
+  if (Holds(IDTAB, NVFLD, ASZFLD, AIDFLD)) {
+    IAREC = JNOADR;
+    STATUS = 0;
+    int lw = lw_;
+    int64_t loc = 0;
+    int iarec = JNOADR;
+    QBIDAL(IDTAB, lw, loc, iarec, STATUS);
+    if (STATUS != 0 || iarec == JNOADR) return;
+    QBIRCA(IDTAB, iarec, loc, lw);
+    const int64_t r = qb::Locate(iarec, lw);
+    const auto kept = static_cast<int64_t>(data_.size());
+    if (lw == lw_ && qb::InArea(r + 5) && qb::InArea(r + 4 + kept)) {
+      std::copy(data_.begin(), data_.end(), &W(r + 5));
+      QBPAGE(JPDT, iarec);
+    } else {
+      // A larger block (from the free list): zeros, the kept words and
+      // then the address fields over the whole block, as QBRECV leaves it.
+      ZeroData(IDTAB, iarec);
+      const int64_t p = qb::Locate(iarec, lw);
+      for (int64_t k = 0; k < kept && k < lw - 6; ++k) W(p + 5 + k) = data_[static_cast<size_t>(k)];
+      QBIRCI(IDTAB, iarec);
+    }
+    IAREC = iarec;
+    return;
+  }
+  QBRECV(IDTAB, NVFLD, ASZFLD, AIDFLD, IAREC, STATUS);
+  data_.clear();
+  if (STATUS != 0 || IAREC == JNOADR || NVFLD < 0 || !qb::HaveDirectory() || IDTAB < 1 ||
+      IDTAB > qb::Dir(qb::kDcMXTAB) || Tab(IDTAB, qb::kTbNOKEY) > 0 || Tab(IDTAB, qb::kTbINIST) != JINIT)
+    return;
+  const auto n = static_cast<size_t>(NVFLD);
+  if (ASZFLD.size() < n || AIDFLD.size() < n) return;
+  // A negative size is reported at each creation: such records are not kept.
+  if (std::any_of(ASZFLD.begin(), ASZFLD.begin() + NVFLD, [](int32_t z) { return z < 0; })) return;
+  const int64_t r = qb::LiveBlock(IAREC, IDTAB);
+  if (r == kUndefined) return;
+  const int32_t lw = qb::Blk(r, qb::kBkLW);
+  if (lw < 7) return;
+  const std::span<const int32_t> made = qb::Words(r + 5, lw - 6);
+  if (made.empty()) return;
+  data_.assign(made.begin(), made.end());
+  idtab_ = IDTAB;
+  nvfld_ = NVFLD;
+  slot_ = qb::CurrentSlot();
+  definitions_ = qb::gArea.definitions;
+  words_ = qb::gArea.words;
+  lw_ = lw;
+  sizes_.assign(ASZFLD.begin(), ASZFLD.begin() + NVFLD);
+  ids_.assign(AIDFLD.begin(), AIDFLD.begin() + NVFLD);
+}
+
 void QBNEWR(int IDTAB, int& IAREC, int& STATUS) {
   QBRECN(IDTAB, IAREC, STATUS);
   if (STATUS != 0 || IAREC == JNOADR) return;

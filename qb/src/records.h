@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <vector>
 
 namespace korvel {
 
@@ -59,6 +60,31 @@ void QBNEWV(int IDTAB, int NVFLD, std::span<const int32_t> ASZFLD, std::span<con
 // table's indexes are not in key order: it must not look records of the
 // table up by key nor delete any of them.
 void QbCreateMany(int IDTAB, const std::function<void()>& CREATE);
+
+// Records of one variable-length table made one after another with the
+// same field sizes (the chunks of a dynamic array): the first is made by
+// QBRECV and its initial data words are kept; each next one is given its
+// space and its place in the table's chain and then those words, which
+// QBRECV would have written, while the directory and its field
+// definitions stay the same, the table has no keys and sets its new
+// records to zeros. Anything else goes through QBRECV.
+class QbVariableRun {
+ public:
+  void Make(int IDTAB, int NVFLD, std::span<const int32_t> ASZFLD, std::span<const int32_t> AIDFLD, int& IAREC,
+            int& STATUS);
+
+ private:
+  bool Holds(int IDTAB, int NVFLD, std::span<const int32_t> ASZFLD, std::span<const int32_t> AIDFLD) const;
+
+  int idtab_ = 0;
+  int slot_ = 0;
+  int nvfld_ = -1;
+  uint64_t definitions_ = 0;
+  const int32_t* words_ = nullptr;
+  int lw_ = 0;  // the kept record's block length
+  std::vector<int32_t> sizes_, ids_;
+  std::vector<int32_t> data_;  // its words 6 .. LW-1 as made
+};
 
 // Counts N accesses to the records of table IDTAB in its record access
 // table, as N accessor calls would (check level 4 and above): for a caller

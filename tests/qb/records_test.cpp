@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstring>
 
+#include "qb/src/records.h"
 #include "tests/qb/records_fixture.h"
 
 namespace korvel::qbtest {
@@ -410,6 +411,74 @@ TEST_F(RecordsTest, VariableRecordsInTwoOpenDirectoriesTakeTheirDirectorysLayout
     }
   }
   EXPECT_TRUE(Messages().empty());
+}
+
+// Records made one after another by a run hold what QBRECV makes for the
+// same sizes: the kept first record's words are taken before the caller
+// writes into it, and a record given a larger free block is made as QBRECV
+// makes it there.
+TEST_F(RecordsBasicsTest, RecordsOfARunMatchThoseOfQbrecv) {
+  OpenMemory();
+  int t = 0;
+  int none = JNONE;
+  int fp = 0;
+  int fi = 0;
+  int fc = 0;
+  int fv = 0;
+  QBTAB(t, "RUN", JINIT, "");
+  QBFLD(fp, "RUN.NEXT", JAVAR, none, JNONE, JNONE, JNONE, "");
+  QBFLD(fi, "RUN.INT", JIARV, none, JNONE, JNONE, JNONE, "");
+  QBFLD(fc, "RUN.CHR", JCVAV, none, JNONE, JNONE, JNONE, "");
+  QBFLD(fv, "RUN.ADR", JAARV, none, JNONE, JNONE, JNONE, "");
+  const std::vector<int32_t> ids{fi, fc, fv};
+  const std::vector<int32_t> small{3, 5, 2};
+  // Two words more than `small`: too little left over for a free block of
+  // its own, so a record of `small` given its space gets all of it.
+  const std::vector<int32_t> larger{5, 5, 2};
+  // Block words 4 .. LW-1: table, length and data.
+  const auto image = [](int iarec) {
+    const int64_t p = qb::Locate(iarec);
+    const int32_t lw = qb::W(p + 4);
+    return std::vector<int32_t>(&qb::W(p + 3), &qb::W(p + 3) + (lw - 4));
+  };
+  // A freed larger record leaves a free block that the next one is given.
+  const auto freeLarger = [&] {
+    int big = JNOADR;
+    int st = 0;
+    QBRECV(t, 3, larger, ids, big, st);
+    ASSERT_EQ(st, 0);
+    QBRECD(t, big);
+  };
+  int st = 0;
+  int plain = JNOADR;
+  QBRECV(t, 3, small, ids, plain, st);
+  ASSERT_EQ(st, 0);
+  QbVariableRun run;
+  int first = JNOADR;
+  run.Make(t, 3, small, ids, first, st);
+  ASSERT_EQ(st, 0);
+  SetInt(t, first, fp, plain);
+  SetWords(t, first, fi, {7, 8, 9});
+  int second = JNOADR;
+  run.Make(t, 3, small, ids, second, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_EQ(image(second), image(plain));
+  EXPECT_EQ(GetInt(t, second, fp), JNOADR);
+  EXPECT_EQ(GetWords(t, second, fv, 2), std::vector<int32_t>(2, JNOADR));
+
+  freeLarger();
+  int plainFree = JNOADR;
+  QBRECV(t, 3, small, ids, plainFree, st);
+  ASSERT_EQ(st, 0);
+  ASSERT_GT(image(plainFree).size(), image(plain).size());
+  freeLarger();
+  int runFree = JNOADR;
+  run.Make(t, 3, small, ids, runFree, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_EQ(image(runFree), image(plainFree));
+  EXPECT_EQ(ChainOrder(t), (std::vector<int32_t>{plain, first, second, plainFree, runFree}));
+  int n = 0;
+  EXPECT_EQ(QBNREC(t, n), 5);
 }
 
 }  // namespace
