@@ -207,6 +207,13 @@ TEST_F(MenuBuildTest, FixtureTokensMadeAheadGiveTheFileTree) {
 // and of the builder.
 TEST_F(MenuBuildTest, BuiltinTextFaultsAreReportedTheSameFromItsTokens) {
   const std::string longWord(205, 'w');
+#if defined(_WIN32)
+  // The message box's title goes to the window layer there, not to the
+  // error stream.
+  const std::string boxTitle;
+#else
+  const std::string boxTitle = "Error in menu file\\s*";
+#endif
   struct Case {
     std::vector<std::string> lines;
     std::string pattern;
@@ -222,7 +229,8 @@ TEST_F(MenuBuildTest, BuiltinTextFaultsAreReportedTheSameFromItsTokens) {
        "ToggleButton cannot be a child of: PullDown"},
       {{"App:", "MenuBar", "{", "  PullDownMenu \"P\" {", "    PushButton \"B\" List \"NoSuchList\"", "  }", "}"},
        "There is no List with Ident: NoSuchList\\s*Error in the argument for the List attribute in PushButton "
-       "declaration\\s*Error in menu file\\s*Error near line 6 in menu"},
+       "declaration\\s*" +
+           boxTitle + "Error near line 6 in menu"},
   };
   for (const Case& c : cases) {
     const BuiltinLines text(c.lines);
