@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/rawfile.h"
 #include "ui/menu_scan.h"
 
 namespace korvel {
@@ -32,8 +33,12 @@ int main(int argc, char** argv) {
   text += "\n    0};\n";
   text += "const std::size_t kKorvelMenuTokensSize = " + std::to_string(records.size()) + ";\n";
   text += "}  // namespace korvel\n";
-  std::FILE* out = std::fopen(argv[1], "wb");
-  if (out == nullptr || std::fwrite(text.data(), 1, text.size(), out) != text.size() || std::fclose(out) != 0) {
+  namespace platform = korvel::platform;
+  int err = 0;
+  const int out = platform::RawOpen(argv[1], platform::kRawWrite | platform::kRawCreate | platform::kRawTruncate, err);
+  const bool written =
+      out != platform::kInvalidRawHandle && platform::RawWriteAt(out, text.data(), text.size(), 0, err);
+  if (out == platform::kInvalidRawHandle || !platform::RawClose(out, err) || !written) {
     std::fprintf(stderr, "korvel_menutok: cannot write %s\n", argv[1]);
     return 1;
   }
