@@ -23,6 +23,39 @@ void NoteIdentity(int fd, bool known, const struct stat& st) {
   }
 }
 
+// A file that goes when its handle is closed is made without a name where
+// the system allows (O_TMPFILE): its inode in the folder of `path`, no
+// directory entry to add and remove again, and nothing left behind by a run
+// that is killed. -1 with `err` set when it failed for a reason of its own
+// (no such folder, no permission); -2 when the system or the file system
+// does not make unnamed files, and the file is to be made by name.
+// With `exclusive`, a file already of that name is refused (EEXIST), as an
+// exclusive creation by name would refuse it.
+int OpenUnnamed(const std::string& path, int access, bool exclusive, int& err) {
+#ifdef O_TMPFILE
+  struct stat st {};
+  if (exclusive && ::lstat(path.c_str(), &st) == 0) {
+    err = EEXIST;
+    return -1;
+  }
+  const std::size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  const int fd = ::open(folder.c_str(), O_TMPFILE | access | O_CLOEXEC, 0666);
+  if (fd >= 0) return fd;
+  // A kernel without O_TMPFILE sees a folder opened for writing (EISDIR);
+  // a file system without it says EOPNOTSUPP.
+  if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return -2;
+  err = errno;
+  return -1;
+#else
+  (void)path;
+  (void)access;
+  (void)exclusive;
+  (void)err;
+  return -2;
+#endif
+}
+
 }  // namespace
 
 int RawOpen(const std::string& path, unsigned flags, int& err) {
@@ -37,9 +70,16 @@ int RawOpen(const std::string& path, unsigned flags, int& err) {
   if (flags & kRawCreate) mode |= O_CREAT;
   if (flags & kRawExclusive) mode |= O_EXCL;
   if (flags & kRawTruncate) mode |= O_TRUNC;
-  const int fd = ::open(path.c_str(), mode, 0666);
-  err = fd < 0 ? errno : 0;
-  if (fd < 0) return kInvalidRawHandle;
+  const bool unnamed = (flags & kRawDeleteOnClose) && (flags & kRawCreate) && (flags & kRawWrite);
+  int fd = unnamed ? OpenUnnamed(path, mode & (O_RDWR | O_WRONLY), (flags & kRawExclusive) != 0, err) : -2;
+  if (fd == -1) return kInvalidRawHandle;
+  const bool named = fd == -2;
+  if (named) {
+    fd = ::open(path.c_str(), mode, 0666);
+    err = fd < 0 ? errno : 0;
+    if (fd < 0) return kInvalidRawHandle;
+  }
+  err = 0;
   struct stat st {};
   const bool known = ::fstat(fd, &st) == 0;
   if (known && S_ISDIR(st.st_mode)) {
@@ -50,7 +90,7 @@ int RawOpen(const std::string& path, unsigned flags, int& err) {
   NoteIdentity(fd, known, st);
   if (known && (flags & kRawTruncate)) rawfile_detail::NoteFileChanged(fd);
   // The name goes at once; the file lives on until its handle is closed.
-  if (flags & kRawDeleteOnClose) ::unlink(path.c_str());
+  if (named && (flags & kRawDeleteOnClose)) ::unlink(path.c_str());
   return fd;
 }
 
