@@ -29,8 +29,19 @@ constexpr uint64_t WxAttrMask(std::initializer_list<int32_t> attributes) {
   return mask;
 }
 
+// The class rows of the type codes, each filled when its type is first
+// asked for (null until then, and for a type without one).
+extern const WxItemClass* gWxClassByType[kWxMenuItemTypeCount];
+// The class row of a type from the families, noted in gWxClassByType.
+const WxItemClass* WxClassOfFamilies(int32_t type);
+
 // The class row of a type, null for a type without one.
-const WxItemClass* WxClassOf(int32_t type);
+inline const WxItemClass* WxClassOf(int32_t type) {
+  if (type >= 0 && type < kWxMenuItemTypeCount) {
+    if (const WxItemClass* c = gWxClassByType[static_cast<std::size_t>(type)]) return c;
+  }
+  return WxClassOfFamilies(type);
+}
 
 // Finishes a new item: initialises the common part, links it under parent
 // and lets the Windows layer fill its window slots.

@@ -1,5 +1,6 @@
 // Dialog boxes, attached dialog parts and final buttons; the dialog registry.
 #include <array>
+#include <string_view>
 
 #include "foundation/state/module_state.h"
 #include "ui/item_class.h"
@@ -116,31 +117,32 @@ int GetPass(const WxMenuItem*, int32_t, WxAttrValue&) { return kPass; }
 
 // ---- FinalButtons --------------------------------------------------------------------------
 
+// (Texts as views, so that their lengths are known when compiling.)
 struct FinalButtonRow {
-  const char* name;
-  const char* label;
-  bool accept;  // accept callback and Interrupt copied
+  std::string_view name;
+  std::string_view label;
+  bool accept;              // accept callback and Interrupt copied
   bool init;
-  bool update;  // update callback copied
+  bool update;              // update callback copied
   bool del;
   bool ret;
-  bool help;           // help callback and HelpKey copied
-  const char* actTxt;  // ActTxt: "+" and the name, or none
-  bool updateList;     // UpdateList copied
-  const char* tip;
+  bool help;                // help callback and HelpKey copied
+  std::string_view actTxt;  // ActTxt: "+" and the name, or none (empty)
+  bool updateList;          // UpdateList copied
+  std::string_view tip;
 };
 
 constexpr std::array<FinalButtonRow, 7> kFinalButtons{{
-    {"Apply", " Apply ", true, false, false, false, true, false, nullptr, true,
+    {"Apply", " Apply ", true, false, false, false, true, false, {}, true,
      "Accept input data and leave dialog open"},
-    {"Cancel", " Cancel ", false, false, false, true, false, false, nullptr, false,
+    {"Cancel", " Cancel ", false, false, false, true, false, false, {}, false,
      "Cancel input data and close dialog"},
-    {"Close", " Close ", false, false, false, true, false, false, nullptr, false, "Close the dialog"},
-    {"OK", "  OK  ", true, false, false, true, true, false, nullptr, true, "Accept input data and close dialog"},
+    {"Close", " Close ", false, false, false, true, false, false, {}, false, "Close the dialog"},
+    {"OK", "  OK  ", true, false, false, true, true, false, {}, true, "Accept input data and close dialog"},
     {"Update", " Update ", false, true, true, false, false, false, "+Update", false, "Update the data in the dialog"},
     {"Reset", " Reset ", false, true, true, false, false, false, "+Reset", false,
      "Reset data in the dialog to default values"},
-    {"Help", " Help ", false, false, false, false, false, true, nullptr, false, "Provide a help message"},
+    {"Help", " Help ", false, false, false, false, false, true, {}, false, "Provide a help message"},
 }};
 
 // The row of the name, in any case of its letters.
@@ -156,7 +158,7 @@ const FinalButtonRow* FindRow(std::string_view name) {
   return nullptr;
 }
 
-bool ChildWithLabel(const WxMenuItem* item, const char* label) {
+bool ChildWithLabel(const WxMenuItem* item, std::string_view label) {
   for (const WxMenuItem* c = item->child; c != nullptr; c = c->next) {
     const std::string* l = WxFirst(c->labels);
     if (l != nullptr && *l == label) return true;
@@ -176,7 +178,7 @@ void AddFinalButton(WxMenuItem* item, const FinalButtonRow& row) {
   const bool hadReturn = ChildWithReturn(item);
   auto* b = static_cast<WxPushButton*>(PushButtonNew(item));
   WxMenuItemCopyConditions(item, b);
-  b->labels = {row.label};
+  b->labels = {std::string(row.label)};
   b->noLog = item->noLog;
   b->tip = row.tip;
   if (row.accept) {
@@ -191,9 +193,9 @@ void AddFinalButton(WxMenuItem* item, const FinalButtonRow& row) {
     b->cbkHlp = item->cbkHlp;
     b->helpKey = item->helpKey;
   }
-  if (row.actTxt != nullptr) b->actTxt = row.actTxt;
+  if (!row.actTxt.empty()) b->actTxt = row.actTxt;
   if (row.updateList) b->updateList = item->updateList;
-  if (item->init != 0 && (std::string_view(row.name) == "Apply" || std::string_view(row.name) == "OK")) b->init = 1;
+  if (item->init != 0 && (row.name == "Apply" || row.name == "OK")) b->init = 1;
 }
 
 WxMenuItem* NewFinal(WxMenuItem* parent, int32_t) { return FinalBtnsNew(parent); }

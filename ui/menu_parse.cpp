@@ -322,6 +322,19 @@ int LegalMenuChild(int32_t parentType, int32_t childType) {
   return 0;
 }
 
+namespace {
+
+// LegalMenuChild, the table asked in line first.
+inline int LegalChildOf(int32_t parentType, int32_t childType) {
+  if (parentType >= 0 && parentType < kWxMenuItemTypeCount && childType >= 0 && childType < kWxMenuItemTypeCount &&
+      kLegalChildren[static_cast<std::size_t>(parentType)][static_cast<std::size_t>(childType)]) {
+    return 1;
+  }
+  return LegalMenuChild(parentType, childType);
+}
+
+}  // namespace
+
 void WxMenuError(const std::optional<std::string>& message) {
   menu::ScanState& s = Scan();
   std::string text;
@@ -361,7 +374,7 @@ int TypeCodeOfWord(const std::string& word) {
 // as a modifiable one (REC a non-constant AttrRecord) gives up its value to
 // the item instead of having it copied.
 template <typename Rec>
-int AttrSet(Rec& rec, int32_t declaredType, WxMenuItem* item) {
+[[gnu::noinline]] int AttrSetFull(Rec& rec, int32_t declaredType, WxMenuItem* item) {
   constexpr bool kTake = !std::is_const_v<Rec>;
   BuilderState& b = B();
   if (declaredType == kRefAttrs) {
@@ -450,6 +463,39 @@ int AttrSet(Rec& rec, int32_t declaredType, WxMenuItem* item) {
     return 0;
   }
   return 1;
+}
+
+// The report of an attribute the item did not take, as AttrSetFull makes it.
+[[gnu::noinline]] int AttrSetFailed(int32_t a, int32_t declaredType, WxMenuItem* item) {
+  BuilderState& b = B();
+  const auto* field = item->type == kWxInputField ? WxAs<WxInputField>(item) : nullptr;
+  const int32_t fieldType = field != nullptr ? field->fieldType : b.fieldType;
+  ErrorBox(b.pendingError + "The " + WxAttribName(a) + " attribute cannot be used with " +
+           DeclaredTypeName(declaredType, fieldType) + "\n");
+  b.pendingError.clear();
+  return 0;
+}
+
+// The same as AttrSetFull for the common records, those that AttrSetFull would set as they
+// are on an item of an ordinary declared type: the value is set at once, and
+// only a failure is reported there.
+template <typename Rec>
+int AttrSet(Rec& rec, int32_t declaredType, WxMenuItem* item) {
+  constexpr bool kTake = !std::is_const_v<Rec>;
+  const int32_t a = rec.attribute;
+  const bool plain = declaredType != kRefAttrs && declaredType != kWxVantoDbs && declaredType != kWxVantoJnl &&
+                     a != kAttList && a != kAttNotFromList && a != kAttUpdateList && a != kAttType &&
+                     !(rec.kind == kArgRoutine && std::holds_alternative<std::monostate>(rec.value));
+  if (!plain) return AttrSetFull(rec, declaredType, item);
+  const int32_t savedType = item->type;
+  item->type = declaredType;
+  int ok = 0;
+  if constexpr (kTake) ok = WxMenuItemSetAttrib(item, a, std::move(rec.value));
+  else ok = WxMenuItemSetAttrib(item, a, rec.value);
+  if (ok != 0 && a == kAttValidate) WxMenuItemSetAttrib(item, kAttValidationMark, WxAttrValue(int32_t{-1}));
+  item->type = savedType;
+  if (ok != 0) return 1;
+  return AttrSetFailed(a, declaredType, item);
 }
 
 int WxAttrSet(const AttrRecord& rec, int32_t declaredType, WxMenuItem* item) {
@@ -792,7 +838,7 @@ class Parser {
         }
       }
     }
-    if (LegalMenuChild(b.parent->type, type) == 0) WxMenuError(std::nullopt);
+    if (LegalChildOf(b.parent->type, type) == 0) WxMenuError(std::nullopt);
     WxMenuItem* parent = b.parent;
     if (type == kWxDialogBox && !IsButton(parent)) {
       parent = WxMenuItemNew(parent, parent->type == kWxMenuBar ? kWxMenuButton : kWxPushButton, kWxText);

@@ -253,23 +253,12 @@ const WxItemClass* ClassOfFamilies(int32_t type) {
 
 }  // namespace
 
-namespace {
+const WxItemClass* gWxClassByType[kWxMenuItemTypeCount] = {};
 
-// The families' answers for the type codes. (Made apart from the look-up, so
-// that the look-up, asked for every item and attribute, stays a few
-// instructions.)
-[[gnu::noinline]] std::array<const WxItemClass*, kWxMenuItemTypeCount> ClassRows() {
-  std::array<const WxItemClass*, kWxMenuItemTypeCount> rows{};
-  for (int32_t t = 0; t < kWxMenuItemTypeCount; ++t) rows[static_cast<std::size_t>(t)] = ClassOfFamilies(t);
-  return rows;
-}
-
-}  // namespace
-
-const WxItemClass* WxClassOf(int32_t type) {
-  static const auto kByType = ClassRows();  // asked once
-  if (type >= 0 && type < kWxMenuItemTypeCount) return kByType[static_cast<std::size_t>(type)];
-  return ClassOfFamilies(type);
+const WxItemClass* WxClassOfFamilies(int32_t type) {
+  const WxItemClass* c = ClassOfFamilies(type);
+  if (type >= 0 && type < kWxMenuItemTypeCount) gWxClassByType[static_cast<std::size_t>(type)] = c;
+  return c;
 }
 
 void WxSetWindowSlotsHook(WxWindowSlotsHook hook) { State().windowSlots = hook; }
