@@ -121,9 +121,9 @@ int GetPass(const WxMenuItem*, int32_t, WxAttrValue&) { return kPass; }
 struct FinalButtonRow {
   std::string_view name;
   std::string_view label;
-  bool accept;              // accept callback and Interrupt copied
+  bool accept;  // accept callback and Interrupt copied
   bool init;
-  bool update;              // update callback copied
+  bool update;  // update callback copied
   bool del;
   bool ret;
   bool help;                // help callback and HelpKey copied
@@ -133,10 +133,8 @@ struct FinalButtonRow {
 };
 
 constexpr std::array<FinalButtonRow, 7> kFinalButtons{{
-    {"Apply", " Apply ", true, false, false, false, true, false, {}, true,
-     "Accept input data and leave dialog open"},
-    {"Cancel", " Cancel ", false, false, false, true, false, false, {}, false,
-     "Cancel input data and close dialog"},
+    {"Apply", " Apply ", true, false, false, false, true, false, {}, true, "Accept input data and leave dialog open"},
+    {"Cancel", " Cancel ", false, false, false, true, false, false, {}, false, "Cancel input data and close dialog"},
     {"Close", " Close ", false, false, false, true, false, false, {}, false, "Close the dialog"},
     {"OK", "  OK  ", true, false, false, true, true, false, {}, true, "Accept input data and close dialog"},
     {"Update", " Update ", false, true, true, false, false, false, "+Update", false, "Update the data in the dialog"},

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <string>
+#include <vector>
 
 #include "foundation/messages/hooks.h"
 #include "foundation/messages/msg_state.h"
@@ -167,6 +168,7 @@ void MSGLOG(std::string_view TEXT) {
   }
   if (!s.logOpen) return;
   std::string_view text = PaddedTrim(TEXT);
+  std::vector<std::string> lines;
   while (!text.empty()) {
     const std::size_t lf = text.find('\n');
     const std::string_view piece = text.substr(0, lf);
@@ -174,10 +176,13 @@ void MSGLOG(std::string_view TEXT) {
     // inlined copy in `" " + std::string(piece)` in optimised builds.
     std::string line(1, ' ');
     line.append(piece);
-    UnitWriteLine(s.logUnit, line);
+    lines.push_back(std::move(line));
     if (lf == std::string_view::npos) break;
     text.remove_prefix(lf + 1);
   }
+  // The message is whole before it is written, so its lines go in one write:
+  // a crash after it finds all of them in the log, as after a write a line.
+  UnitWriteLines(s.logUnit, lines);
 }
 
 void VERSION_9(std::span<char> name, std::span<char> description, std::span<char> version, std::span<char> update,

@@ -384,6 +384,35 @@ int UnitWriteLine(std::int32_t unit, std::string_view line) {
   return WriteSequentialRecord(*u);
 }
 
+int UnitWriteLines(std::int32_t unit, std::span<const std::string> lines) {
+  Unit* u = nullptr;
+  const bool file = Find(unit) != nullptr && SequentialUnit(unit, UnitForm::Formatted, u) == kIoOk && u->writable;
+  if (!file) {
+    // The standard streams and every refusal: line by line, as ever.
+    int first = kIoOk;
+    for (const std::string& line : lines) {
+      const int s = UnitWriteLine(unit, line);
+      if (first == kIoOk) first = s;
+    }
+    return first;
+  }
+  // The lines that fit the record length go out together; a longer one is
+  // refused as UnitWriteLine refuses it, and the lines after it go on.
+  int first = kIoOk;
+  u->outgoing.clear();
+  for (const std::string& line : lines) {
+    if (u->recordLength > 0 && static_cast<std::int64_t>(line.size()) > u->recordLength) {
+      if (first == kIoOk) first = kIoOutputOverflowsRecord;
+      continue;
+    }
+    u->outgoing.insert(u->outgoing.end(), line.begin(), line.end());
+    u->outgoing.push_back('\n');
+  }
+  if (u->outgoing.empty()) return first;
+  const int s = WriteSequentialRecord(*u);
+  return first != kIoOk ? first : s;
+}
+
 int UnitReadLine(std::int32_t unit, std::string& line) {
   line.clear();
   if (unit == kStandardInputUnit && Find(unit) == nullptr) return ReadStandardInput(line);

@@ -107,6 +107,14 @@ bool UnitWriteFailed(std::int32_t unit);
 // the record length; 38 or 608 write failure.
 int UnitWriteLine(std::int32_t unit, std::string_view line);
 
+// Writes `lines` as the next records, as UnitWriteLine would one after the
+// other, in one transfer for a file unit: for a message or a page that is
+// whole before it is written, which a crash then finds whole in the file
+// as it would find the lines written one by one. Returns the status of the
+// first line refused, 0 when none was; a line longer than the record length
+// is left out and the ones after it still go.
+int UnitWriteLines(std::int32_t unit, std::span<const std::string> lines);
+
 // Reads the next record into `line` (without its LF or CR LF). Status 0; -1
 // end of file (`line` empty); 26, 31, 44 as for writing; 612 not readable; 39
 // read failure.

@@ -109,6 +109,50 @@ TEST_F(UnitsTest, FormattedLinesAreLfTerminatedAndCrLfIsAcceptedOnReading) {
   EXPECT_EQ(line, "A");
 }
 
+// Lines written together make the same file as the lines written one by
+// one, from the current position on: a line longer than the record length is
+// refused and the ones after it still go; a unit that is not a formatted
+// file gets each line's own status.
+TEST_F(UnitsTest, LinesWrittenTogetherAreTheLinesWrittenOneByOne) {
+  const std::vector<std::string> lines{"FIRST", "", "  THIRD  ", "A LINE TOO LONG", "LAST"};
+  struct Case {
+    const char* name;
+    std::int64_t recl;
+    int status;
+    const char* file;
+  } cases[] = {
+      {"no record length", 0, kIoOk, "OLD\nFIRST\n\n  THIRD  \nA LINE TOO LONG\nLAST\n"},
+      {"record length 10", 10, kIoOutputOverflowsRecord, "OLD\nFIRST\n\n  THIRD  \nLAST\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const bool together : {false, true}) {
+      const std::string path = Path(together ? "together.txt" : "single.txt");
+      ASSERT_EQ(UnitOpen(20, path, Spec(UnitStatus::Replace, UnitForm::Formatted, UnitAccess::Sequential, c.recl)),
+                kIoOk);
+      // A record after the position goes, as a sequential write makes the
+      // new record the last one.
+      for (std::string_view line : {"OLD", "GONE"}) ASSERT_EQ(UnitWriteLine(20, line), kIoOk);
+      ASSERT_EQ(UnitBackspace(20), kIoOk);
+      int status = kIoOk;
+      if (together) {
+        status = UnitWriteLines(20, lines);
+      } else {
+        for (const std::string& line : lines)
+          if (const int s = UnitWriteLine(20, line); status == kIoOk) status = s;
+      }
+      EXPECT_EQ(status, c.status) << together;
+      ASSERT_EQ(UnitClose(20), kIoOk);
+      const auto bytes = FileBytes(path);
+      EXPECT_EQ(std::string(bytes.begin(), bytes.end()), c.file) << together;
+    }
+  }
+  EXPECT_EQ(UnitWriteLines(21, lines), UnitWriteLine(21, "X"));  // not open
+  ASSERT_EQ(UnitOpen(22, Path("rec.bin"), Spec(UnitStatus::New, UnitForm::Unformatted)), kIoOk);
+  EXPECT_EQ(UnitWriteLines(22, lines), kIoInconsistentRecordType);
+  ASSERT_EQ(UnitClose(22), kIoOk);
+}
+
 TEST_F(UnitsTest, WritingASequentialRecordMakesItTheLastAndAppendAddsAtTheEnd) {
   const std::string path = Path("seq.txt");
   ASSERT_EQ(UnitOpen(20, path, Spec(UnitStatus::New)), kIoOk);
