@@ -1,7 +1,8 @@
 // Start-up: the program making a NEW model and leaving it at once (FILE
 // EXIT), and in the same run, alternately, its peer the SQLite shell
 // (/usr/bin/sqlite3) making a database and one table in a fresh folder.
-// Ten runs of each; printed: the smallest and the median elapsed seconds of
+// Thirty runs of each (a run takes a few milliseconds, and the disc's
+// flushes vary from run to run); printed: the smallest and the median elapsed seconds of
 // each, the ratio program / peer of the smallest, and the program's peak
 // memory. A former build of the program named by KORVEL_FORMER_PROGRAM runs
 // alternately with them, for the ratio former / now. The shell is a separate package: without it only the program's
@@ -67,6 +68,8 @@ Run Spawn(const std::vector<std::string>& args, const fs::path& folder) {
   return r;
 }
 
+constexpr int kRuns = 30;
+
 double Smallest(std::vector<double> v) { return *std::min_element(v.begin(), v.end()); }
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
@@ -89,7 +92,7 @@ void BM_StartUp(benchmark::State& state) {
   std::vector<double> now, other, old;
   double peak = 0.0, oldPeak = 0.0;
   for (auto _ : state) {
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < kRuns; ++i) {
       const Run r = Spawn(program, base / "korvel");
       if (r.code != 0) {
         state.SkipWithError("the program failed to start and stop");
@@ -108,8 +111,8 @@ void BM_StartUp(benchmark::State& state) {
       }
     }
   }
-  std::printf("\nstart-up (a NEW model and FILE EXIT), 10 runs: elapsed %.4f s smallest, %.4f s median; peak %.1f MB\n",
-              Smallest(now), Median(now), peak);
+  std::printf("\nstart-up (a NEW model and FILE EXIT), %d runs: elapsed %.4f s smallest, %.4f s median; peak %.1f MB\n",
+              kRuns, Smallest(now), Median(now), peak);
   state.counters["s_smallest"] = Smallest(now);
   state.counters["peak_MB"] = peak;
   if (!old.empty())
