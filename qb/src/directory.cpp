@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <span>
 #include <string>
 #include <vector>
@@ -320,10 +321,16 @@ constexpr int64_t kSkipRun = 64;
 
 // Whether the kSkipRun words from WORDS on are all negative: their AND has
 // the sign bit exactly then.
+// Taken four words at a time (every save scans the whole map).
 bool AllNegative(const int32_t* words) {
-  uint32_t all = ~uint32_t{0};
-  for (int64_t k = 0; k < kSkipRun; ++k) all &= static_cast<uint32_t>(words[k]);
-  return (all >> 31) != 0;
+  typedef uint32_t Four __attribute__((vector_size(16)));
+  Four all = {~uint32_t{0}, ~uint32_t{0}, ~uint32_t{0}, ~uint32_t{0}};
+  for (int64_t k = 0; k < kSkipRun; k += 4) {
+    Four v;
+    std::memcpy(&v, words + k, sizeof v);
+    all &= v;
+  }
+  return ((all[0] & all[1] & all[2] & all[3]) >> 31) != 0;
 }
 
 // Writes every changed group of slot d (the current directory) to its file

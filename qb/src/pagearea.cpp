@@ -326,12 +326,18 @@ void FillWith(std::span<int32_t> words, int32_t value) {
   int32_t* const out = words.data();
   const size_t count = words.size();
   size_t k = 0;
-  for (; k + 16 <= count; k += 16) {
+  // Eight stores a step: the page maps filled are up to 65,536 words.
+  for (; k + 32 <= count; k += 32) {
     std::memcpy(out + k, &four, sizeof four);
     std::memcpy(out + k + 4, &four, sizeof four);
     std::memcpy(out + k + 8, &four, sizeof four);
     std::memcpy(out + k + 12, &four, sizeof four);
+    std::memcpy(out + k + 16, &four, sizeof four);
+    std::memcpy(out + k + 20, &four, sizeof four);
+    std::memcpy(out + k + 24, &four, sizeof four);
+    std::memcpy(out + k + 28, &four, sizeof four);
   }
+  for (; k + 4 <= count; k += 4) std::memcpy(out + k, &four, sizeof four);
   std::fill(out + k, out + count, value);
 }
 

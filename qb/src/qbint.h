@@ -183,7 +183,7 @@ extern AreaWords gArea;
 
 // Word i of the page area (1-based); an index outside the area goes to
 // OutsideWord. Inline: every word access of the library passes here.
-inline int32_t& W(int64_t i) {
+[[gnu::always_inline]] inline int32_t& W(int64_t i) {
   if (static_cast<uint64_t>(i - 1) >= static_cast<uint64_t>(gArea.size)) [[unlikely]]
     return OutsideWord(i);
   return gArea.words[i - 1];

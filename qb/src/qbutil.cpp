@@ -15,9 +15,10 @@
 namespace korvel::qb {
 
 void PackText(std::span<int32_t> words, std::string_view text) {
-  // The words that four characters of the text fill are packed four
-  // characters at a time (7 bits each, the first in the high byte, as
-  // CHRWRD packs them); CHRWRD packs the rest, blank-padded.
+  // Packed as CHRWRD packs it, here without the call (every field name and
+  // text value passes): the words that four characters of the text fill
+  // four characters at a time (7 bits each, the first in the high byte),
+  // then the word the text ends in, blank-padded, then words of blanks.
   const size_t whole = std::min(words.size(), text.size() / 4);
   for (size_t w = 0; w < whole; ++w) {
     uint32_t v = 0;
@@ -25,9 +26,17 @@ void PackText(std::span<int32_t> words, std::string_view text) {
     if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap32(v);
     words[w] = static_cast<int32_t>(v & 0x7F7F7F7Fu);
   }
-  if (whole < words.size()) {
-    CHRWRD(words.subspan(whole), text.substr(4 * whole), static_cast<int>(words.size() - whole));
+  size_t w = whole;
+  if (w < words.size() && 4 * w < text.size()) {
+    uint32_t v = 0;
+    for (size_t b = 0; b < 4; ++b) {
+      const size_t i = 4 * w + b;
+      const unsigned char c = i < text.size() ? static_cast<unsigned char>(text[i]) : ' ';
+      v = (v << 8) | (c & 0x7Fu);
+    }
+    words[w++] = static_cast<int32_t>(v);
   }
+  for (; w < words.size(); ++w) words[w] = 0x20202020;
 }
 
 void UnpackText(std::span<char> text, std::span<const int32_t> words) {

@@ -27,7 +27,7 @@ inline bool HaveDirectory() { return Initialised() && CurrentSlot() >= 1; }
 // brought in when needed, as many pages as `nwords` asks); kUndefined when it
 // cannot be had.
 int64_t LocateSlow(int32_t iarec, int nwords);
-inline int64_t Locate(int32_t iarec, int nwords = 1) {
+[[gnu::always_inline]] inline int64_t Locate(int32_t iarec, int nwords = 1) {
   // A resident page of the current directory is found in the frame map
   // that the page cache holds; anything else goes the ordinary way.
   const PageCache& c = CurrentPages();
@@ -56,7 +56,7 @@ inline int64_t Locate(int32_t iarec, int nwords = 1) {
 // table), checked: the address resolves, the block's words 1 and 5 and its
 // trailer are consistent and, when asked, word 4 names the table. Returns
 // kUndefined for anything else; nothing is reported.
-inline int64_t LiveBlock(int32_t iarec, int idtab) {
+[[gnu::always_inline]] inline int64_t LiveBlock(int32_t iarec, int idtab) {
   const int64_t p = Locate(iarec);
   // The header words are read only where the area has them: a damaged
   // address may resolve to the last words of the area.
