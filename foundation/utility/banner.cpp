@@ -232,7 +232,6 @@ void SendPage(int unit, const Page& page, const Layout& layout, bool upper_case)
   IOUNIT(2, in, out);
   const int last = std::min(page.last() + 2, kPageLines);
   std::vector<std::string> lines;
-  lines.reserve(static_cast<std::size_t>(std::max(last, 0)));
   for (int k = 1; k <= last; ++k) {
     std::string line(PaddedTrim(page.Line(k)));
     if (upper_case)
@@ -242,9 +241,12 @@ void SendPage(int unit, const Page& page, const Layout& layout, bool upper_case)
     if (unit == out) BannerLine()(0, line);
     else lines.push_back(std::move(line));
   }
-  if (unit == out) BannerLine()(1, " ");
-  // The page is whole before it goes to a file: one write.
-  else UnitWriteLines(unit, lines);
+  if (unit == out) {
+    BannerLine()(1, " ");
+  } else {
+    // The page is whole before it goes to a file: one write.
+    UnitWriteLines(unit, lines);
+  }
 }
 
 }  // namespace
