@@ -67,8 +67,8 @@ TEST_F(KorvelRun, WindowModeShowsTheMenuBarAndEndsOnFileExitTypedIntoThePanel) {
   ASSERT_TRUE(platform::ChangeDirectory(folder));
   platform::SetEnvironment("KORVEL_WINTEST", WindowsPath(In(folder, "script.txt")));
   const std::string line =
-      "\"\"" + WindowProgramPath() + "\" /PREFIX=\" \" /NAME=W1 /STATUS=NEW > out.txt 2> err.txt < input.txt\"";
-  const int code = std::system(line.c_str());
+      "\"" + WindowProgramPath() + "\" /PREFIX=\" \" /NAME=W1 /STATUS=NEW > out.txt 2> err.txt < input.txt";
+  const int code = korvel::testing::RunCommandLine(line, "out.txt");
   platform::SetEnvironment("KORVEL_WINTEST", std::nullopt);
   platform::ChangeDirectory(previous);
   const std::string log = ReadFile(In(folder, "script.txt.log"));
@@ -106,9 +106,9 @@ TEST_F(KorvelRun, WindowModeSetDialogsStoreTheirValuesAndTheJournalReplaysThem) 
     const std::string previous = std::filesystem::current_path().string();
     EXPECT_TRUE(platform::ChangeDirectory(folder));
     platform::SetEnvironment("KORVEL_WINTEST", WindowsPath(In(folder, "script.txt")));
-    const std::string line = "\"\"" + WindowProgramPath() + "\" /PREFIX=\" \" /NAME=" + name + " /STATUS=" + status +
-                             " > out.txt 2> err.txt < input.txt\"";
-    const int code = std::system(line.c_str());
+    const std::string line = "\"" + WindowProgramPath() + "\" /PREFIX=\" \" /NAME=" + name + " /STATUS=" + status +
+                             " > out.txt 2> err.txt < input.txt";
+    const int code = korvel::testing::RunCommandLine(line, "out.txt");
     platform::SetEnvironment("KORVEL_WINTEST", std::nullopt);
     platform::ChangeDirectory(previous);
     return code;

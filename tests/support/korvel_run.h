@@ -16,10 +16,6 @@
 #include "session/program.h"
 #include "tests/ui/ui_test_env.h"
 
-#ifndef _WIN32
-#include <sys/wait.h>
-#endif
-
 namespace korvel::sessiontest {
 
 using korvel::testing::ReadFile;
@@ -78,19 +74,9 @@ class KorvelRun : public ::testing::Test {
     const std::string previous = std::filesystem::current_path().string();
     EXPECT_TRUE(platform::ChangeDirectory(folder));
     const std::string line = "\"" + program_ + "\" " + options + " " + extra + " > out.txt 2> err.txt < input.txt";
-#ifdef _WIN32
-    // cmd /c drops the outer pair of quotes of a line that starts with one.
-    const int raw = std::system(("\"" + line + "\"").c_str());
-#else
-    const int raw = std::system(line.c_str());
-#endif
-    platform::ChangeDirectory(previous);
     KorvelResult r;
-#ifdef _WIN32
-    r.code = raw;
-#else
-    r.code = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-#endif
+    r.code = korvel::testing::RunCommandLine(line, "out.txt");
+    platform::ChangeDirectory(previous);
     r.out = WithoutCr(ReadFile(In(folder, "out.txt")));
     r.err = WithoutCr(ReadFile(In(folder, "err.txt")));
     return r;

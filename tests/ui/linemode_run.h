@@ -6,16 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "platform/files.h"
 #include "tests/ui/ui_test_env.h"
-
-#ifndef _WIN32
-#include <sys/wait.h>
-#endif
 
 namespace korvel::testing {
 
@@ -51,19 +46,9 @@ class LineModeRun : public ::testing::Test {
                              " /PREFIX=\" \" /NAME=" + name + " /STATUS=NEW /COMMAND-FILE=" + commandFile + " " +
                              extra + " > out.txt 2> err.txt < nothing.txt";
     WriteFile("nothing.txt", input);
-#ifdef _WIN32
-    // cmd /c drops the outer pair of quotes of a line that starts with one.
-    int raw = std::system(("\"" + line + "\"").c_str());
-#else
-    int raw = std::system(line.c_str());
-#endif
-    platform::ChangeDirectory(previous);
     RunResult r;
-#ifdef _WIN32
-    r.code = raw;
-#else
-    r.code = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-#endif
+    r.code = RunCommandLine(line, "out.txt");
+    platform::ChangeDirectory(previous);
     // The standard streams are text streams: CR LF line ends on Windows.
     r.out = WithoutCr(ReadFile(folder_ + "/out.txt"));
     r.err = WithoutCr(ReadFile(folder_ + "/err.txt"));

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -17,6 +19,10 @@
 #include "ui/startup_dialog.h"
 #include "ui/states.h"
 #include "ui/ui_msg.h"
+
+#ifndef _WIN32
+#include <sys/wait.h>
+#endif
 
 namespace korvel::testing {
 
@@ -68,6 +74,29 @@ inline std::string ChildProgramPath(const std::string& given) {
   }
 #endif
   return path;
+}
+
+// Runs LINE, a command line that sends its standard output to OUT_FILE, through
+// the command processor in the current folder and gives the exit code of
+// the program it starts. Under Wine in a loaded run the command processor
+// now and then fails to start at all: the line then never ran, which shows
+// as an output file the redirection did not make, and it is started again
+// (a few times at most), so that output left by an earlier run is never
+// taken for this one's.
+inline int RunCommandLine(const std::string& line, const std::string& outFile) {
+  for (int attempt = 1;; ++attempt) {
+    std::error_code ec;
+    std::filesystem::remove(outFile, ec);
+#ifdef _WIN32
+    // cmd /c drops the outer pair of quotes of a line that starts with one.
+    const int code = std::system(("\"" + line + "\"").c_str());
+    if (std::filesystem::exists(outFile) || attempt == 3) return code;
+    std::fprintf(stderr, "the command processor did not run the line (code %d); starting it again\n", code);
+#else
+    const int raw = std::system(line.c_str());
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+#endif
+  }
 }
 
 inline std::string WithoutCr(std::string text) {
