@@ -101,11 +101,17 @@ Account NewAccount(std::int64_t kind, std::int64_t isav, std::int64_t nwr, std::
   return rec;
 }
 
-// Writes a run of words of CD-array 10 as chunks of 10.
+// Writes a run of words of CD-array 10. The words go as one transfer; when
+// each transfer prints a line (the CD-array trace on, or a warning
+// pending) as chunks of 10, the engine's own unit, so that the print reads
+// as it always did.
 void WriteRun(std::int64_t pos, std::span<const std::int64_t> words) {
+  StorageEngine& e = EngineState();
+  const bool printed = e.Switch(kParIPSWCD) > 1 || e.IERR() > 0;
+  const std::size_t chunk = printed ? 10 : words.size();
   std::size_t at = 0;
   while (at < words.size()) {
-    const std::size_t n = std::min<std::size_t>(10, words.size() - at);
+    const std::size_t n = std::min(chunk, words.size() - at);
     std::int64_t p = pos + static_cast<std::int64_t>(at);
     NCDW01(kAccounts, p, static_cast<std::int64_t>(n), words.subspan(at, n));
     at += n;

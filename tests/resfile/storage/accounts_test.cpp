@@ -1,5 +1,6 @@
 // CD-arrays, allocation accounts, area allocation and release, the constant
 // fill and the close, on an engine started with its master and CD files.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -186,6 +187,35 @@ TEST_F(AccountTest, IntegerAreasInBlocks) {
   REMI03(1, 2050, 1);
   EXPECT_EQ(E().IERR(), -2);
   EXPECT_TRUE(Printed("     DUMP OF ALLOCATION ACCOUNT OF FILE    1 IS ATTEMPTED"));
+}
+
+// The accounts of a fresh engine are written as one transfer each run; with
+// the CD-array trace on they go in the engine's chunks of ten words, so the
+// trace prints what it always printed, and the words are the same.
+TEST_F(AccountTest, AccountsOpenedWithTheTraceOnHoldTheSameWordsAndPrintChunksOfTen) {
+  const auto words = [] {
+    std::vector<std::int64_t> w(1000);
+    std::int64_t ip = 1;
+    NCDR01(10, ip, static_cast<std::int64_t>(w.size()), w);
+    return w;
+  };
+  const std::vector<std::int64_t> quiet = words();
+  ASSERT_EQ(E().IERR(), 0);
+  ResetStorageEngineState();
+  E().P(kParIW) = kPrintUnit;
+  E().P(kParIPSWCD) = 2;
+  Take();
+  Boot();
+  std::size_t chunks = 0, longest = 0;
+  for (const std::string& l : Take()) {
+    if (l.rfind("     ENTERING NCDW01 : IA=  10", 0) != 0) continue;
+    ++chunks;
+    longest = std::max<std::size_t>(longest, std::stoul(l.substr(l.size() - 8)));
+  }
+  E().P(kParIPSWCD) = 0;
+  EXPECT_GT(chunks, 100u);
+  EXPECT_EQ(longest, 10u);
+  EXPECT_EQ(words(), quiet);
 }
 
 TEST_F(AccountTest, CdArraysGrowInRecordsOf1021) {
