@@ -113,7 +113,18 @@ struct KeyReader {
       Report(QbStatus::kAddressingError, "QBIKYS", {addr, 0});
       return;
     }
-    for (int k = 0; k < nw; ++k) out[k] = W(p + iofld + (reverse ? nw - 1 - k : k));
+    const int64_t at = p + iofld;
+    if (nw >= 1 && qb::InArea(at) && qb::InArea(at + nw - 1)) {
+      // The key's words read in place.
+      const int32_t* const key = qb::gArea.words + (at - 1);
+      if (reverse) {
+        for (int k = 0; k < nw; ++k) out[k] = key[nw - 1 - k];
+      } else {
+        for (int k = 0; k < nw; ++k) out[k] = key[k];
+      }
+      return;
+    }
+    for (int k = 0; k < nw; ++k) out[k] = W(at + (reverse ? nw - 1 - k : k));
   }
 };
 

@@ -476,6 +476,20 @@ void QBIPFR(int COUNT, int OWNER, int64_t LOC) {
     return;
   }
   const int32_t who = OWNER < 0 ? -OWNER : OWNER;
+  // The owners read in place where the area holds them all (every frame
+  // is looked at).
+  const int64_t frames = qb::Frames();
+  const std::span<const int32_t> owners = frames >= 1 ? qb::Words(W(qb::kALPAGStart), frames) : std::span<int32_t>{};
+  if (frames >= 1 && static_cast<int64_t>(owners.size()) == frames) {
+    for (int64_t m = 0; m < frames; ++m) {
+      const int32_t a = owners[static_cast<size_t>(m)];
+      if (a != 0 && (a < 0 ? -a : a) == who) {
+        --W(qb::kNOPAG);
+        ClearFrame(m);
+      }
+    }
+    return;
+  }
   for (int64_t m = 0; m < qb::Frames(); ++m) {
     const int32_t owner = AlPag(m) < 0 ? -AlPag(m) : AlPag(m);
     if (AlPag(m) != 0 && owner == who) {
