@@ -1309,6 +1309,17 @@ bool KeptDirections(int idfld, Directions& out) {
   return true;
 }
 
+// Whether key field `idfld` is one whose index Open keeps and that has no
+// direction kept sorted (its key table's sorting mask is 0); nothing is
+// opened or reported.
+bool KnownUnsorted(int idfld) {
+  const OpenedFields& o = Opened();
+  if (o.epoch != qb::gArea.epoch || o.definitions != qb::gArea.definitions || o.words != qb::gArea.words || idfld < 1 ||
+      static_cast<size_t>(idfld) >= o.byField.size() || !o.byField[static_cast<size_t>(idfld)].known)
+    return false;
+  return Rca(o.byField[static_cast<size_t>(idfld)].iktab, qb::kStISKEY) <= 0;
+}
+
 // The kept key fields of table `idtab` with their directions' levels as the
 // index holds them now; nullptr when they are not to be had that way (the
 // caller then works them out as before).
@@ -1798,7 +1809,9 @@ void QBIKYX(int IDTAB, int IAREC, int64_t OLDLOC, int IDFLD, int NW, std::span<c
             int& STATUS) {
   STATUS = 0;
   // A field none of whose directions is kept sorted has nothing to move
-  // (a registry made with its sorting off, sorted once after).
+  // (a registry made with its sorting off, sorted once after): told at once
+  // for a field whose index Open keeps.
+  if (KnownUnsorted(IDFLD)) return;
   const Directions dirs(IDFLD, "QBIKYX");
   bool sorted = false;
   for (const Index& ix : dirs) sorted = sorted || (ix.iktab >= 1 && DirectionSorted(ix));
