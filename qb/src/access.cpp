@@ -492,32 +492,90 @@ void QBXXXX(int ENTRY, int JXXX, int IDTAB, int IAREC, const std::array<int, 6>&
   }
 }
 
-bool QbPutWords(int IDTAB, int IAREC, std::span<const FieldWords> FIELDS) {
-  // Where each field's words go: its first word in the record and the
-  // words from one element to the next (a text array).
-  struct Reach {
-    int32_t* first;
-    int64_t stride;
+namespace {
+
+constexpr size_t kMostPutFields = 8;
+
+// What QbPutWords works out of the field definitions for one list of fields
+// of a table (each field's number, count of words, element and joining):
+// where each field's words go in the record, the words of the record they
+// reach, the key tables whose sorting refuses the one go and the calls the
+// list stands for. Kept in a few places for the definitions in force (the
+// area's epoch and the count of definitions made name them) once every
+// check of the definitions passed; what may change without a definition
+// (the record, a key's sorting, the check level) is asked at every call.
+struct PutPlan {
+  struct Field {
+    // What the list names of the field.
+    int idfld = 0;
+    size_t count = 0;
+    int element = 0;
+    bool joined = false;
+    // What its definition makes of it.
+    int32_t offset = 0;  // the field's first word from the record's
+    int64_t stride = 0;  // words from one element to the next (a text array)
   };
-  constexpr size_t kMostFields = 8;
-  std::array<Reach, kMostFields> reach;
-  if (!qb::Initialised() || FIELDS.size() > kMostFields) return false;
-  const int level = W(qb::kICHCK);
-  if (level < 2 || level > 5 || !TableDefined(IDTAB)) return false;
-  if (!FIELDS.empty() && FIELDS.front().joined) return false;
-  const int64_t frame = ResidentFrame(IAREC);
-  const int64_t r = frame >= 1 ? WordInFrame(frame, IAREC) : qb::kUndefined;
-  if (!qb::InArea(r) || W(r) != IAREC) return false;
+  int idtab = 0;
+  size_t count = 0;
+  uint64_t epoch = ~uint64_t{0};
+  uint64_t definitions = 0;
+  const int32_t* words = nullptr;
+  std::array<Field, kMostPutFields> fields{};
+  // The words from the record's first word that the fields reach, first
+  // and last.
+  int64_t lowest = 0;
+  int64_t highest = 0;
+  int calls = 0;
+  size_t keyTables = 0;
+  std::array<int32_t, kMostPutFields> keyTable{};  // of the text keys
+};
+
+struct PutPlansState {
+  static constexpr size_t kPlaces = 8;
+  std::array<PutPlan, kPlaces> plans{};
+};
+
+PutPlansState& PutPlans() { return ModuleState<PutPlansState, Lifetime::Program, ResetLayer::Database>::Get(); }
+
+// The place of the list of FIELDS of table IDTAB.
+PutPlan& PutPlanPlace(int idtab, std::span<const FieldWords> fields) {
+  const auto first = static_cast<uint32_t>(fields.empty() ? 0 : fields.front().idfld);
+  return PutPlans().plans[(static_cast<uint32_t>(idtab) * 31u + first) % PutPlansState::kPlaces];
+}
+
+// Whether PLAN is kept for the list FIELDS of table IDTAB.
+bool Holds(const PutPlan& plan, int idtab, std::span<const FieldWords> fields) {
+  if (plan.idtab != idtab || plan.count != fields.size() || plan.epoch != qb::gArea.epoch ||
+      plan.definitions != qb::gArea.definitions || plan.words != qb::gArea.words)
+    return false;
+  for (size_t i = 0; i < fields.size(); ++i) {
+    const PutPlan::Field& k = plan.fields[i];
+    const FieldWords& f = fields[i];
+    if (k.idfld != f.idfld || k.count != f.words.size() || k.element != f.element || k.joined != f.joined) return false;
+  }
+  return true;
+}
+
+// Works out the plan of the list FIELDS of table IDTAB for the record whose
+// first word is W(r), checking the definitions; false when a check fails
+// (nothing kept).
+bool MakePlan(int idtab, std::span<const FieldWords> fields, int64_t r, PutPlan& plan) {
+  PutPlan made;
+  made.idtab = idtab;
+  made.count = fields.size();
+  made.epoch = qb::gArea.epoch;
+  made.definitions = qb::gArea.definitions;
+  made.words = qb::gArea.words;
   const int mxfld = Dir(qb::kDcMXFLD);
-  for (size_t i = 0; i < FIELDS.size(); ++i) {
-    const FieldWords& f = FIELDS[i];
+  for (size_t i = 0; i < fields.size(); ++i) {
+    const FieldWords& f = fields[i];
     if (f.idfld < 1 || f.idfld > mxfld) return false;
     // The field's definition, read in place.
     const int64_t at = qb::FieldIndex(f.idfld, 1);
     if (!qb::InArea(at) || !qb::InArea(at + qb::kFieldWords - 1)) return false;
     const int32_t* const def = &W(at);
     const auto word = [&](qb::FieldWord k) { return def[k - 1]; };
-    if (word(qb::kFdIDTBF) != IDTAB) return false;
+    if (word(qb::kFdIDTBF) != idtab) return false;
     const int32_t la = word(qb::kFdLAFLD), ls = word(qb::kFdLSFLD);
     const int64_t n = std::ssize(f.words);
     int64_t stride = 0;
@@ -540,42 +598,91 @@ bool QbPutWords(int IDTAB, int IAREC, std::span<const FieldWords> FIELDS) {
       case JCKEY: {
         const int iktab = word(qb::kFdIKTAB);
         if (ls < 1 || n != std::clamp(qb::TextWords(ls), 1, kKeyWords)) return false;
-        if (iktab >= 1 && Rca(iktab, qb::kStISKEY) > 0) return false;
+        if (iktab >= 1) made.keyTable[made.keyTables++] = iktab;
         room = n;
         break;
       }
       default: return false;
     }
     if (n < 1 || n > room) return false;
-    // The words the field's words reach lie in the area.
-    const int64_t first = r + word(qb::kFdIOFLD);
+    // The words the field's words reach.
+    const int64_t first = word(qb::kFdIOFLD);
     const int64_t last = stride >= 1 ? first + (n / f.element - 1) * stride + f.element - 1 : first + n - 1;
-    if (!qb::InArea(first) || !qb::InArea(last)) return false;
-    reach[i] = {&W(first), stride};
+    made.lowest = i == 0 ? first : std::min(made.lowest, first);
+    made.highest = i == 0 ? last : std::max(made.highest, last);
+    made.fields[i] = {f.idfld, f.words.size(), f.element, f.joined, word(qb::kFdIOFLD), stride};
+    made.calls += f.joined ? 0 : 1;
+  }
+  // The words reached lie in the area (for this record; another record is
+  // asked again).
+  if (!fields.empty() && (!qb::InArea(r + made.lowest) || !qb::InArea(r + made.highest))) return false;
+  plan = made;
+  return true;
+}
+
+}  // namespace
+
+bool QbPutWords(int IDTAB, int IAREC, std::span<const FieldWords> FIELDS) {
+  if (!qb::Initialised() || FIELDS.size() > kMostPutFields) return false;
+  const int level = W(qb::kICHCK);
+  if (level < 2 || level > 5 || !TableDefined(IDTAB)) return false;
+  if (!FIELDS.empty() && FIELDS.front().joined) return false;
+  const int64_t frame = ResidentFrame(IAREC);
+  const int64_t r = frame >= 1 ? WordInFrame(frame, IAREC) : qb::kUndefined;
+  if (!qb::InArea(r) || W(r) != IAREC) return false;
+  // The list's plan: as kept for the definitions in force, else worked out
+  // (and kept) now.
+  PutPlan& plan = PutPlanPlace(IDTAB, FIELDS);
+  if (Holds(plan, IDTAB, FIELDS)) {
+    if (!FIELDS.empty() && (!qb::InArea(r + plan.lowest) || !qb::InArea(r + plan.highest))) return false;
+  } else if (!MakePlan(IDTAB, FIELDS, r, plan)) {
+    return false;
+  }
+  // A text key whose index is kept sorted is written by the calls, which
+  // move the record in it.
+  for (size_t k = 0; k < plan.keyTables; ++k) {
+    if (Rca(plan.keyTable[k], qb::kStISKEY) > 0) return false;
   }
   // Each call counts its access and stamps the record's page: the counts
   // and the clock move on by the number of calls, the page takes the last
   // stamp and its changed mark, as the calls one after another leave them.
-  int calls = 0;
-  for (const FieldWords& f : FIELDS) calls += f.joined ? 0 : 1;
+  const int calls = plan.calls;
   if (calls > 0) {
     if (level >= 4) Rca(IDTAB, qb::kStNAREC) += calls;
     const int64_t page = (frame - 1) / qb::kPage;
     qb::CdPag(page) = -1;
     int32_t& clock = W(qb::kTIMEC);
-    for (int c = 0; c < calls; ++c) clock = clock >= qb::kMaxInt ? 1 : clock + 1;
+    // The clock turns over from its largest value to 1, as each call
+    // turns it.
+    if (clock >= 0 && clock <= qb::kMaxInt - calls) {
+      clock += calls;
+    } else {
+      for (int c = 0; c < calls; ++c) clock = clock >= qb::kMaxInt ? 1 : clock + 1;
+    }
     qb::TmPag(page) = clock;
   }
+  // The words, in place (the area holds every word the fields reach).
+  int32_t* const record = qb::gArea.words + (r - 1);
   for (size_t i = 0; i < FIELDS.size(); ++i) {
     const FieldWords& f = FIELDS[i];
-    if (reach[i].stride < 1) {
-      std::copy(f.words.begin(), f.words.end(), reach[i].first);
+    const PutPlan::Field& k = plan.fields[i];
+    int32_t* const first = record + k.offset;
+    if (k.stride < 1) {
+      const int32_t* from = f.words.data();
+      // The few words of a field one by one.
+      switch (f.words.size()) {
+        case 4: first[3] = from[3]; [[fallthrough]];
+        case 3: first[2] = from[2]; [[fallthrough]];
+        case 2: first[1] = from[1]; [[fallthrough]];
+        case 1: first[0] = from[0]; break;
+        default: std::copy(f.words.begin(), f.words.end(), first);
+      }
       continue;
     }
     const auto element = static_cast<size_t>(f.element);
     for (size_t e = 0; e * element < f.words.size(); ++e) {
       const auto piece = f.words.subspan(e * element, element);
-      std::copy(piece.begin(), piece.end(), reach[i].first + static_cast<int64_t>(e) * reach[i].stride);
+      std::copy(piece.begin(), piece.end(), first + static_cast<int64_t>(e) * k.stride);
     }
   }
   return true;

@@ -341,31 +341,46 @@ bool AllNegative(const int32_t* words) {
 // the journal first with one flush for all of them.
 int WriteChangedGroups(int d, int unit, std::span<const int64_t> alsoFirst, std::span<const int> alsoCount) {
   const int64_t frames = qb::Frames();
-  // The directory page whose group starts at each frame.
-  std::vector<int64_t> pageOfFrame(static_cast<size_t>(frames), -1);
-  const std::span<int32_t> map = SlotPageMap(qb::kOFCMA, d);
-  const int64_t mapSize = static_cast<int64_t>(map.size());
-  for (int64_t p = 0; p < mapSize; ++p) {
-    // The map of a directory of the largest size has 65,536 entries and few
-    // of them name a frame: a run of 64 entries that are all negative (not
-    // in the area, as the undefined word) is passed over as a whole.
-    if (p % kSkipRun == 0 && p + kSkipRun <= mapSize && AllNegative(map.data() + p)) {
-      p += kSkipRun - 1;
-      continue;
+  // The directory page whose group starts at each frame, from a search of
+  // the whole map: made only for a changed group whose page is not known
+  // without it (KnownPageOfGroup; a frame is pointed at by one page at
+  // most, so that both find the same page).
+  std::vector<int64_t> pageOfFrame;
+  const auto searched = [&](int64_t m) {
+    if (pageOfFrame.empty()) {
+      pageOfFrame.assign(static_cast<size_t>(frames), -1);
+      const std::span<int32_t> map = SlotPageMap(qb::kOFCMA, d);
+      const int64_t mapSize = static_cast<int64_t>(map.size());
+      for (int64_t p = 0; p < mapSize; ++p) {
+        // The map of a directory of the largest size has 65,536 entries and
+        // few of them name a frame: a run of 64 entries that are all
+        // negative (not in the area, as the undefined word) is passed over
+        // as a whole.
+        if (p % kSkipRun == 0 && p + kSkipRun <= mapSize && AllNegative(map.data() + p)) {
+          p += kSkipRun - 1;
+          continue;
+        }
+        const int64_t loc = map[static_cast<size_t>(p)];
+        if (loc < 1 || (loc - 1) % kPageWords != 0 || (loc - 1) / kPageWords >= frames) continue;
+        pageOfFrame[static_cast<size_t>((loc - 1) / kPageWords)] = p;
+      }
     }
-    const int64_t loc = map[static_cast<size_t>(p)];
-    if (loc < 1 || (loc - 1) % kPageWords != 0 || (loc - 1) / kPageWords >= frames) continue;
-    pageOfFrame[static_cast<size_t>((loc - 1) / kPageWords)] = p;
-  }
+    return pageOfFrame[static_cast<size_t>(m)];
+  };
   struct Group {
     int32_t filePage;
     int64_t frame;
     int count;
   };
   std::vector<Group> groups;
+  // The frames' owners, read in place where the area holds them all.
+  const std::span<const int32_t> owners = frames >= 1 ? qb::Words(W(qb::kALPAGStart), frames) : std::span<int32_t>{};
+  const bool inPlace = static_cast<int64_t>(owners.size()) == frames;
   for (int64_t m = 0; m < frames; ++m) {
-    if (qb::AlPag(m) != d || qb::TmPag(m) <= 0 || qb::CdPag(m) != -1) continue;
-    const int64_t page = pageOfFrame[static_cast<size_t>(m)];
+    if ((inPlace ? owners[static_cast<size_t>(m)] : qb::AlPag(m)) != d || qb::TmPag(m) <= 0 || qb::CdPag(m) != -1)
+      continue;
+    const int64_t known = qb::KnownPageOfGroup(m);
+    const int64_t page = known >= 0 ? known : searched(m);
     if (page < 0) continue;
     int count = 1;
     while (m + count < frames && qb::TmPag(m + count) < 0) ++count;

@@ -1248,6 +1248,124 @@ KeyFieldList NewRecordKeyFields(int idtab) {
   return fields;
 }
 
+// Key fields of a table that a new record's entry takes the usual way
+// (EnterInLastLeaves).
+constexpr size_t kMostEntryFields = 4;
+
+// What a new record's entry works out of its table's definitions: the key
+// fields (as NewRecordKeyFields finds them), the directions of each (as
+// Directions opens them; their levels are read again at every entry) and
+// each field's kind. Kept by table for the definitions in force (the
+// area's epoch and the count of definitions made name them, as for Open),
+// and only where every field has its index and the usual way can take them
+// all: anything else works them out at each entry, as before. The tables
+// are kept in a few places by their number (records are made in one or a
+// few tables at a time), without an allocation.
+struct EntryFieldsState {
+  struct Table {
+    int idtab = 0;
+    uint64_t epoch = ~uint64_t{0};
+    uint64_t definitions = 0;
+    const int32_t* words = nullptr;
+    int32_t nokey = 0;
+    int32_t ifkey = 0;
+    int32_t mxfld = 0;
+    bool usable = false;  // the fields below hold for the entry
+    size_t count = 0;
+    std::array<int, kMostEntryFields> fields{};
+    std::array<int, kMostEntryFields> kinds{};
+    std::array<Directions, kMostEntryFields> dirs{};
+  };
+  static constexpr size_t kPlaces = 32;
+  std::array<Table, kPlaces> tables{};  // table t at place t % kPlaces
+};
+
+EntryFieldsState& EntryFields() {
+  return ModuleState<EntryFieldsState, Lifetime::Program, ResetLayer::Database>::Get();
+}
+
+// The directions of key field `idfld` as Directions gives them (but for
+// their levels), from what Open kept of the field: nothing is opened or
+// reported. False when Open keeps nothing of the field.
+bool KeptDirections(int idfld, Directions& out) {
+  const OpenedFields& o = Opened();
+  if (o.epoch != qb::gArea.epoch || o.definitions != qb::gArea.definitions || o.words != qb::gArea.words || idfld < 1 ||
+      static_cast<size_t>(idfld) >= o.byField.size() || !o.byField[static_cast<size_t>(idfld)].known)
+    return false;
+  const OpenedFields::Field& f = o.byField[static_cast<size_t>(idfld)];
+  Index ix;
+  ix.idfld = idfld;
+  ix.idtab = f.idtab;
+  ix.iktab = f.iktab;
+  ix.b = f.b;
+  ix.nw = f.nw;
+  ix.iofld = f.iofld;
+  out = Directions{};
+  out.items[out.count++] = ix;
+  if (qb::IsTwoWayKey(Fld(idfld, qb::kFdKDFLD))) {
+    ix.reverse = true;
+    out.items[out.count++] = ix;
+  }
+  return true;
+}
+
+// Whether key field `idfld` is one whose index Open keeps and that has no
+// direction kept sorted (its key table's sorting mask is 0); nothing is
+// opened or reported.
+bool KnownUnsorted(int idfld) {
+  const OpenedFields& o = Opened();
+  if (o.epoch != qb::gArea.epoch || o.definitions != qb::gArea.definitions || o.words != qb::gArea.words || idfld < 1 ||
+      static_cast<size_t>(idfld) >= o.byField.size() || !o.byField[static_cast<size_t>(idfld)].known)
+    return false;
+  return Rca(o.byField[static_cast<size_t>(idfld)].iktab, qb::kStISKEY) <= 0;
+}
+
+// The kept key fields of table `idtab` with their directions' levels as the
+// index holds them now; nullptr when they are not to be had that way (the
+// caller then works them out as before).
+EntryFieldsState::Table* KeptEntryFields(int idtab) {
+  if (idtab < 1) return nullptr;
+  EntryFieldsState::Table& t = EntryFields().tables[static_cast<size_t>(idtab) % EntryFieldsState::kPlaces];
+  // Read in the order NewRecordKeyFields reads them.
+  const int32_t nokey = Tab(idtab, qb::kTbNOKEY);
+  const int32_t mxfld = qb::Dir(qb::kDcMXFLD);
+  const int32_t ifkey = Tab(idtab, qb::kTbIFKEY);
+  if (t.idtab != idtab || t.epoch != qb::gArea.epoch || t.definitions != qb::gArea.definitions ||
+      t.words != qb::gArea.words || t.nokey != nokey || t.ifkey != ifkey || t.mxfld != mxfld) [[unlikely]] {
+    t.idtab = 0;
+    KeyFieldList fields = NewRecordKeyFields(idtab);
+    const std::span<int> items = fields.items();
+    if (items.empty() || items.size() > kMostEntryFields) {
+      t.usable = false;
+    } else {
+      // Every field must be one that Open has kept (the entries made the
+      // full way open them): until then nothing is kept, so that a field
+      // without a usable index is still reported at each entry.
+      for (size_t i = 0; i < items.size(); ++i) {
+        if (!KeptDirections(items[i], t.dirs[i])) return nullptr;
+        t.fields[i] = items[i];
+        t.kinds[i] = Fld(items[i], qb::kFdKDFLD);
+      }
+      t.usable = true;
+      t.count = items.size();
+    }
+    t.idtab = idtab;
+    t.epoch = qb::gArea.epoch;
+    t.definitions = qb::gArea.definitions;
+    t.words = qb::gArea.words;
+    t.nokey = nokey;
+    t.ifkey = ifkey;
+    t.mxfld = mxfld;
+  }
+  if (!t.usable) return nullptr;
+  for (size_t i = 0; i < t.count; ++i) {
+    Directions& d = t.dirs[i];
+    const int32_t levels = Rca(d.items[0].iktab, qb::kStNLEVL);
+    for (int k = 0; k < d.count; ++k) d.items[static_cast<size_t>(k)].levels = levels;
+  }
+  return &t;
+}
+
 // What one direction needs for the new last entry: whether the tree grows a
 // level, and the new blocks (a new leaf and every level above it at most),
 // taken before anything changes so that a full directory leaves the indexes
@@ -1452,6 +1570,17 @@ bool LeafOf(const Index& ix, int64_t pos, Leaf& leaf) {
   return false;
 }
 
+// Whether entry n falls in the last leaf of direction `ix`, with room.
+bool InLastLeaf(const Index& ix, int n) {
+  return ix.levels >= 1 && ix.levels < kMaxLevels && n % ix.b != 1 && Power(ix.b, ix.levels) >= n;
+}
+
+// The entries of EnterInLastLeaves once every direction is known to take
+// its entry in its last leaf: DIRS the directions of each field, KINDS
+// (when given) each field's kind.
+bool EnterInLastLeavesOf(std::span<const int> fields, std::span<const Directions> dirs, const int* kinds, int idtab,
+                         int iarec, int n);
+
 // The usual entry of a new record: entry n falls in the last leaf of every
 // direction, which has room for it (n is not the first position of a
 // leaf), so that no block is taken and no tree grows. The directions are
@@ -1461,15 +1590,31 @@ bool LeafOf(const Index& ix, int64_t pos, Leaf& leaf) {
 // copies and the record come out as the plans of the general way make
 // them. False, with nothing done, when a direction is not of that kind.
 bool EnterInLastLeaves(std::span<const int> fields, int idtab, int iarec, int n) {
-  constexpr size_t kMost = 4;  // key fields of a table taken this way
-  if (n < 2 || fields.size() > kMost) return false;
-  std::array<Directions, kMost> dirs;
+  if (n < 2 || fields.size() > kMostEntryFields) return false;
+  std::array<Directions, kMostEntryFields> dirs;
   for (size_t i = 0; i < fields.size(); ++i) {
     dirs[i] = Directions(fields[i], "QBIKYA");
     for (const Index& ix : dirs[i]) {
-      if (ix.levels < 1 || ix.levels >= kMaxLevels || n % ix.b == 1 || Power(ix.b, ix.levels) < n) return false;
+      if (!InLastLeaf(ix, n)) return false;
     }
   }
+  return EnterInLastLeavesOf(fields, std::span(dirs).first(fields.size()), nullptr, idtab, iarec, n);
+}
+
+// The same with the table's kept fields and directions.
+bool EnterInLastLeaves(const EntryFieldsState::Table& t, int idtab, int iarec, int n) {
+  if (n < 2) return false;
+  for (size_t i = 0; i < t.count; ++i) {
+    for (const Index& ix : t.dirs[i]) {
+      if (!InLastLeaf(ix, n)) return false;
+    }
+  }
+  return EnterInLastLeavesOf(std::span(t.fields).first(t.count), std::span(t.dirs).first(t.count), t.kinds.data(),
+                             idtab, iarec, n);
+}
+
+bool EnterInLastLeavesOf(std::span<const int> fields, std::span<const Directions> dirs, const int* kinds, int idtab,
+                         int iarec, int n) {
   for (size_t i = 0; i < fields.size(); ++i) {
     if (dirs[i].empty()) {
       // As the general way, which asks for the field's index again for its
@@ -1524,7 +1669,7 @@ bool EnterInLastLeaves(std::span<const int> fields, int idtab, int iarec, int n)
       int32_t lastAddr = JNOADR;
       last = KeyAt(forward, path, n - 1, lastAddr);
     }
-    const int kind = Fld(f, qb::kFdKDFLD);
+    const int kind = kinds != nullptr ? kinds[i] : Fld(f, qb::kFdKDFLD);
     if (kind == JIKEY || kind == JAKEY) {
       value[0] = last == nullptr ? 1 : (last[0] == JMXINT ? JMXINT : last[0] + 1);
     } else if (kind == JCKEY) {
@@ -1664,7 +1809,9 @@ void QBIKYX(int IDTAB, int IAREC, int64_t OLDLOC, int IDFLD, int NW, std::span<c
             int& STATUS) {
   STATUS = 0;
   // A field none of whose directions is kept sorted has nothing to move
-  // (a registry made with its sorting off, sorted once after).
+  // (a registry made with its sorting off, sorted once after): told at once
+  // for a field whose index Open keeps.
+  if (KnownUnsorted(IDFLD)) return;
   const Directions dirs(IDFLD, "QBIKYX");
   bool sorted = false;
   for (const Index& ix : dirs) sorted = sorted || (ix.iktab >= 1 && DirectionSorted(ix));
@@ -1830,16 +1977,21 @@ void QBIKYD(bool MOVE, int NKEYS, int IDTAB, int N, int IAREC) {
 
 void QBIKYA(int IDTAB, int IAREC, int& STATUS) {
   STATUS = 0;
-  KeyFieldList fields = NewRecordKeyFields(IDTAB);
+  // The table's key fields and their directions as kept for its
+  // definitions, else worked out here.
+  const EntryFieldsState::Table* kept = KeptEntryFields(IDTAB);
+  KeyFieldList list = kept != nullptr ? KeyFieldList{} : NewRecordKeyFields(IDTAB);
+  const std::span<const int> fields =
+      kept != nullptr ? std::span<const int>(kept->fields).first(kept->count) : std::span<const int>(list.items());
   if (fields.empty()) return;
   const int n = Rca(IDTAB, qb::kStNOREC);
   QBPAGE(JPF, IAREC);
-  if (EnterInLastLeaves(fields.items(), IDTAB, IAREC, n)) {
+  if (kept != nullptr ? EnterInLastLeaves(*kept, IDTAB, IAREC, n) : EnterInLastLeaves(fields, IDTAB, IAREC, n)) {
     QBPAGE(JPRDT, IAREC);
     return;
   }
   EntryPlans plans;
-  PlanEntries(fields.items(), IDTAB, n, plans, STATUS);
+  PlanEntries(fields, IDTAB, n, plans, STATUS);
   if (STATUS != 0) {
     GiveBackBlocks(plans.items());
     QBPAGE(JPRT, IAREC);
@@ -1849,7 +2001,7 @@ void QBIKYA(int IDTAB, int IAREC, int& STATUS) {
     if (!EnterAtEnd(plan, n, IAREC)) break;
   }
   for (const EntryPlan& plan : plans.items()) Rca(plan.ix.iktab, qb::kStNLEVL) = plan.newLevels;
-  GiveFirstKeys(fields.items(), IDTAB, IAREC, n);
+  GiveFirstKeys(fields, IDTAB, IAREC, n);
   AppendToCopies(plans.items(), IAREC, n);
   QBPAGE(JPRDT, IAREC);
 }

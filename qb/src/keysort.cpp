@@ -113,7 +113,18 @@ struct KeyReader {
       Report(QbStatus::kAddressingError, "QBIKYS", {addr, 0});
       return;
     }
-    for (int k = 0; k < nw; ++k) out[k] = W(p + iofld + (reverse ? nw - 1 - k : k));
+    const int64_t at = p + iofld;
+    if (nw >= 1 && qb::InArea(at) && qb::InArea(at + nw - 1)) {
+      // The key's words read in place.
+      const int32_t* const key = qb::gArea.words + (at - 1);
+      if (reverse) {
+        for (int k = 0; k < nw; ++k) out[k] = key[nw - 1 - k];
+      } else {
+        for (int k = 0; k < nw; ++k) out[k] = key[k];
+      }
+      return;
+    }
+    for (int k = 0; k < nw; ++k) out[k] = W(at + (reverse ? nw - 1 - k : k));
   }
 };
 
@@ -151,9 +162,52 @@ int64_t Partition(int64_t lo, int64_t hi, Cmp cmp, Get get, Set set) {
   return j;
 }
 
+// Keys of up to this many words are sorted as numbers when they are all
+// distinct.
+constexpr int kNumberWords = 4;
+
+// A key of at most kNumberWords words as two unsigned numbers whose order
+// (the first, then the second) is the keys' order word by word as signed
+// integers: each word's sign bit turned over, the first word highest.
+struct KeyNumber {
+  uint64_t high = 0;
+  uint64_t low = 0;
+  int32_t start = 0;
+};
+
+KeyNumber NumberOf(const int32_t* k, int nw, int32_t start) {
+  const auto word = [&](int i) -> uint64_t { return i < nw ? static_cast<uint32_t>(k[i]) ^ 0x80000000u : 0; };
+  if (nw == kNumberWords) {
+    // The usual key (a text of 16 characters), taken as it is.
+    const auto flip = [&](int i) -> uint64_t { return static_cast<uint32_t>(k[i]) ^ 0x80000000u; };
+    return {flip(0) << 32 | flip(1), flip(2) << 32 | flip(3), start};
+  }
+  return {word(0) << 32 | word(1), word(2) << 32 | word(3), start};
+}
+
+// MemorySort of keys that are all distinct, of at most kNumberWords words:
+// distinct keys have one order only, which the partition sort gives too,
+// so that any sort gives the same IDX. False, with IDX as it was, when two
+// keys are equal (their order is then the partition sort's own).
+bool SortDistinct(int n, int nw, std::span<const int32_t> keys, std::span<int32_t> idx) {
+  if (nw < 1 || nw > kNumberWords) return false;
+  std::vector<KeyNumber> numbers(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) numbers[static_cast<size_t>(i)] = NumberOf(keys.data() + (idx[i] - 1), nw, idx[i]);
+  const auto before = [](const KeyNumber& a, const KeyNumber& b) {
+    return a.high != b.high ? a.high < b.high : a.low < b.low;
+  };
+  std::sort(numbers.begin(), numbers.end(), before);
+  for (size_t i = 1; i < numbers.size(); ++i) {
+    if (numbers[i].high == numbers[i - 1].high && numbers[i].low == numbers[i - 1].low) return false;
+  }
+  for (int i = 0; i < n; ++i) idx[i] = numbers[static_cast<size_t>(i)].start;
+  return true;
+}
+
 // In-memory sort of IDX (1-based key starts) with keys of nw words.
 void MemorySort(int n, int nw, std::span<const int32_t> keys, std::span<int32_t> idx) {
   if (n < 2) return;
+  if (SortDistinct(n, nw, keys, idx)) return;
   auto key = [&](int32_t start) { return keys.data() + (start - 1); };
   std::vector<int32_t> pivotKey(static_cast<size_t>(nw));
   Stack stack;

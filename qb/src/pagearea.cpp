@@ -99,18 +99,11 @@ int64_t GroupLength(int64_t m) {
 // the page of the object's own address when the frame map agrees, else the
 // page whose frame-map entry points at the frame; -1 when none does.
 int64_t PageOfGroup(int64_t m) {
+  const int64_t quick = qb::KnownPageOfGroup(m);
+  if (quick >= 0) return quick;
   const int64_t loc = kPageWords * m + 1;
   const int npages = qb::PagesOfSlot(qb::CurrentSlot());
-  const int64_t address = W(loc) < 0 ? -int64_t{W(loc)} : W(loc);
-  const int64_t p = address / 8 / kPageWords;
-  if (p >= 0 && p < npages && W(W(qb::kOFCMA) + p) == loc) return p;
-  // Record pages seldom start with a block of their own: the page last
-  // mapped to the frame is checked before the whole map is searched.
   std::vector<int32_t>& hint = State().framePage;
-  if (m >= 0 && m < static_cast<int64_t>(hint.size())) {
-    const int64_t h = hint[static_cast<size_t>(m)];
-    if (h >= 0 && h < npages && W(W(qb::kOFCMA) + h) == loc) return h;
-  }
   for (int64_t q = 0; q < npages; ++q) {
     if (W(W(qb::kOFCMA) + q) == loc) {
       if (m >= 0 && m < static_cast<int64_t>(hint.size())) hint[static_cast<size_t>(m)] = static_cast<int32_t>(q);
@@ -297,6 +290,22 @@ namespace qb {
 
 AreaWords gArea;
 
+int64_t KnownPageOfGroup(int64_t m) {
+  const int64_t loc = kPageWords * m + 1;
+  const int npages = qb::PagesOfSlot(qb::CurrentSlot());
+  const int64_t address = W(loc) < 0 ? -int64_t{W(loc)} : W(loc);
+  const int64_t p = address / 8 / kPageWords;
+  if (p >= 0 && p < npages && W(W(qb::kOFCMA) + p) == loc) return p;
+  // Record pages seldom start with a block of their own: the page last
+  // mapped to the frame is checked before the whole map is searched.
+  const std::vector<int32_t>& hint = State().framePage;
+  if (m >= 0 && m < static_cast<int64_t>(hint.size())) {
+    const int64_t h = hint[static_cast<size_t>(m)];
+    if (h >= 0 && h < npages && W(W(qb::kOFCMA) + h) == loc) return h;
+  }
+  return -1;
+}
+
 void NoteFramePage(int64_t loc, int64_t page) {
   std::vector<int32_t>& hint = State().framePage;
   const int64_t m = FrameOf(loc);
@@ -467,6 +476,20 @@ void QBIPFR(int COUNT, int OWNER, int64_t LOC) {
     return;
   }
   const int32_t who = OWNER < 0 ? -OWNER : OWNER;
+  // The owners read in place where the area holds them all (every frame
+  // is looked at).
+  const int64_t frames = qb::Frames();
+  const std::span<const int32_t> owners = frames >= 1 ? qb::Words(W(qb::kALPAGStart), frames) : std::span<int32_t>{};
+  if (frames >= 1 && static_cast<int64_t>(owners.size()) == frames) {
+    for (int64_t m = 0; m < frames; ++m) {
+      const int32_t a = owners[static_cast<size_t>(m)];
+      if (a != 0 && (a < 0 ? -a : a) == who) {
+        --W(qb::kNOPAG);
+        ClearFrame(m);
+      }
+    }
+    return;
+  }
   for (int64_t m = 0; m < qb::Frames(); ++m) {
     const int32_t owner = AlPag(m) < 0 ? -AlPag(m) : AlPag(m);
     if (AlPag(m) != 0 && owner == who) {

@@ -126,6 +126,12 @@ namespace qb {
 // page PAGE of the current directory (a hint for finding a frame's page when
 // it is taken over; checked against the frame map before use).
 void NoteFramePage(int64_t loc, int64_t page);
+// The directory page of the current directory whose frame-map entry points
+// at frame M, as found without a search of the map: the page of the
+// address in the frame's first word, or the page last noted for the frame,
+// each when the map agrees; -1 when neither does (another page may still
+// point at the frame). A frame is pointed at by one page at most.
+int64_t KnownPageOfGroup(int64_t m);
 }  // namespace qb
 
 // --- state -------------------------------------------------------------------------------

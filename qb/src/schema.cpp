@@ -602,14 +602,34 @@ bool KeyTableOfField(std::string_view R, int f, bool anew, bool param, int mxtab
   } else {
     int chosen = 0;
     const NameKey key = KeyOf(NAME);
-    for (int t = 1; t <= mxtab && chosen == 0; ++t) {
-      if (Tab(t, qb::kTbICODE) != 0 && SameName(qb::TableIndex(t, qb::kTbNMTAB), key)) {
-        DescError(R, QbStatus::kFieldValueChanged, {t, 0, f}, "NMTAB of IKTAB");
-        chosen = t;
+    // The table slots lie one after another in the area: when all of them
+    // are there, they are searched in its words directly, the first free
+    // one noted on the way.
+    const std::span<const int32_t> slots =
+        mxtab >= 1 ? qb::Words(qb::TableIndex(1, 1), int64_t{qb::kTableWords} * mxtab) : std::span<const int32_t>{};
+    if (!slots.empty()) {
+      int firstFree = 0;
+      const int32_t* slot = slots.data();
+      for (int t = 1; t <= mxtab; ++t, slot += qb::kTableWords) {
+        if (slot[qb::kTbICODE - 1] == 0) {
+          if (firstFree == 0) firstFree = t;
+        } else if (key.length <= 16 && SameNameWords(slot + (qb::kTbNMTAB - 1), key)) {
+          DescError(R, QbStatus::kFieldValueChanged, {t, 0, f}, "NMTAB of IKTAB");
+          chosen = t;
+          break;
+        }
       }
-    }
-    for (int t = 1; t <= mxtab && chosen == 0; ++t) {
-      if (Tab(t, qb::kTbICODE) == 0) chosen = t;
+      if (chosen == 0) chosen = firstFree;
+    } else {
+      for (int t = 1; t <= mxtab && chosen == 0; ++t) {
+        if (Tab(t, qb::kTbICODE) != 0 && SameName(qb::TableIndex(t, qb::kTbNMTAB), key)) {
+          DescError(R, QbStatus::kFieldValueChanged, {t, 0, f}, "NMTAB of IKTAB");
+          chosen = t;
+        }
+      }
+      for (int t = 1; t <= mxtab && chosen == 0; ++t) {
+        if (Tab(t, qb::kTbICODE) == 0) chosen = t;
+      }
     }
     if (chosen == 0) {
       DescError(R, QbStatus::kDescTableOutOfRange, {mxtab + 1, mxtab});

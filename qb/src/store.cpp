@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstring>
 #include <functional>
 #include <span>
 #include <string>
@@ -51,11 +52,28 @@ struct Ids {
   int idtab = 0, nfl = 0, key = 0, def = 0, cur = 0, res = 0, arr = 0;
 };
 
-// A value record made in a batch: its key's 16 characters and its address.
+// A value record made in a batch: its key's 16 characters, as two words
+// of eight (the records are only looked for by their whole key, so that
+// the words' order is any that is the same every time), and its address.
 struct KnownKey {
-  std::array<char, kValueKey> key{};
+  uint64_t first = 0;
+  uint64_t second = 0;
   int32_t iarec = JNOADR;
 };
+
+// The words of KEY's first 16 characters (fewer padded with zeros).
+KnownKey KnownWords(std::string_view key) {
+  std::array<char, kValueKey> k{};
+  std::copy_n(key.begin(), std::min<size_t>(key.size(), k.size()), k.begin());
+  KnownKey out;
+  std::memcpy(&out.first, k.data(), sizeof out.first);
+  std::memcpy(&out.second, k.data() + sizeof out.first, sizeof out.second);
+  return out;
+}
+
+bool Before(const KnownKey& a, const KnownKey& b) {
+  return a.first != b.first ? a.first < b.first : a.second < b.second;
+}
 
 struct StoreState {
   int directory = -1;  // the store's directory, -1 until installed
@@ -115,13 +133,26 @@ struct Bracket {
   Bracket& operator=(const Bracket&) = delete;
 };
 
-// The key blank-padded or cut to `length` characters, upper case.
-std::string Normal(std::string_view key, int length) {
-  std::string out(static_cast<size_t>(length), ' ');
-  std::copy_n(key.begin(), std::min<size_t>(key.size(), out.size()), out.begin());
-  UPCASE(std::span<char>(out));
-  return out;
-}
+// The key blank-padded or cut to `length` characters (a value's or an
+// array's key length), upper case as UPCASE makes it; held without an
+// allocation.
+class Normal {
+ public:
+  Normal(std::string_view key, int length) : n_(std::min<size_t>(static_cast<size_t>(std::max(length, 0)), kArrayKey)) {
+    chars_.fill(' ');
+    std::copy_n(key.begin(), std::min(key.size(), n_), chars_.begin());
+    for (size_t i = 0; i < n_; ++i) {
+      const char c = chars_[i];
+      if (c >= 'a' && c <= 'z') chars_[i] = static_cast<char>(c - 'a' + 'A');
+    }
+  }
+  operator std::string_view() const { return {chars_.data(), n_}; }  // NOLINT: used as its text
+  std::string_view view() const { return *this; }
+
+ private:
+  std::array<char, kArrayKey> chars_;
+  size_t n_;
+};
 
 // The records by key of the value table of `ids` while HbDefineMany runs;
 // nullptr otherwise.
@@ -134,28 +165,31 @@ std::vector<KnownKey>* Known(const Ids& ids) {
   return nullptr;
 }
 
-// The place of `key` in the records made, kept in key order.
-std::vector<KnownKey>::iterator Place(std::vector<KnownKey>& known, const std::string& key) {
-  std::array<char, kValueKey> k{};
-  std::copy_n(key.begin(), std::min<size_t>(key.size(), k.size()), k.begin());
-  return std::lower_bound(known.begin(), known.end(), k, [](const KnownKey& a, const auto& b) { return a.key < b; });
+// The place of the key of WORDS in the records made, kept in the order of
+// their words.
+std::vector<KnownKey>::iterator Place(std::vector<KnownKey>& known, const KnownKey& words) {
+  return std::lower_bound(known.begin(), known.end(), words, Before);
 }
 
 // A value record made for `key`.
-void Made(const Ids& ids, const std::string& key, int32_t iarec) {
+void Made(const Ids& ids, std::string_view key, int32_t iarec) {
   auto* known = Known(ids);
   if (known == nullptr) return;
-  KnownKey made{{}, iarec};
-  std::copy_n(key.begin(), std::min<size_t>(key.size(), made.key.size()), made.key.begin());
-  known->insert(Place(*known, key), made);
+  KnownKey made = KnownWords(key);
+  made.iarec = iarec;
+  known->insert(Place(*known, made), made);
 }
 
-int Find(const Ids& ids, const std::string& key) {
+int Find(const Ids& ids, std::string_view key) {
   if (ids.err != 0) return JNOADR;
   if (auto* known = Known(ids)) {
-    const auto it = Place(*known, key);
-    return it != known->end() && std::equal(it->key.begin(), it->key.end(), key.begin(), key.end()) ? it->iarec
-                                                                                                    : JNOADR;
+    // A record made holds a key of 16 characters: a key of another length
+    // is none of them.
+    const KnownKey words = KnownWords(key);
+    const auto it = Place(*known, words);
+    return key.size() == kValueKey && it != known->end() && it->first == words.first && it->second == words.second
+               ? it->iarec
+               : JNOADR;
   }
   int ipos = 0;
   int iarec = JNOADR;
@@ -193,10 +227,10 @@ bool IsReset(std::string_view word) { return PaddedTrim(word) == "RESET"; }
 // `definition` (FIELDS, the fields of the one call or of two calls), with
 // the words the calls store. False, with nothing done, where the one go is
 // not to be had: the caller then makes the calls.
-bool PutNewValue(const Ids& ids, int iarec, const std::string& key, std::span<const FieldWords> fields) {
+bool PutNewValue(const Ids& ids, int iarec, std::string_view key, std::span<const FieldWords> fields) {
   if (QbTextKeyLength(ids.key) != kValueKey) return false;
   std::array<int32_t, 4> words{};
-  qb::PackText(words, std::string_view(key).substr(0, kValueKey));
+  qb::PackText(words, key.substr(0, kValueKey));
   std::array<FieldWords, 6> all{};
   if (fields.size() + 1 > all.size()) return false;
   all[0] = {ids.key, words};
@@ -205,9 +239,9 @@ bool PutNewValue(const Ids& ids, int iarec, const std::string& key, std::span<co
 }
 
 // Creates a value record with its key, NFL and RES; the record or JNOADR.
-void WriteNewValue(const Ids& ids, int iarec, const std::string& key, std::string_view resword);
+void WriteNewValue(const Ids& ids, int iarec, std::string_view key, std::string_view resword);
 
-int NewValue(const Ids& ids, const std::string& key, std::string_view resword, int& IERR) {
+int NewValue(const Ids& ids, std::string_view key, std::string_view resword, int& IERR) {
   int iarec = JNOADR;
   QBRECN(ids.idtab, iarec, IERR);
   if (IERR != 0) return JNOADR;
@@ -217,7 +251,7 @@ int NewValue(const Ids& ids, const std::string& key, std::string_view resword, i
 }
 
 // The key, NFL and RES of a new value record, field by field.
-void WriteNewValue(const Ids& ids, int iarec, const std::string& key, std::string_view resword) {
+void WriteNewValue(const Ids& ids, int iarec, std::string_view key, std::string_view resword) {
   Chars<kValueKey> k(key);
   int n = kValueKey;
   QBFC1(JPUT, ids.idtab, iarec, ids.key, k, n);
@@ -274,7 +308,7 @@ void WriteArray(int t, std::string_view KEY, int N, int IFIRST, int& IERR, Write
     IERR = ids.err;
     return;
   }
-  const std::string key = Normal(KEY, kArrayKey);
+  const Normal key(KEY, kArrayKey);
   int iarec = Find(ids, key);
   int put = 0;
   int append = 0;
@@ -491,7 +525,7 @@ void DefineValue(std::string_view key, T value, std::string_view resword, int& i
   const Ids& ids = Resolve(Typed<T>::kValue);
   ierr = ids.err;
   if (ierr != 0) return;
-  const std::string k = Normal(key, kValueKey);
+  const Normal k(key, kValueKey);
   if (Find(ids, k) != JNOADR) return;
   if constexpr (std::is_same_v<T, float>) {
     // The record and its words in one go where it can be had.
@@ -583,7 +617,7 @@ void HBDFIC(std::string_view KEY, int32_t IVAL, std::string_view RESWORD, int& I
   const Ids& ids = Resolve(kIC);
   IERR = ids.err;
   if (IERR != 0) return;
-  const std::string key = Normal(KEY, kValueKey);
+  const Normal key(KEY, kValueKey);
   if (Find(ids, key) != JNOADR) return;
   int iarec = JNOADR;
   QBRECN(ids.idtab, iarec, IERR);
@@ -616,7 +650,7 @@ void HBDFTC(std::string_view KEY, std::string_view TEXT, std::string_view RESWOR
   const Ids& ids = Resolve(kTC);
   IERR = ids.err;
   if (IERR != 0) return;
-  const std::string key = Normal(KEY, kValueKey);
+  const Normal key(KEY, kValueKey);
   if (Find(ids, key) != JNOADR) return;
   int iarec = JNOADR;
   QBRECN(ids.idtab, iarec, IERR);

@@ -428,6 +428,23 @@ TEST_F(AccessorsTest, WordsPutInOneGoLeaveWhatTheFieldCallsLeave) {
   for (const Case& c : refused) EXPECT_FALSE(QbPutWords(c.table, c.record, std::span(&c.field, 1))) << c.field.idfld;
   EXPECT_EQ(counted(), start);
   EXPECT_EQ(GetWords(ids.fix, inOneGo, ids.rarf, 10), GetWords(ids.fix, byCalls, ids.rarf, 10));
+  // A list written before is asked again for what may change without a
+  // definition: a key's sorting and the record.
+  const std::array<int32_t, 2> name{0x4B455932, 0x20202020};
+  const FieldWords key[] = {{ids.ckey, name, 0}};
+  QBSORT(ids.fix, ids.ckey, JNONE, JSTOFF);
+  EXPECT_TRUE(QbPutWords(ids.fix, inOneGo, key));
+  EXPECT_EQ(GetWords(ids.fix, inOneGo, ids.ckey, 2), (std::vector<int32_t>{name[0], name[1]}));
+  QBSORT(ids.fix, ids.ckey, JNONE, JSTON);
+  start = counted();
+  EXPECT_FALSE(QbPutWords(ids.fix, inOneGo, key));
+  EXPECT_FALSE(QbPutWords(ids.fix, inOneGo + 8, all));
+  EXPECT_EQ(counted(), start);
+  const int another = NewFixed();
+  ASSERT_TRUE(QbPutWords(ids.fix, another, all));
+  for (const int field : {ids.ivar, ids.avar, ids.iarf, ids.rvar, ids.rarf, ids.cvaf, ids.caff}) {
+    EXPECT_EQ(GetWords(ids.fix, another, field, 2), GetWords(ids.fix, inOneGo, field, 2)) << field;
+  }
 }
 
 TEST_F(AccessorsTest, VersionTextsArePadded) {

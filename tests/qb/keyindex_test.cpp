@@ -147,6 +147,43 @@ TEST_F(RecordsTest, AFieldNumberKeyedInTwoOpenDirectoriesKeepsEachDirectorysInde
   }
 }
 
+// New records take the first key values and the last places of every
+// direction, across leaves and levels, while another table and key field
+// are defined between them and a first key value is changed.
+TEST_F(KeyIndexTest, NewRecordsTakeTheLastPlacesWhileDefinitionsChangeBetweenThem) {
+  Open(4);
+  std::vector<int32_t> made;
+  // COUNT new records, the integer key of the first of them FIRST.
+  const auto make = [&](int count, int32_t first) {
+    for (int i = 0; i < count; ++i) {
+      made.push_back(New());
+      const int32_t r = made.back();
+      EXPECT_EQ(GetInt(k.tab, r, k.num), first + i) << made.size();
+      EXPECT_EQ(GetWords(k.tab, r, k.txt, 2), (std::vector<int32_t>{0x7E7E7E7E, 0x7E7E7E7E})) << made.size();
+      EXPECT_EQ(GetWords(k.tab, r, k.arr, 2), (std::vector<int32_t>{JMXINT, JMXINT})) << made.size();
+    }
+  };
+  make(13, 1);
+  int other = 0, otherKey = 0, otherKeys = 0;
+  QBTAB(other, "OTHER", JINIT, "");
+  QBFLD(otherKey, "OTHER.KEY", JIKEY, otherKeys, 4, JNONE, JNONE, "");
+  make(9, 14);
+  // A record of the other table, then a changed key of the last record:
+  // the next records' first keys follow it.
+  int r = JNOADR;
+  int st = 0;
+  QBRECN(other, r, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_EQ(GetInt(other, r, otherKey), 1);
+  SetInt(k.tab, made.back(), k.num, 40);
+  make(20, 41);
+  EXPECT_EQ(IndexOrder(k.tab, k.num), ChainOrder(k.tab));
+  EXPECT_EQ(IndexOrder(k.tab, k.txt), ChainOrder(k.tab));
+  EXPECT_EQ(IndexOrder(k.tab, k.arr, JFORWD), ChainOrder(k.tab));
+  EXPECT_EQ(IndexOrder(k.tab, k.arr, JREVER), ChainOrder(k.tab));
+  EXPECT_EQ(IndexOrder(other, otherKey), (std::vector<int32_t>{r}));
+}
+
 TEST_F(KeyIndexTest, TextAndArrayKeysOrderWordByWord) {
   Open(3);
   struct Case {

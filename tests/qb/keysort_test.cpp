@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <random>
 
 #include "tests/qb/records_fixture.h"
@@ -230,6 +231,32 @@ TEST(KeySortMemoryTest, InMemorySortsOrderEveryLengthAroundTheInsertionLimit) {
       std::vector<int32_t> sortedIdx = idx;
       std::sort(sortedIdx.begin(), sortedIdx.end());
       for (int k = 0; k < n; ++k) ASSERT_EQ(sortedIdx[k], k * nw + 1);  // a permutation
+    }
+  }
+}
+
+// Distinct keys of one to five words, from the whole range of the words,
+// come out in their order word by word as signed integers.
+TEST(KeySortMemoryTest, InMemorySortsOrderDistinctKeysAsSignedWords) {
+  std::mt19937 rng(11);
+  const std::vector<int32_t> edges{INT32_MIN, INT32_MIN + 1, -1, 0, 1, INT32_MAX - 1, INT32_MAX};
+  for (int nw : {1, 2, 3, 4, 5}) {
+    for (int n : {2, 7, 17, 300}) {
+      std::vector<std::vector<int32_t>> distinct;
+      while (static_cast<int>(distinct.size()) < n) {
+        std::vector<int32_t> key(static_cast<size_t>(nw));
+        for (int32_t& w : key) w = rng() % 3 == 0 ? edges[rng() % edges.size()] : static_cast<int32_t>(rng());
+        if (std::find(distinct.begin(), distinct.end(), key) == distinct.end()) distinct.push_back(key);
+      }
+      std::vector<int32_t> keys;
+      for (const std::vector<int32_t>& key : distinct) keys.insert(keys.end(), key.begin(), key.end());
+      std::vector<int32_t> idx(static_cast<size_t>(n));
+      for (int k = 0; k < n; ++k) idx[k] = k * nw + 1;
+      QBIQSN(n, nw, keys, idx);
+      std::vector<std::vector<int32_t>> got;
+      for (int32_t s : idx) got.emplace_back(keys.begin() + (s - 1), keys.begin() + (s - 1 + nw));
+      std::sort(distinct.begin(), distinct.end());
+      EXPECT_EQ(got, distinct) << nw << " " << n;
     }
   }
 }
