@@ -176,7 +176,7 @@ void AddFinalButton(WxMenuItem* item, const FinalButtonRow& row) {
   const bool hadReturn = ChildWithReturn(item);
   auto* b = static_cast<WxPushButton*>(PushButtonNew(item));
   WxMenuItemCopyConditions(item, b);
-  b->labels = {std::string(row.label)};
+  b->labels.emplace_back(row.label);  // (a new button has no label)
   b->noLog = item->noLog;
   b->tip = row.tip;
   if (row.accept) {

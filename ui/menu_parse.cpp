@@ -3,8 +3,10 @@
 #include <cstdlib>
 
 #include "foundation/utility/run.h"
+#include <iterator>
 #include <list>
 #include <string>
+#include <string_view>
 #include <array>
 #include <type_traits>
 #include <utility>
@@ -515,6 +517,8 @@ class Parser {
  private:
   Token tok_;
   StrList spare_;
+  // The labels of the item being declared (Item), empty between items.
+  StrList labels_;
 
   void Advance() { menu::NextToken(tok_); }
   [[noreturn]] void SyntaxError() { WxMenuError("syntax error"); }
@@ -532,7 +536,7 @@ class Parser {
 
   void Description() {
     if (!Is(Tok::kName)) SyntaxError();
-    if (auto* root = WxAs<WxRoot>(B().root)) root->appName = tok_.text;  // [A1]
+    if (auto* root = WxAs<WxRoot>(B().root)) root->appName = tok_.Text();  // [A1]
     Advance();
     Expect(Tok::kColon);
     if (IsKw(Keyword("VantoDbs")) || IsKw(Keyword("VantoJnl"))) Startup();
@@ -560,7 +564,7 @@ class Parser {
       }
       Advance();
       if (Is(Tok::kString)) {
-        MenuBarLabel(tok_.text);
+        MenuBarLabel(tok_.Text());
         Advance();
       }
       while (IsAttributeKeyword()) Attribute();
@@ -573,7 +577,7 @@ class Parser {
       if (!Is(Tok::kString)) SyntaxError();
       WxMenuItem* list = ListNew(b.root);  // [A5]
       list->labels.clear();
-      list->labels.push_back(std::move(tok_.text));
+      list->labels.push_back(tok_.MoveText());
       b.item = list;
       b.type = kWxDefineList;
       Advance();
@@ -584,14 +588,14 @@ class Parser {
     if (IsKw(Keyword("ToolBar"))) {
       Advance();
       if (!Is(Tok::kString)) SyntaxError();
-      ToolBarHead(tok_.text);
+      ToolBarHead(tok_.Text());
       Advance();
       while (IsAttributeKeyword()) Attribute();
       Block();
       return;
     }
     if (Is(Tok::kName)) {
-      const std::string name = std::move(tok_.text);
+      const std::string name = tok_.MoveText();
       Advance();
       if (Is(Tok::kEquals)) return AssignNew(name);
       Expect(Tok::kColon);
@@ -616,14 +620,14 @@ class Parser {
     b.item = b.menuBar;
   }
 
-  void MenuBarLabel(const std::string& label) {  // [A7]
+  void MenuBarLabel(std::string_view label) {  // [A7]
     BuilderState& b = B();
     if (b.item == nullptr) return;
-    b.item->labels = {label};
+    b.item->labels = {std::string(label)};
     if (b.type == kWxMenuBar && b.item->prompt.empty()) b.item->prompt = {"# "};
   }
 
-  void ToolBarHead(const std::string& label) {  // [A6]
+  void ToolBarHead(std::string_view label) {  // [A6]
     BuilderState& b = B();
     b.parent = b.mainWindow;
     b.type = kWxToolBar;
@@ -635,21 +639,24 @@ class Parser {
       }
     }
     b.item = ToolBarNew(b.mainWindow);
-    b.item->labels = {label};
+    b.item->labels = {std::string(label)};
   }
 
   void NamedBlock(const std::string& name) {
     BuilderState& b = B();
     // [A3]
-    std::vector<RefRecord> copies;
-    std::vector<RefRecord> jumps;
+    // The references to the block are taken out of the list as they stand.
+    // (Names of one length mostly differ in their last letters.)
+    std::list<RefRecord> copies;
+    std::list<RefRecord> jumps;
     for (auto it = b.refs.begin(); it != b.refs.end();) {
-      if (it->name != name) {
-        ++it;
-        continue;
+      const auto next = std::next(it);
+      const std::string& n = it->name;
+      if (n.size() == name.size() && (n.empty() || n.back() == name.back()) && n == name) {
+        std::list<RefRecord>& to = it->kind == 0 ? copies : jumps;
+        to.splice(to.end(), b.refs, it);
       }
-      (it->kind == 0 ? copies : jumps).push_back(std::move(*it));
-      it = b.refs.erase(it);
+      it = next;
     }
     if (copies.empty()) WxMenuError("There is no RefCopy to: " + name + "\n");
     b.parent = copies.front().anchor;
@@ -665,7 +672,7 @@ class Parser {
     b.blockItem = outerBlockItem;
     // [A4]
     if (block == nullptr) WxMenuError("There is no menu item in the block: " + name + "\n");
-    for (std::size_t i = 1; i < copies.size(); ++i) WxRefCopyBlock(block, copies[i]);
+    for (auto c = std::next(copies.begin()); c != copies.end(); ++c) WxRefCopyBlock(block, *c);
     WxRefPlace(copies.front(), block);
     if (!WxRefApplyAttrs(copies.front(), block)) WxMenuError(std::nullopt);
     if (!jumps.empty() && block->type != kWxDialogBox) WxMenuError("RefJump can only refer to a DialogBox");
@@ -700,7 +707,7 @@ class Parser {
     if (Is(Tok::kInclude)) return Include();
     if (IsKw(Keyword("RefCopy")) || IsKw(Keyword("RefJump"))) return Reference();
     if (Is(Tok::kName)) {
-      const std::string name = std::move(tok_.text);
+      const std::string name = tok_.MoveText();
       Advance();
       if (!Is(Tok::kEquals)) SyntaxError();
       return AssignNew(name);
@@ -713,7 +720,7 @@ class Parser {
   void Include() {
     Advance();
     if (!Is(Tok::kString)) SyntaxError();
-    const std::string name = tok_.text;
+    const std::string name(tok_.Text());
     // The include takes effect before the next token is read.
     menu::PushInclude(name);
     Advance();
@@ -757,26 +764,40 @@ class Parser {
   }
 
   // Appends the token's text to LIST, in a text of the spare ones when there
-  // is one (the token takes that text's room in exchange).
+  // is one (a text the token holds takes that text's room in exchange; one
+  // read back from the made tokens is copied into that room).
   void TakeText(StrList& list) {
+    const bool made = tok_.made.data() != nullptr;
     if (spare_.empty()) {
-      list.push_back(std::move(tok_.text));
+      if (made) list.emplace_back(tok_.made);
+      else list.push_back(std::move(tok_.text));
       return;
     }
     list.splice(list.end(), spare_, spare_.begin());
-    list.back() = std::move(tok_.text);
+    if (made) {
+      list.back().clear();
+      list.back().append(tok_.made);
+    } else {
+      list.back() = std::move(tok_.text);
+    }
+  }
+
+  // The token's text as the value of REC.
+  void TextValue(AttrRecord& rec) {
+    if (tok_.made.data() != nullptr) rec.value.emplace<std::string>(tok_.made);
+    else rec.value = std::move(tok_.text);
   }
 
   // The texts of a list that was read but not kept (an attribute that only
   // reads its list) are kept for the lists read next.
   void Spare(StrList& list) { spare_.splice(spare_.end(), list); }
 
-  StrList TextList() {
-    StrList list;
+  // Reads a text or a list of texts into LIST (an empty one).
+  void TextList(StrList& list) {
     if (Is(Tok::kString)) {
       TakeText(list);
       Advance();
-      return list;
+      return;
     }
     Expect(Tok::kLParen);
     while (true) {
@@ -787,7 +808,6 @@ class Parser {
       Expect(Tok::kComma);
     }
     Advance();
-    return list;
   }
 
   void Item() {
@@ -800,28 +820,30 @@ class Parser {
     Advance();
     // The item is made on its last label token, before the next token is
     // read, so that its errors report the declaration's own line.
-    std::optional<StrList> labels;
+    bool labels = false;
     if (Is(Tok::kString)) {
-      labels.emplace();
-      TakeText(*labels);
+      labels = true;
+      TakeText(labels_);
     } else if (Is(Tok::kLParen)) {
-      labels = StrList{};
+      labels = true;
       Advance();
       while (true) {
         if (!Is(Tok::kString)) SyntaxError();
-        TakeText(*labels);
+        TakeText(labels_);
         Advance();
         if (Is(Tok::kRParen)) break;
         Expect(Tok::kComma);
       }
     }
     BeginItem(keyword, type, fieldType, labels);
+    // (The labels went to the item made, or were not taken.)
+    labels_.clear();
     if (labels) Advance();
     while (IsAttributeKeyword()) Attribute();
   }
 
-  // The labels go to the item made.
-  void BeginItem(int keyword, int32_t type, int32_t fieldType, std::optional<StrList>& labels) {
+  // The labels (in labels_ when LABELS is set) go to the item made.
+  void BeginItem(int keyword, int32_t type, int32_t fieldType, bool labels) {
     BuilderState& b = B();  // [A11]
     if (type == kNotImplemented) {
       WxMenuError(std::string("The menu item ") + menu::KeywordName(keyword) + " is not yet implemented");
@@ -832,7 +854,7 @@ class Parser {
     if (type == kWxPullDown) {
       for (WxMenuItem* c = b.parent->child; c != nullptr; c = c->next) {
         const std::string* l = WxFirst(c->labels);
-        if (c->type == kWxPullDown && l != nullptr && StrEqualNoCase(*l, labels->front())) {
+        if (c->type == kWxPullDown && l != nullptr && StrEqualNoCase(*l, labels_.front())) {
           b.item = c;
           return;
         }
@@ -846,7 +868,10 @@ class Parser {
     }
     WxMenuItem* item = WxMenuItemNew(parent, type, fieldType);
     if (item == nullptr) WxMenuError(std::nullopt);
-    if (labels) item->labels = std::move(*labels);
+    if (labels) {
+      item->labels.clear();
+      item->labels.splice(item->labels.end(), labels_);
+    }
     b.item = item;
     if (b.inNamedBlock && b.blockItem == nullptr) b.blockItem = item;
   }
@@ -861,7 +886,7 @@ class Parser {
     if (type == kWxMenuItemTypeCount) SyntaxError();
     Advance();
     if (!Is(Tok::kName)) SyntaxError();
-    std::string name = std::move(tok_.text);
+    std::string name = tok_.MoveText();
     const int line = Scan().menuLine;
     Advance();
     if (!copy) {  // [A13]
@@ -911,7 +936,7 @@ class Parser {
       case kAttTopLabel:
         if (!Is(Tok::kString)) SyntaxError();
         rec.kind = kArgText;
-        rec.value = std::move(tok_.text);
+        TextValue(rec);
         Advance();
         break;
       case kAttAction:
@@ -929,7 +954,7 @@ class Parser {
       case kAttType:
       case kAttUpdateList:
         rec.kind = kArgList;
-        rec.value = TextList();
+        TextList(rec.value.emplace<StrList>());
         break;
       case kAttHeight:
       case kAttLength:
@@ -963,7 +988,7 @@ class Parser {
       case kAttCbkUpd:
         if (!Is(Tok::kName) && !Is(Tok::kVariable)) SyntaxError();
         rec.kind = kArgRoutine;
-        rec.value = std::move(tok_.text);
+        TextValue(rec);
         Advance();
         break;
       default:

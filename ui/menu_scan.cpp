@@ -392,15 +392,15 @@ static_assert([] {
 // The kind of a word that is no keyword: a variable or a name; a word that
 // differs from a keyword in case alone is noted for the error report.
 [[gnu::noinline]] void ClassifyOtherWord(Token& t) {
-  const std::string& word = t.text;
+  const std::string_view word = t.Text();
   const KeywordGroup group = KeywordsLike(word);
   const unsigned char* const from = kKeywordsByGroup.data() + group.first;
   const unsigned char* const to = from + group.count;
   for (const unsigned char* k = from; k < to; ++k) {
     if (SameNoCase(kKeywords[*k], word)) {
       char note[512];
-      std::snprintf(note, sizeof note, "NOTE: %s looks like %s, but uses different case.\n", word.c_str(),
-                    kKeywords[*k]);
+      std::snprintf(note, sizeof note, "NOTE: %.*s looks like %s, but uses different case.\n",
+                    static_cast<int>(word.size()), word.data(), kKeywords[*k]);
       state.caseNote = note;
     }
   }
@@ -682,9 +682,27 @@ void Resume(ScanState& s, const unsigned char* p) {
   return false;
 }
 
+// The most of the made tokens are read by NextToken itself, as ReplayToken
+// reads them: by their head byte, a keyword, a punctuation mark, or a string
+// (shorter than 128 characters, its length one byte), with fewer than seven
+// lines counted before it; the others (kMadeOther) are left to ReplayToken.
+enum MadeKind : unsigned char { kMadeOther, kMadePunct, kMadeKeyword, kMadeString };
+constexpr auto kMadeKinds = [] {
+  std::array<unsigned char, 256> kinds{};
+  for (unsigned head = 0; head < 256; ++head) {
+    const unsigned kind = head & 0x1F;
+    if (head >> kRecordKindBits == 7) continue;
+    if (kind == static_cast<unsigned>(Tok::kKeyword)) kinds[head] = kMadeKeyword;
+    else if (kind > static_cast<unsigned>(Tok::kKeyword) && kind <= static_cast<unsigned>(Tok::kEquals))
+      kinds[head] = kMadePunct;
+    else if (kind == static_cast<unsigned>(Tok::kString)) kinds[head] = kMadeString;
+  }
+  return kinds;
+}();
+
 // The next made token into T, as the scanner read it; false when a resume
 // record says the text is read from here on.
-[[gnu::always_inline]] inline bool ReplayToken(ScanState& s, Token& t) {
+[[gnu::noinline]] bool ReplayToken(ScanState& s, Token& t) {
   const unsigned char* p = s.tokens;
   if ((*p & 0x1F) >= kPassedOverRecord && !PassedOver(s, p)) return false;
   const unsigned char head = *p++;
@@ -695,6 +713,7 @@ void Resume(ScanState& s, const unsigned char* p) {
   s.menuLine += static_cast<int>(lines);
   t.kind = static_cast<Tok>(kind);
   t.text.clear();
+  t.made = {};
   t.keyword = -1;
   t.integer = 0;
   t.real = 0.0;
@@ -703,8 +722,9 @@ void Resume(ScanState& s, const unsigned char* p) {
     case Tok::kKeyword: t.keyword = *p++; break;  // (named by its index alone)
     case Tok::kString:
     case Tok::kName: {
+      // The text stays in the record.
       const auto n = static_cast<std::size_t>(ReadCount(p));
-      t.text.append(reinterpret_cast<const char*>(p), n);
+      t.made = std::string_view(reinterpret_cast<const char*>(p), n);
       p += n;
       if (t.kind == Tok::kName) ClassifyOtherWord(t);
       break;
@@ -751,6 +771,7 @@ namespace {
       // The token's text keeps its room for the next one.
       t.kind = Tok::kEnd;
       t.text.clear();
+      t.made = {};
       t.keyword = -1;
       t.integer = 0;
       t.real = 0.0;
@@ -766,7 +787,34 @@ namespace {
 
 void NextToken(Token& t) {
   ScanState& s = state;
-  if (s.tokens != nullptr && ReplayToken(s, t)) return;
+  if (const unsigned char* p = s.tokens) {
+    const unsigned head = *p;
+    const unsigned kind = kMadeKinds[head];
+    if (kind != kMadeOther && (kind != kMadeString || p[1] < 0x80)) {
+      s.menuLine += static_cast<int>(head >> kRecordKindBits);
+      t.kind = static_cast<Tok>(head & 0x1F);
+      t.text.clear();
+      t.integer = 0;
+      t.real = 0.0;
+      t.variable = -1;
+      if (kind == kMadeString) {
+        const std::size_t n = p[1];
+        t.made = std::string_view(reinterpret_cast<const char*>(p + 2), n);
+        t.keyword = -1;
+        s.tokens = p + 2 + n;
+      } else if (kind == kMadeKeyword) {
+        t.made = {};
+        t.keyword = p[1];
+        s.tokens = p + 2;
+      } else {
+        t.made = {};
+        t.keyword = -1;
+        s.tokens = p + 1;
+      }
+      return;
+    }
+    if (ReplayToken(s, t)) return;
+  }
   ScanToken(t);
 }
 
@@ -815,7 +863,7 @@ uint64_t LengthBit(std::size_t length) { return uint64_t{1} << std::min<std::siz
 
 }  // namespace
 
-int FindVariable(const std::string& name) {
+int FindVariable(std::string_view name) {
   const auto& vars = state.variables;
   const std::size_t n = name.size();
   if ((state.variableLengths & LengthBit(n)) == 0) return -1;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/textfile.h"
@@ -40,10 +41,18 @@ enum class Tok {
 struct Token {
   Tok kind = Tok::kEnd;
   std::string text;  // STRING, NAME, keyword (a keyword's only when read from the text)
+  // The text of a STRING or NAME read back from the made tokens, in their
+  // records (TEXT is left empty then); null for a token read from the text.
+  std::string_view made;
   int keyword = -1;  // index into the keyword table
   long long integer = 0;
   double real = 0.0;
   int variable = -1;
+
+  // The text of a STRING or NAME, wherever it is held.
+  std::string_view Text() const { return made.data() != nullptr ? made : std::string_view(text); }
+  // The same as a text of its own; a text the token holds is moved out.
+  std::string MoveText() { return made.data() != nullptr ? std::string(made) : std::move(text); }
 };
 
 struct IncludeRecord {
@@ -140,7 +149,7 @@ void PushInclude(const std::string& name);
 void OpenMenuFile(const std::string& path);
 void ResetScan();
 // Variable index by name ignoring case, -1 when none; a new variable.
-int FindVariable(const std::string& name);
+int FindVariable(std::string_view name);
 int NewVariable(const std::string& name, double value);
 void InitLayoutVariables(double W, double H, double F, double M);
 // The tokens of a built-in text as records (see above): every token the

@@ -367,9 +367,13 @@ void WxMenuItemCopyCommon(const WxMenuItem* from, WxMenuItem* to) {
 
 void WxMenuItemCopyConditions(const WxMenuItem* from, WxMenuItem* to) {
   if (from == nullptr || to == nullptr) return;
-  to->ifState = from->ifState;
-  to->ifAppState = from->ifAppState;
-  to->ifFlag = from->ifFlag;
+  // (A list copied from an empty one onto an empty one stays as it is.)
+  const auto copy = [](WxOptList& into, const WxOptList& list) {
+    if (!list.empty() || !into.empty()) into = list;
+  };
+  copy(to->ifState, from->ifState);
+  copy(to->ifAppState, from->ifAppState);
+  copy(to->ifFlag, from->ifFlag);
 }
 
 // ---- Attributes -------------------------------------------------------------------------

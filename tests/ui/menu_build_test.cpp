@@ -62,8 +62,9 @@ std::string ScanAll() {
   for (menu::Token t = menu::NextToken(); t.kind != menu::Tok::kEnd; t = menu::NextToken()) {
     // (A keyword read from tokens made ahead is named by its index alone.)
     const bool madeKeyword = t.kind == menu::Tok::kKeyword && menu::Scan().tokens != nullptr;
-    out += std::to_string(static_cast<int>(t.kind)) + " [" + (madeKeyword ? menu::KeywordName(t.keyword) : t.text) +
-           "] " + std::to_string(t.keyword) + " " + std::to_string(t.integer) + " " + std::to_string(t.real) + " " +
+    out += std::to_string(static_cast<int>(t.kind)) + " [" +
+           (madeKeyword ? std::string(menu::KeywordName(t.keyword)) : std::string(t.Text())) + "] " +
+           std::to_string(t.keyword) + " " + std::to_string(t.integer) + " " + std::to_string(t.real) + " " +
            std::to_string(t.variable) + " line " + std::to_string(menu::Scan().menuLine) + "\n";
   }
   return out + menu::Scan().caseNote.value_or("");
@@ -80,7 +81,11 @@ TEST_F(MenuBuildTest, BuiltinLinesScanAsTheSameTextInAFile) {
       // tokens, keywords in another case, words longer than any keyword.
       {"B: pushbutton PushButton PushButton12", "VeryLongWordOfTwentyOne HLB hlb Hlb",
        "123456789012345678901234 12abc 7E5 007 12", "\"x\"\"\"", "\"end\"", "Text\"a\"12{}(),=+-Label", "\"q\"\"",
-       "\"\"\"\" tail"}};
+       "\"\"\"\" tail"},
+      // A string of 128 characters or more (its length two bytes in the made
+      // tokens) and tokens after seven lines and more.
+      {"C: \"" + std::string(150, 's') + "\" \"" + std::string(127, 't') + "\"", "", "", "", "", "", "", "",
+       "Word \"after\" {", "", "", "", "", "", "", "", "", "} 12"}};
   for (const auto& lines : texts) {
     std::vector<const char*> builtin;
     std::string file;
