@@ -70,26 +70,47 @@ struct OpenedFields {
 
 OpenedFields& Opened() { return ModuleState<OpenedFields, Lifetime::Program, ResetLayer::Database>::Get(); }
 
+// Whether what O keeps is of the field definitions in force.
+bool Current(const OpenedFields& o) {
+  return o.epoch == qb::gArea.epoch && o.definitions == qb::gArea.definitions && o.words == qb::gArea.words;
+}
+
+// What Open keeps of key field IDFLD for the definitions in force; null
+// when it keeps nothing of it.
+const OpenedFields::Field* KeptField(int idfld) {
+  const OpenedFields& o = Opened();
+  if (!Current(o) || idfld < 1 || static_cast<size_t>(idfld) >= o.byField.size()) return nullptr;
+  const OpenedFields::Field& f = o.byField[static_cast<size_t>(idfld)];
+  return f.known ? &f : nullptr;
+}
+
+// The forward index of key field IDFLD as Open kept it in F (its levels not
+// read).
+Index KeptIndex(int idfld, const OpenedFields::Field& f) {
+  Index ix;
+  ix.idfld = idfld;
+  ix.idtab = f.idtab;
+  ix.iktab = f.iktab;
+  ix.b = f.b;
+  ix.nw = f.nw;
+  ix.iofld = f.iofld;
+  return ix;
+}
+
 bool OpenInFull(int idfld, int dir, Index& ix, std::string_view routine);
 
 // The index of key field `idfld` in direction `dir`; a field that owns no
 // usable index is error -2.
 bool Open(int idfld, int dir, Index& ix, std::string_view routine) {
   OpenedFields& o = Opened();
-  if (o.epoch != qb::gArea.epoch || o.definitions != qb::gArea.definitions || o.words != qb::gArea.words) [[unlikely]] {
+  if (!Current(o)) [[unlikely]] {
     o.epoch = qb::gArea.epoch;
     o.definitions = qb::gArea.definitions;
     o.words = qb::gArea.words;
     o.byField.clear();
   }
   if (idfld >= 1 && static_cast<size_t>(idfld) < o.byField.size() && o.byField[static_cast<size_t>(idfld)].known) {
-    const OpenedFields::Field& f = o.byField[static_cast<size_t>(idfld)];
-    ix.idfld = idfld;
-    ix.idtab = f.idtab;
-    ix.iktab = f.iktab;
-    ix.b = f.b;
-    ix.nw = f.nw;
-    ix.iofld = f.iofld;
+    ix = KeptIndex(idfld, o.byField[static_cast<size_t>(idfld)]);
     ix.reverse = dir == JREVER;
     ix.levels = Rca(ix.iktab, qb::kStNLEVL);
     return true;
@@ -1288,18 +1309,9 @@ EntryFieldsState& EntryFields() {
 // their levels), from what Open kept of the field: nothing is opened or
 // reported. False when Open keeps nothing of the field.
 bool KeptDirections(int idfld, Directions& out) {
-  const OpenedFields& o = Opened();
-  if (o.epoch != qb::gArea.epoch || o.definitions != qb::gArea.definitions || o.words != qb::gArea.words || idfld < 1 ||
-      static_cast<size_t>(idfld) >= o.byField.size() || !o.byField[static_cast<size_t>(idfld)].known)
-    return false;
-  const OpenedFields::Field& f = o.byField[static_cast<size_t>(idfld)];
-  Index ix;
-  ix.idfld = idfld;
-  ix.idtab = f.idtab;
-  ix.iktab = f.iktab;
-  ix.b = f.b;
-  ix.nw = f.nw;
-  ix.iofld = f.iofld;
+  const OpenedFields::Field* f = KeptField(idfld);
+  if (f == nullptr) return false;
+  Index ix = KeptIndex(idfld, *f);
   out = Directions{};
   out.items[out.count++] = ix;
   if (qb::IsTwoWayKey(Fld(idfld, qb::kFdKDFLD))) {
@@ -1313,11 +1325,8 @@ bool KeptDirections(int idfld, Directions& out) {
 // direction kept sorted (its key table's sorting mask is 0); nothing is
 // opened or reported.
 bool KnownUnsorted(int idfld) {
-  const OpenedFields& o = Opened();
-  if (o.epoch != qb::gArea.epoch || o.definitions != qb::gArea.definitions || o.words != qb::gArea.words || idfld < 1 ||
-      static_cast<size_t>(idfld) >= o.byField.size() || !o.byField[static_cast<size_t>(idfld)].known)
-    return false;
-  return Rca(o.byField[static_cast<size_t>(idfld)].iktab, qb::kStISKEY) <= 0;
+  const OpenedFields::Field* f = KeptField(idfld);
+  return f != nullptr && Rca(f->iktab, qb::kStISKEY) <= 0;
 }
 
 // The kept key fields of table `idtab` with their directions' levels as the
