@@ -65,8 +65,8 @@ void Undo(int idtab, int iarec) {
 }
 
 // Common end of a creation: initial address fields and key entries.
-void Finish(int idtab, int& iarec, int& status) {
-  if (Tab(idtab, qb::kTbINIST) == JINIT) QBIRCI(idtab, iarec);
+// The key entries of the new record; the record is undone when they fail.
+void EnterKeys(int idtab, int& iarec, int& status) {
   if (Tab(idtab, qb::kTbNOKEY) <= 0) return;
   QBIKYA(idtab, iarec, status);
   if (status == 0) return;
@@ -74,9 +74,17 @@ void Finish(int idtab, int& iarec, int& status) {
   iarec = JNOADR;
 }
 
-void ZeroData(int idtab, int iarec) {
-  if (Tab(idtab, qb::kTbINIST) != JINIT) return;
-  const int64_t p = qb::Locate(iarec);
+// The address fields' initial value in the record at IAREC, whose word 1 is
+// W(p) (see QBIRCI).
+void SetAddressWords(int idtab, int iarec, int64_t p);
+
+void Finish(int idtab, int& iarec, int& status) {
+  if (Tab(idtab, qb::kTbINIST) == JINIT) QBIRCI(idtab, iarec);
+  EnterKeys(idtab, iarec, status);
+}
+
+// Zeros the data words of the record at IAREC, whose word 1 is W(p).
+void ZeroDataAt(int64_t p, int iarec) {
   const int32_t lw = qb::Blk(p, qb::kBkLW);
   if (lw - 1 > 5 && qb::InArea(p + 5) && qb::InArea(p + lw - 2)) {
     std::memset(&W(p + 5), 0, sizeof(int32_t) * static_cast<size_t>(lw - 6));
@@ -84,6 +92,11 @@ void ZeroData(int idtab, int iarec) {
     for (int64_t k = 5; k < lw - 1; ++k) W(p + k) = 0;
   }
   QBPAGE(JPDT, iarec);
+}
+
+void ZeroData(int idtab, int iarec) {
+  if (Tab(idtab, qb::kTbINIST) != JINIT) return;
+  ZeroDataAt(qb::Locate(iarec), iarec);
 }
 
 bool CheckTableForCreate(int idtab, bool variable) {
@@ -275,8 +288,11 @@ void QbCountAccesses(int IDTAB, int N) {
   Rca(IDTAB, qb::kStNAREC) += N;
 }
 
-void QBIRCI(int IDTAB, int IAREC) {
-  const int64_t p = qb::Locate(IAREC);
+void QBIRCI(int IDTAB, int IAREC) { SetAddressWords(IDTAB, IAREC, qb::Locate(IAREC)); }
+
+namespace {
+
+void SetAddressWords(int IDTAB, int IAREC, int64_t p) {
   if (!qb::InArea(p)) return;
   const int32_t lw = qb::Blk(p, qb::kBkLW);
   // Words [at, at + n) that lie in the record's data set to JNOADR.
@@ -299,6 +315,8 @@ void QBIRCI(int IDTAB, int IAREC) {
   QBPAGE(JPDT, IAREC);
 }
 
+}  // namespace
+
 void QBRECN(int IDTAB, int& IAREC, int& STATUS) {
   IAREC = JNOADR;
   STATUS = 0;
@@ -310,8 +328,14 @@ void QBRECN(int IDTAB, int& IAREC, int& STATUS) {
   QBIDAL(IDTAB, lw, loc, iarec, STATUS);
   if (STATUS != 0 || iarec == JNOADR) return;
   QBIRCA(IDTAB, iarec, loc, lw);
-  ZeroData(IDTAB, iarec);
-  Finish(IDTAB, iarec, STATUS);
+  if (Tab(IDTAB, qb::kTbINIST) == JINIT) {
+    // The zeros and then the address fields' initial value, on the block
+    // located once: marking the page changed in between moves no page.
+    const int64_t p = qb::Locate(iarec);
+    ZeroDataAt(p, iarec);
+    SetAddressWords(IDTAB, iarec, p);
+  }
+  EnterKeys(IDTAB, iarec, STATUS);
   IAREC = iarec;
 }
 
