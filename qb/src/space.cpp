@@ -162,6 +162,30 @@ bool FromFreeList(int& lw, int64_t& loc, int& iarec) {
   return false;
 }
 
+// The usual request, with the directory's control words read in place: no
+// free block can serve it (the list is empty or holds none as long) and it
+// fits in what is left of the page the high-water mark is on. Sets what
+// QBIDAL sets and returns true; false, with nothing done, for anything else.
+bool OnCurrentPage(int& lw, int64_t& loc, int& iarec) {
+  const int64_t base = W(qb::kOFDCT);
+  if (!qb::InArea(base + 1) || !qb::InArea(base + qb::kDcSZMIN)) return false;
+  int32_t* const dir = qb::gArea.words + (base - 1);  // dir[k] is Dir(k)
+  if (dir[qb::kDcIADEL] != kNone && lw <= dir[qb::kDcMXDEL]) return false;
+  const int64_t h = dir[qb::kDcSZDIR];
+  if (h % 2 != 0 || h < 0 || lw > kPageWords || h % kPageWords == 0) return false;
+  int64_t e = h - 1 + lw;
+  if (e / kPageWords > h / kPageWords) return false;
+  const int64_t g = (e / kPageWords + 1) * kPageWords - 1 - e;
+  if (g < dir[qb::kDcSZMIN] || g < lw) {
+    lw += static_cast<int>(g);
+    e += g;
+  }
+  dir[qb::kDcSZDIR] = static_cast<int32_t>(e + 1);
+  iarec = static_cast<int32_t>(8 * h + 1);
+  loc = Locate(iarec);
+  return true;
+}
+
 }  // namespace
 
 void QBIDAL(int IDTAB, int& LW, int64_t& LOC, int& IAREC, int& STATUS) {
@@ -176,6 +200,7 @@ void QBIDAL(int IDTAB, int& LW, int64_t& LOC, int& IAREC, int& STATUS) {
   if (LW < 6) LW = 6;
   if (LW % 2 != 0) ++LW;
   if (LW > kPageWords) LW = (LW + kPageWords - 1) / kPageWords * kPageWords;
+  if (OnCurrentPage(LW, LOC, IAREC)) return;
   if (FromFreeList(LW, LOC, IAREC)) return;
 
   const int d = qb::CurrentSlot();
