@@ -48,7 +48,10 @@ bool EnterResident(int IDTAB, int IAREC, int64_t LOC, int LW) {
   c.cd[f] = -1;
   qb::TickFrame(f);
   if (last != JNOADR) {
-    const int64_t lp = qb::LiveBlock(last, IDTAB);
+    // The last record's place from the frame map, as Locate finds it for
+    // the resident page that ResidentFrame found.
+    const auto a = static_cast<uint32_t>(last) / 8;
+    const int64_t lp = qb::BlockAt(int64_t{c.map[a / qb::kPage]} + a % qb::kPage, last, IDTAB);
     if (lp == kUndefined) {
       Report(QbStatus::kAddressingError, "QBIRCA", {last, 0});
       return true;

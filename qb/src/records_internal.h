@@ -56,8 +56,13 @@ int64_t LocateSlow(int32_t iarec, int nwords);
 // table), checked: the address resolves, the block's words 1 and 5 and its
 // trailer are consistent and, when asked, word 4 names the table. Returns
 // kUndefined for anything else; nothing is reported.
+[[gnu::always_inline]] inline int64_t BlockAt(int64_t p, int32_t iarec, int idtab);
 [[gnu::always_inline]] inline int64_t LiveBlock(int32_t iarec, int idtab) {
-  const int64_t p = Locate(iarec);
+  return BlockAt(Locate(iarec), iarec, idtab);
+}
+// The checks of LiveBlock on the block that `iarec` resolves to, word 1 at
+// W(p): P when they hold, else kUndefined.
+[[gnu::always_inline]] inline int64_t BlockAt(int64_t p, int32_t iarec, int idtab) {
   // The header words are read only where the area has them: a damaged
   // address may resolve to the last words of the area.
   if (!InArea(p) || !InArea(p + kBlockHeader - 1) || W(p) != iarec) return kUndefined;
