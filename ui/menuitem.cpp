@@ -125,13 +125,13 @@ namespace {
 // on the list of free records of its size, which the next record of that
 // size takes first. Sizes are counted in steps of kRecordStep bytes; a
 // record larger than the lists reach is left to the general heap. A block
-// is 2 MiB taken zeroed from the system on a large page where it is offered,
-// so that the whole start-up tree (about 1 MiB) costs one page fault instead
-// of one for each 4 KiB the heap grows by. The blocks are never given back:
-// the menu tree lives as long as the program.
+// is 256 KiB of the system's zeroed pieces, which the text lists' nodes
+// share: the whole start-up tree (about 1.2 MiB) and its lists cost one
+// large page's fault instead of one for each 4 KiB the heap grows by. The
+// blocks are never given back: the menu tree lives as long as the program.
 constexpr std::size_t kRecordStep = 16;
 constexpr std::size_t kRecordSizes = 128;  // up to 2 KiB
-constexpr std::size_t kPoolBlock = std::size_t{2} * 1024 * 1024;
+constexpr std::size_t kPoolBlock = std::size_t{256} * 1024;
 
 // Under the address sanitizer every block comes from the general heap, so
 // that a record used after it was given back is still caught.
@@ -176,7 +176,7 @@ void* WxPoolAlloc(std::size_t bytes) {
   }
   const std::size_t size = steps * kRecordStep;
   if (static_cast<std::size_t>(pool.end - pool.next) < size) {
-    void* block = platform::BigZeroedAlloc(kPoolBlock);
+    void* block = platform::BigPieceTake(kPoolBlock);
     if (block == nullptr) throw std::bad_alloc();
     pool.next = static_cast<char*>(block);
     pool.end = pool.next + kPoolBlock;

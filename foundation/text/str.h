@@ -55,8 +55,8 @@ using StrVec = std::vector<std::string>;
 // interface code makes thousands of them at start (the menu tree's labels and
 // lists), each a small block of one size: they are cut in turn from larger
 // blocks, and a node given back is kept for the next one, so that a node costs
-// a few instructions in place of a call of the general heap. Blocks are never
-// given back to the system. (Under the address sanitizer every node comes
+// a few instructions in place of a call of the general heap. Blocks are
+// pieces of the system's zeroed memory and are never given back. (Under the address sanitizer every node comes
 // from the general heap, so that a node used after it was given back is still
 // caught.)
 void* StrNodeTake();

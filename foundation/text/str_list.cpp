@@ -3,13 +3,16 @@
 #include <new>
 
 #include "foundation/text/str.h"
+#include "platform/bigmem.h"
 #include "foundation/text/str_match.h"
 
 namespace korvel {
 
 namespace {
 
-// Nodes are cut from blocks of this many bytes.
+// Nodes are cut from blocks of this many bytes, pieces of the system's
+// zeroed memory that the menu tree's records share (one large page for
+// both at start).
 constexpr std::size_t kNodeBlock = std::size_t{64} * 1024;
 
 struct FreeNode {
@@ -33,7 +36,8 @@ void* StrNodeTake() {
     return node;
   }
   if (static_cast<std::size_t>(pool.end - pool.next) < kStrNodeBytes) {
-    pool.next = static_cast<char*>(::operator new(kNodeBlock));
+    pool.next = static_cast<char*>(platform::BigPieceTake(kNodeBlock));
+    if (pool.next == nullptr) throw std::bad_alloc();
     pool.end = pool.next + kNodeBlock;
   }
   void* node = pool.next;

@@ -2,6 +2,11 @@
 // tests, environment and profile strings, on the system the tests run on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <utility>
+#include <vector>
 #include <filesystem>
 #include <fstream>
 
@@ -10,6 +15,7 @@
 #include <unistd.h>
 #endif
 
+#include "platform/bigmem.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/process.h"
@@ -66,6 +72,39 @@ TEST(PlatformProcess, RunsInTheGivenWorkingDirectory) {
   ASSERT_TRUE(process.has_value());
   EXPECT_EQ(WaitProcess(*process), 0);
   EXPECT_TRUE(fs::exists(dir / "made.txt"));
+}
+
+// Pieces of the shared blocks: zeroed, 64-byte aligned, none overlapping
+// another, consecutive ones in one block until it is full; a request larger
+// than a block gets a block of its own.
+TEST(PlatformBigMemory, PiecesShareZeroedBlocks) {
+  using korvel::platform::BigPieceTake;
+  using korvel::platform::kBigPieceBlock;
+  EXPECT_EQ(BigPieceTake(0), nullptr);
+  std::vector<std::pair<char*, std::size_t>> pieces;
+  for (const std::size_t bytes : {std::size_t{1}, std::size_t{64}, std::size_t{100}, std::size_t{65536},
+                                  std::size_t{262144}, kBigPieceBlock / 2, kBigPieceBlock - 64, std::size_t{200}}) {
+    auto* piece = static_cast<char*>(BigPieceTake(bytes));
+    ASSERT_NE(piece, nullptr) << bytes;
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(piece) % 64, 0U) << bytes;
+    EXPECT_TRUE(std::all_of(piece, piece + bytes, [](char c) { return c == 0; })) << bytes;
+    std::memset(piece, 0x5a, bytes);  // a later piece must not start in this one
+    pieces.emplace_back(piece, bytes);
+  }
+  for (std::size_t i = 0; i < pieces.size(); ++i)
+    for (std::size_t j = i + 1; j < pieces.size(); ++j) {
+      const auto [a, na] = pieces[i];
+      const auto [b, nb] = pieces[j];
+      EXPECT_TRUE(a + na <= b || b + nb <= a) << i << " overlaps " << j;
+    }
+  // 1 and 64 bytes take one 64-byte step each, 100 two: one block so far.
+  EXPECT_EQ(pieces[1].first, pieces[0].first + 64);
+  EXPECT_EQ(pieces[2].first, pieces[1].first + 64);
+  EXPECT_EQ(pieces[3].first, pieces[2].first + 128);
+  auto* big = static_cast<char*>(BigPieceTake(kBigPieceBlock + 1));
+  ASSERT_NE(big, nullptr);
+  big[kBigPieceBlock] = 1;
+  EXPECT_EQ(big[0], 0);
 }
 
 TEST(PlatformFiles, CurrentDirectoryNeedsRoom) {
