@@ -111,12 +111,22 @@ void ZuEnsureShape(std::string_view NAME, std::string_view TYPE) {
   PutText(f.tab, iarec, f.typ, TYPE, 16);
 }
 
-void ZuStoreScatter(std::string_view NAME, std::string_view TEXT, int N, std::span<const float> HS,
-                    std::span<const float> TZ, std::span<const float> PRB, float TOTAL, int& STATUS) {
+namespace {
+
+// N elements of 8 characters, each ELEMENT blank-padded: the shape and
+// spreading names of every sea state.
+std::string RepeatedElement(std::string_view element, int n) {
+  std::string text(static_cast<size_t>(8 * n), ' ');
+  for (size_t at = 0; at < text.size(); at += 8) element.copy(text.data() + at, element.size());
+  return text;
+}
+
+// Writes a "SCATTER" record with the given PAR into the WST of `f`, as
+// ZuStoreScatter says. HS, TZ and PRB hold N values each; they are only
+// read.
+void StoreScatter(const WstFields& f, std::string_view NAME, std::string_view TEXT, int N, std::span<float> HS,
+                  std::span<float> TZ, std::span<float> PRB, std::array<float, 3> par, int& STATUS) {
   STATUS = 0;
-  const WstFields f = ZuWstFields();
-  std::array<float, 3> par{static_cast<float>(ZuDistinctCount(HS, N, kDistinctTolerance)),
-                           static_cast<float>(ZuDistinctCount(TZ, N, kDistinctTolerance)), TOTAL};
   const std::array<int32_t, 1> sizes{3};
   const std::array<int32_t, 1> fields{f.par};
   int iarec = JNOADR;
@@ -127,28 +137,44 @@ void ZuStoreScatter(std::string_view NAME, std::string_view TEXT, int N, std::sp
   PutText(f.tab, iarec, f.typ, "SCATTER", 16);
   int nval = 3;
   QBFRA1(JPUT, f.tab, iarec, f.par, par, 3, nval);
-  std::vector<float> hs(HS.begin(), HS.begin() + N), tz(TZ.begin(), TZ.begin() + N), prb(PRB.begin(), PRB.begin() + N);
   int n = N;
-  DEDYAR(JPUT, f.tab, iarec, f.hsi, 1, n, hs);
+  DEDYAR(JPUT, f.tab, iarec, f.hsi, 1, n, HS);
   n = N;
-  DEDYAR(JPUT, f.tab, iarec, f.tzi, 1, n, tz);
+  DEDYAR(JPUT, f.tab, iarec, f.tzi, 1, n, TZ);
   n = N;
-  DEDYAR(JPUT, f.tab, iarec, f.prb, 1, n, prb);
-  std::string spc(static_cast<size_t>(8 * N), ' '), spr(static_cast<size_t>(8 * N), ' ');
-  for (int i = 0; i < N; ++i) {
-    spc.replace(static_cast<size_t>(8 * i), 5, "PDPM1");
-    spr.replace(static_cast<size_t>(8 * i), 4, "NONE");
-  }
+  DEDYAR(JPUT, f.tab, iarec, f.prb, 1, n, PRB);
+  std::string spc = RepeatedElement("PDPM1", N);
   n = N;
   DEDYAC(JPUT, f.tab, iarec, f.spc, 1, n, std::span<char>(spc), 8);
+  // The spreadings' elements take the shapes' place.
+  spc = RepeatedElement("NONE", N);
   n = N;
-  DEDYAC(JPUT, f.tab, iarec, f.spr, 1, n, std::span<char>(spr), 8);
+  DEDYAC(JPUT, f.tab, iarec, f.spr, 1, n, std::span<char>(spc), 8);
+}
+
+}  // namespace
+
+void ZuStoreScatter(std::string_view NAME, std::string_view TEXT, int N, std::span<const float> HS,
+                    std::span<const float> TZ, std::span<const float> PRB, float TOTAL, int& STATUS) {
+  const std::array<float, 3> par{static_cast<float>(ZuDistinctCount(HS, N, kDistinctTolerance)),
+                                 static_cast<float>(ZuDistinctCount(TZ, N, kDistinctTolerance)), TOTAL};
+  std::vector<float> hs(HS.begin(), HS.begin() + N), tz(TZ.begin(), TZ.begin() + N), prb(PRB.begin(), PRB.begin() + N);
+  StoreScatter(ZuWstFields(), NAME, TEXT, N, hs, tz, prb, par, STATUS);
 }
 
 void ZULIBW(int& STATUS) {
   STATUS = 0;
+  // One model throughout: its WST fields are resolved once for both
+  // diagrams.
+  const WstFields f = ZuWstFields();
+  std::vector<float> hs, tz, prb;
+  // The Hs and Tz values of the cells, each once, in the order the cells
+  // first reach them. A value met again adds nothing to ZuDistinctCount's
+  // list (it is within the tolerance of whatever the first one matched or
+  // became), so the distinct counts are taken over these short lists.
+  std::vector<float> rowsMet, columnsMet;
   for (const BuiltinScatter& d : BuiltinScatterDiagrams()) {
-    if (ZuFindWst(d.name) != JNOADR) {
+    if (FindByKey(f.tab, f.nam, d.name) != JNOADR) {
       MSGPUT("Wave statistics $$$$$$$$$$$$ already exists");
       MSGCHR(d.name);
       MSGUSE(2);
@@ -156,15 +182,30 @@ void ZULIBW(int& STATUS) {
       return;
     }
     // Cells in order of increasing Tz, within one Tz of increasing Hs.
-    std::vector<float> hs, tz, prb;
+    const size_t cells = static_cast<size_t>(d.hsRows) * d.tz.size();
+    hs.clear();
+    tz.clear();
+    prb.clear();
+    hs.reserve(cells);
+    tz.reserve(cells);
+    prb.reserve(cells);
+    rowsMet.clear();
+    columnsMet.clear();
+    std::vector<bool> rowSeen(static_cast<size_t>(d.hsRows), false);
     for (size_t j = 0; j < d.tz.size(); ++j) {
+      const size_t before = hs.size();
       for (int i = 0; i < d.hsRows; ++i) {
         const int32_t count = d.counts[static_cast<size_t>(i) * d.tz.size() + j];
         if (count == 0) continue;
         hs.push_back(static_cast<float>(i + 1));
         tz.push_back(d.tz[j]);
         prb.push_back(static_cast<float>(count) / 100000.0f);
+        if (!rowSeen[static_cast<size_t>(i)]) {
+          rowSeen[static_cast<size_t>(i)] = true;
+          rowsMet.push_back(static_cast<float>(i + 1));
+        }
       }
+      if (hs.size() != before) columnsMet.push_back(d.tz[j]);
     }
     float total = 0.0f;
     for (float p : prb) total += p;
@@ -178,8 +219,12 @@ void ZULIBW(int& STATUS) {
       STATUS = 1;
       return;
     }
+    const std::array<float, 3> par{
+        static_cast<float>(ZuDistinctCount(rowsMet, static_cast<int>(rowsMet.size()), kDistinctTolerance)),
+        static_cast<float>(ZuDistinctCount(columnsMet, static_cast<int>(columnsMet.size()), kDistinctTolerance)),
+        total};
     int status = 0;
-    ZuStoreScatter(d.name, d.text, static_cast<int>(hs.size()), hs, tz, prb, total, status);
+    StoreScatter(f, d.name, d.text, static_cast<int>(hs.size()), hs, tz, prb, par, status);
     Chars<8> name(d.name);
     int arg = 0;
     RTNCTA("WSSNEW", name.span(), arg);
