@@ -34,8 +34,13 @@ constexpr std::string_view kAlignedSecond = "Aligned with second";
 // Writes `text` into columns col .. col + width - 1 (1-based) of a
 // description, cut at the width.
 void PutColumns(Chars<72>& line, int col, std::string_view text, int width) {
-  const int n = std::min<int>(width, static_cast<int>(text.size()));
-  for (int i = 0; i < n; ++i) line[static_cast<size_t>(col - 1 + i)] = text[static_cast<size_t>(i)];
+  text.copy(line.data() + (col - 1), static_cast<size_t>(width));
+}
+
+// TO := TEXT, blank-padded or cut, as Chars assigns it, a block at a time.
+template <size_t N>
+void SetText(Chars<N>& to, std::string_view text) {
+  PadInto(to.span(), text);
 }
 
 Chars<72> DescriptionC(std::string_view text) {
@@ -65,17 +70,17 @@ Chars<72> DescriptionR(std::string_view text) {
 // two libraries.
 SnLibraryRow SwitchRow(const SnSwitchCurve& c, std::string_view group, Chars<72> text) {
   SnLibraryRow r;
-  r.name = c.name;
+  SetText(r.name, c.name);
   r.text = text;
-  r.type = group;
+  SetText(r.type, group);
   const float m0 = c.m1;
   const float loga0 = c.loga1 + 6.0f * c.m1;
   const float logn0 = 7.0f;
   const float s0 = std::exp(2.3025851f * (loga0 - logn0) / m0);
   const float loga1 = c.loga2 + 6.0f * c.m2;
   r.par = {m0, s0, logn0, loga0, c.m2, 0.0f, loga1, loga1, 0.0f, 0.0f};
-  r.opt1 = c.tail == 1 ? kAlignedFirst : kArbitrary;
-  r.opt2 = kAlignedSecond;
+  SetText(r.opt1, c.tail == 1 ? kAlignedFirst : kArbitrary);
+  SetText(r.opt2, kAlignedSecond);
   return r;
 }
 
@@ -94,21 +99,21 @@ SnLibraryRow ZuLibraryRowN(int index) {
 SnLibraryRow ZuLibraryRowS(int index) {
   const SnPointCurve& c = SnLibraryS()[static_cast<size_t>(index)];
   SnLibraryRow r;
-  r.name = c.name;
+  SetText(r.name, c.name);
   r.text = DescriptionC(c.text);
-  r.type = c.group;
+  SetText(r.type, c.group);
   const float loga0 = c.lognsw + c.m1 * std::log10(c.ssw);
   r.par = {c.m1, c.ssw, c.lognsw, loga0, 0, 0, 0, 0, 0, 0};
-  r.opt2 = kAlignedSecond;
+  SetText(r.opt2, kAlignedSecond);
   if (c.m2 <= 0.0f) {
-    r.opt1 = kHorizontal;
+    SetText(r.opt1, kHorizontal);
   } else if (c.lognsw > c.logn2) {
     // Free corrosion: no second point, the second segment repeats the first.
-    r.opt1 = kAlignedFirst;
+    SetText(r.opt1, kAlignedFirst);
     r.par[4] = c.m2;
     r.par[7] = loga0;
   } else {
-    r.opt1 = kArbitrary;
+    SetText(r.opt1, kArbitrary);
     r.par[4] = c.m2;
     r.par[7] = c.logn2 + c.m2 * std::log10(c.s2);
   }
@@ -120,17 +125,17 @@ SnLibraryRow ZuLibraryRowS(int index) {
 SnLibraryRow ZuLibraryRowR(int index) {
   const SnPracticeCurve& c = SnLibraryR()[static_cast<size_t>(index)];
   SnLibraryRow r;
-  r.name = c.name;
+  SetText(r.name, c.name);
   r.text = DescriptionR(c.text);
-  r.type = "LIBRARY-YTXRPQ417-2010";
+  SetText(r.type, "LIBRARY-YTXRPQ417-2010");
   const float loga0 = c.loga1 + 6.0f * c.m1;
   const float s0 = std::pow(10.0f, (loga0 - c.lognsw) / c.m1);
   r.par = {c.m1, s0, c.lognsw, loga0, 0, 0, 0, 0, 0, 0};
-  r.opt2 = kAlignedSecond;
+  SetText(r.opt2, kAlignedSecond);
   if (c.m2 <= 0.0f) {
-    r.opt1 = kHorizontal;
+    SetText(r.opt1, kHorizontal);
   } else {
-    r.opt1 = kArbitrary;
+    SetText(r.opt1, kArbitrary);
     r.par[4] = c.m2;
     r.par[7] = c.loga2 + 6.0f * c.m2;
   }
@@ -229,22 +234,55 @@ void ReportCannotCreate(Wording w, std::string_view name, int status) {
   MSGUSE(2);
 }
 
+// The packed words of the texts that the rows of a library mostly share
+// (the type and the two options), kept with the texts they were packed
+// from: a row with the same texts takes the words as they are.
+class SharedWords {
+ public:
+  const std::array<int32_t, 18>& Type(const Chars<72>& type) {
+    if (!typePacked_ || type_.view() != type.view()) {
+      type_ = type;
+      qb::PackText(typeWords_, type.view());
+      typePacked_ = true;
+    }
+    return typeWords_;
+  }
+
+  const std::array<int32_t, 10>& Options(const Chars<20>& opt1, const Chars<20>& opt2) {
+    if (!optionsPacked_ || opt1_.view() != opt1.view() || opt2_.view() != opt2.view()) {
+      opt1_ = opt1;
+      opt2_ = opt2;
+      qb::PackText(std::span(optionWords_).first(5), opt1.view());
+      qb::PackText(std::span(optionWords_).last(5), opt2.view());
+      optionsPacked_ = true;
+    }
+    return optionWords_;
+  }
+
+ private:
+  Chars<72> type_;
+  Chars<20> opt1_, opt2_;
+  std::array<int32_t, 18> typeWords_{};
+  std::array<int32_t, 10> optionWords_{};
+  bool typePacked_ = false;
+  bool optionsPacked_ = false;
+};
+
 // Writes the row's fields in one go where the record allows it (see
 // QbPutWords), with the words the field writes below store.
 // PACKED: the name's key words where the caller packed them already.
-bool PutRowWords(const SncFields& f, int iarec, const SnLibraryRow& r, const std::array<int32_t, 4>* packed) {
+bool PutRowWords(const SncFields& f, int iarec, const SnLibraryRow& r, const std::array<int32_t, 4>* packed,
+                 SharedWords& shared) {
   std::array<int32_t, 4> name;
-  std::array<int32_t, 18> text, type;
-  std::array<int32_t, 10> opts;
+  std::array<int32_t, 18> text;
   if (packed != nullptr) {
     name = *packed;
   } else {
     qb::PackText(name, r.name);
   }
   qb::PackText(text, r.text);
-  qb::PackText(type, r.type);
-  qb::PackText(std::span(opts).first(5), r.opt1);
-  qb::PackText(std::span(opts).last(5), r.opt2);
+  const std::array<int32_t, 18>& type = shared.Type(r.type);
+  const std::array<int32_t, 10>& opts = shared.Options(r.opt1, r.opt2);
   std::array<int32_t, 10> par;
   std::array<int32_t, 3> thi;
   for (size_t i = 0; i < par.size(); ++i) par[i] = std::bit_cast<int32_t>(r.par[i]);
@@ -260,8 +298,9 @@ bool PutRowWords(const SncFields& f, int iarec, const SnLibraryRow& r, const std
   return QbPutWords(f.idtab, iarec, std::span(fields).first(f.hasSlk ? 7 : 6));
 }
 
-void WriteRow(const SncFields& f, int iarec, SnLibraryRow& r, const std::array<int32_t, 4>* packed = nullptr) {
-  if (f.wholeWords && PutRowWords(f, iarec, r, packed)) return;
+void WriteRow(const SncFields& f, int iarec, SnLibraryRow& r, const std::array<int32_t, 4>* packed,
+              SharedWords& shared) {
+  if (f.wholeWords && PutRowWords(f, iarec, r, packed, shared)) return;
   int nch = 16;
   QBFC1(JPUT, f.idtab, iarec, f.nam, r.name.span(), nch);
   nch = 72;
@@ -300,6 +339,7 @@ using MadeRows = std::vector<std::pair<NameWords, int>>;
 void WriteLibrary(int count, SnLibraryRow (*row)(int), Wording wording, int& STATUS, MadeRows* made = nullptr,
                   const SncFields* resolved = nullptr) {
   const SncFields f = resolved != nullptr ? *resolved : ResolveSnc();
+  SharedWords shared;
   STATUS = 0;
   for (int i = 0; i < count; ++i) {
     SnLibraryRow r = row(i);
@@ -331,7 +371,7 @@ void WriteLibrary(int count, SnLibraryRow (*row)(int), Wording wording, int& STA
       return;
     }
     if (made != nullptr) made->insert(at, {key, iarec});
-    WriteRow(f, iarec, r, made != nullptr ? &key : nullptr);
+    WriteRow(f, iarec, r, made != nullptr ? &key : nullptr, shared);
   }
 }
 
