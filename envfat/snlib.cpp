@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cassert>
 #include <cmath>
+#include <cstdint>
 #include <span>
 #include <utility>
 #include <vector>
@@ -328,10 +330,47 @@ NameWords PackedName(const SnLibraryRow& r) {
   return w;
 }
 
-// The rows a batch of libraries made, by their names' key words in order
-// with their records: a batch looks a name up there instead of in the key
-// index, which is not in order while the batch runs.
-using MadeRows = std::vector<std::pair<NameWords, int>>;
+// The rows a batch of libraries made, by their names' key words, with
+// their records: a batch looks a name up here instead of in the key index,
+// which is not in order while the batch runs. An open-addressed table for
+// at most ROWS rows, kept at most half full so that a look-up reads one or
+// two slots.
+class MadeRows {
+ public:
+  explicit MadeRows(size_t rows) : slots_(std::bit_ceil(2 * rows + 2)) {}
+
+  // The record made for the name KEY, JNOADR when none was.
+  int Find(const NameWords& key) const {
+    for (size_t s = Home(key);; s = (s + 1) & (slots_.size() - 1)) {
+      if (slots_[s].record == JNOADR) return JNOADR;
+      if (slots_[s].key == key) return slots_[s].record;
+    }
+  }
+
+  // Enters the row KEY made as RECORD; KEY is not in the table.
+  void Add(const NameWords& key, int record) {
+    assert(2 * (count_ + 1) <= slots_.size());
+    size_t s = Home(key);
+    while (slots_[s].record != JNOADR) s = (s + 1) & (slots_.size() - 1);
+    slots_[s] = {key, record};
+    ++count_;
+  }
+
+ private:
+  struct Slot {
+    NameWords key{};
+    int record = JNOADR;
+  };
+
+  size_t Home(const NameWords& key) const {
+    uint64_t h = 0;
+    for (const int32_t w : key) h = (h ^ static_cast<uint32_t>(w)) * 0x9E3779B97F4A7C15u;
+    return static_cast<size_t>(h >> 32) & (slots_.size() - 1);
+  }
+
+  std::vector<Slot> slots_;
+  size_t count_ = 0;
+};
 
 // MADE: null outside a batch.
 // RESOLVED: the SNC fields a batch resolved for all its libraries (null
@@ -346,12 +385,9 @@ void WriteLibrary(int count, SnLibraryRow (*row)(int), Wording wording, int& STA
     int pos = 0;
     int iarec = JNOADR;
     NameWords key{};
-    MadeRows::iterator at;
     if (made != nullptr) {
       key = PackedName(r);
-      at = std::lower_bound(made->begin(), made->end(), key,
-                            [](const std::pair<NameWords, int>& e, const NameWords& k) { return e.first < k; });
-      if (at != made->end() && at->first == key) iarec = at->second;
+      iarec = made->Find(key);
     } else {
       QBKCH1(f.idtab, f.nam, r.name, pos, iarec);
     }
@@ -370,7 +406,7 @@ void WriteLibrary(int count, SnLibraryRow (*row)(int), Wording wording, int& STA
       STATUS = -1;
       return;
     }
-    if (made != nullptr) made->insert(at, {key, iarec});
+    if (made != nullptr) made->Add(key, iarec);
     WriteRow(f, iarec, r, made != nullptr ? &key : nullptr, shared);
   }
 }
@@ -401,8 +437,7 @@ void ZuWriteLibraries(int& STATUS) {
     ZULIBR(STATUS);
     return;
   }
-  MadeRows made;
-  made.reserve(SnLibraryC().size() + SnLibraryS().size() + SnLibraryN().size() + SnLibraryR().size());
+  MadeRows made(SnLibraryC().size() + SnLibraryS().size() + SnLibraryN().size() + SnLibraryR().size());
   QbCreateMany(f.idtab, [&] {
     WriteLibrary(static_cast<int>(SnLibraryC().size()), &ZuLibraryRowC, Wording::kC, STATUS, &made, &f);
     WriteLibrary(static_cast<int>(SnLibraryS().size()), &ZuLibraryRowS, Wording::kS, STATUS, &made, &f);
