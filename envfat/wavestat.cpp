@@ -4,7 +4,9 @@
 #include "envfat/wavestat.h"
 
 #include <array>
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -38,11 +40,13 @@ int FindByKey(int tab, int fld, std::string_view name) {
   return iarec;
 }
 
+// LEN: the field's length, at most 72 (the longest WST or FUN text).
 void PutText(int tab, int iarec, int fld, std::string_view text, int len) {
-  std::string padded(static_cast<size_t>(len), ' ');
-  padded.replace(0, std::min<size_t>(text.size(), padded.size()), text.substr(0, padded.size()));
+  std::array<char, 72> buffer;
+  const std::span<char> padded(buffer.data(), static_cast<size_t>(std::clamp(len, 0, 72)));
+  PadInto(padded, text);
   int nch = len;
-  QBFC1(JPUT, tab, iarec, fld, std::span<char>(padded), nch);
+  QBFC1(JPUT, tab, iarec, fld, padded, nch);
 }
 
 }  // namespace
@@ -114,10 +118,14 @@ void ZuEnsureShape(std::string_view NAME, std::string_view TYPE) {
 namespace {
 
 // N elements of 8 characters, each ELEMENT blank-padded: the shape and
-// spreading names of every sea state.
+// spreading names of every sea state. The first element is written, then
+// the elements written so far are copied after themselves until N are.
 std::string RepeatedElement(std::string_view element, int n) {
   std::string text(static_cast<size_t>(8 * n), ' ');
-  for (size_t at = 0; at < text.size(); at += 8) element.copy(text.data() + at, element.size());
+  if (text.empty()) return text;
+  element.copy(text.data(), 8);
+  for (size_t done = 8; done < text.size(); done *= 2)
+    std::memcpy(text.data() + done, text.data(), std::min(done, text.size() - done));
   return text;
 }
 
