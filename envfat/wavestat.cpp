@@ -3,8 +3,8 @@
 // another opened in the same run.
 #include "envfat/wavestat.h"
 
-#include <array>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -154,7 +154,7 @@ void StoreScatter(const WstFields& f, std::string_view NAME, std::string_view TE
   std::string spc = RepeatedElement("PDPM1", N);
   n = N;
   DEDYAC(JPUT, f.tab, iarec, f.spc, 1, n, std::span<char>(spc), 8);
-  // The spreadings' elements take the shapes' place.
+  // The spreadings' names reuse the shapes' buffer.
   spc = RepeatedElement("NONE", N);
   n = N;
   DEDYAC(JPUT, f.tab, iarec, f.spr, 1, n, std::span<char>(spc), 8);
@@ -177,9 +177,10 @@ void ZULIBW(int& STATUS) {
   const WstFields f = ZuWstFields();
   std::vector<float> hs, tz, prb;
   // The Hs and Tz values of the cells, each once, in the order the cells
-  // first reach them. A value met again adds nothing to ZuDistinctCount's
-  // list (it is within the tolerance of whatever the first one matched or
-  // became), so the distinct counts are taken over these short lists.
+  // first reach them. A value equal to one met before adds nothing to
+  // ZuDistinctCount's list (the earlier one joined the list or lies within
+  // the tolerance of a value on it, and so does the later one), so the
+  // distinct counts are taken over these short lists.
   std::vector<float> rowsMet, columnsMet;
   for (const BuiltinScatter& d : BuiltinScatterDiagrams()) {
     if (FindByKey(f.tab, f.nam, d.name) != JNOADR) {
