@@ -267,15 +267,23 @@ void WxFillWindowSlots(WxMenuItem* item) {
   if (State().windowSlots != nullptr) State().windowSlots(item);
 }
 
+namespace {
+
+// The report of a type without constructor (WxMenuItemNew), kept out of the
+// constructor's own path.
+[[gnu::noinline, gnu::cold]] WxMenuItem* ReportNoConstructor(const WxMenuItem* parent, int32_t type) {
+  std::string text = "WxMenuItemNew called with illegal menuitem type: " + WxMenuItemTypeName(type) + "\n";
+  text += "Parent is: " + (parent != nullptr ? TypeAndLabel(parent) : std::string("??????")) + "\n";
+  uimsg::Put(text);
+  uimsg::Show(102);
+  return nullptr;
+}
+
+}  // namespace
+
 WxMenuItem* WxMenuItemNew(WxMenuItem* parent, int32_t type, int32_t fieldType) {
   const WxItemClass* c = WxClassOf(type);
-  if (c == nullptr || c->create == nullptr) {
-    std::string text = "WxMenuItemNew called with illegal menuitem type: " + WxMenuItemTypeName(type) + "\n";
-    text += "Parent is: " + (parent != nullptr ? TypeAndLabel(parent) : std::string("??????")) + "\n";
-    uimsg::Put(text);
-    uimsg::Show(102);
-    return nullptr;
-  }
+  if (c == nullptr || c->create == nullptr) return ReportNoConstructor(parent, type);
   return c->create(parent, fieldType);
 }
 
