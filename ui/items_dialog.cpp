@@ -143,13 +143,23 @@ constexpr std::array<FinalButtonRow, 7> kFinalButtons{{
     {"Help", " Help ", false, false, false, false, false, true, {}, false, "Provide a help message"},
 }};
 
-// The row of the name, in any case of its letters.
+static_assert([] {
+  for (const FinalButtonRow& row : kFinalButtons) {
+    if (row.name.empty() || row.name.front() < 'A' || row.name.front() > 'Z') return false;
+  }
+  return true;
+}());
+
+// The row of the name, in any case of its letters. (The rows' names begin
+// with a capital, so the first letters alone pass over the other rows.)
 const FinalButtonRow* FindRow(std::string_view name) {
   const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+  if (name.empty()) return nullptr;
+  const char first = upper(name.front());
   for (const FinalButtonRow& row : kFinalButtons) {
     const std::string_view rowName = row.name;
-    if (rowName.size() != name.size()) continue;
-    std::size_t i = 0;
+    if (rowName.size() != name.size() || rowName.front() != first) continue;
+    std::size_t i = 1;
     while (i < name.size() && upper(name[i]) == upper(rowName[i])) ++i;
     if (i == name.size()) return &row;
   }

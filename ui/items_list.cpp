@@ -3,6 +3,7 @@
 // attributes and copies).
 #include <array>
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "foundation/state/module_state.h"
@@ -577,9 +578,16 @@ bool HasIdent(const WxMenuItem* list, std::string_view ident) {
   return first != nullptr && *first == ident;
 }
 
+// (The lists under the list root are passed over by the length of their
+// first Ident before any letters are compared.)
 WxDefineList* SearchDefineList(WxMenuItem* root, std::string_view ident) {
+  const std::size_t n = ident.size();
   for (WxMenuItem* c = root->child; c != nullptr; c = c->next) {
-    if (c->type == kWxDefineList && HasIdent(c, ident)) return WxAs<WxDefineList>(c);
+    if (c->type != kWxDefineList || c->ident.empty()) continue;
+    const std::string& first = c->ident.front();
+    if (first.size() == n && std::char_traits<char>::compare(first.data(), ident.data(), n) == 0) {
+      return WxAs<WxDefineList>(c);
+    }
   }
   return nullptr;
 }

@@ -765,10 +765,12 @@ class Parser {
 
   // Appends the token's text to LIST, in a text of the spare ones when there
   // is one (a text the token holds takes that text's room in exchange; one
-  // read back from the made tokens is copied into that room).
+  // read back from the made tokens is copied into that room, when it is
+  // large enough: a text too long for it is made anew, and the spare is
+  // kept for a shorter one).
   void TakeText(StrList& list) {
     const bool made = tok_.made.data() != nullptr;
-    if (spare_.empty()) {
+    if (spare_.empty() || (made && spare_.front().capacity() < tok_.made.size())) {
       if (made) list.emplace_back(tok_.made);
       else list.push_back(std::move(tok_.text));
       return;
@@ -842,15 +844,21 @@ class Parser {
     while (IsAttributeKeyword()) Attribute();
   }
 
+  // The reports of an item that cannot be made (BeginItem), kept out of its
+  // path.
+  [[noreturn, gnu::noinline, gnu::cold]] static void NotImplementedError(int keyword) {
+    WxMenuError(std::string("The menu item ") + menu::KeywordName(keyword) + " is not yet implemented");
+  }
+  [[noreturn, gnu::noinline, gnu::cold]] static void LabelError(int32_t type, int32_t fieldType, bool labels) {
+    WxMenuError(DeclaredTypeName(type, fieldType) + (labels ? " cannot have a label.\n" : " must have a label.\n"));
+  }
+
   // The labels (in labels_ when LABELS is set) go to the item made.
   void BeginItem(int keyword, int32_t type, int32_t fieldType, bool labels) {
     BuilderState& b = B();  // [A11]
-    if (type == kNotImplemented) {
-      WxMenuError(std::string("The menu item ") + menu::KeywordName(keyword) + " is not yet implemented");
-    }
+    if (type == kNotImplemented) NotImplementedError(keyword);
     const bool labelless = type == kWxAttDialogBox || type == kWxFinalButtons || type == kWxSeparator;
-    if (labelless && labels) WxMenuError(DeclaredTypeName(type, fieldType) + " cannot have a label.\n");
-    if (!labelless && !labels) WxMenuError(DeclaredTypeName(type, fieldType) + " must have a label.\n");
+    if (labelless == labels) LabelError(type, fieldType, labels);
     if (type == kWxPullDown) {
       for (WxMenuItem* c = b.parent->child; c != nullptr; c = c->next) {
         const std::string* l = WxFirst(c->labels);

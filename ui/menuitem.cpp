@@ -118,90 +118,44 @@ void WxPickForget(const WxMenuItem* item);
 
 // ---- The record pool ------------------------------------------------------------
 
-namespace {
-
 // Records, and the texts and lists they keep by pointer, are cut in turn
-// from blocks of the pool; a record given back goes
-// on the list of free records of its size, which the next record of that
-// size takes first. Sizes are counted in steps of kRecordStep bytes; a
-// record larger than the lists reach is left to the general heap. A block
-// is 256 KiB of the system's zeroed pieces, which the text lists' nodes
-// share: the whole start-up tree (about 1.2 MiB) and its lists cost one
-// large page's fault instead of one for each 4 KiB the heap grows by. The
-// blocks are never given back: the menu tree lives as long as the program.
-constexpr std::size_t kRecordStep = 16;
-constexpr std::size_t kRecordSizes = 128;  // up to 2 KiB
-constexpr std::size_t kPoolBlock = std::size_t{256} * 1024;
+// from blocks of the pool; a record given back goes on the list of free
+// records of its size, which the next record of that size takes first
+// (WxPoolAlloc, WxPoolFree). A block is 256 KiB of the system's zeroed
+// pieces, which the text lists' nodes share: the whole start-up tree (about
+// 1.2 MiB) and its lists cost one large page's fault instead of one for each
+// 4 KiB the heap grows by. The blocks are never given back: the menu tree
+// lives as long as the program.
+namespace wxpool {
 
-// Under the address sanitizer every block comes from the general heap, so
-// that a record used after it was given back is still caught.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPooled = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kPooled = false;
-#else
-constexpr bool kPooled = true;
-#endif
-#else
-constexpr bool kPooled = true;
-#endif
-
-struct FreeRecord {
-  FreeRecord* next;
-};
-
-struct RecordPool {
-  char* next = nullptr;
-  char* end = nullptr;
-  FreeRecord* free[kRecordSizes] = {};
-};
-
-RecordPool& Pool() {
-  static RecordPool pool;
-  return pool;
-}
-
-std::size_t RecordSteps(std::size_t bytes) { return (bytes + kRecordStep - 1) / kRecordStep; }
-
+namespace {
+constexpr std::size_t kBlock = std::size_t{256} * 1024;
 }  // namespace
 
-void* WxPoolAlloc(std::size_t bytes) {
-  const std::size_t steps = RecordSteps(bytes);
-  if (!kPooled || steps == 0 || steps >= kRecordSizes) return ::operator new(bytes);
-  RecordPool& pool = Pool();
-  if (FreeRecord* record = pool.free[steps]) {
-    pool.free[steps] = record->next;
+Pool gPool;
+
+void* TakeSlow(std::size_t bytes) {
+  const std::size_t steps = (bytes + kStep - 1) / kStep;
+  if (!kPooled || steps == 0 || steps >= kSizes) return ::operator new(bytes);
+  if (FreeBlock* record = gPool.free[steps]) {
+    gPool.free[steps] = record->next;
     return record;
   }
-  const std::size_t size = steps * kRecordStep;
-  if (static_cast<std::size_t>(pool.end - pool.next) < size) {
-    void* block = platform::BigPieceTake(kPoolBlock);
+  const std::size_t size = steps * kStep;
+  if (static_cast<std::size_t>(gPool.end - gPool.next) < size) {
+    void* block = platform::BigPieceTake(kBlock);
     if (block == nullptr) throw std::bad_alloc();
-    pool.next = static_cast<char*>(block);
-    pool.end = pool.next + kPoolBlock;
+    gPool.next = static_cast<char*>(block);
+    gPool.end = gPool.next + kBlock;
   }
-  void* record = pool.next;
-  pool.next += size;
+  void* record = gPool.next;
+  gPool.next += size;
   return record;
 }
 
-void WxPoolFree(void* record, std::size_t bytes) {
-  if (record == nullptr) return;
-  const std::size_t steps = RecordSteps(bytes);
-  if (!kPooled || steps == 0 || steps >= kRecordSizes) {
-    ::operator delete(record);
-    return;
-  }
-  RecordPool& pool = Pool();
-  auto* free = static_cast<FreeRecord*>(record);
-  free->next = pool.free[steps];
-  pool.free[steps] = free;
-}
+void GiveSlow(void* block, std::size_t) { ::operator delete(block); }
 
-void* WxMenuItem::operator new(std::size_t bytes) { return WxPoolAlloc(bytes); }
-
-void WxMenuItem::operator delete(void* record, std::size_t bytes) { WxPoolFree(record, bytes); }
+}  // namespace wxpool
 
 WxMenuItem::~WxMenuItem() {
   WxPickForget(this);
@@ -267,15 +221,23 @@ void WxFillWindowSlots(WxMenuItem* item) {
   if (State().windowSlots != nullptr) State().windowSlots(item);
 }
 
+namespace {
+
+// The report of a type without constructor (WxMenuItemNew), kept out of the
+// constructor's own path.
+[[gnu::noinline, gnu::cold]] WxMenuItem* ReportNoConstructor(const WxMenuItem* parent, int32_t type) {
+  std::string text = "WxMenuItemNew called with illegal menuitem type: " + WxMenuItemTypeName(type) + "\n";
+  text += "Parent is: " + (parent != nullptr ? TypeAndLabel(parent) : std::string("??????")) + "\n";
+  uimsg::Put(text);
+  uimsg::Show(102);
+  return nullptr;
+}
+
+}  // namespace
+
 WxMenuItem* WxMenuItemNew(WxMenuItem* parent, int32_t type, int32_t fieldType) {
   const WxItemClass* c = WxClassOf(type);
-  if (c == nullptr || c->create == nullptr) {
-    std::string text = "WxMenuItemNew called with illegal menuitem type: " + WxMenuItemTypeName(type) + "\n";
-    text += "Parent is: " + (parent != nullptr ? TypeAndLabel(parent) : std::string("??????")) + "\n";
-    uimsg::Put(text);
-    uimsg::Show(102);
-    return nullptr;
-  }
+  if (c == nullptr || c->create == nullptr) return ReportNoConstructor(parent, type);
   return c->create(parent, fieldType);
 }
 

@@ -156,8 +156,8 @@ struct WxMenuItem {
   // The records come from a pool of their own (menuitem.cpp): a tree of a
   // few thousand records is made at start-up, and a record given back is
   // kept for the next one of its size.
-  static void* operator new(std::size_t bytes);
-  static void operator delete(void* record, std::size_t bytes);
+  static void* operator new(std::size_t bytes) { return WxPoolAlloc(bytes); }
+  static void operator delete(void* record, std::size_t bytes) { WxPoolFree(record, bytes); }
 
   WxMenuItem* parent = nullptr;
   WxMenuItem* next = nullptr;   // next sibling

@@ -25,9 +25,77 @@ namespace korvel {
 
 // Blocks of the menu tree's pool (menuitem.cpp): the records and the small
 // objects they own come from it, cut from large blocks in turn, and a block
-// given back is kept for the next one of its size.
-void* WxPoolAlloc(std::size_t bytes);
-void WxPoolFree(void* block, std::size_t bytes);
+// given back is kept for the next one of its size. Sizes are counted in
+// steps of kStep bytes; a block larger than the free lists reach is left to
+// the general heap.
+namespace wxpool {
+
+inline constexpr std::size_t kStep = 16;
+inline constexpr std::size_t kSizes = 128;  // up to 2 KiB
+
+// Under the address sanitizer every block comes from the general heap, so
+// that a record used after it was given back is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kPooled = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kPooled = false;
+#else
+inline constexpr bool kPooled = true;
+#endif
+#else
+inline constexpr bool kPooled = true;
+#endif
+
+struct FreeBlock {
+  FreeBlock* next;
+};
+
+struct Pool {
+  char* next = nullptr;  // the rest of the block being cut
+  char* end = nullptr;
+  FreeBlock* free[kSizes] = {};
+};
+
+// The program's pool (constant-initialised, so usable from the start).
+extern Pool gPool;
+
+// The blocks of no free list, and those that need a new block cut.
+void* TakeSlow(std::size_t bytes);
+void GiveSlow(void* block, std::size_t bytes);
+
+}  // namespace wxpool
+
+// (The common cases, a block of a free list or one cut from the current
+// block, are taken where they are asked for: the sizes are mostly known
+// when compiling.)
+inline void* WxPoolAlloc(std::size_t bytes) {
+  using namespace wxpool;
+  const std::size_t steps = (bytes + kStep - 1) / kStep;
+  if (kPooled && steps != 0 && steps < kSizes) {
+    if (FreeBlock* block = gPool.free[steps]) {
+      gPool.free[steps] = block->next;
+      return block;
+    }
+    const std::size_t size = steps * kStep;
+    if (static_cast<std::size_t>(gPool.end - gPool.next) >= size) {
+      void* block = gPool.next;
+      gPool.next += size;
+      return block;
+    }
+  }
+  return TakeSlow(bytes);
+}
+
+inline void WxPoolFree(void* block, std::size_t bytes) {
+  using namespace wxpool;
+  if (block == nullptr) return;
+  const std::size_t steps = (bytes + kStep - 1) / kStep;
+  if (!kPooled || steps == 0 || steps >= kSizes) return GiveSlow(block, bytes);
+  auto* free = static_cast<FreeBlock*>(block);
+  free->next = gPool.free[steps];
+  gPool.free[steps] = free;
+}
 
 template <typename T, typename... Args>
 T* WxPoolNew(Args&&... args) {
