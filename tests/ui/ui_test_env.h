@@ -80,9 +80,11 @@ inline std::string ChildProgramPath(const std::string& given) {
 // the command processor in the current folder and gives the exit code of
 // the program it starts. Under Wine in a loaded run the command processor
 // now and then fails to start at all: the line then never ran, which shows
-// as an output file the redirection did not make, and it is started again
-// (a few times at most), so that output left by an earlier run is never
-// taken for this one's.
+// as an output file the redirection did not make, or as the command
+// processor's own code for a command it could not recognise (9009, which
+// the program never returns), and it is started again (a few times at
+// most), so that output left by an earlier run is never taken for this
+// one's.
 inline int RunCommandLine(const std::string& line, const std::string& outFile) {
   for (int attempt = 1;; ++attempt) {
     std::error_code ec;
@@ -90,7 +92,8 @@ inline int RunCommandLine(const std::string& line, const std::string& outFile) {
 #ifdef _WIN32
     // cmd /c drops the outer pair of quotes of a line that starts with one.
     const int code = std::system(("\"" + line + "\"").c_str());
-    if (std::filesystem::exists(outFile) || attempt == 3) return code;
+    constexpr int kNotRecognised = 9009;
+    if ((std::filesystem::exists(outFile) && code != kNotRecognised) || attempt == 3) return code;
     std::fprintf(stderr, "the command processor did not run the line (code %d); starting it again\n", code);
 #else
     const int raw = std::system(line.c_str());
