@@ -45,7 +45,7 @@ void PutText(int tab, int iarec, int fld, std::string_view text, int len) {
   std::array<char, 72> buffer;
   const std::span<char> padded(buffer.data(), static_cast<size_t>(std::clamp(len, 0, 72)));
   PadInto(padded, text);
-  int nch = len;
+  int nch = static_cast<int>(padded.size());
   QBFC1(JPUT, tab, iarec, fld, padded, nch);
 }
 

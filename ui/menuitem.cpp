@@ -137,10 +137,8 @@ Pool gPool;
 void* TakeSlow(std::size_t bytes) {
   const std::size_t steps = (bytes + kStep - 1) / kStep;
   if (!kPooled || steps == 0 || steps >= kSizes) return ::operator new(bytes);
-  if (FreeBlock* record = gPool.free[steps]) {
-    gPool.free[steps] = record->next;
-    return record;
-  }
+  // WxPoolAlloc found the free list of this size empty and the current
+  // block too short: a new block is cut.
   const std::size_t size = steps * kStep;
   if (static_cast<std::size_t>(gPool.end - gPool.next) < size) {
     void* block = platform::BigPieceTake(kBlock);
