@@ -9,9 +9,11 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace korvel {
 
@@ -50,8 +52,15 @@ class Chars {
   // Pads or cuts; returns true when the text was cut.
   constexpr bool assign(std::string_view text) {
     const std::size_t n = std::min(N, text.size());
-    for (std::size_t i = 0; i < n; ++i) data_[i] = text[i];
-    for (std::size_t i = n; i < N; ++i) data_[i] = ' ';
+    if (std::is_constant_evaluated()) {
+      for (std::size_t i = 0; i < n; ++i) data_[i] = text[i];
+      for (std::size_t i = n; i < N; ++i) data_[i] = ' ';
+    } else {
+      // A byte loop here cannot become one copy (the text may lie in the
+      // area), and texts are assigned all through the computational code.
+      if (n > 0) std::memmove(data_.data(), text.data(), n);
+      std::memset(data_.data() + n, ' ', N - n);
+    }
     return text.size() > N;
   }
 
@@ -73,7 +82,8 @@ class Chars {
   friend constexpr bool operator==(const Chars& a, std::string_view b) { return a.trimmed() == PaddedTrim(b); }
 
  private:
-  std::array<char, N> data_{};
+  // Every constructor writes all N characters, so none is zeroed first.
+  std::array<char, N> data_;
 };
 
 }  // namespace korvel
