@@ -47,7 +47,7 @@ inline const WxItemClass* WxClassOf(int32_t type) {
 // and lets the Windows layer fill its window slots.
 template <typename T>
 T* WxNewItem(WxMenuItem* parent, int32_t type) {
-  T* item = new T();
+  T* item = new T;  // (every member has its initialiser)
   WxMenuItemInit(item, type);
   if (parent != nullptr) WxMenuItemLink(parent, item);
   WxFillWindowSlots(item);
