@@ -768,7 +768,7 @@ class Parser {
   // read back from the made tokens is copied into that room, when it is
   // large enough: a text too long for it is made anew, and the spare is
   // kept for a shorter one).
-  void TakeText(StrList& list) {
+  [[gnu::always_inline]] void TakeText(StrList& list) {
     const bool made = tok_.made.data() != nullptr;
     if (spare_.empty() || (made && spare_.front().capacity() < tok_.made.size())) {
       if (made) list.emplace_back(tok_.made);
