@@ -47,8 +47,8 @@ inline const WxItemClass* WxClassOf(int32_t type) {
 // and lets the Windows layer fill its window slots.
 template <typename T>
 T* WxNewItem(WxMenuItem* parent, int32_t type) {
-  T* item = new T();
-  WxMenuItemInit(item, type);
+  T* item = new T;    // (every member has its initialiser)
+  item->type = type;  // (WxMenuItemInit, in line)
   if (parent != nullptr) WxMenuItemLink(parent, item);
   WxFillWindowSlots(item);
   return item;

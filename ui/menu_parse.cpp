@@ -45,14 +45,30 @@ struct AttrRecord {
   WxAttrValue value;
 };
 
+// The references' records and their attribute records come from the menu
+// tree's pool: a hundred or so are made and given back while a description
+// is read.
+template <typename T>
+struct RefAllocator {
+  using value_type = T;
+  RefAllocator() noexcept = default;
+  template <typename U>
+  RefAllocator(const RefAllocator<U>&) noexcept {}  // NOLINT: implicit like std::allocator's
+  T* allocate(std::size_t n) { return static_cast<T*>(WxPoolAlloc(n * sizeof(T))); }
+  void deallocate(T* p, std::size_t n) noexcept { WxPoolFree(p, n * sizeof(T)); }
+  friend bool operator==(const RefAllocator&, const RefAllocator&) noexcept { return true; }
+};
+
 struct RefRecord {
   int kind = 0;  // 0 RefCopy, 1 RefJump
   std::string name;
   WxMenuItem* anchor = nullptr;
   WxMenuItem* placeholder = nullptr;
   int line = 0;
-  std::vector<AttrRecord> attrs;
+  std::vector<AttrRecord, RefAllocator<AttrRecord>> attrs;
 };
+
+using RefList = std::list<RefRecord, RefAllocator<RefRecord>>;
 
 struct BuilderState {
   WxMenuItem* root = nullptr;
@@ -66,7 +82,7 @@ struct BuilderState {
   bool inNamedBlock = false;
   int namedDepth = 0;
   int depth = 0;
-  std::list<RefRecord> refs;
+  RefList refs;
   std::vector<WxMenuItem*> madeButtons;
   std::string pendingError;
   const char* const* builtin = nullptr;
@@ -182,7 +198,7 @@ void CopySubtreeChildren(const WxMenuItem* from, WxMenuItem* to) {
       WxMenuItem* p = NewPlaceholder(to);
       // The references held before the copy, each looked at once: those
       // added for the copy join the end of the list.
-      std::list<RefRecord>& refs = B().refs;
+      RefList& refs = B().refs;
       auto r = refs.begin();
       for (std::size_t n = refs.size(); n > 0; --n, ++r) {
         if (r->placeholder != c) continue;
@@ -196,7 +212,7 @@ void CopySubtreeChildren(const WxMenuItem* from, WxMenuItem* to) {
     WxMenuItem* copy = WxMenuItemCopy(c, to);
     if (copy == nullptr) continue;
     if (IsButton(c)) {
-      std::list<RefRecord>& refs = B().refs;
+      RefList& refs = B().refs;
       auto r = refs.begin();
       for (std::size_t n = refs.size(); n > 0; --n, ++r) {
         if (r->kind != 1 || r->anchor != c) continue;
@@ -647,13 +663,13 @@ class Parser {
     // [A3]
     // The references to the block are taken out of the list as they stand.
     // (Names of one length mostly differ in their last letters.)
-    std::list<RefRecord> copies;
-    std::list<RefRecord> jumps;
+    RefList copies;
+    RefList jumps;
     for (auto it = b.refs.begin(); it != b.refs.end();) {
       const auto next = std::next(it);
       const std::string& n = it->name;
       if (n.size() == name.size() && (n.empty() || n.back() == name.back()) && n == name) {
-        std::list<RefRecord>& to = it->kind == 0 ? copies : jumps;
+        RefList& to = it->kind == 0 ? copies : jumps;
         to.splice(to.end(), b.refs, it);
       }
       it = next;
@@ -768,7 +784,7 @@ class Parser {
   // read back from the made tokens is copied into that room, when it is
   // large enough: a text too long for it is made anew, and the spare is
   // kept for a shorter one).
-  void TakeText(StrList& list) {
+  [[gnu::always_inline]] void TakeText(StrList& list) {
     const bool made = tok_.made.data() != nullptr;
     if (spare_.empty() || (made && spare_.front().capacity() < tok_.made.size())) {
       if (made) list.emplace_back(tok_.made);

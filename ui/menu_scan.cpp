@@ -18,6 +18,9 @@
 #include "ui/menu.h"
 
 namespace korvel::menu {
+
+constinit ScanState gScanState{};
+
 namespace {
 
 static_assert(kKeywordCount == 88);
@@ -40,8 +43,9 @@ constexpr auto kCharKinds = [] {
 }();
 inline unsigned char CharClass(char c) { return kCharKinds[static_cast<unsigned char>(c)]; }
 
-// The scanner's state: one for the program, made before any code runs.
-constinit ScanState state{};
+// The scanner's state (gScanState, made before any code runs), by its
+// short name.
+constexpr ScanState& state = gScanState;
 
 int RawGet() {
   ScanState& s = state;
@@ -573,8 +577,6 @@ bool LineToken(ScanState& s, Token& t) {
 
 }  // namespace
 
-ScanState& Scan() { return state; }
-
 const char* KeywordName(int index) { return index >= 0 && index < kKeywordCount ? kKeywords[index] : "??????"; }
 
 int KeywordIndex(const char* word) {
@@ -682,24 +684,6 @@ void Resume(ScanState& s, const unsigned char* p) {
   return false;
 }
 
-// The most of the made tokens are read by NextToken itself, as ReplayToken
-// reads them: by their head byte, a keyword, a punctuation mark, or a string
-// (shorter than 128 characters, its length one byte), with fewer than seven
-// lines counted before it; the others (kMadeOther) are left to ReplayToken.
-enum MadeKind : unsigned char { kMadeOther, kMadePunct, kMadeKeyword, kMadeString };
-constexpr auto kMadeKinds = [] {
-  std::array<unsigned char, 256> kinds{};
-  for (unsigned head = 0; head < 256; ++head) {
-    const unsigned kind = head & 0x1F;
-    if (head >> kRecordKindBits == 7) continue;
-    if (kind == static_cast<unsigned>(Tok::kKeyword)) kinds[head] = kMadeKeyword;
-    else if (kind > static_cast<unsigned>(Tok::kKeyword) && kind <= static_cast<unsigned>(Tok::kEquals))
-      kinds[head] = kMadePunct;
-    else if (kind == static_cast<unsigned>(Tok::kString)) kinds[head] = kMadeString;
-  }
-  return kinds;
-}();
-
 // The next made token into T, as the scanner read it; false when a resume
 // record says the text is read from here on.
 [[gnu::noinline]] bool ReplayToken(ScanState& s, Token& t) {
@@ -785,36 +769,9 @@ namespace {
 
 }  // namespace
 
-void NextToken(Token& t) {
+void NextTokenRest(Token& t) {
   ScanState& s = state;
-  if (const unsigned char* p = s.tokens) {
-    const unsigned head = *p;
-    const unsigned kind = kMadeKinds[head];
-    if (kind != kMadeOther && (kind != kMadeString || p[1] < 0x80)) {
-      s.menuLine += static_cast<int>(head >> kRecordKindBits);
-      t.kind = static_cast<Tok>(head & 0x1F);
-      t.text.clear();
-      t.integer = 0;
-      t.real = 0.0;
-      t.variable = -1;
-      if (kind == kMadeString) {
-        const std::size_t n = p[1];
-        t.made = std::string_view(reinterpret_cast<const char*>(p + 2), n);
-        t.keyword = -1;
-        s.tokens = p + 2 + n;
-      } else if (kind == kMadeKeyword) {
-        t.made = {};
-        t.keyword = p[1];
-        s.tokens = p + 2;
-      } else {
-        t.made = {};
-        t.keyword = -1;
-        s.tokens = p + 1;
-      }
-      return;
-    }
-    if (ReplayToken(s, t)) return;
-  }
+  if (s.tokens != nullptr && ReplayToken(s, t)) return;
   ScanToken(t);
 }
 

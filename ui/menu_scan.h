@@ -2,6 +2,8 @@
 // the include stack), tokens, layout variables. Private to the library.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -139,10 +141,66 @@ consteval int Keyword(std::string_view word) {
   throw "not a keyword";
 }
 
-ScanState& Scan();
+// The scanner's state: one for the program.
+extern ScanState gScanState;
+inline ScanState& Scan() { return gScanState; }
+
+// The most of the made tokens are read by NextToken itself, in line where
+// the parser asks for them, as ReplayToken (menu_scan.cpp) reads them: by
+// their head byte, a keyword, a punctuation mark, or a string (shorter than
+// 128 characters, its length one byte), with fewer than seven lines counted
+// before it; the others (kMadeOther) are left to NextTokenRest.
+enum MadeKind : unsigned char { kMadeOther, kMadePunct, kMadeKeyword, kMadeString };
+inline constexpr auto kMadeKinds = [] {
+  std::array<unsigned char, 256> kinds{};
+  for (unsigned head = 0; head < 256; ++head) {
+    const unsigned kind = head & 0x1F;
+    if (head >> kRecordKindBits == 7) continue;
+    if (kind == static_cast<unsigned>(Tok::kKeyword)) kinds[head] = kMadeKeyword;
+    else if (kind > static_cast<unsigned>(Tok::kKeyword) && kind <= static_cast<unsigned>(Tok::kEquals))
+      kinds[head] = kMadePunct;
+    else if (kind == static_cast<unsigned>(Tok::kString)) kinds[head] = kMadeString;
+  }
+  return kinds;
+}();
+
+// The tokens NextToken does not read itself: the other made tokens, and
+// those read from the text.
+void NextTokenRest(Token& t);
+
+// The next token into T, whose text keeps its room.
+inline void NextToken(Token& t) {
+  ScanState& s = gScanState;
+  if (const unsigned char* p = s.tokens) {
+    const unsigned head = *p;
+    const unsigned kind = kMadeKinds[head];
+    if (kind != kMadeOther && (kind != kMadeString || p[1] < 0x80)) {
+      s.menuLine += static_cast<int>(head >> kRecordKindBits);
+      t.kind = static_cast<Tok>(head & 0x1F);
+      t.text.clear();
+      t.integer = 0;
+      t.real = 0.0;
+      t.variable = -1;
+      if (kind == kMadeString) {
+        const std::size_t n = p[1];
+        t.made = std::string_view(reinterpret_cast<const char*>(p + 2), n);
+        t.keyword = -1;
+        s.tokens = p + 2 + n;
+      } else if (kind == kMadeKeyword) {
+        t.made = {};
+        t.keyword = p[1];
+        s.tokens = p + 2;
+      } else {
+        t.made = {};
+        t.keyword = -1;
+        s.tokens = p + 1;
+      }
+      return;
+    }
+  }
+  NextTokenRest(t);
+}
 Token NextToken();
-// The same into T, whose text keeps its room.
-void NextToken(Token& t);
 const char* KeywordName(int index);
 int KeywordIndex(const char* word);
 void PushInclude(const std::string& name);
