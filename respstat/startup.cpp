@@ -81,7 +81,8 @@ void RSINIT(int ISCR, int& STATUS) {
     return true;
   };
   for (const auto& [key, value] : kTextKeys) {
-    HBDFTC(key, Chars<72>(value).view(), " ", ierr);
+    // The value cut to 72 characters; HBDFTC pads it with blanks.
+    HBDFTC(key, std::string_view(value).substr(0, 72), " ", ierr);
     if (failed()) return;
   }
   HBDFIC("SCRATCH RIF", ISCR, " ", ierr);
