@@ -197,9 +197,19 @@ class Normal {
   Normal(std::string_view key, int length) : n_(std::min<size_t>(static_cast<size_t>(std::max(length, 0)), kArrayKey)) {
     chars_.fill(' ');
     std::copy_n(key.begin(), std::min(key.size(), n_), chars_.begin());
-    for (size_t i = 0; i < n_; ++i) {
-      const char c = chars_[i];
-      if (c >= 'a' && c <= 'z') chars_[i] = static_cast<char>(c - 'a' + 'A');
+    // Eight characters at a time: a byte from 'a' to 'z' loses 0x20, every
+    // other byte (blanks past the key's length among them) stays.
+    constexpr uint64_t kOnes = 0x0101010101010101ull;
+    constexpr uint64_t kHigh = 0x80 * kOnes;
+    for (size_t at = 0; at < chars_.size(); at += sizeof(uint64_t)) {
+      uint64_t x = 0;
+      std::memcpy(&x, chars_.data() + at, sizeof x);
+      const uint64_t low = x & ~kHigh;
+      const uint64_t fromA = low + (0x80 - 'a') * kOnes;      // high bit: at least 'a'
+      const uint64_t pastZ = low + (0x80 - 'z' - 1) * kOnes;  // high bit: beyond 'z'
+      const uint64_t lower = (fromA ^ pastZ) & ~x & kHigh;
+      x -= lower >> 2;
+      std::memcpy(chars_.data() + at, &x, sizeof x);
     }
   }
   operator std::string_view() const { return {chars_.data(), n_}; }  // NOLINT: used as its text

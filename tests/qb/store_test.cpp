@@ -39,6 +39,18 @@ TEST_F(StoreTest, KeysAreNormalisedAndMissingKeysChangeNothing) {
   HBGETC("LONG TEXT", longOut);
   EXPECT_EQ(std::string(shortOut.span().data(), 12), std::string(12, 'x'));
   EXPECT_EQ(std::string(longOut.span().data(), 100), std::string(79, 'x') + "Y" + std::string(20, ' '));
+  // Only the letters a to z are raised: the characters next to them and
+  // those beyond the first 128 are kept.
+  HBDFIC(
+      "mixed`{~\xe1"
+      "az",
+      5, "", ierr);
+  EXPECT_TRUE(HBEXKY("IC",
+                     "MIXED`{~\xe1"
+                     "AZ"));
+  EXPECT_FALSE(HBEXKY("IC",
+                      "MIXED@[^\xc1"
+                      "AZ"));
   // Kinds are separate name spaces.
   EXPECT_TRUE(HBEXKY("IC", "DISP DEVICE"));
   EXPECT_FALSE(HBEXKY("RC", "DISP DEVICE"));
