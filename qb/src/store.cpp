@@ -84,12 +84,19 @@ class KnownKeys {
   }
   // The slot of WORDS: its entry, or the free slot where it belongs.
   const KnownKey* find(const KnownKey& words) const { return slots_.empty() ? nullptr : &slots_[Slot(words)]; }
-  void insert(const KnownKey& made) {
+  // The slot of WORDS with room for one more entry: its entry, or the free
+  // slot where an entry for it is to be made (fill).
+  KnownKey* place(const KnownKey& words) {
     if (2 * (used_ + 1) > slots_.size()) Grow();
-    KnownKey& slot = slots_[Slot(made)];
-    if (!slot.used) ++used_;
-    slot = made;
-    slot.used = true;
+    return &slots_[Slot(words)];
+  }
+  // Makes the entry of WORDS for record IAREC in the free SLOT that place
+  // gave for them.
+  void fill(KnownKey* slot, const KnownKey& words, int32_t iarec) {
+    *slot = words;
+    slot->iarec = iarec;
+    slot->used = true;
+    ++used_;
   }
 
  private:
@@ -229,13 +236,36 @@ KnownKeys* Known(const Ids& ids) {
   return t < s.known.size() ? &s.known[t] : nullptr;
 }
 
-// A value record made for `key`.
-void Made(const Ids& ids, std::string_view key, int32_t iarec) {
-  auto* known = Known(ids);
-  if (known == nullptr) return;
-  KnownKey made = KnownWords(key);
-  made.iarec = iarec;
-  known->insert(made);
+// A value key looked for by a definition: the record that holds it, or
+// JNOADR; in a batch, also the place where the record made for it is
+// entered (Made).
+struct Looked {
+  int iarec = JNOADR;
+  KnownKeys* known = nullptr;
+  KnownKey* slot = nullptr;
+  KnownKey words;
+};
+
+int Find(const Ids& ids, std::string_view key);
+
+// KEY (16 characters) looked for in the value table of `ids`.
+Looked LookFor(const Ids& ids, std::string_view key) {
+  Looked out;
+  out.known = ids.err == 0 ? Known(ids) : nullptr;
+  if (out.known == nullptr || key.size() != kValueKey) {
+    out.known = nullptr;
+    out.iarec = Find(ids, key);
+    return out;
+  }
+  out.words = KnownWords(key);
+  out.slot = out.known->place(out.words);
+  if (out.slot->used) out.iarec = out.slot->iarec;
+  return out;
+}
+
+// The record IAREC made for the key LOOKED found without record.
+void Made(const Looked& looked, int32_t iarec) {
+  if (looked.known != nullptr) looked.known->fill(looked.slot, looked.words, iarec);
 }
 
 int Find(const Ids& ids, std::string_view key) {
@@ -299,11 +329,11 @@ bool PutNewValue(const Ids& ids, int iarec, std::span<const FieldWords> fields) 
 // Creates a value record with its key, NFL and RES; the record or JNOADR.
 void WriteNewValue(const Ids& ids, int iarec, std::string_view key, std::string_view resword);
 
-int NewValue(const Ids& ids, std::string_view key, std::string_view resword, int& IERR) {
+int NewValue(const Ids& ids, const Looked& looked, std::string_view key, std::string_view resword, int& IERR) {
   int iarec = JNOADR;
   QBRECN(ids.idtab, iarec, IERR);
   if (IERR != 0) return JNOADR;
-  Made(ids, key, iarec);
+  Made(looked, iarec);
   WriteNewValue(ids, iarec, key, resword);
   return iarec;
 }
@@ -570,13 +600,14 @@ void DefineValue(std::string_view key, T value, std::string_view resword, int& i
   ierr = ids.err;
   if (ierr != 0) return;
   const Normal k(key, kValueKey);
-  if (Find(ids, k) != JNOADR) return;
+  const Looked looked = LookFor(ids, k);
+  if (looked.iarec != JNOADR) return;
   if constexpr (std::is_same_v<T, float>) {
     // The record and its words in one go where it can be had.
     int iarec = JNOADR;
     QBRECN(ids.idtab, iarec, ierr);
     if (ierr != 0) return;
-    Made(ids, k, iarec);
+    Made(looked, iarec);
     const std::array<int32_t, 1> nfl{5}, res{IsReset(resword) ? 1 : 0}, v{std::bit_cast<int32_t>(value)};
     const auto words = KeyWords(k);
     const FieldWords fields[] = {
@@ -588,7 +619,7 @@ void DefineValue(std::string_view key, T value, std::string_view resword, int& i
     Typed<T>::Two(JPUT, ids.idtab, iarec, ids.def, def, ids.cur, cur);
     return;
   }
-  const int iarec = NewValue(ids, k, resword, ierr);
+  const int iarec = NewValue(ids, looked, k, resword, ierr);
   if (iarec == JNOADR) return;
   T def = value;
   T cur = value;
@@ -676,11 +707,12 @@ void HBDFIC(std::string_view KEY, int32_t IVAL, std::string_view RESWORD, int& I
   IERR = ids.err;
   if (IERR != 0) return;
   const Normal key(KEY, kValueKey);
-  if (Find(ids, key) != JNOADR) return;
+  const Looked looked = LookFor(ids, key);
+  if (looked.iarec != JNOADR) return;
   int iarec = JNOADR;
   QBRECN(ids.idtab, iarec, IERR);
   if (IERR != 0) return;
-  Made(ids, key, iarec);
+  Made(looked, iarec);
   int32_t nfl = 5;
   int32_t def = IVAL;
   int32_t cur = IVAL;
@@ -711,11 +743,12 @@ void HBDFTC(std::string_view KEY, std::string_view TEXT, std::string_view RESWOR
   IERR = ids.err;
   if (IERR != 0) return;
   const Normal key(KEY, kValueKey);
-  if (Find(ids, key) != JNOADR) return;
+  const Looked looked = LookFor(ids, key);
+  if (looked.iarec != JNOADR) return;
   int iarec = JNOADR;
   QBRECN(ids.idtab, iarec, IERR);
   if (IERR != 0) return;
-  Made(ids, key, iarec);
+  Made(looked, iarec);
   // The value as its 80 characters blank-padded or cut; PackText pads the
   // words with blanks as the padded text would fill them.
   const std::string_view value = TEXT.substr(0, std::min<size_t>(TEXT.size(), kTextValue));
