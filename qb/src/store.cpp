@@ -50,6 +50,7 @@ struct Ids {
   bool resolved = false;
   int err = 0;
   int idtab = 0, nfl = 0, key = 0, def = 0, cur = 0, res = 0, arr = 0;
+  int keyLength = 0;  // QbTextKeyLength of the key field, as resolved
 };
 
 // A value record made in a batch: its key's 16 characters, as two words
@@ -154,6 +155,7 @@ const Ids& Resolve(int t) {
   };
   field("NFL", ids.nfl);
   field("KEY", ids.key);
+  ids.keyLength = QbTextKeyLength(ids.key);
   if (t <= kTC) {
     field("DEF", ids.def);
     field("CUR", ids.cur);
@@ -322,7 +324,7 @@ std::array<int32_t, kValueKey / 4> KeyWords(std::string_view key) {
 // words the calls store. False, with nothing done, where the one go is not
 // to be had: the caller then makes the calls.
 bool PutNewValue(const Ids& ids, int iarec, std::span<const FieldWords> fields) {
-  if (QbTextKeyLength(ids.key) != kValueKey) return false;
+  if (ids.keyLength != kValueKey) return false;
   return QbPutWords(ids.idtab, iarec, fields);
 }
 
