@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -60,13 +61,36 @@ constexpr std::pair<const char*, float> kRealKeys[] = {
     {"DISP ID WavDi4", 0.0f},
 };
 
+// The start-up's arrays, each written whole from position 1.
+constexpr int32_t kZeros[10] = {};
+constexpr int32_t kForwardSpeed[10] = {-1, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+constexpr int32_t kLongTermProbability[10] = {2, 4, 6, 8, 10, 0, 0, 0, 0, 0};
+constexpr int32_t kSpeedReduct[1] = {0};
+constexpr float kLowerFreq[10] = {0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f};
+constexpr float kOnes[10] = {1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
+constexpr float kReturnPeriod[5] = {1.0f, 5.0f, 10.0f, 50.0f, 100.0f};
+
 struct IntArray {
   const char* key;
-  std::vector<int32_t> values;
+  std::span<const int32_t> values;
 };
 struct RealArray {
   const char* key;
-  std::vector<float> values;
+  std::span<const float> values;
+};
+constexpr IntArray kIntArrays[] = {
+    {"MAX_CO_SPEC", kZeros},
+    {"MAX_RE_SPEC", kZeros},
+    {"MAX_ST_RESP", kZeros},
+    {"FORWARD SPEED", kForwardSpeed},
+    {"L_T_PROBABILITY", kLongTermProbability},
+    {"SPEED_REDUCT", kSpeedReduct},
+};
+constexpr RealArray kRealArrays[] = {
+    {"LOWER FREQ", kLowerFreq},
+    {"UPPER FREQ", kOnes},
+    {"CHAR LENGTH", kOnes},
+    {"RETURN PERIOD", kReturnPeriod},
 };
 
 }  // namespace
@@ -81,7 +105,8 @@ void RSINIT(int ISCR, int& STATUS) {
     return true;
   };
   for (const auto& [key, value] : kTextKeys) {
-    HBDFTC(key, Chars<72>(value).view(), " ", ierr);
+    // The value cut to 72 characters; HBDFTC pads it with blanks.
+    HBDFTC(key, std::string_view(value).substr(0, 72), " ", ierr);
     if (failed()) return;
   }
   HBDFIC("SCRATCH RIF", ISCR, " ", ierr);
@@ -94,26 +119,11 @@ void RSINIT(int ISCR, int& STATUS) {
     HBDFRC(key, value, " ", ierr);
     if (failed()) return;
   }
-  const std::vector<int32_t> zeros(10, 0);
-  const IntArray ints[] = {
-      {"MAX_CO_SPEC", zeros},
-      {"MAX_RE_SPEC", zeros},
-      {"MAX_ST_RESP", zeros},
-      {"FORWARD SPEED", {-1, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-      {"L_T_PROBABILITY", {2, 4, 6, 8, 10, 0, 0, 0, 0, 0}},
-      {"SPEED_REDUCT", {0}},
-  };
-  for (const IntArray& a : ints) {
+  for (const IntArray& a : kIntArrays) {
     HBPUIA(a.key, static_cast<int>(a.values.size()), a.values, 1, ierr);
     if (failed()) return;
   }
-  const RealArray reals[] = {
-      {"LOWER FREQ", std::vector<float>(10, 0.1f)},
-      {"UPPER FREQ", std::vector<float>(10, 1.0f)},
-      {"CHAR LENGTH", std::vector<float>(10, 1.0f)},
-      {"RETURN PERIOD", {1.0f, 5.0f, 10.0f, 50.0f, 100.0f}},
-  };
-  for (const RealArray& a : reals) {
+  for (const RealArray& a : kRealArrays) {
     HBPURA(a.key, static_cast<int>(a.values.size()), a.values, 1, ierr);
     if (failed()) return;
   }

@@ -133,8 +133,8 @@ void DefineDefaults(std::string_view PRFX, std::string_view NAME, std::string_vi
         case DefaultSource::kVersionDate: text = VERSDATE; break;
         default: break;
       }
-      Chars<80> work(text.substr(0, std::min<size_t>(text.size(), 80)));
-      HBDFTC(d.key, std::string_view(work.span().data(), 80), d.reset, IERR);
+      // HBDFTC pads or cuts the value to its 80 characters.
+      HBDFTC(d.key, text.substr(0, std::min<size_t>(text.size(), 80)), d.reset, IERR);
     } else if (d.kind == 'I') {
       int32_t v = static_cast<int32_t>(d.value);
       if (d.source == DefaultSource::kDisplay || d.source == DefaultSource::kHardcopy) {

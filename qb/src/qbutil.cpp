@@ -20,23 +20,36 @@ void PackText(std::span<int32_t> words, std::string_view text) {
   // four characters at a time (7 bits each, the first in the high byte),
   // then the word the text ends in, blank-padded, then words of blanks.
   const size_t whole = std::min(words.size(), text.size() / 4);
-  for (size_t w = 0; w < whole; ++w) {
+  const char* const from = text.data();
+  int32_t* const to = words.data();
+  size_t w = 0;
+  // Two words from eight characters at a time: swapping the eight bytes
+  // and then the two halves puts each word's first character in its high
+  // byte with the first word first.
+  for (; w + 2 <= whole; w += 2) {
+    uint64_t v = 0;
+    std::memcpy(&v, from + 4 * w, sizeof v);
+    if constexpr (std::endian::native == std::endian::little) v = std::rotr(__builtin_bswap64(v), 32);
+    v &= 0x7F7F7F7F7F7F7F7Full;
+    std::memcpy(to + w, &v, sizeof v);
+  }
+  const auto one = [&](const char* four) {
     uint32_t v = 0;
-    std::memcpy(&v, text.data() + 4 * w, 4);
+    std::memcpy(&v, four, sizeof v);
     if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap32(v);
-    words[w] = static_cast<int32_t>(v & 0x7F7F7F7Fu);
-  }
-  size_t w = whole;
+    to[w++] = static_cast<int32_t>(v & 0x7F7F7F7Fu);
+  };
+  if (w < whole) one(from + 4 * w);
   if (w < words.size() && 4 * w < text.size()) {
-    uint32_t v = 0;
-    for (size_t b = 0; b < 4; ++b) {
-      const size_t i = 4 * w + b;
-      const unsigned char c = i < text.size() ? static_cast<unsigned char>(text[i]) : ' ';
-      v = (v << 8) | (c & 0x7Fu);
-    }
-    words[w++] = static_cast<int32_t>(v);
+    // The one to three characters left, then blanks.
+    std::array<char, 4> last{' ', ' ', ' ', ' '};
+    const size_t left = text.size() - 4 * w;
+    last[0] = from[4 * w];
+    if (left > 1) last[1] = from[4 * w + 1];
+    if (left > 2) last[2] = from[4 * w + 2];
+    one(last.data());
   }
-  for (; w < words.size(); ++w) words[w] = 0x20202020;
+  std::fill(to + w, to + words.size(), 0x20202020);
 }
 
 void UnpackText(std::span<char> text, std::span<const int32_t> words) {

@@ -50,6 +50,7 @@ struct Ids {
   bool resolved = false;
   int err = 0;
   int idtab = 0, nfl = 0, key = 0, def = 0, cur = 0, res = 0, arr = 0;
+  int keyLength = 0;  // QbTextKeyLength of the key field, as resolved
 };
 
 // A value record made in a batch: its key's 16 characters, as two words
@@ -59,6 +60,7 @@ struct KnownKey {
   uint64_t first = 0;
   uint64_t second = 0;
   int32_t iarec = JNOADR;
+  bool used = false;
 };
 
 // The words of KEY's first 16 characters (fewer padded with zeros).
@@ -71,9 +73,53 @@ KnownKey KnownWords(std::string_view key) {
   return out;
 }
 
-bool Before(const KnownKey& a, const KnownKey& b) {
-  return a.first != b.first ? a.first < b.first : a.second < b.second;
-}
+// The records made in one value table during a batch, by the words of
+// their keys: an open-addressed table (linear probing) kept at most half
+// full, so that a look-up or an entry costs a few probes instead of a
+// search of a sorted list and a shift of its tail.
+class KnownKeys {
+ public:
+  void clear() {
+    slots_.clear();
+    used_ = 0;
+  }
+  // The slot of WORDS: its entry, or the free slot where it belongs.
+  const KnownKey* find(const KnownKey& words) const { return slots_.empty() ? nullptr : &slots_[Slot(words)]; }
+  // The slot of WORDS with room for one more entry: its entry, or the free
+  // slot where an entry for it is to be made (fill).
+  KnownKey* place(const KnownKey& words) {
+    if (2 * (used_ + 1) > slots_.size()) Grow();
+    return &slots_[Slot(words)];
+  }
+  // Makes the entry of WORDS for record IAREC in the free SLOT that place
+  // gave for them.
+  void fill(KnownKey* slot, const KnownKey& words, int32_t iarec) {
+    *slot = words;
+    slot->iarec = iarec;
+    slot->used = true;
+    ++used_;
+  }
+
+ private:
+  static constexpr size_t kFirstSize = 256;
+  size_t Slot(const KnownKey& words) const {
+    const size_t mask = slots_.size() - 1;
+    size_t i =
+        static_cast<size_t>(((words.first * 0x9E3779B97F4A7C15ull) ^ words.second) * 0xFF51AFD7ED558CCDull >> 32) &
+        mask;
+    while (slots_[i].used && (slots_[i].first != words.first || slots_[i].second != words.second)) i = (i + 1) & mask;
+    return i;
+  }
+  void Grow() {
+    std::vector<KnownKey> old = std::move(slots_);
+    slots_.assign(old.empty() ? kFirstSize : 2 * old.size(), KnownKey{});
+    for (const KnownKey& k : old) {
+      if (k.used) slots_[Slot(k)] = k;
+    }
+  }
+  std::vector<KnownKey> slots_;
+  size_t used_ = 0;
+};
 
 struct StoreState {
   int directory = -1;  // the store's directory, -1 until installed
@@ -85,7 +131,7 @@ struct StoreState {
   // tables by their keys (blank-padded, upper case), looked up instead of
   // the tables' key indexes, which are not kept sorted meanwhile.
   bool many = false;
-  std::array<std::vector<KnownKey>, kTC + 1> known{};
+  std::array<KnownKeys, kTC + 1> known{};
 };
 StoreState& State() { return ModuleState<StoreState, Lifetime::Program, ResetLayer::Database>::Get(); }
 
@@ -109,6 +155,7 @@ const Ids& Resolve(int t) {
   };
   field("NFL", ids.nfl);
   field("KEY", ids.key);
+  ids.keyLength = QbTextKeyLength(ids.key);
   if (t <= kTC) {
     field("DEF", ids.def);
     field("CUR", ids.cur);
@@ -119,16 +166,34 @@ const Ids& Resolve(int t) {
   return ids;
 }
 
+// HBSDIR "HB": the store's directory made current, the caller's kept; 0,
+// or -1 when no store is installed.
+int SelectStore() {
+  StoreState& s = State();
+  if (s.selected) return 0;
+  QBCURD(s.savedUnit, s.savedDirectory);
+  s.selected = true;
+  if (s.savedDirectory == s.directory) return 0;
+  if (s.directory == -1) return -1;
+  int ierr = 0;
+  QBDIRC(s.savedUnit, s.directory, ierr);
+  return 0;
+}
+
+// HBSDIR "RESET": the caller's directory current again.
+void RestoreCaller() {
+  StoreState& s = State();
+  if (!s.selected) return;
+  s.selected = false;
+  if (s.savedDirectory == s.directory) return;
+  int ierr = 0;
+  QBDIRC(s.savedUnit, s.savedDirectory, ierr);
+}
+
 // Selects the store's directory for the life of the object.
 struct Bracket {
-  Bracket() {
-    int ival = 0;
-    HBSDIR("HB", ival);
-  }
-  ~Bracket() {
-    int ival = 0;
-    HBSDIR("RESET", ival);
-  }
+  Bracket() { SelectStore(); }
+  ~Bracket() { RestoreCaller(); }
   Bracket(const Bracket&) = delete;
   Bracket& operator=(const Bracket&) = delete;
 };
@@ -141,9 +206,19 @@ class Normal {
   Normal(std::string_view key, int length) : n_(std::min<size_t>(static_cast<size_t>(std::max(length, 0)), kArrayKey)) {
     chars_.fill(' ');
     std::copy_n(key.begin(), std::min(key.size(), n_), chars_.begin());
-    for (size_t i = 0; i < n_; ++i) {
-      const char c = chars_[i];
-      if (c >= 'a' && c <= 'z') chars_[i] = static_cast<char>(c - 'a' + 'A');
+    // Eight characters at a time: a byte from 'a' to 'z' loses 0x20, every
+    // other byte (blanks past the key's length among them) stays.
+    constexpr uint64_t kOnes = 0x0101010101010101ull;
+    constexpr uint64_t kHigh = 0x80 * kOnes;
+    for (size_t at = 0; at < chars_.size(); at += sizeof(uint64_t)) {
+      uint64_t x = 0;
+      std::memcpy(&x, chars_.data() + at, sizeof x);
+      const uint64_t low = x & ~kHigh;
+      const uint64_t fromA = low + (0x80 - 'a') * kOnes;      // high bit: at least 'a'
+      const uint64_t pastZ = low + (0x80 - 'z' - 1) * kOnes;  // high bit: beyond 'z'
+      const uint64_t lower = (fromA ^ pastZ) & ~x & kHigh;
+      x -= lower >> 2;
+      std::memcpy(chars_.data() + at, &x, sizeof x);
     }
   }
   operator std::string_view() const { return {chars_.data(), n_}; }  // NOLINT: used as its text
@@ -156,28 +231,43 @@ class Normal {
 
 // The records by key of the value table of `ids` while HbDefineMany runs;
 // nullptr otherwise.
-std::vector<KnownKey>* Known(const Ids& ids) {
+KnownKeys* Known(const Ids& ids) {
   StoreState& s = State();
   if (!s.many) return nullptr;
-  for (int t = kIC; t <= kTC; ++t) {
-    if (&s.ids[static_cast<size_t>(t)] == &ids) return &s.known[static_cast<size_t>(t)];
+  const auto t = static_cast<size_t>(&ids - s.ids.data());
+  return t < s.known.size() ? &s.known[t] : nullptr;
+}
+
+// A value key looked for by a definition: the record that holds it, or
+// JNOADR; in a batch, also the place where the record made for it is
+// entered (Made).
+struct Looked {
+  int iarec = JNOADR;
+  KnownKeys* known = nullptr;
+  KnownKey* slot = nullptr;
+  KnownKey words;
+};
+
+int Find(const Ids& ids, std::string_view key);
+
+// KEY (16 characters) looked for in the value table of `ids`.
+Looked LookFor(const Ids& ids, std::string_view key) {
+  Looked out;
+  out.known = ids.err == 0 ? Known(ids) : nullptr;
+  if (out.known == nullptr || key.size() != kValueKey) {
+    out.known = nullptr;
+    out.iarec = Find(ids, key);
+    return out;
   }
-  return nullptr;
+  out.words = KnownWords(key);
+  out.slot = out.known->place(out.words);
+  if (out.slot->used) out.iarec = out.slot->iarec;
+  return out;
 }
 
-// The place of the key of WORDS in the records made, kept in the order of
-// their words.
-std::vector<KnownKey>::iterator Place(std::vector<KnownKey>& known, const KnownKey& words) {
-  return std::lower_bound(known.begin(), known.end(), words, Before);
-}
-
-// A value record made for `key`.
-void Made(const Ids& ids, std::string_view key, int32_t iarec) {
-  auto* known = Known(ids);
-  if (known == nullptr) return;
-  KnownKey made = KnownWords(key);
-  made.iarec = iarec;
-  known->insert(Place(*known, made), made);
+// The record IAREC made for the key LOOKED found without record.
+void Made(const Looked& looked, int32_t iarec) {
+  if (looked.known != nullptr) looked.known->fill(looked.slot, looked.words, iarec);
 }
 
 int Find(const Ids& ids, std::string_view key) {
@@ -185,11 +275,9 @@ int Find(const Ids& ids, std::string_view key) {
   if (auto* known = Known(ids)) {
     // A record made holds a key of 16 characters: a key of another length
     // is none of them.
-    const KnownKey words = KnownWords(key);
-    const auto it = Place(*known, words);
-    return key.size() == kValueKey && it != known->end() && it->first == words.first && it->second == words.second
-               ? it->iarec
-               : JNOADR;
+    if (key.size() != kValueKey) return JNOADR;
+    const KnownKey* at = known->find(KnownWords(key));
+    return at != nullptr && at->used ? at->iarec : JNOADR;
   }
   int ipos = 0;
   int iarec = JNOADR;
@@ -221,31 +309,33 @@ void MissingChange(const char* routine, const char* what, std::string_view key, 
 
 bool IsReset(std::string_view word) { return PaddedTrim(word) == "RESET"; }
 
+// The words a value's key of 16 characters is stored in, as the key's
+// call packs them.
+std::array<int32_t, kValueKey / 4> KeyWords(std::string_view key) {
+  std::array<int32_t, kValueKey / 4> words;  // filled by PackText
+  qb::PackText(words, key.substr(0, kValueKey));
+  return words;
+}
+
 // Writes a new value record's key, NFL, default, current value and RES in
 // one go (QbPutWords) as the field writes of the record's definition make
-// them: the key's call, the call of NFL and the value's words of
-// `definition` (FIELDS, the fields of the one call or of two calls), with
-// the words the calls store. False, with nothing done, where the one go is
-// not to be had: the caller then makes the calls.
-bool PutNewValue(const Ids& ids, int iarec, std::string_view key, std::span<const FieldWords> fields) {
-  if (QbTextKeyLength(ids.key) != kValueKey) return false;
-  std::array<int32_t, 4> words{};
-  qb::PackText(words, key.substr(0, kValueKey));
-  std::array<FieldWords, 6> all{};
-  if (fields.size() + 1 > all.size()) return false;
-  all[0] = {ids.key, words};
-  std::copy(fields.begin(), fields.end(), all.begin() + 1);
-  return QbPutWords(ids.idtab, iarec, std::span(all).first(fields.size() + 1));
+// them: FIELDS are the key's call (its words KeyWords), the call of NFL and
+// the value's words (the fields of the one call or of two calls), with the
+// words the calls store. False, with nothing done, where the one go is not
+// to be had: the caller then makes the calls.
+bool PutNewValue(const Ids& ids, int iarec, std::span<const FieldWords> fields) {
+  if (ids.keyLength != kValueKey) return false;
+  return QbPutWords(ids.idtab, iarec, fields);
 }
 
 // Creates a value record with its key, NFL and RES; the record or JNOADR.
 void WriteNewValue(const Ids& ids, int iarec, std::string_view key, std::string_view resword);
 
-int NewValue(const Ids& ids, std::string_view key, std::string_view resword, int& IERR) {
+int NewValue(const Ids& ids, const Looked& looked, std::string_view key, std::string_view resword, int& IERR) {
   int iarec = JNOADR;
   QBRECN(ids.idtab, iarec, IERR);
   if (IERR != 0) return JNOADR;
-  Made(ids, key, iarec);
+  Made(looked, iarec);
   WriteNewValue(ids, iarec, key, resword);
   return iarec;
 }
@@ -351,26 +441,12 @@ void HBSDIR(std::string_view MODE, int& IVAL) {
     return;
   }
   if (mode == "HB") {
-    IVAL = 0;
-    if (s.selected) return;
-    QBCURD(s.savedUnit, s.savedDirectory);
-    s.selected = true;
-    if (s.savedDirectory == s.directory) return;
-    if (s.directory == -1) {
-      IVAL = -1;
-      return;
-    }
-    int ierr = 0;
-    QBDIRC(s.savedUnit, s.directory, ierr);
+    IVAL = SelectStore();
     return;
   }
   if (mode == "RESET") {
     IVAL = 0;
-    if (!s.selected) return;
-    s.selected = false;
-    if (s.savedDirectory == s.directory) return;
-    int ierr = 0;
-    QBDIRC(s.savedUnit, s.savedDirectory, ierr);
+    RestoreCaller();
     return;
   }
   IVAL = -2;
@@ -526,23 +602,26 @@ void DefineValue(std::string_view key, T value, std::string_view resword, int& i
   ierr = ids.err;
   if (ierr != 0) return;
   const Normal k(key, kValueKey);
-  if (Find(ids, k) != JNOADR) return;
+  const Looked looked = LookFor(ids, k);
+  if (looked.iarec != JNOADR) return;
   if constexpr (std::is_same_v<T, float>) {
     // The record and its words in one go where it can be had.
     int iarec = JNOADR;
     QBRECN(ids.idtab, iarec, ierr);
     if (ierr != 0) return;
-    Made(ids, k, iarec);
+    Made(looked, iarec);
     const std::array<int32_t, 1> nfl{5}, res{IsReset(resword) ? 1 : 0}, v{std::bit_cast<int32_t>(value)};
-    const FieldWords fields[] = {{ids.nfl, nfl}, {ids.res, res, 0, true}, {ids.def, v}, {ids.cur, v, 0, true}};
-    if (PutNewValue(ids, iarec, k, fields)) return;
+    const auto words = KeyWords(k);
+    const FieldWords fields[] = {
+        {ids.key, words}, {ids.nfl, nfl}, {ids.res, res, 0, true}, {ids.def, v}, {ids.cur, v, 0, true}};
+    if (PutNewValue(ids, iarec, fields)) return;
     WriteNewValue(ids, iarec, k, resword);
     T def = value;
     T cur = value;
     Typed<T>::Two(JPUT, ids.idtab, iarec, ids.def, def, ids.cur, cur);
     return;
   }
-  const int iarec = NewValue(ids, k, resword, ierr);
+  const int iarec = NewValue(ids, looked, k, resword, ierr);
   if (iarec == JNOADR) return;
   T def = value;
   T cur = value;
@@ -561,7 +640,19 @@ template <typename T>
 void PutArray(std::string_view key, int n, std::span<const T> arr, int ifirst, int& ierr) {
   WriteArray(Typed<T>::kArray, key, n, ifirst, ierr,
              [&](const Ids& ids, int iarec, int op, int pos, int from, int count) {
-               std::vector<T> values(arr.begin() + from, arr.begin() + from + count);
+               // A copy the transfer may write to: on the stack for the
+               // few values of most arrays.
+               constexpr int kFew = 256;
+               std::array<T, kFew> few;
+               std::vector<T> many;
+               std::span<T> values;
+               if (count <= kFew) {
+                 values = std::span(few).first(static_cast<size_t>(count));
+               } else {
+                 many.resize(static_cast<size_t>(count));
+                 values = many;
+               }
+               std::copy_n(arr.begin() + from, count, values.begin());
                int put = count;
                Typed<T>::Array(op, ids.idtab, iarec, ids.arr, pos, put, values);
              });
@@ -618,20 +709,23 @@ void HBDFIC(std::string_view KEY, int32_t IVAL, std::string_view RESWORD, int& I
   IERR = ids.err;
   if (IERR != 0) return;
   const Normal key(KEY, kValueKey);
-  if (Find(ids, key) != JNOADR) return;
+  const Looked looked = LookFor(ids, key);
+  if (looked.iarec != JNOADR) return;
   int iarec = JNOADR;
   QBRECN(ids.idtab, iarec, IERR);
   if (IERR != 0) return;
-  Made(ids, key, iarec);
+  Made(looked, iarec);
   int32_t nfl = 5;
   int32_t def = IVAL;
   int32_t cur = IVAL;
   int32_t res = IsReset(RESWORD) ? 1 : 0;
-  const FieldWords fields[] = {{ids.nfl, std::span(&nfl, 1)},
+  const auto words = KeyWords(key);
+  const FieldWords fields[] = {{ids.key, words},
+                               {ids.nfl, std::span(&nfl, 1)},
                                {ids.def, std::span(&def, 1), 0, true},
                                {ids.cur, std::span(&cur, 1), 0, true},
                                {ids.res, std::span(&res, 1), 0, true}};
-  if (PutNewValue(ids, iarec, key, fields)) return;
+  if (PutNewValue(ids, iarec, fields)) return;
   Chars<kValueKey> k(key);
   int n = kValueKey;
   QBFC1(JPUT, ids.idtab, iarec, ids.key, k, n);
@@ -651,21 +745,27 @@ void HBDFTC(std::string_view KEY, std::string_view TEXT, std::string_view RESWOR
   IERR = ids.err;
   if (IERR != 0) return;
   const Normal key(KEY, kValueKey);
-  if (Find(ids, key) != JNOADR) return;
+  const Looked looked = LookFor(ids, key);
+  if (looked.iarec != JNOADR) return;
   int iarec = JNOADR;
   QBRECN(ids.idtab, iarec, IERR);
   if (IERR != 0) return;
-  Made(ids, key, iarec);
-  Chars<kTextValue> def(TEXT.substr(0, std::min<size_t>(TEXT.size(), kTextValue)));
-  Chars<kTextValue> cur = def;
+  Made(looked, iarec);
+  // The value as its 80 characters blank-padded or cut; PackText pads the
+  // words with blanks as the padded text would fill them.
+  const std::string_view value = TEXT.substr(0, std::min<size_t>(TEXT.size(), kTextValue));
   if (qb::Fld(ids.def, qb::kFdLSFLD) >= kTextValue && qb::Fld(ids.cur, qb::kFdLSFLD) >= kTextValue) {
     const std::array<int32_t, 1> nfl{5}, res{IsReset(RESWORD) ? 1 : 0};
-    std::array<int32_t, kTextValue / 4> text{};
-    qb::PackText(text, def.view());
-    const FieldWords fields[] = {{ids.nfl, nfl}, {ids.res, res, 0, true}, {ids.def, text}, {ids.cur, text, 0, true}};
-    if (PutNewValue(ids, iarec, key, fields)) return;
+    std::array<int32_t, kTextValue / 4> text;  // filled by PackText
+    qb::PackText(text, value);
+    const auto words = KeyWords(key);
+    const FieldWords fields[] = {
+        {ids.key, words}, {ids.nfl, nfl}, {ids.res, res, 0, true}, {ids.def, text}, {ids.cur, text, 0, true}};
+    if (PutNewValue(ids, iarec, fields)) return;
   }
   WriteNewValue(ids, iarec, key, RESWORD);
+  Chars<kTextValue> def(value);
+  Chars<kTextValue> cur = def;
   int n1 = kTextValue;
   int n2 = kTextValue;
   QBFC2(JPUT, ids.idtab, iarec, ids.def, def, n1, ids.cur, cur, n2);

@@ -253,9 +253,19 @@ TEST_F(Schema, NamesMatchWhateverPadsThem) {
 }
 
 TEST(Texts, PackAsTheCharacterRoutinePacksThem) {
-  const std::string_view texts[] = {"", "A", "ABC", "ABCD", "ABCDE", "ABCDEFGH", "ABCDEFGHIJ", "\xC1\xFF\x80\x7F\xE9z"};
+  const std::string_view texts[] = {"",
+                                    "A",
+                                    "ABC",
+                                    "ABCD",
+                                    "ABCDE",
+                                    "ABCDEFGH",
+                                    "ABCDEFGHIJ",
+                                    "\xC1\xFF\x80\x7F\xE9z",
+                                    "ABCDEFGHIJKLMNOPQ",
+                                    "abcdefgh\xC1\xFF\x80\x7F\xE9z 0123456789ABCDEF",
+                                    "The words of eighty characters: a text value as the store holds it, padded   "};
   for (std::string_view text : texts) {
-    for (size_t n : {0, 1, 2, 3, 4}) {
+    for (size_t n : {0, 1, 2, 3, 4, 5, 6, 7, 9, 20, 24}) {
       std::vector<int32_t> packed(n, 7), expected(n, 7);
       qb::PackText(packed, text);
       CHRWRD(expected, text, static_cast<int>(n));

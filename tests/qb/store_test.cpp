@@ -1,5 +1,7 @@
 // The keyed settings store: keys, missing keys, definitions, the directory
 // bracket, arrays and deletion by pattern.
+#include <cctype>
+
 #include "tests/qb/store_fixture.h"
 
 namespace korvel::qbtest {
@@ -37,6 +39,18 @@ TEST_F(StoreTest, KeysAreNormalisedAndMissingKeysChangeNothing) {
   HBGETC("LONG TEXT", longOut);
   EXPECT_EQ(std::string(shortOut.span().data(), 12), std::string(12, 'x'));
   EXPECT_EQ(std::string(longOut.span().data(), 100), std::string(79, 'x') + "Y" + std::string(20, ' '));
+  // Only the letters a to z are raised: the characters next to them and
+  // those beyond the first 128 are kept.
+  HBDFIC(
+      "mixed`{~\xe1"
+      "az",
+      5, "", ierr);
+  EXPECT_TRUE(HBEXKY("IC",
+                     "MIXED`{~\xe1"
+                     "AZ"));
+  EXPECT_FALSE(HBEXKY("IC",
+                      "MIXED@[^\xc1"
+                      "AZ"));
   // Kinds are separate name spaces.
   EXPECT_TRUE(HBEXKY("IC", "DISP DEVICE"));
   EXPECT_FALSE(HBEXKY("RC", "DISP DEVICE"));
@@ -201,6 +215,76 @@ TEST_F(StoreTest, ABatchOfValuesHoldsWhatValuesDefinedOneByOneHold) {
   EXPECT_EQ(batch.words.size(), 4u * 3 * 5);
   EXPECT_EQ(batch.words, oneByOne.words);
   EXPECT_EQ(batch.accesses, oneByOne.accesses);
+}
+
+// A batch larger than the few keys of the other cases: every key made is
+// found again inside the batch and after it, a second definition of a key
+// (in another case, or longer than 16 characters) leaves the first value,
+// and a key that differs from one made only in its last character is a key
+// of its own.
+TEST_F(StoreTest, ABatchOfManyKeysFindsEachKeyItMade) {
+  Bring(true, false);
+  constexpr int kKeys = 700;
+  const auto key = [](int i) { return "MANY KEY " + std::to_string(100000 + i); };  // 15 characters
+  int inside = 0;
+  HbDefineMany([&] {
+    int e = 0;
+    for (int i = 0; i < kKeys; ++i) {
+      HBDFIC(key(i), i, "", e);
+      HBDFTC(key(i), "text " + std::to_string(i), "", e);
+      ASSERT_EQ(e, 0);
+    }
+    for (int i = 0; i < kKeys; ++i) {
+      std::string lower = key(i);
+      for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      HBDFIC(lower, -1, "", e);
+      HBDFIC(key(i) + " and more", -2, "", e);
+      int32_t v = -3;
+      HBGEIC(key(i), v);
+      if (v == i) ++inside;
+    }
+    EXPECT_FALSE(HBEXKY("IC", "MANY KEY 1000000"));
+    EXPECT_TRUE(HBEXKY("IC", "MANY KEY 100000"));
+  });
+  EXPECT_EQ(inside, kKeys);
+  int after = 0;
+  for (int i = 0; i < kKeys; ++i) {
+    int32_t v = -3;
+    HBGEIC(key(i), v);
+    Chars<20> text;
+    HBGETC(key(i), text);
+    if (v == i && text.trimmed() == "text " + std::to_string(i)) ++after;
+  }
+  EXPECT_EQ(after, kKeys);
+}
+
+// Arrays longer than the few values the put copies on the stack are
+// written and read back whole, at a position and appended.
+TEST_F(StoreTest, LongArraysAreWrittenWhole) {
+  Bring(true, false);
+  std::vector<int32_t> values(1000);
+  for (size_t i = 0; i < values.size(); ++i) values[i] = static_cast<int32_t>(3 * i + 1);
+  std::vector<float> reals(600);
+  for (size_t i = 0; i < reals.size(); ++i) reals[i] = 0.5f * static_cast<float>(i);
+  int ierr = 0;
+  HBPUIA("LONG INTS", 1000, values, 1, ierr);
+  ASSERT_EQ(ierr, 0);
+  HBPUIA("LONG INTS", 300, std::span(values).subspan(700), 900, ierr);  // 100 over, 200 appended
+  ASSERT_EQ(ierr, 0);
+  HBPURA("LONG REALS", 600, reals, 1, ierr);
+  ASSERT_EQ(ierr, 0);
+  std::vector<int32_t> ints(1200, 0);
+  int n = 0;
+  HBGEIA("LONG INTS", 1200, 1, n, ints, ierr);
+  ASSERT_EQ(n, 1199);
+  std::vector<int32_t> want(values.begin(), values.begin() + 899);
+  want.insert(want.end(), values.begin() + 700, values.end());
+  EXPECT_EQ(std::vector<int32_t>(ints.begin(), ints.begin() + n), want);
+  std::vector<float> got(600, 0.0f);
+  n = 0;
+  HBGERA("LONG REALS", 600, 1, n, got, ierr);
+  EXPECT_EQ(n, 600);
+  EXPECT_EQ(got, reals);
 }
 
 TEST_F(StoreTest, ArraysReadAndWriteByPosition) {
