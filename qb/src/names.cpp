@@ -266,6 +266,24 @@ int64_t ResidentAt(int32_t iarec) {
 // The words [at, at + n) lie in the area.
 bool InArea(int64_t at, int n) { return qb::InArea(at) && qb::InArea(at + n - 1); }
 
+// The accesses and page operations of WRITES field writes in a row to the
+// resident record IAREC of table IDTAB, nothing paged in between: each
+// counts an access, touches the page and marks it changed. The frame is
+// looked up once when QBPAGE would take each operation inline.
+void CountedWrites(int idtab, int32_t iarec, int writes) {
+  if (W(qb::kICHCK) >= 4) Rca(idtab, qb::kStNAREC) += writes;
+  const int64_t f = qb::ResidentFrame(iarec);
+  if (f < 0) {
+    for (int k = 0; k < writes; ++k) {
+      QBPAGE(JPT, iarec);
+      QBPAGE(JPDT, iarec);
+    }
+    return;
+  }
+  qb::gPageCache.cd[f] = -1;
+  for (int k = 0; k < 2 * writes; ++k) qb::TickFrame(f);
+}
+
 // Writes the key and the triple of a registry record just made, as the
 // field writes of the record routines do: the same accesses counted, the
 // same page stamps and the key index told of the key's change. False, with
@@ -288,10 +306,11 @@ bool WriteNewRecord(int32_t iarec, const PackedName& key, const std::array<int32
     QBIKYX(s.idTable, iarec, r + keyOffset, s.keyField, 4, key.data(), false, status);
     r = ResidentAt(iarec);
     if (r != qb::kUndefined && InArea(r + keyOffset, 4) && InArea(r + tripleOffset, 3)) {
-      qb::CountAccess(s.idTable);
-      QBPAGE(JPT, iarec);
+      // The key and then the triple (below), written in place.
       std::copy(key.begin(), key.end(), &W(r + keyOffset));
-      QBPAGE(JPDT, iarec);
+      std::copy(triple.begin(), triple.end(), &W(r + tripleOffset));
+      CountedWrites(s.idTable, iarec, 2);
+      return true;
     } else {
       // The page went out meanwhile: the fields are located the full way.
       int64_t first = 0, last = 0;
@@ -307,10 +326,8 @@ bool WriteNewRecord(int32_t iarec, const PackedName& key, const std::array<int32
     }
   }
   // The triple, a fixed array of three words.
-  qb::CountAccess(s.idTable);
-  QBPAGE(JPT, iarec);
   std::copy(triple.begin(), triple.end(), &W(r + tripleOffset));
-  QBPAGE(JPDT, iarec);
+  CountedWrites(s.idTable, iarec, 1);
   return true;
 }
 
