@@ -1984,14 +1984,12 @@ void QBIKYD(bool MOVE, int NKEYS, int IDTAB, int N, int IAREC) {
   }
 }
 
-void QBIKYA(int IDTAB, int IAREC, int& STATUS) {
-  STATUS = 0;
-  // The table's key fields and their directions as kept for its
-  // definitions, else worked out here.
-  const EntryFieldsState::Table* kept = KeptEntryFields(IDTAB);
-  KeyFieldList list = kept != nullptr ? KeyFieldList{} : NewRecordKeyFields(IDTAB);
-  const std::span<const int> fields =
-      kept != nullptr ? std::span<const int>(kept->fields).first(kept->count) : std::span<const int>(list.items());
+namespace {
+
+// QBIKYA for the key fields FIELDS of table IDTAB, with their directions as
+// KEPT keeps them when given.
+void EnterNewRecord(const EntryFieldsState::Table* kept, std::span<const int> fields, int IDTAB, int IAREC,
+                    int& STATUS) {
   if (fields.empty()) return;
   const int n = Rca(IDTAB, qb::kStNOREC);
   QBPAGE(JPF, IAREC);
@@ -2013,6 +2011,20 @@ void QBIKYA(int IDTAB, int IAREC, int& STATUS) {
   GiveFirstKeys(fields, IDTAB, IAREC, n);
   AppendToCopies(plans.items(), IAREC, n);
   QBPAGE(JPRDT, IAREC);
+}
+
+}  // namespace
+
+void QBIKYA(int IDTAB, int IAREC, int& STATUS) {
+  STATUS = 0;
+  // The table's key fields and their directions as kept for its
+  // definitions, else worked out here.
+  if (const EntryFieldsState::Table* kept = KeptEntryFields(IDTAB)) {
+    EnterNewRecord(kept, std::span<const int>(kept->fields).first(kept->count), IDTAB, IAREC, STATUS);
+    return;
+  }
+  KeyFieldList list = NewRecordKeyFields(IDTAB);
+  EnterNewRecord(nullptr, list.items(), IDTAB, IAREC, STATUS);
 }
 
 }  // namespace korvel
