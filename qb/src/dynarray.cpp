@@ -265,7 +265,7 @@ bool NewChunk(const VarIds& v, int field, int k, Descriptor& d, bool entries, in
     const int64_t link = run.link;
     if (r != kUndefined && link >= 1 && link <= qb::Blk(r, qb::kBkLW) - 2) {
       W(r + link) = chunk;
-      QBPAGE(JPDT, d[5]);
+      qb::PageOp(JPDT, d[5]);
       ++accesses;
     } else {
       const std::array<int32_t, 1> word{chunk};
@@ -353,7 +353,7 @@ void Numeric(int jop, int idtab, int iarec, int idfld, int ipos, int& n, std::sp
       }
       ++made;
       std::copy_n(values.data() + done, k, &W(first));
-      QBPAGE(JPDT, chunk);
+      qb::PageOp(JPDT, chunk);
       done += k;
     }
     Appended(v, idtab, iarec, idfld, d, made, accesses);

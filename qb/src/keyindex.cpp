@@ -1649,7 +1649,7 @@ bool EnterInLastLeavesOf(std::span<const int> fields, std::span<const Directions
         if (!path.Get(n, leaf)) continue;
       }
       W(leaf.base + n) = iarec;
-      QBPAGE(JPDT, leaf.block);
+      qb::PageOp(JPDT, leaf.block);
       if (d == 0 && qb::gArea.epoch == epoch) {
         forwardLeaf = leaf;
         forwardEpoch = epoch;
@@ -1992,9 +1992,9 @@ void EnterNewRecord(const EntryFieldsState::Table* kept, std::span<const int> fi
                     int& STATUS) {
   if (fields.empty()) return;
   const int n = Rca(IDTAB, qb::kStNOREC);
-  QBPAGE(JPF, IAREC);
+  qb::PageOp(JPF, IAREC);
   if (kept != nullptr ? EnterInLastLeaves(*kept, IDTAB, IAREC, n) : EnterInLastLeaves(fields, IDTAB, IAREC, n)) {
-    QBPAGE(JPRDT, IAREC);
+    qb::PageOp(JPRDT, IAREC);
     return;
   }
   EntryPlans plans;
@@ -2010,7 +2010,7 @@ void EnterNewRecord(const EntryFieldsState::Table* kept, std::span<const int> fi
   for (const EntryPlan& plan : plans.items()) Rca(plan.ix.iktab, qb::kStNLEVL) = plan.newLevels;
   GiveFirstKeys(fields, IDTAB, IAREC, n);
   AppendToCopies(plans.items(), IAREC, n);
-  QBPAGE(JPRDT, IAREC);
+  qb::PageOp(JPRDT, IAREC);
 }
 
 }  // namespace

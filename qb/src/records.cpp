@@ -520,8 +520,11 @@ bool QbVariableRun::Holds(int IDTAB, int NVFLD, std::span<const int32_t> ASZFLD,
     return false;
   const auto n = static_cast<size_t>(NVFLD);
   if (ASZFLD.size() < n || AIDFLD.size() < n) return false;
-  return std::equal(sizes_.begin(), sizes_.end(), ASZFLD.begin()) &&
-         std::equal(ids_.begin(), ids_.end(), AIDFLD.begin());
+  // The usual few sizes and fields, compared in one pass.
+  for (size_t i = 0; i < sizes_.size(); ++i) {
+    if (sizes_[i] != ASZFLD[i] || ids_[i] != AIDFLD[i]) return false;
+  }
+  return true;
 }
 
 void QbVariableRun::Make(int IDTAB, int NVFLD, std::span<const int32_t> ASZFLD, std::span<const int32_t> AIDFLD,
@@ -539,7 +542,7 @@ void QbVariableRun::Make(int IDTAB, int NVFLD, std::span<const int32_t> ASZFLD, 
     const auto kept = static_cast<int64_t>(data_.size());
     if (lw == lw_ && qb::InArea(r + 5) && qb::InArea(r + 4 + kept)) {
       std::copy(data_.begin(), data_.end(), &W(r + 5));
-      QBPAGE(JPDT, iarec);
+      qb::PageOp(JPDT, iarec);
     } else {
       // A larger block (from the free list): zeros, the kept words and
       // then the address fields over the whole block, as QBRECV leaves it.

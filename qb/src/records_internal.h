@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "qb/src/jcon.h"
+#include "qb/src/pagearea.h"
 #include "qb/src/qbint.h"
 
 namespace korvel::qb {
@@ -22,6 +23,14 @@ namespace korvel::qb {
 inline constexpr int kBlockHeader = 5;
 
 inline bool HaveDirectory() { return Initialised() && CurrentSlot() >= 1; }
+
+// QBPAGE taken in place where the operation is known, for the page
+// operations made once or more for every record made: a resident page of
+// the current directory without a call, anything else the full way.
+[[gnu::always_inline]] inline void PageOp(int jop, int iarec) {
+  if (!PageFast(jop, iarec)) [[unlikely]]
+    PageSlow(jop, iarec);
+}
 
 // Index in the page area of the word at record address `iarec` (its page is
 // brought in when needed, as many pages as `nwords` asks); kUndefined when it
