@@ -429,6 +429,35 @@ void DEDCID(int& IERR) {
   }
 }
 
+namespace {
+
+// QBGTID's look-up of NAME once the registry was found usable and its cache
+// refreshed: the name's triple, false when it is not registered.
+bool LookUp(std::string_view NAME, std::array<int32_t, 3>& triple) {
+  RegistryState& s = State();
+  const bool cached = std::get<0>(s.stamp) != -1 && s.keyField >= 1 && Fld(s.keyField, qb::kFdLSFLD) == 16;
+  std::array<int32_t, 4> packed{};
+  if (cached) {
+    packed = PackedKey(NAME);
+    if (const auto* t = s.resolved.Find(packed)) {
+      triple = *t;
+      return true;
+    }
+  }
+  std::string name(NAME.substr(0, 80));
+  name.resize(80, ' ');
+  int ipos = 0;
+  int iarec = JNOADR;
+  QBKCH1(s.idTable, s.keyField, name, ipos, iarec);
+  std::array<int32_t, 3> t{};
+  if (iarec == JNOADR || !ReadTriple(iarec, t)) return false;
+  if (cached) s.resolved.Add(packed, t);
+  triple = t;
+  return true;
+}
+
+}  // namespace
+
 void QBGTID(std::string_view NAME, int& IDTAB, int& IDFLD, int& KIND, int& IERR) {
   IERR = 0;
   if (!RegistryUsable()) {
@@ -438,37 +467,30 @@ void QBGTID(std::string_view NAME, int& IDTAB, int& IDFLD, int& KIND, int& IERR)
   // A name resolved before under the registry as it stands is not looked
   // up again (the registry's records change only as records are added,
   // which moves the stamp on). The key's words are the name's first 16
-  // characters, blank-padded, as the look-up below packs them.
+  // characters, blank-padded, as the look-up packs them.
   Refresh(true);
-  RegistryState& s = State();
-  const bool cached = std::get<0>(s.stamp) != -1 && s.keyField >= 1 && Fld(s.keyField, qb::kFdLSFLD) == 16;
-  std::array<int32_t, 4> packed{};
-  if (cached) {
-    packed = PackedKey(NAME);
-    if (const auto* t = s.resolved.Find(packed)) {
-      IDTAB = (*t)[0];
-      IDFLD = (*t)[1];
-      KIND = (*t)[2];
-      return;
-    }
-  }
-  std::string name(NAME.substr(0, 80));
-  name.resize(80, ' ');
-  int ipos = 0;
-  int iarec = JNOADR;
-  QBKCH1(s.idTable, s.keyField, name, ipos, iarec);
   std::array<int32_t, 3> t{};
-  if (iarec == JNOADR || !ReadTriple(iarec, t)) {
+  if (!LookUp(NAME, t)) {
     IERR = -1;
     return;
   }
-  if (cached) s.resolved.Add(packed, t);
   IDTAB = t[0];
   IDFLD = t[1];
   KIND = t[2];
 }
 
 namespace qb {
+
+size_t LookUpNames(std::span<const std::string_view> names, std::span<std::array<int32_t, 3>> triples) {
+  // A look-up reads the registry and changes neither its definitions nor
+  // its records: the registry found usable and its cache refreshed for the
+  // first name hold for the others.
+  if (!RegistryUsable()) return 0;
+  Refresh(true);
+  size_t found = 0;
+  while (found < names.size() && found < triples.size() && LookUp(names[found], triples[found])) ++found;
+  return found;
+}
 
 std::vector<DynamicField> DynamicFields(int idtab) {
   Refresh();

@@ -10,8 +10,11 @@
 //   LW      own address again (minus it in a free block)
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "qb/src/jcon.h"
@@ -215,6 +218,11 @@ struct DynamicField {
 };
 std::vector<DynamicField> DynamicFields(int idtab);
 int32_t FirstRegistryRecord(int idtab);
+
+// QBGTID for each of NAMES in turn, the triples (table, field, kind) into
+// TRIPLES, up to the first name that is not registered: the count of names
+// resolved (0 when the registry is not usable).
+size_t LookUpNames(std::span<const std::string_view> names, std::span<std::array<int32_t, 3>> triples);
 
 // The registry's cache is dropped: a directory was opened into a slot or
 // closed (its records may be other ones under the same counts).
