@@ -1657,7 +1657,8 @@ bool EnterInLastLeavesOf(std::span<const int> fields, std::span<const Directions
     }
     // The first key value, as FirstKeyValue gives it.
     const int f = fields[i];
-    qb::KeyBuffer key(forward.nw);
+    // Every word of the value is set below.
+    qb::KeyBuffer key(forward.nw, qb::KeyBuffer::Unset{});
     std::span<int32_t> value = key.span();
     const int32_t* last = nullptr;
     if (copies[0] != nullptr && copies[0]->n > 0) {
@@ -1681,6 +1682,7 @@ bool EnterInLastLeavesOf(std::span<const int> fields, std::span<const Directions
     const int kind = kinds != nullptr ? kinds[i] : Fld(f, qb::kFdKDFLD);
     if (kind == JIKEY || kind == JAKEY) {
       value[0] = last == nullptr ? 1 : (last[0] == JMXINT ? JMXINT : last[0] + 1);
+      std::fill(value.begin() + 1, value.end(), 0);
     } else if (kind == JCKEY) {
       std::fill(value.begin(), value.end(), 0x7E7E7E7E);
       if (last != nullptr && qb::CompareKeys(last, value.data(), forward.nw, false) > 0)

@@ -266,6 +266,20 @@ int64_t ResidentAt(int32_t iarec) {
 // The words [at, at + n) lie in the area.
 bool InArea(int64_t at, int n) { return qb::InArea(at) && qb::InArea(at + n - 1); }
 
+// The few words of a key or a triple against, or into, the area's words at
+// TO, word by word.
+template <size_t N>
+bool SameWords(const std::array<int32_t, N>& words, const int32_t* to) {
+  for (size_t w = 0; w < N; ++w) {
+    if (to[w] != words[w]) return false;
+  }
+  return true;
+}
+template <size_t N>
+void PutWords(const std::array<int32_t, N>& words, int32_t* to) {
+  for (size_t w = 0; w < N; ++w) to[w] = words[w];
+}
+
 // The accesses and page operations of WRITES field writes in a row to the
 // resident record IAREC of table IDTAB, nothing paged in between: each
 // counts an access, touches the page and marks it changed. The frame is
@@ -301,14 +315,14 @@ bool WriteNewRecord(int32_t iarec, const PackedName& key, const std::array<int32
   // find the stored key, another after the index has moved the entry.
   qb::CountAccess(s.idTable);
   QBPAGE(JPT, iarec);
-  if (!std::equal(key.begin(), key.end(), &W(r + keyOffset))) {
+  if (!SameWords(key, qb::gArea.words + (r + keyOffset - 1))) {
     int status = 0;
     QBIKYX(s.idTable, iarec, r + keyOffset, s.keyField, 4, key.data(), false, status);
     r = ResidentAt(iarec);
     if (r != qb::kUndefined && InArea(r + keyOffset, 4) && InArea(r + tripleOffset, 3)) {
       // The key and then the triple (below), written in place.
-      std::copy(key.begin(), key.end(), &W(r + keyOffset));
-      std::copy(triple.begin(), triple.end(), &W(r + tripleOffset));
+      PutWords(key, qb::gArea.words + (r + keyOffset - 1));
+      PutWords(triple, qb::gArea.words + (r + tripleOffset - 1));
       CountedWrites(s.idTable, iarec, 2);
       return true;
     } else {
@@ -326,7 +340,7 @@ bool WriteNewRecord(int32_t iarec, const PackedName& key, const std::array<int32
     }
   }
   // The triple, a fixed array of three words.
-  std::copy(triple.begin(), triple.end(), &W(r + tripleOffset));
+  PutWords(triple, qb::gArea.words + (r + tripleOffset - 1));
   CountedWrites(s.idTable, iarec, 1);
   return true;
 }

@@ -156,6 +156,12 @@ class KeyBuffer {
       for (int i = 0; i < n_; ++i) small_[i] = 0;
     }
   }
+  // Room for NW words that the caller sets in full before it reads them
+  // (the heap's words, for a long key, are zeroed all the same).
+  struct Unset {};
+  KeyBuffer(int nw, Unset) : n_(nw < 1 ? 1 : nw) {
+    if (n_ > kInline) heap_.assign(static_cast<size_t>(n_), 0);
+  }
   KeyBuffer(int nw, std::span<const int32_t> from) : KeyBuffer(nw) {
     const size_t k = from.size() < static_cast<size_t>(n_) ? from.size() : static_cast<size_t>(n_);
     for (size_t i = 0; i < k; ++i) data()[i] = from[i];
