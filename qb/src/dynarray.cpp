@@ -46,19 +46,16 @@ struct VarIds {
 
 // The identifiers of "VAR" and its fields in the current directory, found
 // by name; false when the directory has no registered "VAR".
+// (QBGTID for each name in turn, up to the first that is not registered.)
 bool Var(VarIds& v) {
-  int kind = 0;
-  int ierr = 0;
-  int t = 0;
-  QBGTID("VAR.POINT", t, v.point, kind, ierr);
-  if (ierr != 0) return false;
-  v.table = t;
-  int t2 = 0;
-  QBGTID("VAR.INT", t2, v.integer, kind, ierr);
-  if (ierr == 0) QBGTID("VAR.REA", t2, v.real, kind, ierr);
-  if (ierr == 0) QBGTID("VAR.DBL", t2, v.dbl, kind, ierr);
-  if (ierr == 0) QBGTID("VAR.CHR", t2, v.chr, kind, ierr);
-  return ierr == 0 && v.table >= 1 && v.table <= qb::Dir(qb::kDcMXTAB);
+  static constexpr std::array<std::string_view, 5> kNames{"VAR.POINT", "VAR.INT", "VAR.REA", "VAR.DBL", "VAR.CHR"};
+  std::array<std::array<int32_t, 3>, kNames.size()> triples;
+  const size_t found = qb::LookUpNames(kNames, triples);
+  int* const fields[] = {&v.point, &v.integer, &v.real, &v.dbl, &v.chr};
+  for (size_t i = 0; i < found; ++i) *fields[i] = triples[i][1];
+  if (found == 0) return false;
+  v.table = triples[0][0];
+  return found == kNames.size() && v.table >= 1 && v.table <= qb::Dir(qb::kDcMXTAB);
 }
 
 int DataField(const VarIds& v, int kind) {
@@ -265,7 +262,7 @@ bool NewChunk(const VarIds& v, int field, int k, Descriptor& d, bool entries, in
     const int64_t link = run.link;
     if (r != kUndefined && link >= 1 && link <= qb::Blk(r, qb::kBkLW) - 2) {
       W(r + link) = chunk;
-      QBPAGE(JPDT, d[5]);
+      qb::PageOp(JPDT, d[5]);
       ++accesses;
     } else {
       const std::array<int32_t, 1> word{chunk};
@@ -353,7 +350,7 @@ void Numeric(int jop, int idtab, int iarec, int idfld, int ipos, int& n, std::sp
       }
       ++made;
       std::copy_n(values.data() + done, k, &W(first));
-      QBPAGE(JPDT, chunk);
+      qb::PageOp(JPDT, chunk);
       done += k;
     }
     Appended(v, idtab, iarec, idfld, d, made, accesses);

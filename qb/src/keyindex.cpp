@@ -1649,7 +1649,7 @@ bool EnterInLastLeavesOf(std::span<const int> fields, std::span<const Directions
         if (!path.Get(n, leaf)) continue;
       }
       W(leaf.base + n) = iarec;
-      QBPAGE(JPDT, leaf.block);
+      qb::PageOp(JPDT, leaf.block);
       if (d == 0 && qb::gArea.epoch == epoch) {
         forwardLeaf = leaf;
         forwardEpoch = epoch;
@@ -1657,7 +1657,8 @@ bool EnterInLastLeavesOf(std::span<const int> fields, std::span<const Directions
     }
     // The first key value, as FirstKeyValue gives it.
     const int f = fields[i];
-    qb::KeyBuffer key(forward.nw);
+    // Every word of the value is set below.
+    qb::KeyBuffer key(forward.nw, qb::KeyBuffer::Unset{});
     std::span<int32_t> value = key.span();
     const int32_t* last = nullptr;
     if (copies[0] != nullptr && copies[0]->n > 0) {
@@ -1681,6 +1682,7 @@ bool EnterInLastLeavesOf(std::span<const int> fields, std::span<const Directions
     const int kind = kinds != nullptr ? kinds[i] : Fld(f, qb::kFdKDFLD);
     if (kind == JIKEY || kind == JAKEY) {
       value[0] = last == nullptr ? 1 : (last[0] == JMXINT ? JMXINT : last[0] + 1);
+      std::fill(value.begin() + 1, value.end(), 0);
     } else if (kind == JCKEY) {
       std::fill(value.begin(), value.end(), 0x7E7E7E7E);
       if (last != nullptr && qb::CompareKeys(last, value.data(), forward.nw, false) > 0)
@@ -1984,19 +1986,17 @@ void QBIKYD(bool MOVE, int NKEYS, int IDTAB, int N, int IAREC) {
   }
 }
 
-void QBIKYA(int IDTAB, int IAREC, int& STATUS) {
-  STATUS = 0;
-  // The table's key fields and their directions as kept for its
-  // definitions, else worked out here.
-  const EntryFieldsState::Table* kept = KeptEntryFields(IDTAB);
-  KeyFieldList list = kept != nullptr ? KeyFieldList{} : NewRecordKeyFields(IDTAB);
-  const std::span<const int> fields =
-      kept != nullptr ? std::span<const int>(kept->fields).first(kept->count) : std::span<const int>(list.items());
+namespace {
+
+// QBIKYA for the key fields FIELDS of table IDTAB, with their directions as
+// KEPT keeps them when given.
+void EnterNewRecord(const EntryFieldsState::Table* kept, std::span<const int> fields, int IDTAB, int IAREC,
+                    int& STATUS) {
   if (fields.empty()) return;
   const int n = Rca(IDTAB, qb::kStNOREC);
-  QBPAGE(JPF, IAREC);
+  qb::PageOp(JPF, IAREC);
   if (kept != nullptr ? EnterInLastLeaves(*kept, IDTAB, IAREC, n) : EnterInLastLeaves(fields, IDTAB, IAREC, n)) {
-    QBPAGE(JPRDT, IAREC);
+    qb::PageOp(JPRDT, IAREC);
     return;
   }
   EntryPlans plans;
@@ -2012,7 +2012,21 @@ void QBIKYA(int IDTAB, int IAREC, int& STATUS) {
   for (const EntryPlan& plan : plans.items()) Rca(plan.ix.iktab, qb::kStNLEVL) = plan.newLevels;
   GiveFirstKeys(fields, IDTAB, IAREC, n);
   AppendToCopies(plans.items(), IAREC, n);
-  QBPAGE(JPRDT, IAREC);
+  qb::PageOp(JPRDT, IAREC);
+}
+
+}  // namespace
+
+void QBIKYA(int IDTAB, int IAREC, int& STATUS) {
+  STATUS = 0;
+  // The table's key fields and their directions as kept for its
+  // definitions, else worked out here.
+  if (const EntryFieldsState::Table* kept = KeptEntryFields(IDTAB)) {
+    EnterNewRecord(kept, std::span<const int>(kept->fields).first(kept->count), IDTAB, IAREC, STATUS);
+    return;
+  }
+  KeyFieldList list = NewRecordKeyFields(IDTAB);
+  EnterNewRecord(nullptr, list.items(), IDTAB, IAREC, STATUS);
 }
 
 }  // namespace korvel

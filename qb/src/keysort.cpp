@@ -62,20 +62,8 @@ class Cursor {
   ~Cursor() { Release(); }
   // Page-area index of the entry of position `pos`.
   int64_t At(int64_t pos) {
-    if (block_ == JNOADR || pos < first_ || pos > last_) {
-      Release();
-      int first = 0;
-      int last = 0;
-      int64_t base = 0;
-      int block = JNOADR;
-      QBIKYP(idfld_, dir_, static_cast<int>(pos), first, last, base, block);
-      if (block == JNOADR) return 0;
-      first_ = first;
-      last_ = last;
-      base_ = base;
-      block_ = block;
-      QBPAGE(JPF, block_);
-    }
+    if (block_ == JNOADR || pos < first_ || pos > last_) [[unlikely]]
+      return Move(pos);
     return base_ + pos;
   }
   int32_t Get(int64_t pos) { return W(At(pos)); }
@@ -91,6 +79,24 @@ class Cursor {
   }
 
  private:
+  // At for a position outside the leaf held: the leaf of `pos` is found
+  // and fixed instead.
+  [[gnu::noinline]] int64_t Move(int64_t pos) {
+    Release();
+    int first = 0;
+    int last = 0;
+    int64_t base = 0;
+    int block = JNOADR;
+    QBIKYP(idfld_, dir_, static_cast<int>(pos), first, last, base, block);
+    if (block == JNOADR) return 0;
+    first_ = first;
+    last_ = last;
+    base_ = base;
+    block_ = block;
+    QBPAGE(JPF, block_);
+    return base_ + pos;
+  }
+
   int idfld_;
   int dir_;
   int64_t first_ = 1;
@@ -105,10 +111,13 @@ struct KeyReader {
   int iofld;
   int nw;
   bool reverse;
+  // The records are found as LiveBlock finds them, the frame map looked up
+  // once while no frame changes.
+  mutable qb::BlockLocator blocks{};
   // The key of record `addr` in direction order (reversed words for the
   // reverse index, so that the copies compare in plain order).
   void Read(int32_t addr, int32_t* out) const {
-    const int64_t p = qb::LiveBlock(addr, idtab);
+    const int64_t p = blocks.Live(addr, idtab);
     if (p == kUndefined) {
       Report(QbStatus::kAddressingError, "QBIKYS", {addr, 0});
       return;

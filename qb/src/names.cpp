@@ -266,6 +266,38 @@ int64_t ResidentAt(int32_t iarec) {
 // The words [at, at + n) lie in the area.
 bool InArea(int64_t at, int n) { return qb::InArea(at) && qb::InArea(at + n - 1); }
 
+// The few words of a key or a triple against, or into, the area's words at
+// TO, word by word.
+template <size_t N>
+bool SameWords(const std::array<int32_t, N>& words, const int32_t* to) {
+  for (size_t w = 0; w < N; ++w) {
+    if (to[w] != words[w]) return false;
+  }
+  return true;
+}
+template <size_t N>
+void PutWords(const std::array<int32_t, N>& words, int32_t* to) {
+  for (size_t w = 0; w < N; ++w) to[w] = words[w];
+}
+
+// The accesses and page operations of WRITES field writes in a row to the
+// resident record IAREC of table IDTAB, nothing paged in between: each
+// counts an access, touches the page and marks it changed. The frame is
+// looked up once when QBPAGE would take each operation inline.
+void CountedWrites(int idtab, int32_t iarec, int writes) {
+  if (W(qb::kICHCK) >= 4) Rca(idtab, qb::kStNAREC) += writes;
+  const int64_t f = qb::ResidentFrame(iarec);
+  if (f < 0) {
+    for (int k = 0; k < writes; ++k) {
+      QBPAGE(JPT, iarec);
+      QBPAGE(JPDT, iarec);
+    }
+    return;
+  }
+  qb::gPageCache.cd[f] = -1;
+  for (int k = 0; k < 2 * writes; ++k) qb::TickFrame(f);
+}
+
 // Writes the key and the triple of a registry record just made, as the
 // field writes of the record routines do: the same accesses counted, the
 // same page stamps and the key index told of the key's change. False, with
@@ -283,15 +315,16 @@ bool WriteNewRecord(int32_t iarec, const PackedName& key, const std::array<int32
   // find the stored key, another after the index has moved the entry.
   qb::CountAccess(s.idTable);
   QBPAGE(JPT, iarec);
-  if (!std::equal(key.begin(), key.end(), &W(r + keyOffset))) {
+  if (!SameWords(key, qb::gArea.words + (r + keyOffset - 1))) {
     int status = 0;
     QBIKYX(s.idTable, iarec, r + keyOffset, s.keyField, 4, key.data(), false, status);
     r = ResidentAt(iarec);
     if (r != qb::kUndefined && InArea(r + keyOffset, 4) && InArea(r + tripleOffset, 3)) {
-      qb::CountAccess(s.idTable);
-      QBPAGE(JPT, iarec);
-      std::copy(key.begin(), key.end(), &W(r + keyOffset));
-      QBPAGE(JPDT, iarec);
+      // The key and then the triple (below), written in place.
+      PutWords(key, qb::gArea.words + (r + keyOffset - 1));
+      PutWords(triple, qb::gArea.words + (r + tripleOffset - 1));
+      CountedWrites(s.idTable, iarec, 2);
+      return true;
     } else {
       // The page went out meanwhile: the fields are located the full way.
       int64_t first = 0, last = 0;
@@ -307,10 +340,8 @@ bool WriteNewRecord(int32_t iarec, const PackedName& key, const std::array<int32
     }
   }
   // The triple, a fixed array of three words.
-  qb::CountAccess(s.idTable);
-  QBPAGE(JPT, iarec);
-  std::copy(triple.begin(), triple.end(), &W(r + tripleOffset));
-  QBPAGE(JPDT, iarec);
+  PutWords(triple, qb::gArea.words + (r + tripleOffset - 1));
+  CountedWrites(s.idTable, iarec, 1);
   return true;
 }
 
@@ -412,6 +443,35 @@ void DEDCID(int& IERR) {
   }
 }
 
+namespace {
+
+// QBGTID's look-up of NAME once the registry was found usable and its cache
+// refreshed: the name's triple, false when it is not registered.
+bool LookUp(std::string_view NAME, std::array<int32_t, 3>& triple) {
+  RegistryState& s = State();
+  const bool cached = std::get<0>(s.stamp) != -1 && s.keyField >= 1 && Fld(s.keyField, qb::kFdLSFLD) == 16;
+  std::array<int32_t, 4> packed{};
+  if (cached) {
+    packed = PackedKey(NAME);
+    if (const auto* t = s.resolved.Find(packed)) {
+      triple = *t;
+      return true;
+    }
+  }
+  std::string name(NAME.substr(0, 80));
+  name.resize(80, ' ');
+  int ipos = 0;
+  int iarec = JNOADR;
+  QBKCH1(s.idTable, s.keyField, name, ipos, iarec);
+  std::array<int32_t, 3> t{};
+  if (iarec == JNOADR || !ReadTriple(iarec, t)) return false;
+  if (cached) s.resolved.Add(packed, t);
+  triple = t;
+  return true;
+}
+
+}  // namespace
+
 void QBGTID(std::string_view NAME, int& IDTAB, int& IDFLD, int& KIND, int& IERR) {
   IERR = 0;
   if (!RegistryUsable()) {
@@ -421,37 +481,30 @@ void QBGTID(std::string_view NAME, int& IDTAB, int& IDFLD, int& KIND, int& IERR)
   // A name resolved before under the registry as it stands is not looked
   // up again (the registry's records change only as records are added,
   // which moves the stamp on). The key's words are the name's first 16
-  // characters, blank-padded, as the look-up below packs them.
+  // characters, blank-padded, as the look-up packs them.
   Refresh(true);
-  RegistryState& s = State();
-  const bool cached = std::get<0>(s.stamp) != -1 && s.keyField >= 1 && Fld(s.keyField, qb::kFdLSFLD) == 16;
-  std::array<int32_t, 4> packed{};
-  if (cached) {
-    packed = PackedKey(NAME);
-    if (const auto* t = s.resolved.Find(packed)) {
-      IDTAB = (*t)[0];
-      IDFLD = (*t)[1];
-      KIND = (*t)[2];
-      return;
-    }
-  }
-  std::string name(NAME.substr(0, 80));
-  name.resize(80, ' ');
-  int ipos = 0;
-  int iarec = JNOADR;
-  QBKCH1(s.idTable, s.keyField, name, ipos, iarec);
   std::array<int32_t, 3> t{};
-  if (iarec == JNOADR || !ReadTriple(iarec, t)) {
+  if (!LookUp(NAME, t)) {
     IERR = -1;
     return;
   }
-  if (cached) s.resolved.Add(packed, t);
   IDTAB = t[0];
   IDFLD = t[1];
   KIND = t[2];
 }
 
 namespace qb {
+
+size_t LookUpNames(std::span<const std::string_view> names, std::span<std::array<int32_t, 3>> triples) {
+  // A look-up reads the registry and changes neither its definitions nor
+  // its records: the registry found usable and its cache refreshed for the
+  // first name hold for the others.
+  if (!RegistryUsable()) return 0;
+  Refresh(true);
+  size_t found = 0;
+  while (found < names.size() && found < triples.size() && LookUp(names[found], triples[found])) ++found;
+  return found;
+}
 
 std::vector<DynamicField> DynamicFields(int idtab) {
   Refresh();

@@ -75,23 +75,38 @@ void EnterKeys(int idtab, int& iarec, int& status) {
 }
 
 // The address fields' initial value in the record at IAREC, whose word 1 is
-// W(p) (see QBIRCI).
-void SetAddressWords(int idtab, int iarec, int64_t p);
+// W(p) (see QBIRCI); its page is marked changed unless MARK is false (the
+// caller then does, when W(p) lies in the area).
+void SetAddressWords(int idtab, int iarec, int64_t p, bool mark = true);
 
 void Finish(int idtab, int& iarec, int& status) {
   if (Tab(idtab, qb::kTbINIST) == JINIT) QBIRCI(idtab, iarec);
   EnterKeys(idtab, iarec, status);
 }
 
-// Zeros the data words of the record at IAREC, whose word 1 is W(p).
-void ZeroDataAt(int64_t p, int iarec) {
+// Zeros the data words of the record at IAREC, whose word 1 is W(p), and
+// marks its page changed unless MARK is false (the caller then does).
+void ZeroDataAt(int64_t p, int iarec, bool mark = true) {
   const int32_t lw = qb::Blk(p, qb::kBkLW);
   if (lw - 1 > 5 && qb::InArea(p + 5) && qb::InArea(p + lw - 2)) {
     std::memset(&W(p + 5), 0, sizeof(int32_t) * static_cast<size_t>(lw - 6));
   } else {
     for (int64_t k = 5; k < lw - 1; ++k) W(p + k) = 0;
   }
-  QBPAGE(JPDT, iarec);
+  if (mark) QBPAGE(JPDT, iarec);
+}
+
+// QBPAGE(JPDT, IAREC) TIMES times in a row, nothing paged in between: the
+// page is marked changed and its frame takes as many ticks of the use
+// clock, looked up once when QBPAGE would take each inline.
+void MarkChanged(int iarec, int times) {
+  const int64_t f = qb::ResidentFrame(iarec);
+  if (f < 0) {
+    for (int k = 0; k < times; ++k) QBPAGE(JPDT, iarec);
+    return;
+  }
+  qb::gPageCache.cd[f] = -1;
+  for (int k = 0; k < times; ++k) qb::TickFrame(f);
 }
 
 void ZeroData(int idtab, int iarec) {
@@ -292,7 +307,7 @@ void QBIRCI(int IDTAB, int IAREC) { SetAddressWords(IDTAB, IAREC, qb::Locate(IAR
 
 namespace {
 
-void SetAddressWords(int IDTAB, int IAREC, int64_t p) {
+void SetAddressWords(int IDTAB, int IAREC, int64_t p, bool mark) {
   if (!qb::InArea(p)) return;
   const int32_t lw = qb::Blk(p, qb::kBkLW);
   // Words [at, at + n) that lie in the record's data set to JNOADR.
@@ -312,7 +327,7 @@ void SetAddressWords(int IDTAB, int IAREC, int64_t p) {
     if (a.kind == JAARF) set(at, a.length);
     if (a.kind == JAARV) set(at + W(at + qb::kVarOffset), W(at + qb::kVarCount));
   }
-  QBPAGE(JPDT, IAREC);
+  if (mark) QBPAGE(JPDT, IAREC);
 }
 
 }  // namespace
@@ -330,10 +345,12 @@ void QBRECN(int IDTAB, int& IAREC, int& STATUS) {
   QBIRCA(IDTAB, iarec, loc, lw);
   if (Tab(IDTAB, qb::kTbINIST) == JINIT) {
     // The zeros and then the address fields' initial value, on the block
-    // located once: marking the page changed in between moves no page.
+    // located once: marking the page changed moves no page, so that it is
+    // marked after both, once for each as they would.
     const int64_t p = qb::Locate(iarec);
-    ZeroDataAt(p, iarec);
-    SetAddressWords(IDTAB, iarec, p);
+    ZeroDataAt(p, iarec, false);
+    SetAddressWords(IDTAB, iarec, p, false);
+    MarkChanged(iarec, qb::InArea(p) ? 2 : 1);
   }
   EnterKeys(IDTAB, iarec, STATUS);
   IAREC = iarec;
@@ -503,8 +520,11 @@ bool QbVariableRun::Holds(int IDTAB, int NVFLD, std::span<const int32_t> ASZFLD,
     return false;
   const auto n = static_cast<size_t>(NVFLD);
   if (ASZFLD.size() < n || AIDFLD.size() < n) return false;
-  return std::equal(sizes_.begin(), sizes_.end(), ASZFLD.begin()) &&
-         std::equal(ids_.begin(), ids_.end(), AIDFLD.begin());
+  // The usual few sizes and fields, compared in one pass.
+  for (size_t i = 0; i < sizes_.size(); ++i) {
+    if (sizes_[i] != ASZFLD[i] || ids_[i] != AIDFLD[i]) return false;
+  }
+  return true;
 }
 
 void QbVariableRun::Make(int IDTAB, int NVFLD, std::span<const int32_t> ASZFLD, std::span<const int32_t> AIDFLD,
@@ -522,7 +542,7 @@ void QbVariableRun::Make(int IDTAB, int NVFLD, std::span<const int32_t> ASZFLD, 
     const auto kept = static_cast<int64_t>(data_.size());
     if (lw == lw_ && qb::InArea(r + 5) && qb::InArea(r + 4 + kept)) {
       std::copy(data_.begin(), data_.end(), &W(r + 5));
-      QBPAGE(JPDT, iarec);
+      qb::PageOp(JPDT, iarec);
     } else {
       // A larger block (from the free list): zeros, the kept words and
       // then the address fields over the whole block, as QBRECV leaves it.

@@ -10,11 +10,15 @@
 //   LW      own address again (minus it in a free block)
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "qb/src/jcon.h"
+#include "qb/src/pagearea.h"
 #include "qb/src/qbint.h"
 
 namespace korvel::qb {
@@ -22,6 +26,14 @@ namespace korvel::qb {
 inline constexpr int kBlockHeader = 5;
 
 inline bool HaveDirectory() { return Initialised() && CurrentSlot() >= 1; }
+
+// QBPAGE taken in place where the operation is known, for the page
+// operations made once or more for every record made: a resident page of
+// the current directory without a call, anything else the full way.
+[[gnu::always_inline]] inline void PageOp(int jop, int iarec) {
+  if (!PageFast(jop, iarec)) [[unlikely]]
+    PageSlow(jop, iarec);
+}
 
 // Index in the page area of the word at record address `iarec` (its page is
 // brought in when needed, as many pages as `nwords` asks); kUndefined when it
@@ -144,6 +156,12 @@ class KeyBuffer {
       for (int i = 0; i < n_; ++i) small_[i] = 0;
     }
   }
+  // Room for NW words that the caller sets in full before it reads them
+  // (the heap's words, for a long key, are zeroed all the same).
+  struct Unset {};
+  KeyBuffer(int nw, Unset) : n_(nw < 1 ? 1 : nw) {
+    if (n_ > kInline) heap_.assign(static_cast<size_t>(n_), 0);
+  }
   KeyBuffer(int nw, std::span<const int32_t> from) : KeyBuffer(nw) {
     const size_t k = from.size() < static_cast<size_t>(n_) ? from.size() : static_cast<size_t>(n_);
     for (size_t i = 0; i < k; ++i) data()[i] = from[i];
@@ -206,6 +224,11 @@ struct DynamicField {
 };
 std::vector<DynamicField> DynamicFields(int idtab);
 int32_t FirstRegistryRecord(int idtab);
+
+// QBGTID for each of NAMES in turn, the triples (table, field, kind) into
+// TRIPLES, up to the first name that is not registered: the count of names
+// resolved (0 when the registry is not usable).
+size_t LookUpNames(std::span<const std::string_view> names, std::span<std::array<int32_t, 3>> triples);
 
 // The registry's cache is dropped: a directory was opened into a slot or
 // closed (its records may be other ones under the same counts).
