@@ -33,12 +33,12 @@
 #include "graphics/kernel/transform.h"
 #include "graphics/kernel/vrax.h"
 #include "resfile/records/element_type.h"
-#include "sketra/src/allocation.h"
-#include "sketra/src/elements.h"
-#include "sketra/src/hidden.h"
-#include "sketra/src/items.h"
-#include "sketra/src/module.h"
-#include "sketra/src/sketra.h"
+#include "drawing/allocation.h"
+#include "drawing/elements.h"
+#include "drawing/hidden.h"
+#include "drawing/items.h"
+#include "drawing/state.h"
+#include "drawing/drawing.h"
 
 namespace korvel {
 namespace {
@@ -53,8 +53,8 @@ double HeapBytes() {
 }
 
 double g_peak = 0.0;
-bool AtSort(sketra::Allocation where, int64_t words) {
-  if (where == sketra::Allocation::Sort && g_peak == 0.0) g_peak = HeapBytes() + 2.0 * 4.0 * static_cast<double>(words);
+bool AtSort(drawing::Allocation where, int64_t words) {
+  if (where == drawing::Allocation::Sort && g_peak == 0.0) g_peak = HeapBytes() + 2.0 * 4.0 * static_cast<double>(words);
   return false;
 }
 
@@ -80,19 +80,19 @@ void Start() {
   int32_t status = 0;
   SKINIT("KORVEL", "1.0", "VANTO PROG VERS DATE", 8, status);
   SKNDIS("3D", "Model", status);
-  sketra::Module& m = sketra::State();
-  m.selectedType = sketra::k3D;
+  drawing::Module& m = drawing::State();
+  m.selectedType = drawing::k3D;
   m.selectedId = 1;
-  m.drawingType = sketra::k3D;
+  m.drawingType = drawing::k3D;
   m.window = {0, 10, 0, 10, 0, 10};
-  sketra::Display& d = sketra::DisplayOf(sketra::k3D, 1);
+  drawing::Display& d = drawing::DisplayOf(drawing::k3D, 1);
   d.frame = m.window;
   d.temp = m.window;
   G1SETD(GraphicsSlotOf(90), NullDriver);
   NITDEV(90);
   WINDW3(0, 10, 0, 10, 0, 10);
   BGNPIC(1);
-  sketra::SetAllocationRefusal(&AtSort);
+  drawing::SetAllocationRefusal(&AtSort);
 }
 
 struct Figures {
@@ -134,7 +134,7 @@ Figures Draw(int32_t n, bool hidden, bool curved, float fineness) {
     }
   }
   Figures f;
-  f.items = sketra::Items().count;
+  f.items = drawing::Items().count;
   if (hidden) SKEHID();
   f.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   f.heapMiB = ((g_peak > 0 ? g_peak : HeapBytes()) - before) / (1024.0 * 1024.0);
@@ -161,7 +161,7 @@ int main() {
                 p.heapMiB, h.seconds / p.seconds, p.heapMiB > 0.05 ? "" : "(plain keeps nothing)");
   }
   std::printf("\nCurved eight-node shells in the hidden display against the patch count per side (cap %d)\n",
-              korvel::sketra::kMaxPatches);
+              korvel::drawing::kMaxPatches);
   std::printf("%9s %9s %14s %10s %10s %14s %16s\n", "elements", "fineness", "items/element", "seconds", "heap MiB",
               "bytes/element", "MiB at 10^5 el.");
   // Each item per element past the outline is one patch: n x n + 1 items.

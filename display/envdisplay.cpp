@@ -29,8 +29,8 @@
 #include "qb/src/names.h"
 #include "qb/src/store.h"
 #include "session/engine_hooks.h"
-#include "sketra/src/graph.h"
-#include "sketra/src/sketra.h"
+#include "drawing/graph.h"
+#include "drawing/drawing.h"
 #include "ui/callbacks.h"
 #include "ui/xs.h"
 

@@ -32,12 +32,12 @@
 #include "resfile/records/gres.h"
 #include "resfile/records/status.h"
 #include "session/engine_hooks.h"
-#include "sketra/src/elements.h"
-#include "sketra/src/module.h"
-#include "sketra/src/hidden.h"
-#include "sketra/src/pick.h"
-#include "sketra/src/primitives.h"
-#include "sketra/src/sketra.h"
+#include "drawing/elements.h"
+#include "drawing/state.h"
+#include "drawing/hidden.h"
+#include "drawing/pick.h"
+#include "drawing/primitives.h"
+#include "drawing/drawing.h"
 #include "ui/callbacks.h"
 #include "ui/xs.h"
 
@@ -833,10 +833,10 @@ void KVDRWC(int IOPT, std::span<const float, 3> XYZ, int MTYPE, int& STATUS) {
   STATUS = 0;
   // The marker takes the colour of the element edges of the display being
   // drawn (its default when none is set).
-  const sketra::Module& m = sketra::State();
+  const drawing::Module& m = drawing::State();
   int32_t colour = -1;
   if (m.selectedType > 0 && m.selectedId > 0)
-    colour = sketra::DisplayOf(m.selectedType, m.selectedId).colours[6];  // object 7, the element edges
+    colour = drawing::DisplayOf(m.selectedType, m.selectedId).colours[6];  // object 7, the element edges
   const int32_t index = SKWGCO(4, colour);
   if (IOPT > 0) return;
   LINE3(XYZ[0], XYZ[1], XYZ[2], 0);

@@ -15,7 +15,7 @@
 #include "qb/src/accessors.h"
 #include "qb/src/jcon.h"
 #include "qb/src/records.h"
-#include "sketra/src/pick.h"
+#include "drawing/pick.h"
 #include "ui/callbacks.h"
 #include "ui/xs.h"
 

@@ -28,8 +28,8 @@
 #include "session/engine_hooks.h"
 #include "session/modelcheck.h"
 #include "session/listfill.h"
-#include "sketra/src/graph.h"
-#include "sketra/src/sketra.h"
+#include "drawing/graph.h"
+#include "drawing/drawing.h"
 #include "ui/callbacks.h"
 #include "ui/xs.h"
 

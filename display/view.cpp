@@ -9,7 +9,7 @@
 #include "frame/superelements.h"
 #include "modeldir/records.h"
 #include "session/engine_hooks.h"
-#include "sketra/src/sketra.h"
+#include "drawing/drawing.h"
 #include "ui/callbacks.h"
 #include "ui/xs.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "qb/src/store.h"
-#include "sketra/src/sketra.h"
+#include "drawing/drawing.h"
 
 namespace korvel {
 namespace {

@@ -12,8 +12,8 @@
 #include "graphics/kernel/picture.h"
 #include "graphics/kernel/transform.h"
 #include "session/selcrit.h"
-#include "sketra/src/pick.h"
-#include "sketra/src/sketra.h"
+#include "drawing/pick.h"
+#include "drawing/drawing.h"
 
 namespace korvel {
 namespace {

@@ -25,10 +25,10 @@
 #include "qb/src/accessors.h"
 #include "qb/src/jcon.h"
 #include "qb/src/store.h"
-#include "sketra/src/elements.h"
-#include "sketra/src/members.h"
-#include "sketra/src/primitives.h"
-#include "sketra/src/sketra.h"
+#include "drawing/elements.h"
+#include "drawing/members.h"
+#include "drawing/primitives.h"
+#include "drawing/drawing.h"
 
 namespace korvel {
 namespace {

@@ -12,10 +12,10 @@
 #include "graphics/kernel/text.h"
 #include "graphics/kernel/transform.h"
 #include "resfile/records/eltypes.h"
-#include "sketra/src/elements.h"
-#include "sketra/src/primitives.h"
+#include "drawing/elements.h"
+#include "drawing/primitives.h"
 #include "framedisplay/memberdraw.h"
-#include "sketra/src/sketra.h"
+#include "drawing/drawing.h"
 
 namespace korvel {
 namespace {
@@ -74,7 +74,7 @@ void YXDELE(int32_t ID, int32_t NVAL, std::span<const int32_t> VALS, std::span<f
   Colour("POLYGON-SURFACE", "BLUE");
   STATUS = 0;
   float angle = 0.0f;
-  sketra::Primitives().textAngle = 0.0f;
+  drawing::Primitives().textAngle = 0.0f;
   const SkElementDrawing state = SkElementState();
   NVAL = std::clamp(NVAL, int32_t{0}, static_cast<int32_t>(VALS.size()));
 

@@ -7,10 +7,10 @@
 
 #include "foundation/messages/msg.h"
 #include "frame/shapes.h"
-#include "sketra/src/members.h"
-#include "sketra/src/primitives.h"
+#include "drawing/members.h"
+#include "drawing/primitives.h"
 #include "framedisplay/memberdraw.h"
-#include "sketra/src/sketra.h"
+#include "drawing/drawing.h"
 
 namespace korvel {
 namespace {

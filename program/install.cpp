@@ -14,8 +14,8 @@
 #include "respstat/fileread.h"
 #include "rsdisplay/rsdisplay.h"
 #include "session/engine_hooks.h"
-#include "sketra/src/install.h"
-#include "sketra/src/pltdev.h"
+#include "drawing/install.h"
+#include "drawing/pltdev.h"
 
 namespace korvel {
 

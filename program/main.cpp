@@ -12,7 +12,7 @@
 
 #ifdef _WIN32
 
-#include "graphics/drivers/screen_install.h"
+#include "graphics/drivers/winscreen_install.h"
 #include "ui/win/layer.h"
 
 // The Windows entry. The handle types are opaque here; the window layer

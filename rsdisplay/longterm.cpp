@@ -6,7 +6,7 @@
 
 #include "foundation/text/chars.h"
 #include "respstat/accessors.h"
-#include "rsdisplay/frame.h"
+#include "rsdisplay/graphdisplay.h"
 #include "rsdisplay/rsdisplay.h"
 
 namespace korvel {

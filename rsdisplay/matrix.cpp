@@ -12,9 +12,9 @@
 #include "respstat/dirs.h"
 #include "respstat/matrices.h"
 #include "respstat/startup.h"
-#include "rsdisplay/frame.h"
+#include "rsdisplay/graphdisplay.h"
 #include "rsdisplay/rsdisplay.h"
-#include "sketra/src/graph.h"
+#include "drawing/graph.h"
 
 namespace korvel {
 namespace {

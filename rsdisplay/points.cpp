@@ -10,7 +10,7 @@
 #include "foundation/text/padded.h"
 #include "respstat/matrices.h"
 #include "rsdisplay/rsdisplay.h"
-#include "sketra/src/graph.h"
+#include "drawing/graph.h"
 
 namespace korvel {
 namespace {

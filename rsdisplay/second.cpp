@@ -17,9 +17,9 @@
 #include "qb/src/store.h"
 #include "respstat/accessors.h"
 #include "respstat/dirs.h"
-#include "rsdisplay/frame.h"
+#include "rsdisplay/graphdisplay.h"
 #include "rsdisplay/rsdisplay.h"
-#include "sketra/src/graph.h"
+#include "drawing/graph.h"
 
 namespace korvel {
 namespace {

@@ -8,7 +8,7 @@
 #include "foundation/messages/msg.h"
 #include "foundation/text/chars.h"
 #include "respstat/accessors.h"
-#include "rsdisplay/frame.h"
+#include "rsdisplay/graphdisplay.h"
 #include "rsdisplay/rsdisplay.h"
 
 namespace korvel {

@@ -8,9 +8,9 @@
 #include "foundation/text/chars.h"
 #include "foundation/text/padded.h"
 #include "respstat/matrices.h"
-#include "rsdisplay/frame.h"
+#include "rsdisplay/graphdisplay.h"
 #include "rsdisplay/rsdisplay.h"
-#include "sketra/src/graph.h"
+#include "drawing/graph.h"
 
 namespace korvel {
 namespace {

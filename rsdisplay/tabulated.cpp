@@ -12,9 +12,9 @@
 #include "foundation/text/chars.h"
 #include "foundation/text/padded.h"
 #include "qb/src/store.h"
-#include "rsdisplay/frame.h"
+#include "rsdisplay/graphdisplay.h"
 #include "rsdisplay/rsdisplay.h"
-#include "sketra/src/graph.h"
+#include "drawing/graph.h"
 
 namespace korvel {
 namespace {

@@ -12,10 +12,10 @@
 #include "foundation/text/padded.h"
 #include "qb/src/store.h"
 #include "respstat/accessors.h"
-#include "rsdisplay/frame.h"
+#include "rsdisplay/graphdisplay.h"
 #include "rsdisplay/rsdisplay.h"
-#include "sketra/src/graph.h"
-#include "sketra/src/sketra.h"
+#include "drawing/graph.h"
+#include "drawing/drawing.h"
 
 namespace korvel {
 namespace {

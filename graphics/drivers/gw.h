@@ -2,7 +2,7 @@
 // with their surfaces, the colour table, fonts, pens and brushes, the input
 // wait, and the printer page. It is the drivers' only contact with the
 // window system. The Windows build draws with GDI (gw_win32.cpp); every other
-// build draws on an RGB canvas per window of our own (gw_raster.cpp), with a
+// build draws on an RGB canvas per window of our own (gw_raster_posix.cpp), with a
 // scripted input queue in place of the mouse and the keyboard.
 //
 // Coordinates handed in are integer pixels with y upwards, relative to the

@@ -5,7 +5,7 @@
 #include "graphics/drivers/cmdfile.h"
 #include "graphics/drivers/memory.h"
 #include "graphics/drivers/postscript.h"
-#include "graphics/drivers/screen_install.h"
+#include "graphics/drivers/winscreen_install.h"
 #include "graphics/drivers/unloaded.h"
 #include "graphics/kernel/kernel.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "graphics/drivers/gw.h"
-#include "graphics/drivers/screen_install.h"
+#include "graphics/drivers/winscreen_install.h"
 #include "graphics/drivers/winscreen.h"
 #include "graphics/kernel/kernel.h"
 

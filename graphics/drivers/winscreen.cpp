@@ -7,7 +7,7 @@
 #include <string>
 
 #include "foundation/state/module_state.h"
-#include "graphics/drivers/screen_install.h"
+#include "graphics/drivers/winscreen_install.h"
 #include "graphics/kernel/kernel.h"
 
 namespace korvel {

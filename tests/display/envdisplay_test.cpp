@@ -28,9 +28,9 @@
 #include "qb/src/keylookup.h"
 #include "qb/src/names.h"
 #include "qb/src/store.h"
-#include "sketra/src/graph.h"
-#include "sketra/src/module.h"
-#include "sketra/src/sketra.h"
+#include "drawing/graph.h"
+#include "drawing/state.h"
+#include "drawing/drawing.h"
 #include "tests/envfat/env_fixture.h"
 #include "tests/support/test_files.h"
 #include "ui/xs.h"
@@ -60,7 +60,7 @@ class EnvDisplay : public EnvTest {
  protected:
   void SetUp() override {
     EnvTest::SetUp();
-    sketra::ResetSketraState();
+    drawing::ResetSketraState();
     ResetEnvironmentDisplayState();
     GrInstallDrivers();
     BringModel(true);
@@ -87,7 +87,7 @@ class EnvDisplay : public EnvTest {
   }
   void TearDown() override {
     ResetHooksState();
-    sketra::ResetSketraState();
+    drawing::ResetSketraState();
     ResetEnvironmentDisplayState();
     std::filesystem::remove("ZUREPEAT.PS");
     Close();

@@ -18,15 +18,15 @@
 #include "qb/src/accessors.h"
 #include "qb/src/jcon.h"
 #include "qb/src/records.h"
-#include "sketra/src/elements.h"
-#include "sketra/src/pick.h"
+#include "drawing/elements.h"
+#include "drawing/pick.h"
 #ifndef _WIN32
 #include "graphics/drivers/gw_raster.h"
 #endif
 #include "foundation/callbyname/callbyname.h"
 #include "session/engine_hooks.h"
-#include "sketra/src/module.h"
-#include "sketra/src/sketra.h"
+#include "drawing/state.h"
+#include "drawing/drawing.h"
 #include "tests/fatigue/fatigue_fixture.h"
 #include "tests/support/results_open.h"
 #include "tests/support/test_files.h"
@@ -72,7 +72,7 @@ class ModelDisplay : public FatigueTest {
  protected:
   void SetUp() override {
     FatigueTest::SetUp();
-    sketra::ResetSketraState();
+    drawing::ResetSketraState();
     ResetModelDisplayState();
     ResetViewState();
     ResetCallByNameState();
@@ -81,7 +81,7 @@ class ModelDisplay : public FatigueTest {
   }
   void TearDown() override {
     file_.Close();
-    sketra::ResetSketraState();
+    drawing::ResetSketraState();
     ResetModelDisplayState();
     FatigueTest::TearDown();
   }
@@ -361,7 +361,7 @@ TEST_F(ModelDisplay, ZoomAndPanTakeTheirPointsFromTheLocator) {
   file_.Open(Cube(false), Path("cube.rf"), Path("cube.prt"));
   OpenScreenDisplay({-0.5f, 1.5f, -0.5f, 1.5f, -0.5f, 1.5f});
   if (HasFatalFailure()) return;
-  const sketra::Display& d = sketra::DisplayOf(3, 1);
+  const drawing::Display& d = drawing::DisplayOf(3, 1);
   ASSERT_EQ(d.name, "KVDISP");
   // The picture is finished, as after a display command; the screen stays.
   int32_t st = 0;

@@ -36,9 +36,9 @@
 #include "hotspot/ckstress.h"
 #include "graphics/drivers/install.h"
 #include "qb/src/store.h"
-#include "sketra/src/graph.h"
-#include "sketra/src/module.h"
-#include "sketra/src/sketra.h"
+#include "drawing/graph.h"
+#include "drawing/state.h"
+#include "drawing/drawing.h"
 #include "tests/support/test_files.h"
 #include "ui/callbacks.h"
 #include "ui/xs.h"
@@ -633,7 +633,7 @@ class StfGraph : public StfCommand {
  protected:
   void SetUp() override {
     StfCommand::SetUp();
-    sketra::ResetSketraState();
+    drawing::ResetSketraState();
     ResetModelDisplayState();
     // Both commands registered once, the display first, so that the chain
     // of registrations does not meet the last test's.
@@ -654,7 +654,7 @@ class StfGraph : public StfCommand {
     HBCHTC("FIL PLO NAME", "STF");
   }
   void TearDown() override {
-    sketra::ResetSketraState();
+    drawing::ResetSketraState();
     ResetModelDisplayState();
     KvEngine().registerCallbacks = nullptr;
     StfCommand::TearDown();

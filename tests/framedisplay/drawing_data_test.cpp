@@ -307,7 +307,7 @@ TEST_F(DrawingDataTest, AnElementHandsOnOnlyTheNodeIdentifiersGiven) {
   EXPECT_EQ(lines[0].count, 2);
   EXPECT_EQ(lines[0].ids, 0);
   // Outside a 3D display nothing is drawn, under the element primitive's name.
-  sketra::State().drawingType = 0;
+  drawing::State().drawingType = 0;
   DrawnCalls().clear();
   YXDELE(5, 2, ids, xyz, 24, 1.0f, status);
   EXPECT_EQ(status, -2);

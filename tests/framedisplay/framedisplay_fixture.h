@@ -24,9 +24,9 @@
 #include "graphics/kernel/transform.h"
 #include "graphics/kernel/vrax.h"
 #include "qb/src/dynarray.h"
-#include "sketra/src/elements.h"
-#include "sketra/src/module.h"
-#include "sketra/src/sketra.h"
+#include "drawing/elements.h"
+#include "drawing/state.h"
+#include "drawing/drawing.h"
 #include "tests/frame/beam_fixture.h"
 #include "tests/session/transfer_directory.h"
 
@@ -78,12 +78,12 @@ class FrameDisplayTest : public frametest::BeamFileTest {
     SKINIT("KORVEL", "1.0", "VANTO PROG VERS DATE", 8, status);
     ASSERT_EQ(status, 0);
     SKNDIS("3D", "Model", status);
-    sketra::Module& m = sketra::State();
-    m.selectedType = sketra::k3D;
+    drawing::Module& m = drawing::State();
+    m.selectedType = drawing::k3D;
     m.selectedId = 1;
-    m.drawingType = sketra::k3D;
+    m.drawingType = drawing::k3D;
     m.window = {0, 10, 0, 10, 0, 10};
-    sketra::Display& d = sketra::DisplayOf(sketra::k3D, 1);
+    drawing::Display& d = drawing::DisplayOf(drawing::k3D, 1);
     d.frame = m.window;
     d.temp = m.window;
     RecorderAnswers answers;

@@ -38,7 +38,7 @@ class SelectionDisplayTest : public FrameDisplayTest {
     // characters and the run's folder may be longer.
     previous_ = std::filesystem::current_path();
     std::filesystem::current_path(RunFolder());
-    sketra::State().prefix.clear();
+    drawing::State().prefix.clear();
     SKSDEV(90, status);
     ASSERT_EQ(status, 0);
     AddNamed("MAT.NAM", "   STEEL", {"MAT.PRO"});

@@ -16,9 +16,9 @@
 #include "graphics/drivers/install.h"
 #include "platform/files.h"
 #include "qb/src/store.h"
-#include "sketra/src/graph.h"
-#include "sketra/src/module.h"
-#include "sketra/src/sketra.h"
+#include "drawing/graph.h"
+#include "drawing/state.h"
+#include "drawing/drawing.h"
 #include "tests/respstat/respstat_fixture.h"
 
 namespace korvel::rsdisplaytest {
@@ -34,7 +34,7 @@ class GraphDisplayTest : public rstest::RsTest {
   void SetUp() override {
     RsTest::SetUp();
     NewModel();
-    sketra::ResetSketraState();
+    drawing::ResetSketraState();
     GrInstallDrivers();
     int32_t st = 0;
     SKINIT("KORVEL", "1.0", "VANTO PROG VERS DATE", 18, st);
@@ -55,7 +55,7 @@ class GraphDisplayTest : public rstest::RsTest {
     ASSERT_EQ(st, 0);
   }
   void TearDown() override {
-    sketra::ResetSketraState();
+    drawing::ResetSketraState();
     if (!previous_.empty()) platform::ChangeDirectory(previous_);
     RsTest::TearDown();
   }

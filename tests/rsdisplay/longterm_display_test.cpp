@@ -23,9 +23,9 @@
 #include "respstat/matrices.h"
 #include "respstat/shortterm.h"
 #include "rsdisplay/rsdisplay.h"
-#include "sketra/src/graph.h"
-#include "sketra/src/module.h"
-#include "sketra/src/sketra.h"
+#include "drawing/graph.h"
+#include "drawing/state.h"
+#include "drawing/drawing.h"
 #include "tests/respstat/respstat_fixture.h"
 #include "tests/rsdisplay/graph_fixture.h"
 

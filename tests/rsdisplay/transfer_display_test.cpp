@@ -18,9 +18,9 @@
 #include "respstat/accessors.h"
 #include "respstat/matrices.h"
 #include "rsdisplay/rsdisplay.h"
-#include "sketra/src/graph.h"
-#include "sketra/src/module.h"
-#include "sketra/src/sketra.h"
+#include "drawing/graph.h"
+#include "drawing/state.h"
+#include "drawing/drawing.h"
 #include "tests/rsdisplay/graph_fixture.h"
 
 namespace korvel {
@@ -76,7 +76,7 @@ class TransferDisplay : public rsdisplaytest::GraphDisplayTest {
     int32_t code = 0, id = 0, st = 0;
     SKWFND("GRAPH", name, code, id, st);
     EXPECT_EQ(st, 0);
-    return sketra::DisplayOf(code, id).viewport;
+    return drawing::DisplayOf(code, id).viewport;
   }
   static std::string Title(int line) {
     Chars<60> t;

@@ -5,7 +5,7 @@
 
 #include "foundation/text/chars.h"
 #include "qb/src/defaults.h"
-#include "sketra/src/pltdev.h"
+#include "drawing/pltdev.h"
 #include "tests/graphics/screen/screen_fixture.h"
 
 namespace korvel::screentest {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "graphics/drivers/gw.h"
-#include "graphics/drivers/screen_install.h"
+#include "graphics/drivers/winscreen_install.h"
 #include "graphics/drivers/winscreen.h"
 #include "graphics/kernel/kernel.h"
 #include "graphics/kernel/vrax.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "graphics/drivers/gw.h"
-#include "graphics/drivers/screen_install.h"
+#include "graphics/drivers/winscreen_install.h"
 #include "graphics/kernel/attributes.h"
 #include "graphics/kernel/picture.h"
 #include "graphics/kernel/poly.h"

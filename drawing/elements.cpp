@@ -1,0 +1,439 @@
+// Finite elements and their labels.
+#include "drawing/elements.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/messages/msg.h"
+#include "foundation/state/module_state.h"
+#include "graphics/kernel/transform.h"
+#include "resfile/records/eltypes.h"
+#include "drawing/hidden.h"
+#include "drawing/items.h"
+#include "drawing/state.h"
+#include "drawing/primitives.h"
+#include "drawing/drawing.h"
+
+namespace korvel {
+namespace drawing {
+namespace {
+
+constexpr int32_t kSlots = 31;
+constexpr std::size_t kLabelLength = 30;
+constexpr int32_t kBeam = 15;
+constexpr int32_t kOutline = 2001;
+
+struct LabelSlot {
+  int32_t count = 0;
+  std::array<std::string, 2> texts;
+};
+
+struct ElementLabels {
+  int32_t pending = -1;
+  std::array<LabelSlot, kSlots> slots{};
+  int32_t beamLabels = 1;
+};
+using Store = ModuleState<ElementLabels, Lifetime::Program, ResetLayer::Interface>;
+
+using Vec = std::array<double, 3>;
+
+Vec Window(double x, double y, double z) {
+  float wx = 0, wy = 0, wz = 0;
+  USRWIN(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z), wx, wy, wz);
+  return {wx, wy, wz};
+}
+
+Vec Sub(const Vec& a, const Vec& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+Vec Cross(const Vec& a, const Vec& b) {
+  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+double Dot(const Vec& a, const Vec& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+double Length(const Vec& a) { return std::sqrt(Dot(a, a)); }
+
+// The diagonal of the display's temporary window in x and y.
+double WindowDiagonal() {
+  std::array<float, 6> w{};
+  SKWIND("GETtemp", w);
+  return std::hypot(static_cast<double>(w[1]) - w[0], static_cast<double>(w[3]) - w[2]);
+}
+
+// Draws one flat piece of the face through the polygon routine; its status
+// is not passed on (a memory failure of the store is reported there).
+void Piece(int32_t id, std::span<const int32_t> ids, const std::vector<Vec>& p, int32_t mode) {
+  std::array<float, 4> x{}, y{}, z{};
+  for (std::size_t i = 0; i < p.size(); ++i) {
+    x[i] = static_cast<float>(p[i][0]);
+    y[i] = static_cast<float>(p[i][1]);
+    z[i] = static_cast<float>(p[i][2]);
+  }
+  int32_t status = 0;
+  const auto n = static_cast<int32_t>(p.size());
+  SKDPOL(id, static_cast<int32_t>(ids.size()), ids, std::span<const float>(x.data(), p.size()),
+         std::span<const float>(y.data(), p.size()), std::span<const float>(z.data(), p.size()), n, mode, status);
+}
+
+// The eight quadratic serendipity shape functions at (XI, ETA), nodes 1 to
+// 8 counter-clockwise from the corner (-1, -1), corners and mid-sides
+// alternating.
+std::array<double, 8> Shape(double xi, double eta) {
+  static constexpr std::array<std::array<double, 2>, 8> kNodes = {
+      {{-1, -1}, {0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}}};
+  std::array<double, 8> n{};
+  for (std::size_t i = 0; i < 8; ++i) {
+    const double a = kNodes[i][0], b = kNodes[i][1];
+    if (a != 0 && b != 0) {
+      n[i] = 0.25 * (1 + xi * a) * (1 + eta * b) * (xi * a + eta * b - 1);
+    } else if (a == 0) {
+      n[i] = 0.5 * (1 - xi * xi) * (1 + eta * b);
+    } else {
+      n[i] = 0.5 * (1 + xi * a) * (1 - eta * eta);
+    }
+  }
+  return n;
+}
+
+// Distance of M from the line through A and B, over the distance of A and B.
+double RelativeOffset(const Vec& m, const Vec& a, const Vec& b) {
+  const Vec ab = Sub(b, a);
+  const double len = Length(ab);
+  if (!(len > 0)) return 0.0;
+  return Length(Cross(ab, Sub(m, a))) / (len * len);
+}
+
+void EightNodeFace(int32_t id, int32_t nids, std::span<const int32_t> ids, const std::vector<Vec>& v, int32_t mode) {
+  const std::array<double, 8> at0 = Shape(0, 0);
+  Vec m{};
+  for (std::size_t i = 0; i < 8; ++i)
+    for (std::size_t a = 0; a < 3; ++a) m[a] += at0[i] * v[i][a];
+  const double d1 = RelativeOffset(m, v[1], v[5]), d2 = RelativeOffset(m, v[3], v[7]);
+  if (d1 + d2 <= 0.001) {
+    std::array<int32_t, 4> cornerIds{};
+    const int32_t k = std::min(nids, int32_t{8});
+    int32_t given = 0;
+    for (int32_t c = 0; c < 4; ++c) {
+      if (2 * c < k) {
+        cornerIds[static_cast<std::size_t>(c)] = ids[static_cast<std::size_t>(2 * c)];
+        given = c + 1;
+      }
+    }
+    Piece(id, std::span<const int32_t>(cornerIds.data(), static_cast<std::size_t>(given)), {v[0], v[2], v[4], v[6]},
+          mode);
+    return;
+  }
+  const double l = std::max(Length(Sub(v[4], v[0])), Length(Sub(v[6], v[2])));
+  const int32_t n = PatchCount(l, WindowDiagonal());
+  const double step = 2.1 / n;
+  auto map = [&](double xi, double eta) {
+    const std::array<double, 8> s = Shape(xi, eta);
+    Vec p{};
+    for (std::size_t i = 0; i < 8; ++i)
+      for (std::size_t a = 0; a < 3; ++a) p[a] += s[i] * v[i][a];
+    return p;
+  };
+  for (int32_t r = 0; r < n; ++r) {
+    const double eta0 = -1.05 + r * step, eta1 = eta0 + step;
+    for (int32_t c = 0; c < n; ++c) {
+      const double xi0 = -1.05 + c * step, xi1 = xi0 + step;
+      Piece(id, {}, {map(xi0, eta0), map(xi1, eta0), map(xi1, eta1), map(xi0, eta1)}, mode);
+    }
+  }
+}
+
+// Whether the face through window points A, B, C turns its outer side
+// (away from the element centre G) towards the eye point E.
+bool FacesEye(const Vec& a, const Vec& b, const Vec& c, const Vec& g, const Vec& e) {
+  Vec n = Cross(Sub(b, a), Sub(c, a));
+  double d = -Dot(n, a);
+  if (Dot(n, g) + d > 0) {
+    n = {-n[0], -n[1], -n[2]};
+    d = -d;
+  }
+  return Dot(n, e) + d >= 0;
+}
+
+void PadLabel(std::string& text, std::string_view from) {
+  text.assign(from.substr(0, std::min(from.size(), kLabelLength)));
+  text.resize(kLabelLength, ' ');
+}
+
+// Writes the texts of label SLOT at POINT and empties the slot.
+void WriteSlot(LabelSlot& slot, const Vec& point) {
+  if (slot.count > 0) {
+    const std::array<std::string_view, 2> texts{slot.texts[0], slot.texts[1]};
+    const std::array<float, 3> at{static_cast<float>(point[0]), static_cast<float>(point[1]),
+                                  static_cast<float>(point[2])};
+    int32_t status = 0;
+    SK3TXT(0, at, texts, slot.count, status);
+  }
+  slot.count = 0;
+}
+
+}  // namespace
+
+int32_t PatchCount(double l, double w) {
+  const double k = FinenessFactor();
+  double n = w > 0 ? std::round(100.0 * k * l / w) : 1.0;
+  if (!(n >= 1.0)) n = 1.0;
+  return static_cast<int32_t>(std::min(n, static_cast<double>(kMaxPatches)));
+}
+
+void ResetElementState() { Store::Reset(); }
+
+}  // namespace drawing
+
+void SKDEPL(int32_t id, int32_t nids, std::span<const int32_t> ids, std::span<const float> x, std::span<const float> y,
+            std::span<const float> z, int32_t nv, int32_t mode, int32_t& status) {
+  nids = std::clamp(nids, int32_t{0}, static_cast<int32_t>(ids.size()));
+  if (drawing::Items().hiddenState != 1) {
+    SKDPOL(id, nids, ids, x, y, z, nv, mode, status);
+    status = 0;
+    return;
+  }
+  status = 0;
+  const auto n = static_cast<std::size_t>(std::max(nv, int32_t{0}));
+  if (x.size() < n || y.size() < n || z.size() < n) {
+    status = -1;
+    return;
+  }
+  std::vector<drawing::Vec> v(n);
+  for (std::size_t i = 0; i < n; ++i) v[i] = {x[i], y[i], z[i]};
+  auto idOf = [&](int32_t vertex) { return vertex <= nids ? ids[static_cast<std::size_t>(vertex - 1)] : 0; };
+  if (nv == 3 || nv == 4) {
+    int32_t piece = 0;
+    SKDPOL(id, std::min(nv, nids), ids, x, y, z, nv, mode, piece);
+  } else if (nv == 6) {
+    static constexpr std::array<std::array<int32_t, 3>, 4> kTriangles = {{{1, 2, 6}, {2, 3, 4}, {6, 4, 5}, {2, 4, 6}}};
+    for (const auto& t : kTriangles) {
+      std::array<int32_t, 3> tid{};
+      for (std::size_t j = 0; j < 3; ++j) tid[j] = idOf(t[j]);
+      const std::size_t given = nids > 0 ? 3 : 0;
+      drawing::Piece(id, std::span<const int32_t>(tid.data(), given),
+                    {v[static_cast<std::size_t>(t[0] - 1)], v[static_cast<std::size_t>(t[1] - 1)],
+                     v[static_cast<std::size_t>(t[2] - 1)]},
+                    mode);
+    }
+  } else if (nv == 8) {
+    drawing::EightNodeFace(id, nids, ids, v, mode);
+  } else {
+    status = -1;
+  }
+}
+
+void SKDELE(int32_t id, int32_t nids, std::span<const int32_t> ids, std::span<float> xyz, int32_t type,
+            int32_t& status) {
+  status = -2;
+  if (SKWCHK("Drawing 3D", false, true, "SKDELE")) return;
+  SKWCIN("POLYGON-EDGE", "Element-Edge");
+  SKWCIN("POLYGON-SURFACE", "Default");
+  std::array<char, 4> blue{'B', 'L', 'U', 'E'};
+  SKOCOL("PUT", "POLYGON-SURFACE", 0, blue);
+  drawing::Primitives().textAngle = 0.0f;
+  status = 0;
+  nids = std::clamp(nids, int32_t{0}, static_cast<int32_t>(ids.size()));
+  drawing::ElementLabels& labels = drawing::Store::Get();
+
+  int dim = 0, nnod = 0, ierr = 0;
+  ELDIMN(type, dim, ierr);
+  if (ierr == 0) ELNNOD(type, nnod, ierr);
+  if (ierr == 0 && nnod > 0 && xyz.size() < 3 * static_cast<std::size_t>(nnod)) {
+    MSGPUT("SKDELE called with fewer node coordinates than the element type has nodes:");
+    MSGADI(1, nnod);
+    MSGUSE(2);
+    ierr = -1;
+    status = -1;
+  }
+  if (ierr == 0 && nnod > 0 && dim >= 1 && dim <= 3) {
+    const bool hidden = drawing::Items().hiddenState == 1;
+    int nfaces = 1;
+    if (dim != 1) ELDIMK(type, nfaces);
+    const int32_t mode = dim == 1 ? drawing::kOutline : (hidden ? 1 : drawing::kOutline);
+
+    std::array<float, 6> w{};
+    SKWIND("GETtemp", w);
+    const drawing::Vec eye{(w[0] + w[1]) / 2.0, (w[2] + w[3]) / 2.0, 1000.0 * w[5]};
+    auto node = [&](int i) {
+      const auto k = 3 * static_cast<std::size_t>(i - 1);
+      return drawing::Vec{xyz[k], xyz[k + 1], xyz[k + 2]};
+    };
+    drawing::Vec g{};
+    for (int i = 1; i <= nnod; ++i) {
+      const drawing::Vec p = node(i);
+      for (std::size_t a = 0; a < 3; ++a) g[a] += p[a] / nnod;
+    }
+    const drawing::Vec gw = drawing::Window(g[0], g[1], g[2]);
+    float angle = 0.0f;
+    if (type == drawing::kBeam && drawing::Primitives().labelAlign == 1 && nnod >= 2) {
+      const drawing::Vec a = drawing::Window(xyz[0], xyz[1], xyz[2]), b = drawing::Window(xyz[3], xyz[4], xyz[5]);
+      // The arc tangent of the slope, folded so that a label never reads
+      // upside down; a member seen end-on takes 90 degrees, not a NaN.
+      double deg = std::atan2(b[1] - a[1], b[0] - a[0]) * 180.0 / std::numbers::pi;
+      if (deg > 90.0) deg -= 180.0;
+      if (deg < -90.0) deg += 180.0;
+      angle = static_cast<float>(deg);
+    }
+    float s = 1.0f;
+    SKOSRK("G", s);
+    for (int i = 0; i < nnod; ++i) {
+      for (std::size_t a = 0; a < 3; ++a) {
+        float& c = xyz[3 * static_cast<std::size_t>(i) + a];
+        c = static_cast<float>(g[a] + (c - g[a]) * s);
+      }
+    }
+
+    bool drawn = true;
+    for (int f = 1; f <= nfaces && status == 0; ++f) {
+      std::array<int, 27> faceNodes{};
+      int k = 0;
+      if (dim == 1) {
+        if (nnod == 2) {
+          faceNodes[0] = 1, faceNodes[1] = 2, k = 2;
+        } else if (nnod == 3) {
+          faceNodes[0] = 1, faceNodes[1] = 3, faceNodes[2] = 2, k = 3;
+        } else {
+          drawn = false;
+          break;
+        }
+      } else {
+        int side = 0;
+        ELBNSD(type, f, k, faceNodes, side);
+        if (side == 1) {
+          k = std::min(nnod, 27);
+          for (int i = 0; i < k; ++i) faceNodes[static_cast<std::size_t>(i)] = i + 1;
+        } else if (side != 0) {
+          break;
+        }
+      }
+      const auto kk = static_cast<std::size_t>(k);
+      std::vector<float> fx(kk), fy(kk), fz(kk);
+      std::vector<int32_t> fid;
+      for (std::size_t i = 0; i < kk; ++i) {
+        const drawing::Vec p = node(faceNodes[i]);
+        fx[i] = static_cast<float>(p[0]), fy[i] = static_cast<float>(p[1]), fz[i] = static_cast<float>(p[2]);
+        if (static_cast<int32_t>(i) < nids && faceNodes[i] <= nids)
+          fid.push_back(ids[static_cast<std::size_t>(faceNodes[i] - 1)]);
+      }
+      const auto m = static_cast<int32_t>(fid.size());
+      const int32_t edges = dim == 1 ? k - 1 : k;
+      if (dim == 1) {
+        int32_t st = 0;
+        SKDPOL(id, m, fid, fx, fy, fz, edges, drawing::kOutline, st);
+        if (st < 0) status = -1;
+        continue;
+      }
+      if (dim == 3 && hidden) {
+        std::array<int, 3> sample{};
+        if (k == 6 || k == 8) {
+          sample = {1, 3, 5};
+        } else if (k == 3 || k == 4) {
+          sample = {1, 2, 3};
+        } else {
+          // Faces of other node counts cannot be split: refused below.
+          sample = {0, 0, 0};
+        }
+        if (sample[0] != 0) {
+          auto wp = [&](int i) {
+            const auto j = static_cast<std::size_t>(i - 1);
+            return drawing::Window(fx[j], fy[j], fz[j]);
+          };
+          if (!drawing::FacesEye(wp(sample[0]), wp(sample[1]), wp(sample[2]), gw, eye)) continue;
+        }
+      }
+      int32_t st = 0;
+      SKDEPL(id, m, fid, fx, fy, fz, k, mode, st);
+      if (st == 0 && hidden) SKDPOL(id, m, fid, fx, fy, fz, k, drawing::kOutline, st);
+      if (st < 0) status = -1;
+    }
+
+    if (drawn && status == 0) {
+      const std::array<float, 3> centre{static_cast<float>(g[0]), static_cast<float>(g[1]), static_cast<float>(g[2])};
+      SkDrawElementLabels(id, type, nnod, xyz, centre, angle);
+    }
+  }
+  labels.pending = -1;
+  SKWCIN("POLYGON-EDGE", "Default");
+  SKWCIN("TEXT", "Default");
+}
+
+void SkDrawElementLabels(int32_t id, int32_t type, int32_t nnod, std::span<const float> xyz,
+                         std::span<const float, 3> centre, float angle) {
+  drawing::ElementLabels& labels = drawing::Store::Get();
+  nnod = std::clamp(nnod, int32_t{0}, static_cast<int32_t>(xyz.size() / 3));
+  if (labels.pending == id) {
+    auto node = [&](int i) {
+      const auto k = 3 * static_cast<std::size_t>(i - 1);
+      return drawing::Vec{xyz[k], xyz[k + 1], xyz[k + 2]};
+    };
+    const drawing::Vec g{centre[0], centre[1], centre[2]};
+    std::array<float, 6> ends{};
+    for (std::size_t i = 0; i < 6 && i < xyz.size(); ++i) ends[i] = xyz[i];
+    const bool beam = type == drawing::kBeam;
+    if (beam) SKSTXA(ends, 1, angle, 0.5f, -0.3f, 1);
+    SKWCIN("TEXT", "Element-Centroid");
+    drawing::WriteSlot(labels.slots[0], g);
+    float zero = 0.0f;
+    if (beam) SKSTXA(ends, 1, zero, 0.0f, 0.0f, 0);
+    SKWCIN("TEXT", "Element-Node");
+    float t = 1.0f;
+    SKOSLP("G", t);
+    for (int i = 1; i <= nnod && i < drawing::kSlots; ++i) {
+      const drawing::Vec p = node(i);
+      const drawing::Vec at{g[0] + (p[0] - g[0]) * t, g[1] + (p[1] - g[1]) * t, g[2] + (p[2] - g[2]) * t};
+      if (beam) {
+        if (labels.beamLabels == 1) {
+          SKSTXA(ends, 1, angle, 0.5f, -0.3f, 1);
+        } else {
+          SKSTXA(ends, 1, zero, 0.0f, -0.3f, 1);
+        }
+      }
+      drawing::WriteSlot(labels.slots[static_cast<std::size_t>(i)], at);
+      if (beam) SKSTXA(ends, 1, zero, 0.0f, 0.0f, 0);
+    }
+    labels.beamLabels = 1;
+  }
+  labels.pending = -1;
+}
+
+void SKSLAB(int32_t id, int32_t slot, int32_t count, std::span<const std::string_view> texts) {
+  if (slot < 0 || slot >= drawing::kSlots) return;
+  drawing::ElementLabels& labels = drawing::Store::Get();
+  drawing::LabelSlot& s = labels.slots[static_cast<std::size_t>(slot)];
+  count = std::clamp(count, int32_t{0}, std::min(int32_t{2}, static_cast<int32_t>(texts.size())));
+  s.count = count;
+  for (int32_t i = 0; i < count; ++i)
+    drawing::PadLabel(s.texts[static_cast<std::size_t>(i)], texts[static_cast<std::size_t>(i)]);
+  labels.pending = id;
+}
+
+void SKSBLA(int32_t sw) {
+  if (sw == 0 || sw == 1) drawing::Store::Get().beamLabels = sw;
+}
+
+SkElementDrawing SkElementState() {
+  const drawing::ElementLabels& labels = drawing::Store::Get();
+  SkElementDrawing d;
+  d.hiddenState = drawing::Items().hiddenState;
+  d.pickState = drawing::Items().pickState;
+  d.fineness = drawing::FinenessFactor();
+  d.pendingLabel = labels.pending;
+  d.beamLabels = labels.beamLabels;
+  d.labelAlign = drawing::Primitives().labelAlign;
+  for (std::size_t i = 0; i < d.labelCounts.size(); ++i) d.labelCounts[i] = labels.slots[i].count;
+  const drawing::Module& m = drawing::State();
+  if (m.selectedType >= 1 && m.selectedType <= 3 && m.selectedId >= 1 &&
+      static_cast<std::size_t>(m.selectedId) <= m.displays[static_cast<std::size_t>(m.selectedType)].size()) {
+    const drawing::Display& disp = drawing::DisplayOf(m.selectedType, m.selectedId);
+    d.shrink = disp.shrink;
+    d.labelPosition = disp.labelPos;
+  }
+  d.maxPatches = drawing::kMaxPatches;
+  return d;
+}
+
+}  // namespace korvel

@@ -1,0 +1,499 @@
+// The layout and the axes of the graph display being drawn: the curves'
+// data are checked, the axis ranges found, the plot area placed inside the
+// window around the title lines, the legend and the text block (the
+// character size shrinks until they fit), and the page, the axes and every
+// curve drawn through the presentation graphics.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/messages/msg.h"
+#include "foundation/numerics/machine.h"
+#include "foundation/text/chars.h"
+#include "graphics/kernel/attributes.h"
+#include "graphics/kernel/text.h"
+#include "graphics/plots/presentation.h"
+#include "graphics/plots/surfaces.h"
+#include "drawing/graph.h"
+#include "drawing/graphstate.h"
+#include "drawing/state.h"
+#include "drawing/drawing.h"
+
+namespace korvel {
+namespace {
+
+using drawing::CurveSlot;
+using drawing::GraphOptions;
+using drawing::Module;
+using drawing::State;
+
+enum class Kind { Plain, Pie, Surface, Contour };
+enum class LegendPlace { None, Below, Right };
+
+Kind KindOf(const GraphOptions& g) {
+  if (g.curveCount < 1) return Kind::Plain;
+  switch (g.slots[0].type) {
+    case drawing::kPie2D: return Kind::Pie;
+    case drawing::kSurface: return Kind::Surface;
+    case drawing::kContour: return Kind::Contour;
+    default: return Kind::Plain;
+  }
+}
+
+std::size_t AxisOf(std::string_view axis) {
+  if (axis == "X") return 0;
+  if (axis == "Y") return 1;
+  if (axis == "Z") return 2;
+  return 3;
+}
+
+std::string_view LegendOf(const CurveSlot& s) {
+  const drawing::Curve* c = drawing::CurveOf(s.curve);
+  return c == nullptr ? std::string_view() : std::string_view(c->legend);
+}
+
+void Text(float x, float y, std::string_view text) {
+  LINE(x, y, 0);
+  CHARC(text);
+}
+
+// Where the legend goes, from the number of legend lines and text lines.
+LegendPlace PlaceOf(int32_t legendLines, int32_t textLines) {
+  if (legendLines == 0) {
+    if (textLines == 0) return LegendPlace::None;
+    return textLines <= 8 ? LegendPlace::Below : LegendPlace::Right;
+  }
+  if (legendLines <= 7) return textLines <= 8 ? LegendPlace::Below : LegendPlace::Right;
+  return LegendPlace::Right;
+}
+
+// The label call of one axis by its format code.
+void Labels(bool log, bool xAxis, int32_t format) {
+  if (xAxis && format != 0) AXANOT("LAST", 1);
+  const int32_t kind = format == 1 ? 1 : format == 2 ? 2 : 3;
+  const int32_t decimals = format == 1 ? 0 : format == 2 ? 3 : 1;
+  if (log) {
+    if (format == 0) {
+      AXXLAB();
+    } else {
+      AXGLAB(kind, 8, decimals);
+    }
+  } else if (format == 0) {
+    AXALAB();
+  } else {
+    AXLAB(kind, 8, decimals);
+    if (xAxis) AXANOT("BOTH", 1);
+  }
+}
+
+}  // namespace
+
+void SKWCRG(std::string_view axis, int32_t icur, float& min, float& max, int32_t& status) {
+  status = 2;
+  const GraphOptions& g = drawing::SelectedGraph();
+  const int32_t slot = drawing::SlotOf(g, icur);
+  const std::size_t a = AxisOf(PaddedTrim(axis));
+  const drawing::Curve* c = drawing::CurveOf(icur);
+  if (slot < 0 || a > 2 || c == nullptr) return;
+  const CurveSlot& s = g.slots[static_cast<std::size_t>(slot)];
+  const int32_t id = c->ids[a];
+  const drawing::DataVector* v = drawing::FindVector(id, 0);
+  if (v != nullptr && v->kind == drawing::kTextVector) {
+    min = max = 0.0f;
+    status = 1;
+    return;
+  }
+  const std::vector<float> values = drawing::RealValues(id);
+  const std::size_t n = values.size();
+  status = 0;
+  if (a == 0 && s.type == drawing::kHistogram && n >= 1) {
+    const std::vector<float> widths = drawing::RealValues(c->ids[drawing::kWidth]);
+    if (widths.size() == n) {
+      min = values.front() - widths.front() / 2;
+      max = values.back() + widths.back() / 2;
+    } else if (n >= 2) {
+      min = values[0] - (values[1] - values[0]) / 2;
+      max = values[n - 1] + (values[n - 1] - values[n - 2]) / 2;
+    } else {
+      // One bar without a width is drawn one unit wide.
+      min = values[0] - 0.5f;
+      max = values[0] + 0.5f;
+    }
+    return;
+  }
+  min = R1MACH(2);
+  max = -R1MACH(2);
+  for (const float x : values) {
+    min = std::min(min, x);
+    max = std::max(max, x);
+  }
+  const bool bars = s.type == drawing::kHistogram || s.type == drawing::kBar2D || s.type == drawing::kBar3D;
+  if (a == 1 && bars && n >= 1 && min * max > 0.0f) {
+    if (min > 0.0f) {
+      min = 0.0f;
+    } else {
+      max = 0.0f;
+    }
+  }
+}
+
+void SKWAXE(std::string_view axis, std::span<float, 2> range, float& step, int32_t& status) {
+  const std::string_view name = PaddedTrim(axis);
+  const std::size_t a = AxisOf(name);
+  if (a > 2) {
+    MSGPUT("SKWAXE called with illegal AXIS value:");
+    MSGADD(1, name);
+    MSGUSE(2);
+    status = 1;
+    return;
+  }
+  GraphOptions& g = drawing::SelectedGraph();
+  const drawing::GraphAxis& x = g.axes[a];
+  const bool log = x.scale == 2;
+  range[0] = x.min;
+  range[1] = x.max;
+  step = x.step;
+  status = 0;
+  if (x.fixed && log) {
+    if (x.min <= 0.0f || x.max <= 0.0f) {
+      MSGPUT("The fixed limits on the " + std::string(name) + " axis are not");
+      MSGADD(1, "both positive. Please change the limits or");
+      MSGADD(1, "select a linear axis.");
+      MSGUSE(2);
+      status = 1;
+      return;
+    }
+    range[0] = std::log10(x.min);
+    range[1] = std::log10(x.max);
+    step = 1.0f;
+  } else if (x.fixed) {
+    if (step <= 0.0f) {
+      MSGPUT("The step between ticks on the " + std::string(name) + " axis is not");
+      MSGADD(1, "positive. A default value has been used.");
+      MSGUSE(2);
+      step = 0.1f * (x.max - x.min);
+    }
+  } else {
+    bool first = true;
+    for (int32_t i = 0; i < g.curveCount; ++i) {
+      CurveSlot& s = g.slots[static_cast<std::size_t>(i)];
+      if (!s.drawable) continue;
+      float lo = 0.0f, hi = 0.0f;
+      int32_t st = 0;
+      SKWCRG(name, s.curve, lo, hi, st);
+      if (st != 0) {
+        MSGPUT("Internal storage confusion. Cannot find ID");
+        MSGADD(1, "for " + std::string(name) + " vector in graph number");
+        MSGADI(1, i + 1);
+        MSGUSE(5);
+        status = 1;
+        return;
+      }
+      if (log && lo <= 0.0f) {
+        MSGPUT("One or more values on the " + std::string(name) + " axis is 0 or negative.");
+        drawing::RefusalTail("Graph number", i + 1, LegendOf(s), 2);
+        s.drawable = false;
+        continue;
+      }
+      if (first) {
+        range[0] = lo;
+        range[1] = hi;
+        first = false;
+      } else {
+        range[0] = std::min(range[0], lo);
+        range[1] = std::max(range[1], hi);
+      }
+    }
+    step = 0.1f * (range[1] - range[0]);
+    if (log) {
+      // Ends that are not positive (no usable curve) give the decade 1 to 10.
+      range[0] = range[0] > 0.0f ? std::log10(range[0]) : 0.0f;
+      range[1] = range[1] > 0.0f ? std::log10(range[1]) : 1.0f;
+      step = 1.0f;
+    }
+  }
+  if (range[0] == range[1]) {
+    const float v = range[0];
+    if (v < 0.0f) {
+      range[0] = 1.5f * v;
+      range[1] = 0.75f * v;
+    } else if (v > 0.0f) {
+      range[0] = 0.5f * v;
+      range[1] = 1.5f * v;
+    } else {
+      range[0] = -1.0f;
+      range[1] = 1.0f;
+    }
+    MSGPUT("The " + std::string(name) + " values are all identical.");
+    MSGPUT("Using axis limits: ");
+    MSGADR(0, range[0], "Pretty", 6);
+    MSGADR(1, range[1], "Pretty", 6);
+    MSGUSE(1);
+    if (x.fixed && !log) step = 0.1f * (range[1] - range[0]);
+  }
+}
+
+void SKDGRA(int32_t& status) {
+  status = 3;
+  if (SKWCHK("Drawing GRA", false, true, "SKDGRA")) return;
+  status = 0;
+  Module& m = State();
+  drawing::Display& d = drawing::DisplayOf(m.selectedType, m.selectedId);
+  GraphOptions& g = d.graph;
+  SKWSCO(0, m.colours.foreground);
+  CFONT(d.font);
+  const float xmin = m.window[0], xmax = m.window[1], ymin = m.window[2], ymax = m.window[3];
+  float f = d.charFactor;
+  const bool adjust = g.adjust == 1;
+  const bool gridOn = g.grid != 0;
+  const Kind kind = KindOf(g);
+  const bool plain = kind == Kind::Plain;
+
+  // The curves' data: an X vector, and in a plain graph a Y vector of the
+  // same length.
+  for (int32_t i = 0; i < g.curveCount; ++i) {
+    CurveSlot& s = g.slots[static_cast<std::size_t>(i)];
+    if (!s.drawable) continue;
+    const drawing::Curve* c = drawing::CurveOf(s.curve);
+    const int32_t nx = c == nullptr ? 0 : SKWLDV(c->ids[drawing::kX]);
+    if (nx == 0) {
+      MSGPUT("The length of the X vector is 0");
+    } else if (plain && SKWLDV(c->ids[drawing::kY]) != nx) {
+      MSGPUT("The length of the X and Y vector is not");
+      MSGPUT("the same");
+    } else {
+      continue;
+    }
+    drawing::RefusalTail("Graph number", i + 1, LegendOf(s), 2);
+    s.drawable = false;
+  }
+
+  std::array<std::array<float, 2>, 3> blocks{};
+  std::array<float, 3> steps{};
+  if (kind != Kind::Pie) {
+    const int32_t axes = kind == Kind::Surface ? 3 : 2;
+    static constexpr std::array<std::string_view, 3> kNames = {"X", "Y", "Z"};
+    for (int32_t a = 0; a < axes; ++a) {
+      int32_t st = 0;
+      const auto i = static_cast<std::size_t>(a);
+      SKWAXE(kNames[i], blocks[i], steps[i], st);
+      if (st != 0) {
+        status = 1;
+        return;
+      }
+    }
+  }
+  int32_t drawable = 0;
+  for (int32_t i = 0; i < g.curveCount; ++i) drawable += g.slots[static_cast<std::size_t>(i)].drawable ? 1 : 0;
+  if (drawable == 0) {
+    MSGPUT("There is no graph with legal data.");
+    MSGPUT("No display has been performed.");
+    MSGUSE(2);
+    status = 1;
+    return;
+  }
+
+  // Widths in characters of the legend and the text block, and the number
+  // of legend lines.
+  const std::string_view legendTitle = PaddedTrim(g.legendTitle);
+  std::size_t legendChars = 0, textChars = 0;
+  int32_t legendLines = 0;
+  const auto textLines = static_cast<int32_t>(g.textLines.size());
+  if (plain) {
+    if (!legendTitle.empty()) {
+      legendChars = legendTitle.size();
+      legendLines = 1;
+    }
+    for (int32_t i = 0; i < g.curveCount; ++i) {
+      const CurveSlot& s = g.slots[static_cast<std::size_t>(i)];
+      const std::string_view legend = PaddedTrim(LegendOf(s));
+      if (!s.drawable || legend.empty()) continue;
+      legendChars = std::max(legendChars, legend.size() + 4);
+      ++legendLines;
+    }
+    for (const std::string& t : g.textLines) textChars = std::max(textChars, PaddedTrim(t).size());
+  }
+
+  // Title lines, each centred within the longest.
+  std::vector<std::string> titles;
+  std::size_t longest = 0;
+  for (const std::string& t : m.titles) {
+    const std::string_view line = PaddedTrim(t);
+    if (line.empty()) continue;
+    titles.emplace_back(line);
+    longest = std::max(longest, line.size());
+  }
+  for (std::string& t : titles) {
+    const std::size_t pad = (longest - t.size()) / 2;
+    t = std::string(pad, ' ') + t;
+  }
+  const auto lines = static_cast<float>(titles.size());
+
+  float cw = m.charWidth, ch = m.charHeight;
+  float left = 0, right = 0, bottom = 0, top = 0, plotTop = 0, titleY = 0, allowance = 0;
+  LegendPlace place = LegendPlace::None;
+  if (kind == Kind::Pie) {
+    left = xmin + 2 * cw;
+    right = xmax - 2 * cw;
+    top = ymax - ch;
+    bottom = ymin + ch;
+    titleY = ymax - 2 * ch;
+    plotTop = titles.empty() ? top : top - 1.25f * (lines + 1.5f) * ch;
+  } else {
+    place = PlaceOf(legendLines, textLines);
+    const bool yTitleBlank = PaddedTrim(g.axes[1].title).empty();
+    const bool xTitleBlank = PaddedTrim(g.axes[0].title).empty();
+    for (int32_t shrinks = 0;;) {
+      cw = m.charWidth;
+      ch = m.charHeight;
+      const float wide = static_cast<float>(std::max(legendChars, textChars)) * cw;
+      left = xmin + 2 * ch + ((adjust && yTitleBlank) ? 0.0f : 2 * ch);
+      right = xmax - 5 * cw;
+      if (place == LegendPlace::Right) right = adjust ? xmax - 5 * cw - wide - 4 * cw : xmax - 26 * cw;
+      bool fits = left < right;
+      if (fits) {
+        DEFPAG(left, right, 1);
+        top = ymax - 2 * ch;
+        titleY = ymax - 3 * ch;
+        plotTop = titles.empty() ? top : top - 1.25f * (lines + 1.5f) * ch;
+        allowance = (adjust && xTitleBlank) ? 0.0f : ch;
+        bottom = ymin + 2 * ch + allowance;
+        if (place == LegendPlace::Below)
+          bottom += adjust ? static_cast<float>(std::max(textLines, legendLines) + 2) * ch : 9 * ch;
+        fits = bottom < plotTop;
+      }
+      if (fits) break;
+      if (shrinks == 0) {
+        MSGPUT("Viewport is too small -");
+        MSGPUT("adjusting character size.");
+        MSGUSE(1);
+      }
+      if (shrinks == 10) {
+        MSGPUT("Viewport is too small -");
+        MSGPUT("adjustment of character size failed.");
+        MSGUSE(2);
+        SKSCHS("ABSOLUTE", 1.25f);
+        status = 1;
+        return;
+      }
+      ++shrinks;
+      f *= 0.8f;
+      SKSCHS("ABSOLUTE", f);
+    }
+    DEFPAG(bottom, plotTop, 2);
+    const int32_t axes = kind == Kind::Surface ? 3 : 2;
+    for (int32_t a = 0; a < axes; ++a) {
+      const auto i = static_cast<std::size_t>(a);
+      const drawing::GraphAxis& x = g.axes[i];
+      if (x.fixed) {
+        DEFAX(blocks[i][0], blocks[i][1], steps[i], a + 1);
+      } else if (x.scale == 2) {
+        DEFAXX(blocks[i], 2, a + 1);
+      } else {
+        DEFAXA(blocks[i], 2, a + 1);
+      }
+    }
+    if (kind == Kind::Surface) {
+      const float dx = std::fabs(blocks[0][1] - blocks[0][0]), dy = std::fabs(blocks[1][1] - blocks[1][0]),
+                  dz = std::fabs(blocks[2][1] - blocks[2][0]);
+      static constexpr std::array<std::string_view, 3> kAxisWord = {"X", "Y", "Z"};
+      const std::array<float, 3> ds = {dx, dy, dz};
+      for (std::size_t i = 0; i < 3; ++i) {
+        if (ds[i] != 0.0f) continue;
+        MSGPUT("Upper and lower bound on the " + std::string(kAxisWord[i]) + " axsis is the");
+        MSGPUT("same point. Surface plot is therefore not");
+        MSGPUT("possible");
+        MSGUSE(1);
+        status = 1;
+        return;
+      }
+      VUSCA(dx / dy, 2);
+      VUSCA(0.5f * dx / dz, 3);
+      VUAND(50.0f, 40.0f, 1.0f / (5.0f * std::sqrt(dx * dx + dy * dy + dz * dz)));
+    }
+  }
+
+  if (!titles.empty()) {
+    SKSCHS("RELATIVE", 1.25f);
+    const float x = 0.5f * (xmin + xmax) - 0.5f * m.charWidth * static_cast<float>(longest);
+    float y = titleY;
+    for (const std::string& t : titles) {
+      Text(x, y, t);
+      y -= m.charHeight;
+    }
+    SKSCHS("ABSOLUTE", f);
+    cw = m.charWidth;
+    ch = m.charHeight;
+  }
+
+  std::array<float, 2>& anchor = drawing::Graphs().legendAnchor;
+  if (kind != Kind::Pie) {
+    anchor = place == LegendPlace::Right ? std::array<float, 2>{right + 3 * cw, plotTop - ch}
+                                         : std::array<float, 2>{xmin + 3 * cw, bottom - 3.5f * ch - allowance};
+    if (plain && !legendTitle.empty()) Text(anchor[0], anchor[1], legendTitle);
+    if (textLines > 0) {
+      const float wt = static_cast<float>(textChars) * cw;
+      float x = anchor[0], y = anchor[1];
+      if (place == LegendPlace::Right) {
+        if (legendLines >= 1) y -= static_cast<float>(legendLines + 1) * 1.1f * ch;
+      } else {
+        x = xmax - wt - 3 * cw;
+      }
+      PLOREC(x - cw, x + wt + cw, y - (static_cast<float>(textLines) - 0.5f) * ch, y + ch, 1);
+      for (const std::string& t : g.textLines) {
+        Text(x, y, PaddedTrim(t));
+        y -= ch;
+      }
+    }
+    const int32_t axes = kind == Kind::Surface ? 3 : 2;
+    for (int32_t a = 0; a < axes; ++a) {
+      const drawing::GraphAxis& x = g.axes[static_cast<std::size_t>(a)];
+      const bool log = x.scale == 2;
+      SKWSCO(0, m.colours.foreground);
+      if (kind == Kind::Surface) {
+        AXIS3(a + 1);
+      } else {
+        SKSCHS("RELATIVE", 1.0f);
+        AXIS(1, a + 1);
+      }
+      Labels(log, a == 0, x.decimals);
+      if (gridOn && kind != Kind::Surface && a < 2) {
+        if (log) {
+          AXGGRD(9, g.grid);
+        } else {
+          AXGRD(1, g.grid);
+        }
+      }
+      SKSCHS("ABSOLUTE", f);
+      AXTIT(x.title);
+    }
+  }
+
+  for (int32_t i = 0; i < g.curveCount; ++i) {
+    const CurveSlot& s = g.slots[static_cast<std::size_t>(i)];
+    if (!s.drawable) continue;
+    int32_t st = 0;
+    if (kind == Kind::Pie) {
+      SKWPIE(s.curve, left, right, plotTop, bottom, st);
+    } else {
+      SKDCUR(s.curve, st);
+    }
+  }
+
+  SKWSCO(0, m.colours.foreground);
+  cw = m.charWidth;
+  ch = m.charHeight;
+  if (legendLines >= 1) {
+    PLOREC(anchor[0] - cw, anchor[0] + static_cast<float>(legendChars) * cw + cw,
+           anchor[1] - 1.05f * (static_cast<float>(legendLines) - 0.5f) * ch, anchor[1] + ch, 1);
+  }
+  status = 0;
+}
+
+}  // namespace korvel
