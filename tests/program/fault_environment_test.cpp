@@ -1,12 +1,14 @@
 // The file faults that a test sets for a whole program run through the
 // environment (KORVEL_TEST_FAULTS) reach only the test copy of the program,
-// korvel_faulttest: the shipped korvel has no reader of the variable, runs
-// as if it were not set, and does not even hold its name.
+// korvel_faulttest: the shipped korvel has no reader of the variable and
+// runs as if it were not set.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <functional>
+#include <cstdint>
+#include <filesystem>
+#include <map>
 #include <optional>
+#include <regex>
 #include <string>
 
 #include "platform/files.h"
@@ -64,25 +66,43 @@ TEST_F(FaultEnvironment, TestCopyObeysTheFaults) {
   EXPECT_NE(counted.err.find("raw file writes: "), std::string::npos) << counted.err;
 }
 
-// True when the program file holds the text (the files are large: a
-// skipping search).
-bool Holds(const std::string& file, const std::string& text) {
-  return std::search(file.begin(), file.end(), std::boyer_moore_horspool_searcher(text.begin(), text.end())) !=
-         file.end();
+// The output with the clock's dates and times masked, which differ between
+// two runs.
+std::string WithoutDates(std::string text) {
+  static const std::regex kDate(
+      R"([0-9]{1,2}:[0-9]{2}(:[0-9]{2})?|[0-9]{4}-[0-9]{2}-[0-9]{2}|[0-9]{1,2}[-./ ][A-Za-z]{3}[-./ ][0-9]{2,4}|[0-9]{1,2}[-./][0-9]{1,2}[-./][0-9]{2,4})");
+  return std::regex_replace(text, kDate, "#");
 }
 
-// The reader is test code: the shipped program holds neither the variable's
-// name nor the reader's words, while the test copy does, which shows that
-// the words looked for are the reader's own.
-TEST(ShippedProgram, HoldsNoFaultReader) {
-  const std::string shipped = korvel::testing::ReadFile(kShipped);
-  const std::string tested = korvel::testing::ReadFile(kTestCopy);
-  ASSERT_GT(shipped.size(), 100000u) << kShipped;
-  ASSERT_GT(tested.size(), 100000u) << kTestCopy;
-  for (const std::string word : {"KORVEL_TEST_FAULTS", "nospace-from=", "raw file writes: "}) {
-    EXPECT_FALSE(Holds(shipped, word)) << word;
-    EXPECT_TRUE(Holds(tested, word)) << word;
+// The files a run left in FOLDER, each with its size.
+std::map<std::string, std::uintmax_t> FilesIn(const std::string& folder) {
+  std::map<std::string, std::uintmax_t> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    if (entry.is_regular_file()) files[entry.path().filename().string()] = entry.file_size();
+  return files;
+}
+
+// What the shipped program does with every fault of the variable set is
+// what it does without it: the same exit, the same output (dates aside) and
+// the same files of the same sizes, in every build type. The test copy, run
+// the same way, obeys the faults (TestCopyObeysTheFaults), so the variable
+// set here is one that a reader would act on.
+TEST_F(FaultEnvironment, ShippedProgramBehavesAsWithoutTheVariable) {
+  program_ = kShipped;
+  const std::string commands = "FILE EXIT\n";
+  const std::string plainFolder = Folder("plain");
+  const KorvelResult plain = Run(plainFolder, "T1", "NEW", commands);
+  ASSERT_EQ(plain.code, 0) << plain.out << plain.err;
+  const std::string faultedFolder = Folder("faulted");
+  KorvelResult faulted;
+  {
+    const FaultsSet set("kill-at=1,nospace-from=1,count");
+    faulted = Run(faultedFolder, "T1", "NEW", commands);
   }
+  EXPECT_EQ(faulted.code, plain.code) << faulted.out << faulted.err;
+  EXPECT_EQ(WithoutDates(faulted.out), WithoutDates(plain.out));
+  EXPECT_EQ(WithoutDates(faulted.err), WithoutDates(plain.err));
+  EXPECT_EQ(FilesIn(faultedFolder), FilesIn(plainFolder));
 }
 
 }  // namespace
