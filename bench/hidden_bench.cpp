@@ -54,7 +54,8 @@ double HeapBytes() {
 
 double g_peak = 0.0;
 bool AtSort(drawing::Allocation where, int64_t words) {
-  if (where == drawing::Allocation::Sort && g_peak == 0.0) g_peak = HeapBytes() + 2.0 * 4.0 * static_cast<double>(words);
+  if (where == drawing::Allocation::Sort && g_peak == 0.0)
+    g_peak = HeapBytes() + 2.0 * 4.0 * static_cast<double>(words);
   return false;
 }
 

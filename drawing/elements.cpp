@@ -215,9 +215,9 @@ void SKDEPL(int32_t id, int32_t nids, std::span<const int32_t> ids, std::span<co
       for (std::size_t j = 0; j < 3; ++j) tid[j] = idOf(t[j]);
       const std::size_t given = nids > 0 ? 3 : 0;
       drawing::Piece(id, std::span<const int32_t>(tid.data(), given),
-                    {v[static_cast<std::size_t>(t[0] - 1)], v[static_cast<std::size_t>(t[1] - 1)],
-                     v[static_cast<std::size_t>(t[2] - 1)]},
-                    mode);
+                     {v[static_cast<std::size_t>(t[0] - 1)], v[static_cast<std::size_t>(t[1] - 1)],
+                      v[static_cast<std::size_t>(t[2] - 1)]},
+                     mode);
     }
   } else if (nv == 8) {
     drawing::EightNodeFace(id, nids, ids, v, mode);

@@ -446,8 +446,8 @@ void SKWPIE(int32_t icur, float left, float right, float top, float bottom, int3
     std::array<std::span<char>, kMaxSegments> areas{};
     for (std::size_t j = 0; j < areas.size(); ++j) areas[j] = labels[j].span();
     int32_t read = segments;
-    SKWGLA(c->ids[drawing::kLabel], 1, read, std::span<std::span<char>>(areas).first(static_cast<std::size_t>(segments)),
-           st);
+    SKWGLA(c->ids[drawing::kLabel], 1, read,
+           std::span<std::span<char>>(areas).first(static_cast<std::size_t>(segments)), st);
     if ((st != 0 && st != 4) || read != segments) {
       status = 1;
       return;

@@ -201,7 +201,8 @@ void SKDPOL(int32_t id, int32_t nids, std::span<const int32_t> ids, std::span<co
   }
   if (mode != drawing::kEdgesOnly && (nedge < 3 || nedge > drawing::kMaxEdges)) {
     char line[80];
-    std::snprintf(line, sizeof line, "SKDPOL: No. of Polygon edges = %2d, should be [3,%2d]", nedge, drawing::kMaxEdges);
+    std::snprintf(line, sizeof line, "SKDPOL: No. of Polygon edges = %2d, should be [3,%2d]", nedge,
+                  drawing::kMaxEdges);
     drawing::Say({line}, 2);
     return;
   }

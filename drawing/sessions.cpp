@@ -354,9 +354,9 @@ void SKSCHS(std::string_view option, float factor) {
       DATDEV(none, 0, data, 4);
       // The size in metres over the page's short side in metres (the table
       // holds millimetres): a size of 3.5 mm is 3.5 mm on the page.
-      const float per = m.plotMode
-                            ? static_cast<float>(drawing::kPageSizes[static_cast<std::size_t>(m.plotScale)][1]) / 1000.0f
-                            : (data[3] > 0 ? data[3] : 1.0f);
+      const float per =
+          m.plotMode ? static_cast<float>(drawing::kPageSizes[static_cast<std::size_t>(m.plotScale)][1]) / 1000.0f
+                     : (data[3] > 0 ? data[3] : 1.0f);
       m.charWidth = (p[1][0] - p[0][0]) * m.charSizeMm * 0.001f / per;
       m.charHeight = 2.0f * m.charWidth;
     } else {

@@ -141,8 +141,8 @@ TEST_F(Elements, ThePatchCountFollowsTheFaceOnTheScreenUpToItsCap) {
     double l;
     int32_t n;
   };
-  for (const Case& c :
-       {Case{0.001, 1}, Case{0.05, 5}, Case{0.074, 7}, Case{0.2, drawing::kMaxPatches}, Case{5.0, drawing::kMaxPatches}})
+  for (const Case& c : {Case{0.001, 1}, Case{0.05, 5}, Case{0.074, 7}, Case{0.2, drawing::kMaxPatches},
+                        Case{5.0, drawing::kMaxPatches}})
     EXPECT_EQ(drawing::PatchCount(c.l, 1.0), c.n) << c.l;
 }
 
