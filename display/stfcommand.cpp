@@ -12,6 +12,7 @@
 #include "foundation/callbyname/action.h"
 #include "foundation/callbyname/callbyname.h"
 #include "foundation/messages/msg.h"
+#include "foundation/numerics/constants.h"
 #include "foundation/state/module_state.h"
 #include "foundation/text/chars.h"
 #include "foundation/text/padded.h"
@@ -230,14 +231,14 @@ bool Directions(std::string_view key, const KvStfWaves& waves, std::vector<float
   out.assign(given.begin(), given.begin() + n);
   for (float d : out) {
     bool found = false;
-    for (float a : waves.angles) found = found || std::fabs(d - a * 57.295776f) < 0.1f;
+    for (float a : waves.angles) found = found || std::fabs(d - a * kSingleDegreesPerRadian) < 0.1f;
     if (found) continue;
     MSGPUT(kTitle);
     MSGADD(1, "Wave direction");
     MSGADR(1, d, "Pretty", 4);
     MSGADD(1, "is undefined.");
     MSGPUT("Defined directions:");
-    for (float a : waves.angles) MSGADR(1, a * 57.295776f, "Pretty", 4);
+    for (float a : waves.angles) MSGADR(1, a * kSingleDegreesPerRadian, "Pretty", 4);
     MSGUSE(2);
     if (atOnce) {
       STATUS = 1;
@@ -668,7 +669,7 @@ void Produce(const KvStfWaves& waves, Selection& sel, int& STATUS) {
   std::vector<float> X(nfreq), TF(nfreq, 0.0f);
   for (std::size_t i = 0; i < nfreq; ++i) {
     const float w = waves.omega[i];
-    X[i] = xkind == 0 ? w : xkind == 1 ? w / 6.2831855f : (w > 0.0f ? 6.2831855f / w : 10000.0f);
+    X[i] = xkind == 0 ? w : xkind == 1 ? w / kSingleTwoPi : (w > 0.0f ? kSingleTwoPi / w : 10000.0f);
   }
   static constexpr std::array<std::string_view, 5> kKinds = {"STRS-PNT", "SURF-PNT", "CORN-PNT", "MID-PLAN",
                                                              "MEMBRANE"};

@@ -5,13 +5,13 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <numbers>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "foundation/messages/msg.h"
+#include "foundation/numerics/constants.h"
 #include "foundation/state/module_state.h"
 #include "graphics/kernel/transform.h"
 #include "resfile/records/eltypes.h"
@@ -215,9 +215,9 @@ void SKDEPL(int32_t id, int32_t nids, std::span<const int32_t> ids, std::span<co
       for (std::size_t j = 0; j < 3; ++j) tid[j] = idOf(t[j]);
       const std::size_t given = nids > 0 ? 3 : 0;
       drawing::Piece(id, std::span<const int32_t>(tid.data(), given),
-                    {v[static_cast<std::size_t>(t[0] - 1)], v[static_cast<std::size_t>(t[1] - 1)],
-                     v[static_cast<std::size_t>(t[2] - 1)]},
-                    mode);
+                     {v[static_cast<std::size_t>(t[0] - 1)], v[static_cast<std::size_t>(t[1] - 1)],
+                      v[static_cast<std::size_t>(t[2] - 1)]},
+                     mode);
     }
   } else if (nv == 8) {
     drawing::EightNodeFace(id, nids, ids, v, mode);
@@ -273,7 +273,7 @@ void SKDELE(int32_t id, int32_t nids, std::span<const int32_t> ids, std::span<fl
       const drawing::Vec a = drawing::Window(xyz[0], xyz[1], xyz[2]), b = drawing::Window(xyz[3], xyz[4], xyz[5]);
       // The arc tangent of the slope, folded so that a label never reads
       // upside down; a member seen end-on takes 90 degrees, not a NaN.
-      double deg = std::atan2(b[1] - a[1], b[0] - a[0]) * 180.0 / std::numbers::pi;
+      double deg = std::atan2(b[1] - a[1], b[0] - a[0]) * 180.0 / kDoublePi;
       if (deg > 90.0) deg -= 180.0;
       if (deg < -90.0) deg += 180.0;
       angle = static_cast<float>(deg);

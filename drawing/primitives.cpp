@@ -7,13 +7,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <numbers>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "foundation/messages/msg.h"
+#include "foundation/numerics/constants.h"
 #include "foundation/numerics/geometry.h"
 #include "foundation/state/module_state.h"
 #include "foundation/text/padded.h"
@@ -201,7 +201,8 @@ void SKDPOL(int32_t id, int32_t nids, std::span<const int32_t> ids, std::span<co
   }
   if (mode != drawing::kEdgesOnly && (nedge < 3 || nedge > drawing::kMaxEdges)) {
     char line[80];
-    std::snprintf(line, sizeof line, "SKDPOL: No. of Polygon edges = %2d, should be [3,%2d]", nedge, drawing::kMaxEdges);
+    std::snprintf(line, sizeof line, "SKDPOL: No. of Polygon edges = %2d, should be [3,%2d]", nedge,
+                  drawing::kMaxEdges);
     drawing::Say({line}, 2);
     return;
   }
@@ -317,7 +318,7 @@ void SKWSHD(int32_t mode, int32_t n, std::span<const float> x, std::span<const f
   const double len = std::sqrt(lx * lx + ly * ly + lz * lz);
   double cosine = 1.0;
   if (len > 0) cosine = std::min(1.0, std::fabs((lx * plane[0] + ly * plane[1] + lz * plane[2]) / len));
-  const double a = std::acos(cosine) * 180.0 / std::numbers::pi;
+  const double a = std::acos(cosine) * 180.0 / kDoublePi;
   if (lightSide == eyeSide) {
     shade = static_cast<int32_t>(std::lround(s.lit * a / 90.0 + 2.0));
   } else {
@@ -382,7 +383,7 @@ void SKSTXA(std::span<const float, 6> x, int32_t mode, float& angle, float hjust
     // The full arc tangent keeps a member seen end-on (no extent on the
     // screen) at angle 0; the angle is folded so that texts never read
     // upside down.
-    double a = std::atan2(static_cast<double>(y2) - y1, static_cast<double>(x2) - x1) * 180.0 / std::numbers::pi;
+    double a = std::atan2(static_cast<double>(y2) - y1, static_cast<double>(x2) - x1) * 180.0 / kDoublePi;
     if (a > 90.0) a -= 180.0;
     if (a < -90.0) a += 180.0;
     s.textAngle = static_cast<float>(a);

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <numbers>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "foundation/messages/msg.h"
+#include "foundation/numerics/constants.h"
 #include "foundation/text/chars.h"
 #include "foundation/text/padded.h"
 #include "graphics/kernel/attributes.h"
@@ -281,7 +281,7 @@ void Rotate(int32_t mode, float ax, float ay, float az) {
   SetWindow2(d.temp);
 }
 
-constexpr float kDegrees = 180.0f / std::numbers::pi_v<float>;
+constexpr float kDegrees = 180.0f / kSinglePi;
 
 void Position(int32_t option, std::span<const float, 3> v) {
   if (option == 1) {
