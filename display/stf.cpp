@@ -23,6 +23,7 @@
 #include "qb/src/settings.h"
 #include "qb/src/store.h"
 #include "session/define_internal.h"
+#include "resfile/records/element_type.h"
 #include "resfile/records/eltypes.h"
 #include "resfile/records/gres.h"
 #include "resfile/records/records.h"
@@ -111,7 +112,7 @@ void Complete(const Element& e, const std::array<int32_t, 200>& treated, int& EL
   ELDIMN(ITYP, IDIM, st);
   ELCATG(ITYP, ICAT, st);
   if (IDIM == 2) NPTS = NNOD == 4 ? 10 : NNOD == 6 ? 6 : 8;
-  else if (IDIM == 3) NPTS = (ITYP == 31 || ITYP == 33) ? 4 : 8;
+  else if (IDIM == 3) NPTS = (ITYP == kSolidTetrahedron10 || ITYP == kSolidTetrahedron4) ? 4 : 8;
 }
 
 // Steps shared by both forms: the model, the treated types, the number;

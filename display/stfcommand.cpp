@@ -25,6 +25,7 @@
 #include "qb/src/records.h"
 #include "qb/src/settings.h"
 #include "qb/src/store.h"
+#include "resfile/records/element_type.h"
 #include "session/define_internal.h"
 #include "session/engine_hooks.h"
 #include "session/modelcheck.h"
@@ -285,8 +286,8 @@ void Components(std::string_view key, int code, std::vector<std::string>& out, b
 // The component-set code of the current element and frame.
 int ComponentSet(const CommandState& s) {
   if (s.kind == 2 || s.global == 1) return 3;
-  if (s.type == 24 || s.type == 25) return 1;
-  if (s.type == 26 || s.type == 28) return 2;
+  if (s.type == kThinShellQuad4 || s.type == kThinShellTriangle3) return 1;
+  if (s.type == kThickShellTriangle6 || s.type == kThickShellQuad8) return 2;
   return 3;
 }
 

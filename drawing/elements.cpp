@@ -228,7 +228,7 @@ void SKDEPL(int32_t id, int32_t nids, std::span<const int32_t> ids, std::span<co
 
 void SKDELE(int32_t id, int32_t nids, std::span<const int32_t> ids, std::span<float> xyz, int32_t type,
             int32_t& status) {
-  status = -2;
+  status = drawing::kSessionRefused;
   if (SKWCHK("Drawing 3D", false, true, "SKDELE")) return;
   SKWCIN("POLYGON-EDGE", "Element-Edge");
   SKWCIN("POLYGON-SURFACE", "Default");

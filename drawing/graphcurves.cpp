@@ -415,7 +415,7 @@ void DrawSurface(const Module& m, const GraphOptions& g, const CurveData& d, con
 }  // namespace
 
 void SKDCUR(int32_t icur, int32_t& status) {
-  status = 3;
+  status = drawing::kNoGraphDisplay;
   if (SKWCHK("Drawing GRA", false, true, "SKDCUR")) return;
   Module& m = State();
   drawing::Display& d = drawing::DisplayOf(m.selectedType, m.selectedId);
@@ -424,7 +424,7 @@ void SKDCUR(int32_t icur, int32_t& status) {
   const int32_t k = place.k;
   const drawing::Curve* c = drawing::CurveOf(icur);
   if (place.slot < 0 || c == nullptr) {
-    status = 2;
+    status = drawing::kNoSuchCurve;
     return;
   }
   CurveSlot& s = g.slots[static_cast<std::size_t>(place.slot)];
@@ -475,12 +475,12 @@ void SKDCUR(int32_t icur, int32_t& status) {
 }
 
 void SKWPIE(int32_t icur, float left, float right, float top, float bottom, int32_t& status) {
-  status = 3;
+  status = drawing::kNoGraphDisplay;
   if (SKWCHK("Drawing GRA", false, true, "SKWPIE")) return;
   Module& m = State();
   drawing::Display& d = drawing::DisplayOf(m.selectedType, m.selectedId);
   GraphOptions& g = d.graph;
-  status = 2;
+  status = drawing::kNoSuchCurve;
   if (g.curveCount < 1) return;
   int32_t n = 0, p = -1, slot = -1;
   for (int32_t i = 0; i < g.curveCount; ++i) {
@@ -541,7 +541,7 @@ void SKWPIE(int32_t icur, float left, float right, float top, float bottom, int3
     int32_t read = segments;
     SKWGLA(c->ids[drawing::kLabel], 1, read,
            std::span<std::span<char>>(areas).first(static_cast<std::size_t>(segments)), st);
-    if ((st != 0 && st != 4) || read != segments) {
+    if ((st != 0 && st != drawing::kTextsCut) || read != segments) {
       status = 1;
       return;
     }

@@ -95,7 +95,7 @@ void Labels(bool log, bool xAxis, int32_t format) {
 }  // namespace
 
 void SKWCRG(std::string_view axis, int32_t icur, float& min, float& max, int32_t& status) {
-  status = 2;
+  status = drawing::kNoSuchCurve;
   const GraphOptions& g = drawing::SelectedGraph();
   const int32_t slot = drawing::SlotOf(g, icur);
   const std::size_t a = AxisOf(PaddedTrim(axis));
@@ -554,7 +554,7 @@ void FrameLegend(const Module& m, const LegendSize& legend, const std::array<flo
 }  // namespace
 
 void SKDGRA(int32_t& status) {
-  status = 3;
+  status = drawing::kNoGraphDisplay;
   if (SKWCHK("Drawing GRA", false, true, "SKDGRA")) return;
   status = 0;
   Module& m = State();

@@ -96,7 +96,7 @@ void StoreEdgeLines(int32_t id, std::span<const int32_t> ids, int32_t nids, std:
       const std::array<float, 2> ly{at(cuts[c][0], 1), at(cuts[c][1], 1)};
       const std::array<float, 2> lz{at(cuts[c][0], 2), at(cuts[c][1], 2)};
       SKWSLN(owners[c], lx, ly, lz, lineColour, lineType, status);
-      if (status == 1) {
+      if (status == drawing::kNotDeferred) {
         status = 0;
         drawAtOnce = true;
         return;
@@ -155,7 +155,7 @@ void DrawPolygon(int32_t id, int32_t nids, std::span<const int32_t> ids, std::sp
 
   if (!withIds) {
     SKWSPL(id, x, y, z, nedge, mode, colour, nc, ec, nl, et, status);
-    if (status == 1) {
+    if (status == drawing::kNotDeferred) {
       status = 0;
       SKWDPL(x, y, z, nedge, mode, colour, nc, ec, nl, et);
     }
@@ -163,7 +163,7 @@ void DrawPolygon(int32_t id, int32_t nids, std::span<const int32_t> ids, std::sp
   }
   if (nedge > 1) {
     SKWSPL(id, x, y, z, nedge, mode, colour, 0, {}, 0, {}, status);
-    if (status == 1) {
+    if (status == drawing::kNotDeferred) {
       status = 0;
       SKWDPL(x, y, z, nedge, mode, colour, nc, ec, nl, et);
       return;
@@ -248,7 +248,7 @@ void SKDLIN(int32_t id, std::span<const float> x, std::span<const float> y, std:
   drawing::AddExtents(2, x, y, z);
   if (SKWOUT(1, 2, x, y, z)) return;
   SKWSLN(id, x, y, z, colour, type, status);
-  if (status == 1) {
+  if (status == drawing::kNotDeferred) {
     status = 0;
     SKWDLN(x, y, z, colour, type);
   }
