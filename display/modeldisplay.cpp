@@ -402,14 +402,10 @@ void CountOfRunMessage(std::string_view run, int count, std::string_view what) {
   MSGADD(1, what);
 }
 
-// The run's elements coloured by their maximum usage factor: red from 1.0,
-// yellow in the range, green outside it, labelled with their usage factor
-// where it is in the range. STATUS 0, 1 when the run's results cannot be shown.
-void ResultDisplay(bool hidden, int& status) {
-  DisplayState& s = State();
-  status = 0;
+// The RUN record of the display's run under its right-adjusted name KEY;
+// JNOADR, reported, when the run does not exist.
+int FindRun(const DisplayState& s, const std::string& key) {
   int runRecord = JNOADR;
-  const std::string key = std::string(8 - std::min<std::size_t>(s.run.size(), 8), ' ') + s.run.substr(0, 8);
   {
     const ScopedDirectory in(2);
     const YxField runName = YxResolve("RUN.NAM");
@@ -420,6 +416,131 @@ void ResultDisplay(bool hidden, int& status) {
     MSGADD(1, s.run);
     MSGADD(0, ": the run does not exist");
     MSGUSE(2);
+  }
+  return runRecord;
+}
+
+// Opens the run's stored results when the display shows a parameter other
+// than the maximum usage factor (per check point); false, reported, when
+// they cannot be shown.
+bool OpenRunValues(const DisplayState& s, int runRecord, const std::string& key, std::optional<KvResultRun>& values) {
+  if (s.parameter <= 0) return true;
+  values.emplace(runRecord, key);
+  int st = 0;
+  RSSELD(2, st);
+  if (values->status() != 0) return false;
+  // Only the K-factors and thickness factors are the usage-factor
+  // records' own; every other value is a check point's stored result.
+  const bool own = s.parameter == 6 || s.parameter == 7 || s.parameter == 8 || s.parameter == 15;
+  if (!own && !values->savedResults()) {
+    MSGPUT("Display of results for run");
+    MSGADD(1, s.run);
+    MSGADD(0, ": the run kept no results of its check points;");
+    MSGPUT("the values of");
+    MSGADD(1, s.parameterName);
+    MSGADD(1, "can not be displayed (run it again and save its results).");
+    MSGUSE(2);
+    return false;
+  }
+  return true;
+}
+
+// The elements of the run's usage table that are shown, and the counts of
+// those skipped, without stored results and of a type not displayed.
+struct ShownElements {
+  std::vector<ResultElement> shown;
+  int skipped = 0, unsaved = 0, untyped = 0;
+};
+
+// Reads every element of the run's usage table USAGE with its class colour
+// and labels: per check point from VALUES when the display shows another
+// parameter, the anti-background colour in a hot-spot run, else by its
+// maximum usage factor. Directory 2 is current.
+ShownElements CollectElements(const DisplayState& s, const std::map<int, ElementUsage>& usage,
+                              std::optional<KvResultRun>& values, bool hotRun) {
+  const std::map<int, int> members = MemberOfElement();
+  const int nnodes = CountOf("GNODE");
+  ShownElements out;
+  for (const auto& [internal, u] : usage) {
+    ResultElement r;
+    const int why = ReadModelElement(internal, nnodes, r.e);
+    if (why != 0) {
+      Skipped(internal, r.e.number, why);
+      ++out.skipped;
+      continue;
+    }
+    if (values) {
+      KvResultRun::Missing missing = KvResultRun::Missing::kNone;
+      const KvElementValues v = values->Values(u.mem, u.use, s.parameter, missing);
+      if (missing == KvResultRun::Missing::kResults) ++out.unsaved;
+      if (missing == KvResultRun::Missing::kType) ++out.untyped;
+      if (!v.shown) continue;
+      PointValues(s, v.rows, u.usage, values->designLife(), r);
+    } else if (hotRun) {
+      r.colour = "ANTI-BACKGROUND";
+    } else {
+      r.colour = std::fabs(u.usage) >= 1.0f ? "RED" : (InRange(s, std::fabs(u.usage)) ? "YELLOW" : "GREEN");
+      if (InRange(s, std::fabs(u.usage))) r.label = UsageLabel(u.usage);
+    }
+    if (s.matFlag) r.material = MaterialOf(u.mem);
+    const auto m = members.find(internal);
+    r.id = m == members.end() ? 0 : m->second;
+    out.shown.push_back(std::move(r));
+  }
+  return out;
+}
+
+// Reports the elements left out for want of stored results or a display of
+// their type; STATUS 1 when there are any.
+void ReportLeftOut(const DisplayState& s, const ShownElements& e, int& status) {
+  if (e.unsaved > 0) {
+    CountOfRunMessage(s.run, e.unsaved, "elements have no stored results of their check points:");
+    MSGPUT("their values are not shown.");
+    MSGUSE(2);
+    status = 1;
+  }
+  // Elements whose type has no display of its check points are left out;
+  // the display then is not the whole run, which its status says.
+  if (e.untyped > 0) {
+    CountOfRunMessage(s.run, e.untyped, "elements are of a type whose results are not displayed.");
+    MSGUSE(1);
+    status = 1;
+  }
+}
+
+// Draws the hot spots, unshrunk, under their HOT record addresses, coloured
+// by their usage factors; the number that could not be drawn.
+int DrawHotSpots(const DisplayState& s, const std::vector<HotUsage>& hots) {
+  int failed = 0;
+  float shrink = 1.0f, one = 1.0f;
+  SKOSRK("G", shrink);
+  SKOSRK("PST", one);
+  for (const HotUsage& h : hots) {
+    const float a = std::fabs(h.usage);
+    const std::string_view colour = a >= 1.0f ? "RED" : (InRange(s, a) ? "YELLOW" : "GREEN");
+    std::array<bool, 4> flags{};
+    std::array<std::string, 4> texts;
+    if (InRange(s, a)) {
+      flags[1] = true;
+      texts[1] = UsageLabel(h.usage);
+    }
+    int st = 0;
+    DSPHOT(h.hot, s.memFlag, s.nodFlag, flags, texts, colour, 0, st);
+    if (st != 0) ++failed;
+  }
+  SKOSRK("PST", shrink);
+  return failed;
+}
+
+// The run's elements coloured by their maximum usage factor: red from 1.0,
+// yellow in the range, green outside it, labelled with their usage factor
+// where it is in the range. STATUS 0, 1 when the run's results cannot be shown.
+void ResultDisplay(bool hidden, int& status) {
+  DisplayState& s = State();
+  status = 0;
+  const std::string key = std::string(8 - std::min<std::size_t>(s.run.size(), 8), ' ') + s.run.substr(0, 8);
+  const int runRecord = FindRun(s, key);
+  if (runRecord == JNOADR) {
     status = 1;
     return;
   }
@@ -448,73 +569,13 @@ void ResultDisplay(bool hidden, int& status) {
   // A parameter other than the maximum usage factor is shown per check
   // point, from the run's stored results of each element.
   std::optional<KvResultRun> values;
-  if (s.parameter > 0) {
-    values.emplace(runRecord, key);
-    int st = 0;
-    RSSELD(2, st);
-    if (values->status() != 0) {
-      status = 1;
-      return;
-    }
-    // Only the K-factors and thickness factors are the usage-factor
-    // records' own; every other value is a check point's stored result.
-    const bool own = s.parameter == 6 || s.parameter == 7 || s.parameter == 8 || s.parameter == 15;
-    if (!own && !values->savedResults()) {
-      MSGPUT("Display of results for run");
-      MSGADD(1, s.run);
-      MSGADD(0, ": the run kept no results of its check points;");
-      MSGPUT("the values of");
-      MSGADD(1, s.parameterName);
-      MSGADD(1, "can not be displayed (run it again and save its results).");
-      MSGUSE(2);
-      status = 1;
-      return;
-    }
+  if (!OpenRunValues(s, runRecord, key, values)) {
+    status = 1;
+    return;
   }
   const ScopedDirectory in(2);
-  const std::map<int, int> members = MemberOfElement();
-  const int nnodes = CountOf("GNODE");
-  std::vector<ResultElement> shown;
-  int skipped = 0, unsaved = 0, untyped = 0;
-  for (const auto& [internal, u] : usage) {
-    ResultElement r;
-    const int why = ReadModelElement(internal, nnodes, r.e);
-    if (why != 0) {
-      Skipped(internal, r.e.number, why);
-      ++skipped;
-      continue;
-    }
-    if (values) {
-      KvResultRun::Missing missing = KvResultRun::Missing::kNone;
-      const KvElementValues v = values->Values(u.mem, u.use, s.parameter, missing);
-      if (missing == KvResultRun::Missing::kResults) ++unsaved;
-      if (missing == KvResultRun::Missing::kType) ++untyped;
-      if (!v.shown) continue;
-      PointValues(s, v.rows, u.usage, values->designLife(), r);
-    } else if (hotRun) {
-      r.colour = "ANTI-BACKGROUND";
-    } else {
-      r.colour = std::fabs(u.usage) >= 1.0f ? "RED" : (InRange(s, std::fabs(u.usage)) ? "YELLOW" : "GREEN");
-      if (InRange(s, std::fabs(u.usage))) r.label = UsageLabel(u.usage);
-    }
-    if (s.matFlag) r.material = MaterialOf(u.mem);
-    const auto m = members.find(internal);
-    r.id = m == members.end() ? 0 : m->second;
-    shown.push_back(std::move(r));
-  }
-  if (unsaved > 0) {
-    CountOfRunMessage(s.run, unsaved, "elements have no stored results of their check points:");
-    MSGPUT("their values are not shown.");
-    MSGUSE(2);
-    status = 1;
-  }
-  // Elements whose type has no display of its check points are left out;
-  // the display then is not the whole run, which its status says.
-  if (untyped > 0) {
-    CountOfRunMessage(s.run, untyped, "elements are of a type whose results are not displayed.");
-    MSGUSE(1);
-    status = 1;
-  }
+  ShownElements elements = CollectElements(s, usage, values, hotRun);
+  ReportLeftOut(s, elements, status);
   // The labels are written in the anti-background colour, legible on every
   // class colour; the display's own colours are put back at the end.
   constexpr std::array<std::string_view, 3> kKept = {"POLYGON-SURFACE", "ELEMENT-CENTROID", "ELEMENT-NODE"};
@@ -527,7 +588,7 @@ void ResultDisplay(bool hidden, int& status) {
   // (outlines and labels, also when these are collected for picking); the
   // hidden display shades its faces itself.
   if (!hidden && !hotRun) {
-    for (const ResultElement& r : shown) {
+    for (const ResultElement& r : elements.shown) {
       SetColour("POLYGON-SURFACE", r.colour);
       FillFaces(r.e);
     }
@@ -537,37 +598,18 @@ void ResultDisplay(bool hidden, int& status) {
   if (!hidden) SKBPCK("ON", pick);
   float label = 0.8f;
   SKOSLP("PST", label);
-  for (ResultElement& r : shown) {
+  for (ResultElement& r : elements.shown) {
     Labels(r.id, r.e, s.memFlag, s.nodFlag, r.label, " ", r.nodeLabels, r.material);
     int st = 0;
     KvDrawElement(r.id, r.e, r.colour, st);
-    if (st != 0) ++skipped;
+    if (st != 0) ++elements.skipped;
   }
-  // The hot spots, unshrunk, under their HOT record addresses.
-  if (hotRun) {
-    float shrink = 1.0f, one = 1.0f;
-    SKOSRK("G", shrink);
-    SKOSRK("PST", one);
-    for (const HotUsage& h : hots) {
-      const float a = std::fabs(h.usage);
-      const std::string_view colour = a >= 1.0f ? "RED" : (InRange(s, a) ? "YELLOW" : "GREEN");
-      std::array<bool, 4> flags{};
-      std::array<std::string, 4> texts;
-      if (InRange(s, a)) {
-        flags[1] = true;
-        texts[1] = UsageLabel(h.usage);
-      }
-      int st = 0;
-      DSPHOT(h.hot, s.memFlag, s.nodFlag, flags, texts, colour, 0, st);
-      if (st != 0) ++skipped;
-    }
-    SKOSRK("PST", shrink);
-  }
+  if (hotRun) elements.skipped += DrawHotSpots(s, hots);
   if (pick == 0) SKEPCK();
   for (std::size_t k = 0; k < kKept.size(); ++k) SetColour(kKept[k], before[k]);
   label = 1.0f;
   SKOSLP("PST", label);
-  if (skipped > 0) status = 1;
+  if (elements.skipped > 0) status = 1;
 }
 
 // The parameters of the dialog: its text, the legend's short name and the

@@ -9,6 +9,7 @@
 #include "fatigue/resultrec.h"
 #include "fatigue/static.h"
 #include "foundation/messages/msg.h"
+#include "foundation/numerics/constants.h"
 #include "foundation/state/module_state.h"
 #include "foundation/text/chars.h"
 #include "frame/fields.h"
@@ -22,6 +23,7 @@
 #include "qb/src/settings.h"
 #include "qb/src/store.h"
 #include "session/define_internal.h"
+#include "resfile/records/element_type.h"
 #include "resfile/records/eltypes.h"
 #include "resfile/records/gres.h"
 #include "resfile/records/records.h"
@@ -32,7 +34,7 @@ namespace korvel {
 
 namespace {
 
-constexpr float kDegrees = 57.295776f;
+constexpr float kDegrees = kSingleDegreesPerRadian;
 
 struct Element {
   int external = 0, internal = 0, type = 0;
@@ -110,7 +112,7 @@ void Complete(const Element& e, const std::array<int32_t, 200>& treated, int& EL
   ELDIMN(ITYP, IDIM, st);
   ELCATG(ITYP, ICAT, st);
   if (IDIM == 2) NPTS = NNOD == 4 ? 10 : NNOD == 6 ? 6 : 8;
-  else if (IDIM == 3) NPTS = (ITYP == 31 || ITYP == 33) ? 4 : 8;
+  else if (IDIM == 3) NPTS = (ITYP == kSolidTetrahedron10 || ITYP == kSolidTetrahedron4) ? 4 : 8;
 }
 
 // Steps shared by both forms: the model, the treated types, the number;
@@ -226,7 +228,7 @@ float KvStfValue(int COMP, std::span<const float, 12> V) {
   if (COMP >= 5 && COMP <= 16) return V[static_cast<std::size_t>(COMP - 5)];
   constexpr std::array<int, 5> counts = {5, 3, 3, 4, 1};
   std::array<float, 5> steps{};
-  steps[0] = 6.2831855f / 5.0f;
+  steps[0] = kSingleTwoPi / 5.0f;
   for (int k = 1; k < 4; ++k)
     steps[static_cast<std::size_t>(k)] =
         steps[static_cast<std::size_t>(k - 1)] / static_cast<float>(counts[static_cast<std::size_t>(k)]);
@@ -307,22 +309,19 @@ KvStfWaves KvStfModelWaves() {
 
 // ---- one transfer function ----
 
-void KVDSTF(int KIND, int IGLOB, int IPOS, int IELEM, int IHREC, int IPNT, std::string& COMP, float WDIR,
-            std::vector<float>& TF, int& IERR) {
-  IERR = 0;
-  StfState& s = State();
+namespace {
+
+// The check-point kind of the settings: hot spots, the position IPOS of an
+// element's check points, or its stress points.
+std::string_view StfKindWord(int KIND, int IPOS) {
   static constexpr std::array<std::string_view, 5> kKinds = {"STRS-PNT", "SURF-PNT", "CORN-PNT", "MID-PLAN",
                                                              "MEMBRANE"};
-  const std::string_view kind = KIND == 2   ? "HOTSPOTS"
-                                : KIND == 1 ? kKinds[static_cast<std::size_t>(std::clamp(IPOS, 0, 4))]
-                                            : "STRS-PNT";
-  KvStoreText(settings::kFatigueCheckPoints, kind);
-  std::string canonical;
-  const int comp = KvStfComponent(COMP, canonical);
-  if (comp > 0) COMP = canonical;
+  return KIND == 2 ? "HOTSPOTS" : KIND == 1 ? kKinds[static_cast<std::size_t>(std::clamp(IPOS, 0, 4))] : "STRS-PNT";
+}
 
-  int elnox = 0, ielno = 0, ityp = 0, icat = 0, nnod = 0, idim = 0, npts = 0;
-  KVELCH(IELEM, elnox, ielno, ityp, icat, nnod, idim, npts, IERR);
+// Reports an element that KVELCH did not find, or whose data it could not
+// read (IERR 1 then); true when the display ends there.
+bool ElementRefused(int IELEM, int& IERR) {
   if (IERR == 7200 || IERR == 7210) {
     MSGPUT("Display Stress Transfer Functions:");
     MSGADD(1, "Element");
@@ -330,25 +329,30 @@ void KVDSTF(int KIND, int IGLOB, int IPOS, int IELEM, int IHREC, int IPNT, std::
     MSGADD(1, IERR == 7200 ? "is not a Korvel element." : "is not found in current model.");
     MSGUSE(2);
     IERR = 1;
-    return;
+    return true;
   }
   if (IERR == 7220) {
     Say({"Display Stress Transfer Functions:", "Error reading element data in subroutine", "KVDIST."}, 2);
     IERR = 1;
-    return;
+    return true;
   }
-  if (IERR != 0) return;
+  return IERR != 0;
+}
 
+// The model's wave directions, frequencies and result cases, read again
+// unless they are held from an earlier call.
+const KvStfWaves& StfWaves(StfState& s) {
   if (!s.holdWaves || !s.wavesHeld) {
     s.waves = KvStfModelWaves();
     s.wavesHeld = s.holdWaves;
   }
-  const KvStfWaves& waves = s.waves;
-  const int nfreq = static_cast<int>(waves.omega.size()), ndir = static_cast<int>(waves.angles.size());
-  if (KIND == 2 && IPNT == 2 && static_cast<int>(s.t2.size()) != nfreq) {
-    s.t2.assign(static_cast<std::size_t>(nfreq), {});
-    s.t32.assign(static_cast<std::size_t>(nfreq), {});
-  }
+  return s.waves;
+}
+
+// The index of the wave direction WDIR (degrees, within 0.1); -1, reported,
+// when the model has none such.
+int WaveDirection(const KvStfWaves& waves, float WDIR) {
+  const int ndir = static_cast<int>(waves.angles.size());
   int dir = -1;
   for (int k = 0; k < ndir && dir < 0; ++k)
     if (std::fabs(WDIR - waves.angles[static_cast<std::size_t>(k)] * kDegrees) < 0.1f) dir = k;
@@ -358,6 +362,176 @@ void KVDSTF(int KIND, int IGLOB, int IPOS, int IELEM, int IHREC, int IPNT, std::
     MSGADR(1, WDIR, "Pretty", 4);
     MSGADD(1, "is not found.");
     MSGUSE(2);
+  }
+  return dir;
+}
+
+// Reads the stress record of result case IAREC for internal element IELNO
+// into the state's record, and ICPX whether it is complex; false, reported,
+// when the case or the record cannot be read.
+bool ReadCaseStresses(StfState& s, int iarec, int ielno, int& icpx) {
+  int ical = 0, irs = 0, st = 0;
+  Chars<8> name;
+  KVRESG(iarec, ical, icpx, irs, name, st);
+  if (irs < 1) {
+    MSGPUT("Display Stress Transfer Functions:");
+    MSGADD(1, "Result case reference number");
+    MSGADI(1, irs);
+    MSGADD(1, "is out of order.");
+    MSGUSE(2);
+    return false;
+  }
+  const int rst = KvReadStressRecord(irs, ielno, s.record);
+  if (rst != 0 || s.record.size() < 5) {
+    Chars<72> text;
+    GERR73(rst, text.span());
+    MSGPUT("Error in KVDSTF");
+    MSGPUT(text.trimmed());
+    MSGUSE(2);
+    return false;
+  }
+  return true;
+}
+
+// The stress codes of the record's stress-type definition and the slots
+// they map to, read when the definition differs from the last one read.
+void ReadStressDefinition(StfState& s) {
+  const int definition = Round(s.record[4]);
+  if (definition == s.lastDefinition) return;
+  std::array<int32_t, 20> codes{};
+  int32_t ref = definition, ncd = 0, vst = 0;
+  VKTRRS("RDSTRESS", ref, 20, codes, ncd, vst);
+  s.ncd = std::clamp<int32_t>(vst == 0 ? ncd : 0, 0, 20);
+  std::array<int, 20> icodes{}, slots{};
+  for (int c = 0; c < s.ncd; ++c) icodes[static_cast<std::size_t>(c)] = codes[static_cast<std::size_t>(c)];
+  int kept = 0, ist = 0;
+  IXLOW7(icodes, s.ncd, kept, slots, ist);
+  for (int c = 0; c < 20; ++c) s.map[static_cast<std::size_t>(c)] = c < s.ncd ? slots[static_cast<std::size_t>(c)] : -1;
+  s.lastDefinition = definition;
+}
+
+// Clears the state's stress buffers for a record of NFIELD words and LP
+// words a point.
+void ClearStressBuffers(StfState& s, int nfield, int lp) {
+  const std::size_t room = static_cast<std::size_t>(std::max(nfield, 5 + lp * 27)) + 1;
+  for (std::vector<float>* v : {&s.sext, &s.sscf, &s.slt, &s.out})
+    if (v->size() != room) v->assign(room, 0.0f);
+    else std::fill(v->begin(), v->end(), 0.0f);
+  s.tmat.assign(9 * 28, 0.0f);
+  s.hout.assign(12, 0.0f);
+}
+
+// The LP words of one point from word AT of FROM (zero past its end).
+void TakePoint(const std::vector<float>& from, std::size_t at, int lp, std::array<float, 12>& to) {
+  to.fill(0.0f);
+  for (int k = 0; k < lp; ++k)
+    if (at + static_cast<std::size_t>(k) < from.size())
+      to[static_cast<std::size_t>(k)] = from[at + static_cast<std::size_t>(k)];
+}
+
+// Real stresses (CX 0): six values spread into the pair layout.
+void SpreadReal(int cx, std::array<float, 12>& v) {
+  if (cx != 0) return;
+  for (int k = 5; k >= 0; --k) {
+    v[static_cast<std::size_t>(2 * k)] = v[static_cast<std::size_t>(k)];
+    v[static_cast<std::size_t>(2 * k + 1)] = 0.0f;
+  }
+}
+
+// What one transfer function is taken from: the arguments of KVDSTF, its
+// check-point kind word and the element's data.
+struct StfPoint {
+  int KIND = 0, IGLOB = 0, IPNT = 0, IHREC = 0;
+  std::string_view kind;
+  int icat = 0, npts = 0;
+};
+
+// The stress vector of the point at frequency I from the stresses of the
+// state (CX complex, LP words a point, NFIELD words): a stress point, a
+// check point (on the mid-plane of a shell the mean of its two faces), or
+// a hot spot (the hot-spot points 2 and 3 kept for the corrected point).
+void PointStresses(StfState& s, const StfPoint& p, int i, int cx, int lp, int nfield, std::array<float, 12>& vec) {
+  // The local axes are the stresses for extrapolation; the global ones
+  // the long-term stresses turned into global axes (hot spots: both).
+  const std::vector<float>& local = s.sext;
+  const std::vector<float>& global = p.KIND == 2 ? s.sext : s.slt;
+  const int IPNT = p.IPNT;
+  if (p.KIND == 0) {
+    if (IPNT > 0) {
+      TakePoint(local, 5 + static_cast<std::size_t>((IPNT - 1) * lp), lp, vec);
+      SpreadReal(cx, vec);
+    }
+  } else if (p.KIND == 1) {
+    int face = 0, est = 0;
+    KVEXTR(1, i + 1, lp, cx, p.kind, 0, face, 1, nfield, p.IGLOB == 1 ? global : local, s.out, s.hout, est);
+    const bool mid = p.kind == "MID-PLAN" || p.kind == "MEMBRANE";
+    if (!mid && IPNT > 0) {
+      TakePoint(s.out, static_cast<std::size_t>((IPNT - 1) * lp), lp, vec);
+      SpreadReal(cx, vec);
+    } else if (mid && p.icat == 2 && IPNT > 0) {
+      std::array<float, 12> a{}, b{};
+      TakePoint(s.out, static_cast<std::size_t>((IPNT - 1) * lp), lp, a);
+      TakePoint(s.out, static_cast<std::size_t>((IPNT + p.npts / 2 - 1) * lp), lp, b);
+      SpreadReal(cx, a);
+      SpreadReal(cx, b);
+      for (std::size_t k = 0; k < 12; ++k) vec[k] = 0.5f * (a[k] + b[k]);
+    }
+  } else if (IPNT == 2 || IPNT == 3) {
+    int face = 0, est = 0;
+    KVEXTR(1, i + 1, lp, cx, "HOTSPOTS", p.IHREC, face, IPNT, nfield, global, s.out, s.hout, est);
+    TakePoint(s.hout, 0, lp, vec);
+    SpreadReal(cx, vec);
+    if (static_cast<std::size_t>(i) < s.t2.size()) (IPNT == 2 ? s.t2 : s.t32)[static_cast<std::size_t>(i)] = vec;
+  } else if (static_cast<std::size_t>(i) < s.t2.size()) {
+    KVHCOR(p.IHREC, 12, s.t2[static_cast<std::size_t>(i)], s.t32[static_cast<std::size_t>(i)], vec);
+  }
+}
+
+// The stress vector of the point at frequency I from the record of result
+// case IAREC; false, reported, when the record cannot be read.
+bool FrequencyStresses(StfState& s, const StfPoint& p, int i, int iarec, int ielno, std::array<float, 12>& vec) {
+  int icpx = 0;
+  if (!ReadCaseStresses(s, iarec, ielno, icpx)) return false;
+  const int cx = icpx != 0 ? 1 : 0;
+  ReadStressDefinition(s);
+  const int lp = 6 * (cx + 1);
+  const int ls = std::max(s.ncd * (cx + 1), 1);
+  const int words = std::clamp(Round(s.record[0]), 5, static_cast<int>(s.record.size()));
+  const int nfield = (words - 5) * lp / ls + 5;
+  ClearStressBuffers(s, nfield, lp);
+  int type = 0;
+  const std::array<float, 3> one = {1.0f, 1.0f, 1.0f};
+  KVGLB(false, type, 1, i + 1, s.ncd, cx, std::span<const int32_t>(s.map.data(), static_cast<std::size_t>(s.ncd)),
+        static_cast<int>(s.record.size()), nfield, p.kind, p.KIND == 2 ? p.IPNT : 1, p.KIND == 2 ? p.IHREC : 0, one,
+        s.record, s.sext, s.sscf, s.slt, s.tmat);
+  PointStresses(s, p, i, cx, lp, nfield, vec);
+  return true;
+}
+
+}  // namespace
+
+void KVDSTF(int KIND, int IGLOB, int IPOS, int IELEM, int IHREC, int IPNT, std::string& COMP, float WDIR,
+            std::vector<float>& TF, int& IERR) {
+  IERR = 0;
+  StfState& s = State();
+  const std::string_view kind = StfKindWord(KIND, IPOS);
+  KvStoreText(settings::kFatigueCheckPoints, kind);
+  std::string canonical;
+  const int comp = KvStfComponent(COMP, canonical);
+  if (comp > 0) COMP = canonical;
+
+  int elnox = 0, ielno = 0, ityp = 0, icat = 0, nnod = 0, idim = 0, npts = 0;
+  KVELCH(IELEM, elnox, ielno, ityp, icat, nnod, idim, npts, IERR);
+  if (ElementRefused(IELEM, IERR)) return;
+
+  const KvStfWaves& waves = StfWaves(s);
+  const int nfreq = static_cast<int>(waves.omega.size()), ndir = static_cast<int>(waves.angles.size());
+  if (KIND == 2 && IPNT == 2 && static_cast<int>(s.t2.size()) != nfreq) {
+    s.t2.assign(static_cast<std::size_t>(nfreq), {});
+    s.t32.assign(static_cast<std::size_t>(nfreq), {});
+  }
+  const int dir = WaveDirection(waves, WDIR);
+  if (dir < 0) {
     IERR = 1;
     return;
   }
@@ -368,107 +542,14 @@ void KVDSTF(int KIND, int IGLOB, int IPOS, int IELEM, int IHREC, int IPNT, std::
   const CheckStressSettings savedSettings = settings;
   settings = CheckStressSettings{};
   settings.longTermGlobal = KIND == 1 && IGLOB == 1;
+  const StfPoint point{KIND, IGLOB, IPNT, IHREC, kind, icat, npts};
   std::array<float, 12> vec{};
   for (int i = 0; i < nfreq; ++i) {
     const int iarec =
         waves.cases[static_cast<std::size_t>(i) * static_cast<std::size_t>(ndir) + static_cast<std::size_t>(dir)];
-    int ical = 0, icpx = 0, irs = 0, st = 0;
-    Chars<8> name;
-    KVRESG(iarec, ical, icpx, irs, name, st);
-    if (irs < 1) {
-      MSGPUT("Display Stress Transfer Functions:");
-      MSGADD(1, "Result case reference number");
-      MSGADI(1, irs);
-      MSGADD(1, "is out of order.");
-      MSGUSE(2);
+    if (!FrequencyStresses(s, point, i, iarec, ielno, vec)) {
       IERR = 1;
       break;
-    }
-    const int rst = KvReadStressRecord(irs, ielno, s.record);
-    if (rst != 0 || s.record.size() < 5) {
-      Chars<72> text;
-      GERR73(rst, text.span());
-      MSGPUT("Error in KVDSTF");
-      MSGPUT(text.trimmed());
-      MSGUSE(2);
-      IERR = 1;
-      break;
-    }
-    const int cx = icpx != 0 ? 1 : 0;
-    const int definition = Round(s.record[4]);
-    if (definition != s.lastDefinition) {
-      std::array<int32_t, 20> codes{};
-      int32_t ref = definition, ncd = 0, vst = 0;
-      VKTRRS("RDSTRESS", ref, 20, codes, ncd, vst);
-      s.ncd = std::clamp<int32_t>(vst == 0 ? ncd : 0, 0, 20);
-      std::array<int, 20> icodes{}, slots{};
-      for (int c = 0; c < s.ncd; ++c) icodes[static_cast<std::size_t>(c)] = codes[static_cast<std::size_t>(c)];
-      int kept = 0, ist = 0;
-      IXLOW7(icodes, s.ncd, kept, slots, ist);
-      for (int c = 0; c < 20; ++c)
-        s.map[static_cast<std::size_t>(c)] = c < s.ncd ? slots[static_cast<std::size_t>(c)] : -1;
-      s.lastDefinition = definition;
-    }
-    const int lp = 6 * (cx + 1);
-    const int ls = std::max(s.ncd * (cx + 1), 1);
-    const int words = std::clamp(Round(s.record[0]), 5, static_cast<int>(s.record.size()));
-    const int nfield = (words - 5) * lp / ls + 5;
-    const std::size_t room = static_cast<std::size_t>(std::max(nfield, 5 + lp * 27)) + 1;
-    for (std::vector<float>* v : {&s.sext, &s.sscf, &s.slt, &s.out})
-      if (v->size() != room) v->assign(room, 0.0f);
-      else std::fill(v->begin(), v->end(), 0.0f);
-    s.tmat.assign(9 * 28, 0.0f);
-    s.hout.assign(12, 0.0f);
-    int type = 0;
-    const std::array<float, 3> one = {1.0f, 1.0f, 1.0f};
-    KVGLB(false, type, 1, i + 1, s.ncd, cx, std::span<const int32_t>(s.map.data(), static_cast<std::size_t>(s.ncd)),
-          static_cast<int>(s.record.size()), nfield, kind, KIND == 2 ? IPNT : 1, KIND == 2 ? IHREC : 0, one, s.record,
-          s.sext, s.sscf, s.slt, s.tmat);
-    // The local axes are the stresses for extrapolation; the global ones
-    // the long-term stresses turned into global axes (hot spots: both).
-    const std::vector<float>& local = s.sext;
-    const std::vector<float>& global = KIND == 2 ? s.sext : s.slt;
-    auto take = [&](const std::vector<float>& from, std::size_t at, std::array<float, 12>& to) {
-      to.fill(0.0f);
-      for (int k = 0; k < lp; ++k)
-        if (at + static_cast<std::size_t>(k) < from.size())
-          to[static_cast<std::size_t>(k)] = from[at + static_cast<std::size_t>(k)];
-    };
-    auto spread = [&](std::array<float, 12>& v) {  // real stresses: six values into the pair layout
-      if (cx != 0) return;
-      for (int k = 5; k >= 0; --k) {
-        v[static_cast<std::size_t>(2 * k)] = v[static_cast<std::size_t>(k)];
-        v[static_cast<std::size_t>(2 * k + 1)] = 0.0f;
-      }
-    };
-    if (KIND == 0) {
-      if (IPNT > 0) {
-        take(local, 5 + static_cast<std::size_t>((IPNT - 1) * lp), vec);
-        spread(vec);
-      }
-    } else if (KIND == 1) {
-      int face = 0, est = 0;
-      KVEXTR(1, i + 1, lp, cx, kind, 0, face, 1, nfield, IGLOB == 1 ? global : local, s.out, s.hout, est);
-      const bool mid = kind == "MID-PLAN" || kind == "MEMBRANE";
-      if (!mid && IPNT > 0) {
-        take(s.out, static_cast<std::size_t>((IPNT - 1) * lp), vec);
-        spread(vec);
-      } else if (mid && icat == 2 && IPNT > 0) {
-        std::array<float, 12> a{}, b{};
-        take(s.out, static_cast<std::size_t>((IPNT - 1) * lp), a);
-        take(s.out, static_cast<std::size_t>((IPNT + npts / 2 - 1) * lp), b);
-        spread(a);
-        spread(b);
-        for (std::size_t k = 0; k < 12; ++k) vec[k] = 0.5f * (a[k] + b[k]);
-      }
-    } else if (IPNT == 2 || IPNT == 3) {
-      int face = 0, est = 0;
-      KVEXTR(1, i + 1, lp, cx, "HOTSPOTS", IHREC, face, IPNT, nfield, global, s.out, s.hout, est);
-      take(s.hout, 0, vec);
-      spread(vec);
-      if (static_cast<std::size_t>(i) < s.t2.size()) (IPNT == 2 ? s.t2 : s.t32)[static_cast<std::size_t>(i)] = vec;
-    } else if (static_cast<std::size_t>(i) < s.t2.size()) {
-      KVHCOR(IHREC, 12, s.t2[static_cast<std::size_t>(i)], s.t32[static_cast<std::size_t>(i)], vec);
     }
     TF[static_cast<std::size_t>(i)] = comp > 0 ? KvStfValue(comp, vec) : 0.0f;
   }

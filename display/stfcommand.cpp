@@ -12,6 +12,7 @@
 #include "foundation/callbyname/action.h"
 #include "foundation/callbyname/callbyname.h"
 #include "foundation/messages/msg.h"
+#include "foundation/numerics/constants.h"
 #include "foundation/state/module_state.h"
 #include "foundation/text/chars.h"
 #include "foundation/text/padded.h"
@@ -24,6 +25,7 @@
 #include "qb/src/records.h"
 #include "qb/src/settings.h"
 #include "qb/src/store.h"
+#include "resfile/records/element_type.h"
 #include "session/define_internal.h"
 #include "session/engine_hooks.h"
 #include "session/modelcheck.h"
@@ -230,14 +232,14 @@ bool Directions(std::string_view key, const KvStfWaves& waves, std::vector<float
   out.assign(given.begin(), given.begin() + n);
   for (float d : out) {
     bool found = false;
-    for (float a : waves.angles) found = found || std::fabs(d - a * 57.295776f) < 0.1f;
+    for (float a : waves.angles) found = found || std::fabs(d - a * kSingleDegreesPerRadian) < 0.1f;
     if (found) continue;
     MSGPUT(kTitle);
     MSGADD(1, "Wave direction");
     MSGADR(1, d, "Pretty", 4);
     MSGADD(1, "is undefined.");
     MSGPUT("Defined directions:");
-    for (float a : waves.angles) MSGADR(1, a * 57.295776f, "Pretty", 4);
+    for (float a : waves.angles) MSGADR(1, a * kSingleDegreesPerRadian, "Pretty", 4);
     MSGUSE(2);
     if (atOnce) {
       STATUS = 1;
@@ -284,8 +286,8 @@ void Components(std::string_view key, int code, std::vector<std::string>& out, b
 // The component-set code of the current element and frame.
 int ComponentSet(const CommandState& s) {
   if (s.kind == 2 || s.global == 1) return 3;
-  if (s.type == 24 || s.type == 25) return 1;
-  if (s.type == 26 || s.type == 28) return 2;
+  if (s.type == kThinShellQuad4 || s.type == kThinShellTriangle3) return 1;
+  if (s.type == kThickShellTriangle6 || s.type == kThickShellQuad8) return 2;
   return 3;
 }
 
@@ -668,7 +670,7 @@ void Produce(const KvStfWaves& waves, Selection& sel, int& STATUS) {
   std::vector<float> X(nfreq), TF(nfreq, 0.0f);
   for (std::size_t i = 0; i < nfreq; ++i) {
     const float w = waves.omega[i];
-    X[i] = xkind == 0 ? w : xkind == 1 ? w / 6.2831855f : (w > 0.0f ? 6.2831855f / w : 10000.0f);
+    X[i] = xkind == 0 ? w : xkind == 1 ? w / kSingleTwoPi : (w > 0.0f ? kSingleTwoPi / w : 10000.0f);
   }
   static constexpr std::array<std::string_view, 5> kKinds = {"STRS-PNT", "SURF-PNT", "CORN-PNT", "MID-PLAN",
                                                              "MEMBRANE"};

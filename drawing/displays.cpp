@@ -98,7 +98,7 @@ void SKWFND(std::string_view type, std::string_view name, int32_t& code, int32_t
   for (int32_t c = 1; c <= 3; ++c)
     if (t == drawing::TypeWord(c)) code = c;
   if (code == 0) {
-    status = 4;
+    status = drawing::kIllegalDisplayType;
     return;
   }
   const std::string_view n = PaddedTrim(name);
@@ -109,18 +109,18 @@ void SKWFND(std::string_view type, std::string_view name, int32_t& code, int32_t
       return;
     }
   }
-  status = 2;
+  status = drawing::kNoSuchDisplay;
 }
 
 void SKNDIS(std::string_view type, std::string_view name, int32_t& status) {
   Module& m = State();
   int32_t code = 0, id = 0, st = 0;
   SKWFND(type, name, code, id, st);
-  if (st == 4) {
+  if (st == drawing::kIllegalDisplayType) {
     MSGPUT("ERROR: SKNDIS called with illegal display type:");
     MSGADD(1, PaddedTrim(type));
     MSGUSE(2);
-    status = 4;
+    status = drawing::kIllegalDisplayType;
     return;
   }
   if (st == 0) {
@@ -130,7 +130,7 @@ void SKNDIS(std::string_view type, std::string_view name, int32_t& status) {
     MSGADD(1, PaddedTrim(name));
     MSGPUT("There is another display with the same name.");
     MSGUSE(2);
-    status = 6;
+    status = drawing::kDuplicateDisplay;
     return;
   }
   status = 0;
@@ -141,7 +141,7 @@ void SKNDIS(std::string_view type, std::string_view name, int32_t& status) {
     MSGADD(1, "displays available.");
     MSGADD(1, "Cannot initialize new display.");
     MSGUSE(2);
-    status = 1;
+    status = drawing::kNoMoreDisplays;
     return;
   }
   ++m.nextId[c];
@@ -156,13 +156,13 @@ void SKIDIS(std::string_view type, std::string_view name, int32_t& status) {
   Module& m = State();
   int32_t code = 0, id = 0;
   SKWFND(type, name, code, id, status);
-  if (status == 4) {
+  if (status == drawing::kIllegalDisplayType) {
     MSGPUT("ERROR: SKIDIS called with illegal display type:");
     MSGADD(1, PaddedTrim(type));
     MSGUSE(2);
     return;
   }
-  if (status == 2) {
+  if (status == drawing::kNoSuchDisplay) {
     MSGPUT("There is no");
     MSGADD(1, PaddedTrim(type));
     MSGADD(1, "display with name:");
@@ -214,13 +214,13 @@ void SKSDIS(std::string_view type, std::string_view name, int32_t& status) {
   Module& m = State();
   int32_t code = 0, id = 0;
   SKWFND(type, name, code, id, status);
-  if (status == 4) {
+  if (status == drawing::kIllegalDisplayType) {
     MSGPUT("ERROR: SKSDIS called with illegal display type:");
     MSGADD(1, PaddedTrim(type));
     MSGUSE(2);
     return;
   }
-  if (status == 2) {
+  if (status == drawing::kNoSuchDisplay) {
     MSGPUT("There is no");
     MSGADD(1, PaddedTrim(type));
     MSGADD(1, "display with name:");
@@ -237,7 +237,7 @@ void SKSDIS(std::string_view type, std::string_view name, int32_t& status) {
     MSGADD(1, "display with name:");
     MSGADD(1, PaddedTrim(name));
     MSGUSE(2);
-    status = 3;
+    status = drawing::kDisplayBusy;
     return;
   }
   status = 0;

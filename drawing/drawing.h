@@ -82,6 +82,20 @@ void VERSION_2(std::span<char> name, std::span<char> description, std::span<char
 
 // ---- named displays ----
 
+namespace drawing {
+// The statuses of the routines of named displays (SKWFND, SKNDIS, SKIDIS,
+// SKSDIS, SKSWIN, SKSVPT and SKBDIS), as each one's comment gives them.
+inline constexpr int32_t kNoMoreDisplays = 1;      // the type has all its displays
+inline constexpr int32_t kNoSuchDisplay = 2;       // the type has no display of that name
+inline constexpr int32_t kDisplayBusy = 3;         // being drawn or selected (SKBDIS: refused)
+inline constexpr int32_t kIllegalDisplayType = 4;  // not "GRAPH", "2D" or "3D"
+inline constexpr int32_t kNoExtent = 5;            // a window axis or a viewport without extent
+inline constexpr int32_t kDuplicateDisplay = 6;    // the type has a display of that name already
+// A drawing-session routine refused in the wrong drawing state (SKBDRW also
+// without a device or its plot file; SKEDRW, SKDELE).
+inline constexpr int32_t kSessionRefused = -2;
+}  // namespace drawing
+
 // Finds display NAME of TYPE: CODE 1 to 3 for a legal type word, ID when
 // found; STATUS 4 illegal type, 2 no such display, unchanged when found.
 void SKWFND(std::string_view type, std::string_view name, int32_t& code, int32_t& id, int32_t& status);

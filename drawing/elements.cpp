@@ -5,13 +5,13 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <numbers>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "foundation/messages/msg.h"
+#include "foundation/numerics/constants.h"
 #include "foundation/state/module_state.h"
 #include "graphics/kernel/transform.h"
 #include "resfile/records/eltypes.h"
@@ -228,7 +228,7 @@ void SKDEPL(int32_t id, int32_t nids, std::span<const int32_t> ids, std::span<co
 
 void SKDELE(int32_t id, int32_t nids, std::span<const int32_t> ids, std::span<float> xyz, int32_t type,
             int32_t& status) {
-  status = -2;
+  status = drawing::kSessionRefused;
   if (SKWCHK("Drawing 3D", false, true, "SKDELE")) return;
   SKWCIN("POLYGON-EDGE", "Element-Edge");
   SKWCIN("POLYGON-SURFACE", "Default");
@@ -273,7 +273,7 @@ void SKDELE(int32_t id, int32_t nids, std::span<const int32_t> ids, std::span<fl
       const drawing::Vec a = drawing::Window(xyz[0], xyz[1], xyz[2]), b = drawing::Window(xyz[3], xyz[4], xyz[5]);
       // The arc tangent of the slope, folded so that a label never reads
       // upside down; a member seen end-on takes 90 degrees, not a NaN.
-      double deg = std::atan2(b[1] - a[1], b[0] - a[0]) * 180.0 / std::numbers::pi;
+      double deg = std::atan2(b[1] - a[1], b[0] - a[0]) * 180.0 / kDoublePi;
       if (deg > 90.0) deg -= 180.0;
       if (deg < -90.0) deg += 180.0;
       angle = static_cast<float>(deg);

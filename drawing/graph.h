@@ -26,6 +26,15 @@
 
 namespace korvel {
 
+namespace drawing {
+// Statuses that several graph routines give, as each one's comment says.
+inline constexpr int32_t kNoRoom = 1;          // SKPDAT, SKPLAB: the store is full, nothing changed
+inline constexpr int32_t kNoSuchVector = 2;    // SKPDAT, SKPLAB, SKWGDA, SKWGLA
+inline constexpr int32_t kTextsCut = 4;        // SKWGLA: the stored texts are wider than the receiving ones
+inline constexpr int32_t kNoSuchCurve = 2;     // SKOCUR, SKWCRG, SKDCUR, SKWPIE
+inline constexpr int32_t kNoGraphDisplay = 3;  // SKOCUR, SKDGRA, SKDCUR, SKWPIE: none selected or being drawn
+}  // namespace drawing
+
 // ---- the graph data store and curves ----
 
 // Puts a real vector of N values: a new one when ID is below 1 (ID receives

@@ -149,33 +149,42 @@ void SKWDLT(int32_t k, int32_t& linetype) {
   linetype = State().colourMode ? 1 : kLines[static_cast<std::size_t>(((std::max(k, 1) - 1) % 4))];
 }
 
-void SKDCUR(int32_t icur, int32_t& status) {
-  status = 3;
-  if (SKWCHK("Drawing GRA", false, true, "SKDCUR")) return;
-  Module& m = State();
-  drawing::Display& d = drawing::DisplayOf(m.selectedType, m.selectedId);
-  GraphOptions& g = d.graph;
-  int32_t k = 0, lines = PaddedTrim(g.legendTitle).empty() ? 0 : 1, slot = -1;
+namespace {
+
+// The drawable curve ICUR of the graph: its slot, its number K among the
+// drawable curves and the legend LINES written above its own (the legend
+// title and the legends of the drawable curves before it). Slot -1 when ICUR
+// is not a drawable curve of the graph.
+struct CurvePlace {
+  int32_t slot = -1, k = 0, lines = 0;
+};
+
+CurvePlace FindCurve(const GraphOptions& g, int32_t icur) {
+  CurvePlace p;
+  p.lines = PaddedTrim(g.legendTitle).empty() ? 0 : 1;
   for (int32_t i = 0; i < g.curveCount; ++i) {
     const CurveSlot& s = g.slots[static_cast<std::size_t>(i)];
     if (!s.drawable) continue;
-    ++k;
+    ++p.k;
     if (s.curve == icur) {
-      slot = i;
+      p.slot = i;
       break;
     }
     const drawing::Curve* c = drawing::CurveOf(s.curve);
-    if (c != nullptr && !PaddedTrim(c->legend).empty()) ++lines;
+    if (c != nullptr && !PaddedTrim(c->legend).empty()) ++p.lines;
   }
-  const drawing::Curve* c = drawing::CurveOf(icur);
-  if (slot < 0 || c == nullptr) {
-    status = 2;
-    return;
-  }
-  CurveSlot& s = g.slots[static_cast<std::size_t>(slot)];
-  const auto i = static_cast<std::size_t>(slot);
-  const std::string legend = c->legend;
-  const std::array<bool, 3> log = {g.axes[0].scale == 2, g.axes[1].scale == 2, g.axes[2].scale == 2};
+  return p;
+}
+
+// The values of the curve's X, Y, Z and bar-width vectors.
+struct CurveData {
+  std::vector<float> x, y, z, w;
+};
+
+// The curve's data, in decimal logarithms on the logarithmic axes; false,
+// with the message begun, when they cannot be drawn so: values at or below
+// 0 on a logarithmic axis, no X values, not enough memory.
+bool ReadCurveData(const drawing::Curve& c, int32_t icur, const std::array<bool, 3>& log, CurveData& d) {
   static constexpr std::array<std::string_view, 2> kAxis = {"X", "Y"};
   for (std::size_t a = 0; a < 2; ++a) {
     if (!log[a]) continue;
@@ -185,44 +194,36 @@ void SKDCUR(int32_t icur, int32_t& status) {
     if (lo > 0.0f) continue;
     MSGPUT("One or more values on the " + std::string(kAxis[a]) + " axis is 0 or");
     MSGPUT("negative.");
-    Refuse("Curve number", k, s, legend, status);
-    return;
+    return false;
   }
-  if (SKWLDV(c->ids[drawing::kX]) == 0) {
+  if (SKWLDV(c.ids[drawing::kX]) == 0) {
     MSGPUT("The length of the X vector is 0");
-    Refuse("Curve number", k, s, legend, status);
-    return;
+    return false;
   }
-  std::vector<float> x, y, z, w;
   try {
-    x = drawing::RealValues(c->ids[drawing::kX]);
-    y = drawing::RealValues(c->ids[drawing::kY]);
-    z = drawing::RealValues(c->ids[drawing::kZ]);
-    w = drawing::RealValues(c->ids[drawing::kWidth]);
+    d.x = drawing::RealValues(c.ids[drawing::kX]);
+    d.y = drawing::RealValues(c.ids[drawing::kY]);
+    d.z = drawing::RealValues(c.ids[drawing::kZ]);
+    d.w = drawing::RealValues(c.ids[drawing::kWidth]);
   } catch (const std::bad_alloc&) {
     MSGPUT("Not enough memory.");
-    Refuse("Curve number", k, s, legend, status);
-    return;
+    return false;
   }
   // Heights at or below 0 have no logarithm; a surface graph has refused
   // them with its Z axis already, a contour map refuses them here.
-  if (log[2] && std::any_of(z.begin(), z.end(), [](float v) { return !(v > 0.0f); })) {
+  if (log[2] && std::any_of(d.z.begin(), d.z.end(), [](float v) { return !(v > 0.0f); })) {
     MSGPUT("One or more values on the Z axis is 0 or");
     MSGPUT("negative.");
-    Refuse("Curve number", k, s, legend, status);
-    return;
+    return false;
   }
-  if (log[0]) Log10All(x);
-  if (log[1]) Log10All(y);
-  if (log[2]) Log10All(z);
+  if (log[0]) Log10All(d.x);
+  if (log[1]) Log10All(d.y);
+  if (log[2]) Log10All(d.z);
+  return true;
+}
 
-  SKWSCO(-k, s.colour);
-  CSIZES(m.charWidth, m.charHeight);
-  CFONT(d.font);
-  const std::array<float, 2>& anchor = drawing::Graphs().legendAnchor;
-  const float legendY = anchor[1] - 1.05f * m.charHeight * static_cast<float>(lines);
-  const bool writeLegend = !PaddedTrim(legend).empty() && legendY > m.window[2] + m.charHeight;
-
+// The marker (with its size) and the line type of the K-th curve in slot I.
+Pens PensOf(const GraphOptions& g, std::size_t i, int32_t k) {
   Pens pen;
   if (g.markers) {
     pen.marker = g.markerTypes[i];
@@ -235,142 +236,230 @@ void SKDCUR(int32_t icur, int32_t& status) {
   }
   pen.line = g.lineTypes[i];
   SKWDLT(k, pen.line);
-  const auto n = static_cast<int32_t>(x.size());
+  return pen;
+}
 
+// Where the curve's legend entry goes, when it has one that fits above the
+// window's bottom.
+struct LegendEntry {
+  float x = 0, y = 0;
+  bool write = false;
+};
+
+// The message on X and Y vectors of different lengths; false then.
+bool SameLengths(const CurveData& d) {
+  if (d.y.size() == d.x.size()) return true;
+  MSGPUT("The length of the X and Y vector is not the");
+  MSGPUT("same");
+  return false;
+}
+
+// Points: markers (five along a long polyline) and the polyline; false,
+// with the message begun, when X and Y differ in length.
+bool DrawPoints(const CurveData& d, const Pens& pen, const LegendEntry& entry, const std::string& legend) {
+  if (!SameLengths(d)) return false;
+  const auto n = static_cast<int32_t>(d.x.size());
+  if (pen.marker > 0) {
+    // A long polyline shows five markers, spread along it.
+    std::vector<float> mx, my;
+    for (const int32_t p : drawing::MarkedPoints(n, pen.line)) {
+      mx.push_back(d.x[static_cast<std::size_t>(p - 1)]);
+      my.push_back(d.y[static_cast<std::size_t>(p - 1)]);
+    }
+    PLOMAR(mx, my, static_cast<int32_t>(mx.size()), pen.marker);
+  }
+  if (pen.line > 0 && n >= 2) PLOTAB(d.x, d.y, n, pen.line);
+  if (entry.write) {
+    LINE(entry.x, entry.y, 0);
+    TABLEG(pen.line, pen.marker, legend);
+  }
+  return true;
+}
+
+// A histogram: one bar a value, hatched, filled or outlined; false, with
+// the message begun, when the vectors' lengths differ.
+bool DrawHistogram(const Module& m, const CurveSlot& s, const CurveData& d, const LegendEntry& entry,
+                   const std::string& legend) {
+  if (!SameLengths(d)) return false;
+  if (!d.w.empty() && d.w.size() != d.x.size()) {
+    MSGPUT("The length of the X and bar width vector is not");
+    MSGPUT("the same");
+    return false;
+  }
+  const auto n = static_cast<int32_t>(d.x.size());
+  const int32_t fill = s.fill >= 0 ? s.fill : (m.colourMode ? 2 : 0);
+  const std::vector<std::array<float, 2>> bars = drawing::BarsOf(d.x, d.w);
+  for (int32_t j = 0; j < n; ++j) {
+    const auto u = static_cast<std::size_t>(j);
+    const float centre = bars[u][0], width = bars[u][1];
+    const std::array<float, 1> cx{centre}, base{0.0f}, value{d.y[u]};
+    if (fill == 1) {
+      HACBAR(cx, base, value, 1, width, 45.0f, 1);
+    } else if (fill == 2) {
+      FILBAR(cx, base, value, 1, width, 1, 1);
+    } else {
+      PLOBAR(cx, base, value, 1, width, 1);
+    }
+  }
+  if (entry.write) {
+    LINE(entry.x, entry.y, 0);
+    if (fill == 2) {
+      FILLEG(0.0f, 1, legend);
+    } else {
+      BARLEG(0.0f, fill == 1 ? 45.0f : -1.0f, legend);
+    }
+  }
+  return true;
+}
+
+// The matrix a surface or contour map is drawn from, over the data's
+// extent: from a grid of X by Y heights or from scattered points.
+struct Matrix {
+  std::vector<float> values;
+  int32_t mx = 0, my = 0;
+  bool grid = false;
+  float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+};
+
+// The matrix of the data; false, with the message begun, when the numbers
+// of points do not match or there is not enough memory.
+bool BuildMatrix(const CurveData& d, Matrix& out) {
+  static constexpr std::string_view kMismatch1 = "The number of points specified on the X Y and";
+  static constexpr std::string_view kMismatch2 = "Z axis do not match each other.";
+  if (d.x.empty() || d.y.empty() || d.z.empty()) {
+    MSGPUT(kMismatch1);
+    MSGPUT(kMismatch2);
+    return false;
+  }
+  const auto [xlo, xhi] = std::minmax_element(d.x.begin(), d.x.end());
+  const auto [ylo, yhi] = std::minmax_element(d.y.begin(), d.y.end());
+  out.x0 = *xlo;
+  out.x1 = *xhi;
+  out.y0 = *ylo;
+  out.y1 = *yhi;
+  const std::size_t nx = d.x.size(), ny = d.y.size(), nz = d.z.size();
+  const drawing::MatrixShape shape = drawing::MatrixOf(nx, ny, nz);
+  if (shape.columns == 0) {
+    MSGPUT(kMismatch1);
+    MSGPUT(kMismatch2);
+    return false;
+  }
+  out.grid = shape.grid;
+  out.mx = shape.columns;
+  out.my = shape.rows;
+  const int32_t mx = out.mx, my = out.my;
+  try {
+    out.values.assign(static_cast<std::size_t>(mx) * static_cast<std::size_t>(my), 0.0f);
+    if (out.grid) {
+      std::vector<int32_t> iwork(static_cast<std::size_t>(mx + my));
+      IRRMAT(d.x, static_cast<int32_t>(nx), d.y, static_cast<int32_t>(ny), d.z, out.values, mx, my, iwork, out.x0,
+             out.x1, out.y0, out.y1);
+    } else {
+      std::vector<float> scratch(out.values.size());
+      PTSMAT(d.x, d.y, d.z, static_cast<int32_t>(nz), out.values, mx, my, scratch, out.x0, out.x1, out.y0, out.y1);
+    }
+  } catch (const std::bad_alloc&) {
+    MSGPUT("Not enough memory.");
+    return false;
+  }
+  return true;
+}
+
+// A contour map of the matrix at the slot's levels, with markers at the
+// data points when they are few.
+void DrawContours(const CurveSlot& s, const CurveData& d, const Pens& pen, const Matrix& mat) {
+  const std::size_t nx = d.x.size(), ny = d.y.size(), nz = d.z.size();
+  const bool mark = nz <= 40 && pen.marker > 0;
+  const std::array<float, 3>& lv = s.contour;
+  const int32_t levels = Nearest((static_cast<double>(lv[1]) - lv[0]) / lv[2]);
+  std::vector<int32_t> work(static_cast<std::size_t>(mat.mx * mat.my + 300 * std::max(levels, 0)), 0);
+  PLOCON(mat.values, mat.mx, mat.my, lv[0], lv[1], lv[2], pen.line, work, static_cast<int32_t>(work.size()));
+  if (mark && mat.grid) {
+    for (std::size_t jy = 0; jy < ny; ++jy)
+      for (std::size_t ix = 0; ix < nx; ++ix) {
+        const std::array<float, 1> px{d.x[ix]}, py{d.y[jy]};
+        PLOMAR(px, py, 1, pen.marker);
+      }
+  } else if (mark) {
+    PLOMAR(d.x, d.y, static_cast<int32_t>(nz), pen.marker);
+  }
+}
+
+// A surface of the matrix, with markers at the data points when they are
+// few and the grid on the walls when the graph has one.
+void DrawSurface(const Module& m, const GraphOptions& g, const CurveData& d, const Pens& pen,
+                 const std::array<bool, 3>& log, const Matrix& mat) {
+  const std::size_t nx = d.x.size(), nz = d.z.size();
+  const bool mark = nz <= 40 && pen.marker > 0;
+  std::vector<int32_t> work(static_cast<std::size_t>(mat.mx * mat.my + 100), 0);
+  PLOMA3(mat.values, mat.mx, mat.my, mat.x0, mat.x1, mat.y0, mat.y1, work, static_cast<int32_t>(work.size()));
+  if (mark) {
+    BGNTRN();
+    MODTRN(0);
+    G7TRNA();
+    for (std::size_t p = 0; p < nz; ++p) {
+      const float px = mat.grid ? d.x[p % nx] : d.x[p], py = mat.grid ? d.y[p / nx] : d.y[p];
+      LINE3(px, py, d.z[p], 0);
+      MARKER(pen.marker);
+    }
+    ENDTRN();
+  }
+  if (g.grid != 0) {
+    SKWSCO(0, m.colours.foreground);
+    const int32_t gx = log[0] ? -9 : 1, gy = log[1] ? -9 : 1, gz = log[2] ? -9 : 1;
+    M3GRID(32, gx, gy, gz, 1, 1, mat.values, mat.mx, work);
+    M3GRID(64, gx, gy, gz, 2, 1, mat.values, mat.mx, work);
+  }
+}
+
+}  // namespace
+
+void SKDCUR(int32_t icur, int32_t& status) {
+  status = drawing::kNoGraphDisplay;
+  if (SKWCHK("Drawing GRA", false, true, "SKDCUR")) return;
+  Module& m = State();
+  drawing::Display& d = drawing::DisplayOf(m.selectedType, m.selectedId);
+  GraphOptions& g = d.graph;
+  const CurvePlace place = FindCurve(g, icur);
+  const int32_t k = place.k;
+  const drawing::Curve* c = drawing::CurveOf(icur);
+  if (place.slot < 0 || c == nullptr) {
+    status = drawing::kNoSuchCurve;
+    return;
+  }
+  CurveSlot& s = g.slots[static_cast<std::size_t>(place.slot)];
+  const auto i = static_cast<std::size_t>(place.slot);
+  const std::string legend = c->legend;
+  const std::array<bool, 3> log = {g.axes[0].scale == 2, g.axes[1].scale == 2, g.axes[2].scale == 2};
+  CurveData data;
+  if (!ReadCurveData(*c, icur, log, data)) {
+    Refuse("Curve number", k, s, legend, status);
+    return;
+  }
+
+  SKWSCO(-k, s.colour);
+  CSIZES(m.charWidth, m.charHeight);
+  CFONT(d.font);
+  const std::array<float, 2>& anchor = drawing::Graphs().legendAnchor;
+  LegendEntry entry;
+  entry.x = anchor[0];
+  entry.y = anchor[1] - 1.05f * m.charHeight * static_cast<float>(place.lines);
+  entry.write = !PaddedTrim(legend).empty() && entry.y > m.window[2] + m.charHeight;
+  const Pens pen = PensOf(g, i, k);
+
+  bool drawn = true;
   switch (s.type) {
-    case drawing::kPoints: {
-      if (y.size() != x.size()) {
-        MSGPUT("The length of the X and Y vector is not the");
-        MSGPUT("same");
-        Refuse("Curve number", k, s, legend, status);
-        return;
-      }
-      if (pen.marker > 0) {
-        // A long polyline shows five markers, spread along it.
-        std::vector<float> mx, my;
-        for (const int32_t p : drawing::MarkedPoints(n, pen.line)) {
-          mx.push_back(x[static_cast<std::size_t>(p - 1)]);
-          my.push_back(y[static_cast<std::size_t>(p - 1)]);
-        }
-        PLOMAR(mx, my, static_cast<int32_t>(mx.size()), pen.marker);
-      }
-      if (pen.line > 0 && n >= 2) PLOTAB(x, y, n, pen.line);
-      if (writeLegend) {
-        LINE(anchor[0], legendY, 0);
-        TABLEG(pen.line, pen.marker, legend);
-      }
-      break;
-    }
-    case drawing::kHistogram: {
-      if (y.size() != x.size()) {
-        MSGPUT("The length of the X and Y vector is not the");
-        MSGPUT("same");
-        Refuse("Curve number", k, s, legend, status);
-        return;
-      }
-      if (!w.empty() && w.size() != x.size()) {
-        MSGPUT("The length of the X and bar width vector is not");
-        MSGPUT("the same");
-        Refuse("Curve number", k, s, legend, status);
-        return;
-      }
-      const int32_t fill = s.fill >= 0 ? s.fill : (m.colourMode ? 2 : 0);
-      const std::vector<std::array<float, 2>> bars = drawing::BarsOf(x, w);
-      for (int32_t j = 0; j < n; ++j) {
-        const auto u = static_cast<std::size_t>(j);
-        const float centre = bars[u][0], width = bars[u][1];
-        const std::array<float, 1> cx{centre}, base{0.0f}, value{y[u]};
-        if (fill == 1) {
-          HACBAR(cx, base, value, 1, width, 45.0f, 1);
-        } else if (fill == 2) {
-          FILBAR(cx, base, value, 1, width, 1, 1);
-        } else {
-          PLOBAR(cx, base, value, 1, width, 1);
-        }
-      }
-      if (writeLegend) {
-        LINE(anchor[0], legendY, 0);
-        if (fill == 2) {
-          FILLEG(0.0f, 1, legend);
-        } else {
-          BARLEG(0.0f, fill == 1 ? 45.0f : -1.0f, legend);
-        }
-      }
-      break;
-    }
+    case drawing::kPoints: drawn = DrawPoints(data, pen, entry, legend); break;
+    case drawing::kHistogram: drawn = DrawHistogram(m, s, data, entry, legend); break;
     case drawing::kSurface:
     case drawing::kContour: {
-      if (x.empty() || y.empty() || z.empty()) {
-        MSGPUT("The number of points specified on the X Y and");
-        MSGPUT("Z axis do not match each other.");
-        Refuse("Curve number", k, s, legend, status);
-        return;
-      }
-      const auto [xlo, xhi] = std::minmax_element(x.begin(), x.end());
-      const auto [ylo, yhi] = std::minmax_element(y.begin(), y.end());
-      const float x0 = *xlo, x1 = *xhi, y0 = *ylo, y1 = *yhi;
-      const std::size_t nx = x.size(), ny = y.size(), nz = z.size();
-      const drawing::MatrixShape shape = drawing::MatrixOf(nx, ny, nz);
-      if (shape.columns == 0) {
-        MSGPUT("The number of points specified on the X Y and");
-        MSGPUT("Z axis do not match each other.");
-        Refuse("Curve number", k, s, legend, status);
-        return;
-      }
-      const bool grid = shape.grid;
-      const int32_t mx = shape.columns, my = shape.rows;
-      std::vector<float> matrix;
-      std::vector<int32_t> work;
-      try {
-        matrix.assign(static_cast<std::size_t>(mx) * static_cast<std::size_t>(my), 0.0f);
-        if (grid) {
-          std::vector<int32_t> iwork(static_cast<std::size_t>(mx + my));
-          IRRMAT(x, static_cast<int32_t>(nx), y, static_cast<int32_t>(ny), z, matrix, mx, my, iwork, x0, x1, y0, y1);
-        } else {
-          std::vector<float> scratch(matrix.size());
-          PTSMAT(x, y, z, static_cast<int32_t>(nz), matrix, mx, my, scratch, x0, x1, y0, y1);
-        }
-      } catch (const std::bad_alloc&) {
-        MSGPUT("Not enough memory.");
-        Refuse("Curve number", k, s, legend, status);
-        return;
-      }
-      const int32_t size = mx * my;
-      const bool mark = nz <= 40 && pen.marker > 0;
+      Matrix mat;
+      drawn = BuildMatrix(data, mat);
+      if (!drawn) break;
       if (s.type == drawing::kContour) {
-        const std::array<float, 3>& lv = s.contour;
-        const int32_t levels = Nearest((static_cast<double>(lv[1]) - lv[0]) / lv[2]);
-        work.assign(static_cast<std::size_t>(size + 300 * std::max(levels, 0)), 0);
-        PLOCON(matrix, mx, my, lv[0], lv[1], lv[2], pen.line, work, static_cast<int32_t>(work.size()));
-        if (mark && grid) {
-          for (std::size_t jy = 0; jy < ny; ++jy)
-            for (std::size_t ix = 0; ix < nx; ++ix) {
-              const std::array<float, 1> px{x[ix]}, py{y[jy]};
-              PLOMAR(px, py, 1, pen.marker);
-            }
-        } else if (mark) {
-          PLOMAR(x, y, static_cast<int32_t>(nz), pen.marker);
-        }
+        DrawContours(s, data, pen, mat);
       } else {
-        work.assign(static_cast<std::size_t>(size + 100), 0);
-        PLOMA3(matrix, mx, my, x0, x1, y0, y1, work, static_cast<int32_t>(work.size()));
-        if (mark) {
-          BGNTRN();
-          MODTRN(0);
-          G7TRNA();
-          for (std::size_t p = 0; p < nz; ++p) {
-            const float px = grid ? x[p % nx] : x[p], py = grid ? y[p / nx] : y[p];
-            LINE3(px, py, z[p], 0);
-            MARKER(pen.marker);
-          }
-          ENDTRN();
-        }
-        if (g.grid != 0) {
-          SKWSCO(0, m.colours.foreground);
-          const int32_t gx = log[0] ? -9 : 1, gy = log[1] ? -9 : 1, gz = log[2] ? -9 : 1;
-          M3GRID(32, gx, gy, gz, 1, 1, matrix, mx, work);
-          M3GRID(64, gx, gy, gz, 2, 1, matrix, mx, work);
-        }
+        DrawSurface(m, g, data, pen, log, mat);
       }
       break;
     }
@@ -378,16 +467,20 @@ void SKDCUR(int32_t icur, int32_t& status) {
       // Bars and pies in a graph that is not a pie graph are not drawn.
       break;
   }
+  if (!drawn) {
+    Refuse("Curve number", k, s, legend, status);
+    return;
+  }
   status = 0;
 }
 
 void SKWPIE(int32_t icur, float left, float right, float top, float bottom, int32_t& status) {
-  status = 3;
+  status = drawing::kNoGraphDisplay;
   if (SKWCHK("Drawing GRA", false, true, "SKWPIE")) return;
   Module& m = State();
   drawing::Display& d = drawing::DisplayOf(m.selectedType, m.selectedId);
   GraphOptions& g = d.graph;
-  status = 2;
+  status = drawing::kNoSuchCurve;
   if (g.curveCount < 1) return;
   int32_t n = 0, p = -1, slot = -1;
   for (int32_t i = 0; i < g.curveCount; ++i) {
@@ -448,7 +541,7 @@ void SKWPIE(int32_t icur, float left, float right, float top, float bottom, int3
     int32_t read = segments;
     SKWGLA(c->ids[drawing::kLabel], 1, read,
            std::span<std::span<char>>(areas).first(static_cast<std::size_t>(segments)), st);
-    if ((st != 0 && st != 4) || read != segments) {
+    if ((st != 0 && st != drawing::kTextsCut) || read != segments) {
       status = 1;
       return;
     }

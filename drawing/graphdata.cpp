@@ -78,7 +78,7 @@ void PutVector(int32_t& id, int32_t kind, int32_t length, int32_t width, int32_t
   const int32_t limit = kind == kTextVector ? kMaxTextChars : kMaxValues;
   if (id < 1) {
     if (InUse(kind) + size > limit || static_cast<int32_t>(s.table.size()) >= kMaxVectors) {
-      status = 1;
+      status = kNoRoom;
       return;
     }
     status = 0;
@@ -89,11 +89,11 @@ void PutVector(int32_t& id, int32_t kind, int32_t length, int32_t width, int32_t
   }
   const std::size_t at = IndexOf(id, kind);
   if (at == s.table.size()) {
-    status = 2;
+    status = kNoSuchVector;
     return;
   }
   if (InUse(kind) - AreaSize(s.table[at]) + size > limit) {
-    status = 1;
+    status = kNoRoom;
     return;
   }
   status = 0;
@@ -239,7 +239,7 @@ void SKWGDA(int32_t id, int32_t first, int32_t& n, std::span<float> values, int3
   const drawing::DataVector* v = drawing::FindVector(id, drawing::kRealVector);
   if (v == nullptr) {
     n = 0;
-    status = 2;
+    status = drawing::kNoSuchVector;
     return;
   }
   first = std::max(first, 1);
@@ -252,7 +252,7 @@ void SKWGLA(int32_t id, int32_t first, int32_t& n, std::span<std::span<char>> te
   const drawing::DataVector* v = drawing::FindVector(id, drawing::kTextVector);
   if (v == nullptr) {
     n = 0;
-    status = 2;
+    status = drawing::kNoSuchVector;
     return;
   }
   first = std::max(first, 1);
@@ -266,7 +266,7 @@ void SKWGLA(int32_t id, int32_t first, int32_t& n, std::span<std::span<char>> te
     const std::size_t from = static_cast<std::size_t>(v->start) + w * static_cast<std::size_t>(first - 1 + i);
     const std::size_t count = std::min(w, out.size());
     std::copy_n(area.begin() + static_cast<std::ptrdiff_t>(from), count, out.begin());
-    if (w > out.size()) status = 4;
+    if (w > out.size()) status = drawing::kTextsCut;
   }
 }
 

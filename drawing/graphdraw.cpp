@@ -95,7 +95,7 @@ void Labels(bool log, bool xAxis, int32_t format) {
 }  // namespace
 
 void SKWCRG(std::string_view axis, int32_t icur, float& min, float& max, int32_t& status) {
-  status = 2;
+  status = drawing::kNoSuchCurve;
   const GraphOptions& g = drawing::SelectedGraph();
   const int32_t slot = drawing::SlotOf(g, icur);
   const std::size_t a = AxisOf(PaddedTrim(axis));
@@ -239,24 +239,44 @@ void SKWAXE(std::string_view axis, std::span<float, 2> range, float& step, int32
   }
 }
 
-void SKDGRA(int32_t& status) {
-  status = 3;
-  if (SKWCHK("Drawing GRA", false, true, "SKDGRA")) return;
-  status = 0;
-  Module& m = State();
-  drawing::Display& d = drawing::DisplayOf(m.selectedType, m.selectedId);
-  GraphOptions& g = d.graph;
-  SKWSCO(0, m.colours.foreground);
-  CFONT(d.font);
-  const float xmin = m.window[0], xmax = m.window[1], ymin = m.window[2], ymax = m.window[3];
-  float f = d.charFactor;
-  const bool adjust = g.adjust == 1;
-  const bool gridOn = g.grid != 0;
-  const Kind kind = KindOf(g);
-  const bool plain = kind == Kind::Plain;
+namespace {
 
-  // The curves' data: an X vector, and in a plain graph a Y vector of the
-  // same length.
+// The axis blocks (decimal logarithms on a logarithmic axis) and tick steps
+// of the graph's axes.
+struct AxisBlocks {
+  std::array<std::array<float, 2>, 3> blocks{};
+  std::array<float, 3> steps{};
+};
+
+// Widths in characters of the legend and the text block, and the number of
+// their lines.
+struct LegendSize {
+  std::string_view title;
+  std::size_t legendChars = 0, textChars = 0;
+  int32_t legendLines = 0, textLines = 0;
+};
+
+// The title lines, each centred within the longest.
+struct TitleBlock {
+  std::vector<std::string> lines;
+  std::size_t longest = 0;
+};
+
+// The plot area inside the window, the character size it was found with and
+// the place of the legend.
+struct Layout {
+  float xmin = 0, xmax = 0, ymin = 0, ymax = 0;
+  float f = 1.0f;  // the character factor, smaller while the viewport is too small
+  float cw = 0, ch = 0;
+  float left = 0, right = 0, bottom = 0, top = 0, plotTop = 0, titleY = 0, allowance = 0;
+  LegendPlace place = LegendPlace::None;
+};
+
+int32_t AxisCount(Kind kind) { return kind == Kind::Surface ? 3 : 2; }
+
+// Refuses the curves whose data cannot be drawn: no X vector, or in a plain
+// graph a Y vector of another length.
+void RefuseCurvesWithoutData(GraphOptions& g, bool plain) {
   for (int32_t i = 0; i < g.curveCount; ++i) {
     CurveSlot& s = g.slots[static_cast<std::size_t>(i)];
     if (!s.drawable) continue;
@@ -273,226 +293,318 @@ void SKDGRA(int32_t& status) {
     drawing::RefusalTail("Graph number", i + 1, LegendOf(s), 2);
     s.drawable = false;
   }
+}
 
-  std::array<std::array<float, 2>, 3> blocks{};
-  std::array<float, 3> steps{};
-  if (kind != Kind::Pie) {
-    const int32_t axes = kind == Kind::Surface ? 3 : 2;
-    static constexpr std::array<std::string_view, 3> kNames = {"X", "Y", "Z"};
-    for (int32_t a = 0; a < axes; ++a) {
-      int32_t st = 0;
-      const auto i = static_cast<std::size_t>(a);
-      SKWAXE(kNames[i], blocks[i], steps[i], st);
-      if (st != 0) {
-        status = 1;
-        return;
-      }
-    }
+// The ranges and steps of every axis a graph of KIND has (a pie has none);
+// false when one of them cannot be found.
+bool RangeAxes(Kind kind, AxisBlocks& a) {
+  if (kind == Kind::Pie) return true;
+  static constexpr std::array<std::string_view, 3> kNames = {"X", "Y", "Z"};
+  for (int32_t axis = 0; axis < AxisCount(kind); ++axis) {
+    int32_t st = 0;
+    const auto i = static_cast<std::size_t>(axis);
+    SKWAXE(kNames[i], a.blocks[i], a.steps[i], st);
+    if (st != 0) return false;
   }
+  return true;
+}
+
+// Whether a curve is left to draw; reported when none is.
+bool AnyDrawable(const GraphOptions& g) {
   int32_t drawable = 0;
   for (int32_t i = 0; i < g.curveCount; ++i) drawable += g.slots[static_cast<std::size_t>(i)].drawable ? 1 : 0;
-  if (drawable == 0) {
-    MSGPUT("There is no graph with legal data.");
-    MSGPUT("No display has been performed.");
-    MSGUSE(2);
-    status = 1;
-    return;
-  }
+  if (drawable != 0) return true;
+  MSGPUT("There is no graph with legal data.");
+  MSGPUT("No display has been performed.");
+  MSGUSE(2);
+  return false;
+}
 
-  // Widths in characters of the legend and the text block, and the number
-  // of legend lines.
-  const std::string_view legendTitle = PaddedTrim(g.legendTitle);
-  std::size_t legendChars = 0, textChars = 0;
-  int32_t legendLines = 0;
-  const auto textLines = static_cast<int32_t>(g.textLines.size());
-  if (plain) {
-    if (!legendTitle.empty()) {
-      legendChars = legendTitle.size();
-      legendLines = 1;
+// The legend title and the legend lines of the drawable curves with a
+// legend, and the text block; only a plain graph has them.
+LegendSize MeasureLegend(const GraphOptions& g, bool plain) {
+  LegendSize l;
+  l.title = PaddedTrim(g.legendTitle);
+  l.textLines = static_cast<int32_t>(g.textLines.size());
+  if (!plain) return l;
+  if (!l.title.empty()) {
+    l.legendChars = l.title.size();
+    l.legendLines = 1;
+  }
+  for (int32_t i = 0; i < g.curveCount; ++i) {
+    const CurveSlot& s = g.slots[static_cast<std::size_t>(i)];
+    const std::string_view legend = PaddedTrim(LegendOf(s));
+    if (!s.drawable || legend.empty()) continue;
+    l.legendChars = std::max(l.legendChars, legend.size() + 4);
+    ++l.legendLines;
+  }
+  for (const std::string& t : g.textLines) l.textChars = std::max(l.textChars, PaddedTrim(t).size());
+  return l;
+}
+
+// The title lines that are not blank, each centred within the longest.
+TitleBlock CentredTitles(const std::array<std::string, 8>& given) {
+  TitleBlock t;
+  for (const std::string& line : given) {
+    const std::string_view trimmed = PaddedTrim(line);
+    if (trimmed.empty()) continue;
+    t.lines.emplace_back(trimmed);
+    t.longest = std::max(t.longest, trimmed.size());
+  }
+  for (std::string& line : t.lines) {
+    const std::size_t pad = (t.longest - line.size()) / 2;
+    line = std::string(pad, ' ') + line;
+  }
+  return t;
+}
+
+// The top of the plot area below TITLES lines of title (none: the top).
+float PlotTop(const TitleBlock& titles, float top, float ch) {
+  const auto lines = static_cast<float>(titles.lines.size());
+  return titles.lines.empty() ? top : top - 1.25f * (lines + 1.5f) * ch;
+}
+
+// The pies' area: the window less a margin, below the titles.
+void PlacePies(const TitleBlock& titles, Layout& l) {
+  l.left = l.xmin + 2 * l.cw;
+  l.right = l.xmax - 2 * l.cw;
+  l.top = l.ymax - l.ch;
+  l.bottom = l.ymin + l.ch;
+  l.titleY = l.ymax - 2 * l.ch;
+  l.plotTop = PlotTop(titles, l.top, l.ch);
+}
+
+// One try of the plot area of a graph with axes at the current character
+// size; whether it fits in the window. The horizontal page is defined when
+// the sides fit.
+bool TryPlotArea(const Module& m, const GraphOptions& g, const LegendSize& legend, const TitleBlock& titles,
+                 Layout& l) {
+  const bool adjust = g.adjust == 1;
+  const bool yTitleBlank = PaddedTrim(g.axes[1].title).empty();
+  const bool xTitleBlank = PaddedTrim(g.axes[0].title).empty();
+  l.cw = m.charWidth;
+  l.ch = m.charHeight;
+  const float cw = l.cw, ch = l.ch;
+  const float wide = static_cast<float>(std::max(legend.legendChars, legend.textChars)) * cw;
+  l.left = l.xmin + 2 * ch + ((adjust && yTitleBlank) ? 0.0f : 2 * ch);
+  l.right = l.xmax - 5 * cw;
+  if (l.place == LegendPlace::Right) l.right = adjust ? l.xmax - 5 * cw - wide - 4 * cw : l.xmax - 26 * cw;
+  if (!(l.left < l.right)) return false;
+  DEFPAG(l.left, l.right, 1);
+  l.top = l.ymax - 2 * ch;
+  l.titleY = l.ymax - 3 * ch;
+  l.plotTop = PlotTop(titles, l.top, ch);
+  l.allowance = (adjust && xTitleBlank) ? 0.0f : ch;
+  l.bottom = l.ymin + 2 * ch + l.allowance;
+  if (l.place == LegendPlace::Below)
+    l.bottom += adjust ? static_cast<float>(std::max(legend.textLines, legend.legendLines) + 2) * ch : 9 * ch;
+  return l.bottom < l.plotTop;
+}
+
+// The plot area of a graph with axes, the character size made smaller (ten
+// times at most) until the area fits; false, reported, when it never does.
+bool PlaceAxesArea(const Module& m, const GraphOptions& g, const LegendSize& legend, const TitleBlock& titles,
+                   Layout& l) {
+  l.place = PlaceOf(legend.legendLines, legend.textLines);
+  for (int32_t shrinks = 0;;) {
+    if (TryPlotArea(m, g, legend, titles, l)) return true;
+    if (shrinks == 0) {
+      MSGPUT("Viewport is too small -");
+      MSGPUT("adjusting character size.");
+      MSGUSE(1);
     }
-    for (int32_t i = 0; i < g.curveCount; ++i) {
-      const CurveSlot& s = g.slots[static_cast<std::size_t>(i)];
-      const std::string_view legend = PaddedTrim(LegendOf(s));
-      if (!s.drawable || legend.empty()) continue;
-      legendChars = std::max(legendChars, legend.size() + 4);
-      ++legendLines;
+    if (shrinks == 10) {
+      MSGPUT("Viewport is too small -");
+      MSGPUT("adjustment of character size failed.");
+      MSGUSE(2);
+      SKSCHS("ABSOLUTE", 1.25f);
+      return false;
     }
-    for (const std::string& t : g.textLines) textChars = std::max(textChars, PaddedTrim(t).size());
+    ++shrinks;
+    l.f *= 0.8f;
+    SKSCHS("ABSOLUTE", l.f);
   }
+}
 
-  // Title lines, each centred within the longest.
-  std::vector<std::string> titles;
-  std::size_t longest = 0;
-  for (const std::string& t : m.titles) {
-    const std::string_view line = PaddedTrim(t);
-    if (line.empty()) continue;
-    titles.emplace_back(line);
-    longest = std::max(longest, line.size());
+// The axes of the page: fixed limits, or the ranges of the data on a
+// logarithmic or a linear scale.
+void DefineAxes(const GraphOptions& g, Kind kind, const AxisBlocks& a) {
+  for (int32_t axis = 0; axis < AxisCount(kind); ++axis) {
+    const auto i = static_cast<std::size_t>(axis);
+    const drawing::GraphAxis& x = g.axes[i];
+    if (x.fixed) {
+      DEFAX(a.blocks[i][0], a.blocks[i][1], a.steps[i], axis + 1);
+    } else if (x.scale == 2) {
+      DEFAXX(a.blocks[i], 2, axis + 1);
+    } else {
+      DEFAXA(a.blocks[i], 2, axis + 1);
+    }
   }
-  for (std::string& t : titles) {
-    const std::size_t pad = (longest - t.size()) / 2;
-    t = std::string(pad, ' ') + t;
-  }
-  const auto lines = static_cast<float>(titles.size());
+}
 
-  float cw = m.charWidth, ch = m.charHeight;
-  float left = 0, right = 0, bottom = 0, top = 0, plotTop = 0, titleY = 0, allowance = 0;
-  LegendPlace place = LegendPlace::None;
-  if (kind == Kind::Pie) {
-    left = xmin + 2 * cw;
-    right = xmax - 2 * cw;
-    top = ymax - ch;
-    bottom = ymin + ch;
-    titleY = ymax - 2 * ch;
-    plotTop = titles.empty() ? top : top - 1.25f * (lines + 1.5f) * ch;
+// The scales and the view of a surface graph from its axes' extents; false,
+// reported, when an axis has none.
+bool ViewSurface(const AxisBlocks& a) {
+  const float dx = std::fabs(a.blocks[0][1] - a.blocks[0][0]), dy = std::fabs(a.blocks[1][1] - a.blocks[1][0]),
+              dz = std::fabs(a.blocks[2][1] - a.blocks[2][0]);
+  static constexpr std::array<std::string_view, 3> kAxisWord = {"X", "Y", "Z"};
+  const std::array<float, 3> ds = {dx, dy, dz};
+  for (std::size_t i = 0; i < 3; ++i) {
+    if (ds[i] != 0.0f) continue;
+    MSGPUT("Upper and lower bound on the " + std::string(kAxisWord[i]) + " axsis is the");
+    MSGPUT("same point. Surface plot is therefore not");
+    MSGPUT("possible");
+    MSGUSE(1);
+    return false;
+  }
+  VUSCA(dx / dy, 2);
+  VUSCA(0.5f * dx / dz, 3);
+  VUAND(50.0f, 40.0f, 1.0f / (5.0f * std::sqrt(dx * dx + dy * dy + dz * dz)));
+  return true;
+}
+
+// The title lines, centred in the window at a quarter larger characters;
+// the character size is put back after.
+void DrawTitles(const Module& m, const TitleBlock& titles, Layout& l) {
+  if (titles.lines.empty()) return;
+  SKSCHS("RELATIVE", 1.25f);
+  const float x = 0.5f * (l.xmin + l.xmax) - 0.5f * m.charWidth * static_cast<float>(titles.longest);
+  float y = l.titleY;
+  for (const std::string& t : titles.lines) {
+    Text(x, y, t);
+    y -= m.charHeight;
+  }
+  SKSCHS("ABSOLUTE", l.f);
+  l.cw = m.charWidth;
+  l.ch = m.charHeight;
+}
+
+// The legend's anchor right of or below the plot area, the legend title at
+// it and the framed text block.
+void DrawLegendTitleAndText(const GraphOptions& g, bool plain, const LegendSize& legend, const Layout& l,
+                            std::array<float, 2>& anchor) {
+  const float cw = l.cw, ch = l.ch;
+  anchor = l.place == LegendPlace::Right ? std::array<float, 2>{l.right + 3 * cw, l.plotTop - ch}
+                                         : std::array<float, 2>{l.xmin + 3 * cw, l.bottom - 3.5f * ch - l.allowance};
+  if (plain && !legend.title.empty()) Text(anchor[0], anchor[1], legend.title);
+  if (legend.textLines <= 0) return;
+  const float wt = static_cast<float>(legend.textChars) * cw;
+  float x = anchor[0], y = anchor[1];
+  if (l.place == LegendPlace::Right) {
+    if (legend.legendLines >= 1) y -= static_cast<float>(legend.legendLines + 1) * 1.1f * ch;
   } else {
-    place = PlaceOf(legendLines, textLines);
-    const bool yTitleBlank = PaddedTrim(g.axes[1].title).empty();
-    const bool xTitleBlank = PaddedTrim(g.axes[0].title).empty();
-    for (int32_t shrinks = 0;;) {
-      cw = m.charWidth;
-      ch = m.charHeight;
-      const float wide = static_cast<float>(std::max(legendChars, textChars)) * cw;
-      left = xmin + 2 * ch + ((adjust && yTitleBlank) ? 0.0f : 2 * ch);
-      right = xmax - 5 * cw;
-      if (place == LegendPlace::Right) right = adjust ? xmax - 5 * cw - wide - 4 * cw : xmax - 26 * cw;
-      bool fits = left < right;
-      if (fits) {
-        DEFPAG(left, right, 1);
-        top = ymax - 2 * ch;
-        titleY = ymax - 3 * ch;
-        plotTop = titles.empty() ? top : top - 1.25f * (lines + 1.5f) * ch;
-        allowance = (adjust && xTitleBlank) ? 0.0f : ch;
-        bottom = ymin + 2 * ch + allowance;
-        if (place == LegendPlace::Below)
-          bottom += adjust ? static_cast<float>(std::max(textLines, legendLines) + 2) * ch : 9 * ch;
-        fits = bottom < plotTop;
-      }
-      if (fits) break;
-      if (shrinks == 0) {
-        MSGPUT("Viewport is too small -");
-        MSGPUT("adjusting character size.");
-        MSGUSE(1);
-      }
-      if (shrinks == 10) {
-        MSGPUT("Viewport is too small -");
-        MSGPUT("adjustment of character size failed.");
-        MSGUSE(2);
-        SKSCHS("ABSOLUTE", 1.25f);
-        status = 1;
-        return;
-      }
-      ++shrinks;
-      f *= 0.8f;
-      SKSCHS("ABSOLUTE", f);
-    }
-    DEFPAG(bottom, plotTop, 2);
-    const int32_t axes = kind == Kind::Surface ? 3 : 2;
-    for (int32_t a = 0; a < axes; ++a) {
-      const auto i = static_cast<std::size_t>(a);
-      const drawing::GraphAxis& x = g.axes[i];
-      if (x.fixed) {
-        DEFAX(blocks[i][0], blocks[i][1], steps[i], a + 1);
-      } else if (x.scale == 2) {
-        DEFAXX(blocks[i], 2, a + 1);
-      } else {
-        DEFAXA(blocks[i], 2, a + 1);
-      }
-    }
-    if (kind == Kind::Surface) {
-      const float dx = std::fabs(blocks[0][1] - blocks[0][0]), dy = std::fabs(blocks[1][1] - blocks[1][0]),
-                  dz = std::fabs(blocks[2][1] - blocks[2][0]);
-      static constexpr std::array<std::string_view, 3> kAxisWord = {"X", "Y", "Z"};
-      const std::array<float, 3> ds = {dx, dy, dz};
-      for (std::size_t i = 0; i < 3; ++i) {
-        if (ds[i] != 0.0f) continue;
-        MSGPUT("Upper and lower bound on the " + std::string(kAxisWord[i]) + " axsis is the");
-        MSGPUT("same point. Surface plot is therefore not");
-        MSGPUT("possible");
-        MSGUSE(1);
-        status = 1;
-        return;
-      }
-      VUSCA(dx / dy, 2);
-      VUSCA(0.5f * dx / dz, 3);
-      VUAND(50.0f, 40.0f, 1.0f / (5.0f * std::sqrt(dx * dx + dy * dy + dz * dz)));
-    }
+    x = l.xmax - wt - 3 * cw;
   }
+  PLOREC(x - cw, x + wt + cw, y - (static_cast<float>(legend.textLines) - 0.5f) * ch, y + ch, 1);
+  for (const std::string& t : g.textLines) {
+    Text(x, y, PaddedTrim(t));
+    y -= ch;
+  }
+}
 
-  if (!titles.empty()) {
-    SKSCHS("RELATIVE", 1.25f);
-    const float x = 0.5f * (xmin + xmax) - 0.5f * m.charWidth * static_cast<float>(longest);
-    float y = titleY;
-    for (const std::string& t : titles) {
-      Text(x, y, t);
-      y -= m.charHeight;
+// Every axis with its labels, its grid (not on a surface) and its title.
+void DrawAxes(const Module& m, const GraphOptions& g, Kind kind, float f) {
+  const bool gridOn = g.grid != 0;
+  for (int32_t a = 0; a < AxisCount(kind); ++a) {
+    const drawing::GraphAxis& x = g.axes[static_cast<std::size_t>(a)];
+    const bool log = x.scale == 2;
+    SKWSCO(0, m.colours.foreground);
+    if (kind == Kind::Surface) {
+      AXIS3(a + 1);
+    } else {
+      SKSCHS("RELATIVE", 1.0f);
+      AXIS(1, a + 1);
+    }
+    Labels(log, a == 0, x.decimals);
+    if (gridOn && kind != Kind::Surface && a < 2) {
+      if (log) {
+        AXGGRD(9, g.grid);
+      } else {
+        AXGRD(1, g.grid);
+      }
     }
     SKSCHS("ABSOLUTE", f);
-    cw = m.charWidth;
-    ch = m.charHeight;
+    AXTIT(x.title);
   }
+}
 
-  std::array<float, 2>& anchor = drawing::Graphs().legendAnchor;
-  if (kind != Kind::Pie) {
-    anchor = place == LegendPlace::Right ? std::array<float, 2>{right + 3 * cw, plotTop - ch}
-                                         : std::array<float, 2>{xmin + 3 * cw, bottom - 3.5f * ch - allowance};
-    if (plain && !legendTitle.empty()) Text(anchor[0], anchor[1], legendTitle);
-    if (textLines > 0) {
-      const float wt = static_cast<float>(textChars) * cw;
-      float x = anchor[0], y = anchor[1];
-      if (place == LegendPlace::Right) {
-        if (legendLines >= 1) y -= static_cast<float>(legendLines + 1) * 1.1f * ch;
-      } else {
-        x = xmax - wt - 3 * cw;
-      }
-      PLOREC(x - cw, x + wt + cw, y - (static_cast<float>(textLines) - 0.5f) * ch, y + ch, 1);
-      for (const std::string& t : g.textLines) {
-        Text(x, y, PaddedTrim(t));
-        y -= ch;
-      }
-    }
-    const int32_t axes = kind == Kind::Surface ? 3 : 2;
-    for (int32_t a = 0; a < axes; ++a) {
-      const drawing::GraphAxis& x = g.axes[static_cast<std::size_t>(a)];
-      const bool log = x.scale == 2;
-      SKWSCO(0, m.colours.foreground);
-      if (kind == Kind::Surface) {
-        AXIS3(a + 1);
-      } else {
-        SKSCHS("RELATIVE", 1.0f);
-        AXIS(1, a + 1);
-      }
-      Labels(log, a == 0, x.decimals);
-      if (gridOn && kind != Kind::Surface && a < 2) {
-        if (log) {
-          AXGGRD(9, g.grid);
-        } else {
-          AXGRD(1, g.grid);
-        }
-      }
-      SKSCHS("ABSOLUTE", f);
-      AXTIT(x.title);
-    }
-  }
-
+// Every drawable curve, as a pie in the pies' area or through SKDCUR.
+void DrawCurves(const GraphOptions& g, Kind kind, const Layout& l) {
   for (int32_t i = 0; i < g.curveCount; ++i) {
     const CurveSlot& s = g.slots[static_cast<std::size_t>(i)];
     if (!s.drawable) continue;
     int32_t st = 0;
     if (kind == Kind::Pie) {
-      SKWPIE(s.curve, left, right, plotTop, bottom, st);
+      SKWPIE(s.curve, l.left, l.right, l.plotTop, l.bottom, st);
     } else {
       SKDCUR(s.curve, st);
     }
   }
+}
 
+// The frame round the legend lines the curves have written at the anchor.
+void FrameLegend(const Module& m, const LegendSize& legend, const std::array<float, 2>& anchor) {
   SKWSCO(0, m.colours.foreground);
-  cw = m.charWidth;
-  ch = m.charHeight;
-  if (legendLines >= 1) {
-    PLOREC(anchor[0] - cw, anchor[0] + static_cast<float>(legendChars) * cw + cw,
-           anchor[1] - 1.05f * (static_cast<float>(legendLines) - 0.5f) * ch, anchor[1] + ch, 1);
+  const float cw = m.charWidth, ch = m.charHeight;
+  if (legend.legendLines < 1) return;
+  PLOREC(anchor[0] - cw, anchor[0] + static_cast<float>(legend.legendChars) * cw + cw,
+         anchor[1] - 1.05f * (static_cast<float>(legend.legendLines) - 0.5f) * ch, anchor[1] + ch, 1);
+}
+
+}  // namespace
+
+void SKDGRA(int32_t& status) {
+  status = drawing::kNoGraphDisplay;
+  if (SKWCHK("Drawing GRA", false, true, "SKDGRA")) return;
+  status = 0;
+  Module& m = State();
+  drawing::Display& d = drawing::DisplayOf(m.selectedType, m.selectedId);
+  GraphOptions& g = d.graph;
+  SKWSCO(0, m.colours.foreground);
+  CFONT(d.font);
+  Layout l;
+  l.xmin = m.window[0];
+  l.xmax = m.window[1];
+  l.ymin = m.window[2];
+  l.ymax = m.window[3];
+  l.f = d.charFactor;
+  const Kind kind = KindOf(g);
+  const bool plain = kind == Kind::Plain;
+
+  RefuseCurvesWithoutData(g, plain);
+  AxisBlocks axes;
+  if (!RangeAxes(kind, axes) || !AnyDrawable(g)) {
+    status = 1;
+    return;
   }
+  const LegendSize legend = MeasureLegend(g, plain);
+  const TitleBlock titles = CentredTitles(m.titles);
+
+  l.cw = m.charWidth;
+  l.ch = m.charHeight;
+  if (kind == Kind::Pie) {
+    PlacePies(titles, l);
+  } else {
+    if (!PlaceAxesArea(m, g, legend, titles, l)) {
+      status = 1;
+      return;
+    }
+    DEFPAG(l.bottom, l.plotTop, 2);
+    DefineAxes(g, kind, axes);
+    if (kind == Kind::Surface && !ViewSurface(axes)) {
+      status = 1;
+      return;
+    }
+  }
+
+  DrawTitles(m, titles, l);
+  std::array<float, 2>& anchor = drawing::Graphs().legendAnchor;
+  if (kind != Kind::Pie) {
+    DrawLegendTitleAndText(g, plain, legend, l, anchor);
+    DrawAxes(m, g, kind, l.f);
+  }
+  DrawCurves(g, kind, l);
+  FrameLegend(m, legend, anchor);
   status = 0;
 }
 

@@ -72,10 +72,10 @@ constexpr std::array<std::string_view, 4> kFills = {"DEFAULT", "HOLLOW", "HATCHE
 }  // namespace
 
 void SKOCUR(std::string_view action, int32_t icur, std::string_view ctype, int32_t& status) {
-  status = 3;
+  status = drawing::kNoGraphDisplay;
   if (Refused("SKOCUR")) return;
   if (drawing::CurveOf(icur) == nullptr) {
-    status = 2;
+    status = drawing::kNoSuchCurve;
     return;
   }
   if (Letter(action) != 'A') {

@@ -220,7 +220,7 @@ void SKWSPL(int32_t id, std::span<const float> x, std::span<const float> y, std:
             std::span<const int32_t> edgelt, int32_t& status) {
   const ItemStore& s = Items();
   if (s.hiddenState == 0 && s.pickState == 0) {
-    status = 1;
+    status = drawing::kNotDeferred;
     return;
   }
   const int32_t nv = drawing::KeptVertices(x, y, z, np, "SKWSPL");
@@ -260,7 +260,7 @@ void SKWSLN(int32_t id, std::span<const float> x, std::span<const float> y, std:
             int32_t linetype, int32_t& status) {
   const ItemStore& s = Items();
   if (s.hiddenState == 0 && s.pickState == 0) {
-    status = 1;
+    status = drawing::kNotDeferred;
     return;
   }
   drawing::KeptVertices(x, y, z, 1, "SKWSLN");

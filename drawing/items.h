@@ -11,6 +11,12 @@
 
 namespace korvel {
 
+namespace drawing {
+// SKWSPL and SKWSLN: the item is not stored because nothing is deferred; the
+// caller draws it at once.
+inline constexpr int32_t kNotDeferred = 1;
+}  // namespace drawing
+
 // Stores a polygon item of NP edges (the vertices in X, Y, Z, at least two
 // kept), drawn with MODE, COLOUR, NC edge colours and NL edge line types.
 // STATUS 0 stored, 1 not stored because nothing is deferred (the caller

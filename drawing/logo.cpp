@@ -5,13 +5,13 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <numbers>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "foundation/messages/msg.h"
+#include "foundation/numerics/constants.h"
 #include "foundation/state/module_state.h"
 #include "foundation/text/padded.h"
 #include "graphics/kernel/attributes.h"
@@ -69,8 +69,8 @@ std::vector<Step> Wave(float y, float thick, float amp, float x0, float x1) {
 // Ray I of the 11 rays of the sun over the upper half circle.
 std::vector<Step> Ray(int i) {
   constexpr float cx = 196, cy = 400, inner = 134, outer = 178;
-  const double mid = std::numbers::pi * i / 10.0;
-  const double half = std::numbers::pi * 4.0 / 180.0;
+  const double mid = kDoublePi * i / 10.0;
+  const double half = kDoublePi * 4.0 / 180.0;
   auto at = [&](double a, float r) {
     return std::array<float, 2>{cx + r * static_cast<float>(std::cos(a)), cy + r * static_cast<float>(std::sin(a))};
   };

@@ -5,11 +5,11 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <numbers>
 #include <span>
 #include <vector>
 
 #include "foundation/messages/msg.h"
+#include "foundation/numerics/constants.h"
 #include "foundation/state/module_state.h"
 #include "drawing/hidden.h"
 #include "drawing/primitives.h"
@@ -106,7 +106,7 @@ void Tube(int32_t id, std::span<const float, 2> x, std::span<const float, 2> y, 
   SKWSCL(0, static_cast<float>(l), ignored);
   std::vector<double> cs(static_cast<std::size_t>(nf) + 1), sn(static_cast<std::size_t>(nf) + 1);
   for (int32_t i = 0; i <= nf; ++i) {
-    const double t = i * 2 * std::numbers::pi / nf;
+    const double t = i * 2 * kDoublePi / nf;
     cs[static_cast<std::size_t>(i)] = std::cos(t);
     sn[static_cast<std::size_t>(i)] = std::sin(t);
   }

@@ -7,13 +7,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <numbers>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "foundation/messages/msg.h"
+#include "foundation/numerics/constants.h"
 #include "foundation/numerics/geometry.h"
 #include "foundation/state/module_state.h"
 #include "foundation/text/padded.h"
@@ -96,7 +96,7 @@ void StoreEdgeLines(int32_t id, std::span<const int32_t> ids, int32_t nids, std:
       const std::array<float, 2> ly{at(cuts[c][0], 1), at(cuts[c][1], 1)};
       const std::array<float, 2> lz{at(cuts[c][0], 2), at(cuts[c][1], 2)};
       SKWSLN(owners[c], lx, ly, lz, lineColour, lineType, status);
-      if (status == 1) {
+      if (status == drawing::kNotDeferred) {
         status = 0;
         drawAtOnce = true;
         return;
@@ -155,7 +155,7 @@ void DrawPolygon(int32_t id, int32_t nids, std::span<const int32_t> ids, std::sp
 
   if (!withIds) {
     SKWSPL(id, x, y, z, nedge, mode, colour, nc, ec, nl, et, status);
-    if (status == 1) {
+    if (status == drawing::kNotDeferred) {
       status = 0;
       SKWDPL(x, y, z, nedge, mode, colour, nc, ec, nl, et);
     }
@@ -163,7 +163,7 @@ void DrawPolygon(int32_t id, int32_t nids, std::span<const int32_t> ids, std::sp
   }
   if (nedge > 1) {
     SKWSPL(id, x, y, z, nedge, mode, colour, 0, {}, 0, {}, status);
-    if (status == 1) {
+    if (status == drawing::kNotDeferred) {
       status = 0;
       SKWDPL(x, y, z, nedge, mode, colour, nc, ec, nl, et);
       return;
@@ -248,7 +248,7 @@ void SKDLIN(int32_t id, std::span<const float> x, std::span<const float> y, std:
   drawing::AddExtents(2, x, y, z);
   if (SKWOUT(1, 2, x, y, z)) return;
   SKWSLN(id, x, y, z, colour, type, status);
-  if (status == 1) {
+  if (status == drawing::kNotDeferred) {
     status = 0;
     SKWDLN(x, y, z, colour, type);
   }
@@ -318,7 +318,7 @@ void SKWSHD(int32_t mode, int32_t n, std::span<const float> x, std::span<const f
   const double len = std::sqrt(lx * lx + ly * ly + lz * lz);
   double cosine = 1.0;
   if (len > 0) cosine = std::min(1.0, std::fabs((lx * plane[0] + ly * plane[1] + lz * plane[2]) / len));
-  const double a = std::acos(cosine) * 180.0 / std::numbers::pi;
+  const double a = std::acos(cosine) * 180.0 / kDoublePi;
   if (lightSide == eyeSide) {
     shade = static_cast<int32_t>(std::lround(s.lit * a / 90.0 + 2.0));
   } else {
@@ -383,7 +383,7 @@ void SKSTXA(std::span<const float, 6> x, int32_t mode, float& angle, float hjust
     // The full arc tangent keeps a member seen end-on (no extent on the
     // screen) at angle 0; the angle is folded so that texts never read
     // upside down.
-    double a = std::atan2(static_cast<double>(y2) - y1, static_cast<double>(x2) - x1) * 180.0 / std::numbers::pi;
+    double a = std::atan2(static_cast<double>(y2) - y1, static_cast<double>(x2) - x1) * 180.0 / kDoublePi;
     if (a > 90.0) a -= 180.0;
     if (a < -90.0) a += 180.0;
     s.textAngle = static_cast<float>(a);

@@ -104,7 +104,7 @@ void SKWSCO(int32_t object, int32_t colour) { COTIND(SKWGCO(object, colour)); }
 void SKBDRW(int32_t& status) {
   status = 0;
   if (SKWCHK("Initialized", false, true, "SKBDRW") || SKWCHK("Drawing", true, true, "SKBDRW")) {
-    status = -2;
+    status = drawing::kSessionRefused;
     return;
   }
   Module& m = State();
@@ -116,12 +116,12 @@ void SKBDRW(int32_t& status) {
     MSGINT(m.device);
     MSGPUT("Choose a display or plot device first.");
     MSGUSE(2);
-    status = -2;
+    status = drawing::kSessionRefused;
     return;
   }
   SKOFIL("O", st);
   if (st < 0) {
-    status = -2;
+    status = drawing::kSessionRefused;
     return;
   }
   const int32_t dev = m.device;
@@ -178,26 +178,26 @@ void SKBDRW(int32_t& status) {
 }
 
 void SKBDIS(std::string_view type, std::string_view name, int32_t& status) {
-  status = 3;
+  status = drawing::kDisplayBusy;
   if (SKWCHK("Drawing", false, true, "SKBDIS") || SKWCHK("Drawing DIS", true, true, "SKBDIS")) return;
   Module& m = State();
   int32_t code = 0, id = 0, st = 0;
   SKWFND(type, name, code, id, st);
-  if (st == 4) {
+  if (st == drawing::kIllegalDisplayType) {
     MSGPUT("ERROR: SKBDIS called with illegal display type:");
     MSGADD(1, PaddedTrim(type));
     MSGUSE(2);
-    status = 4;
+    status = drawing::kIllegalDisplayType;
     return;
   }
-  if (st == 2) {
+  if (st == drawing::kNoSuchDisplay) {
     MSGPUT("There is no");
     MSGADD(1, PaddedTrim(type));
     MSGADD(1, "display with name:");
     MSGADD(1, PaddedTrim(name));
     MSGPUT("Please call SKNDIS before SKBDIS.");
     MSGUSE(2);
-    status = 2;
+    status = drawing::kNoSuchDisplay;
     return;
   }
   SKSDIS(type, name, st);
@@ -267,7 +267,7 @@ void SKDFRM() {
 
 void SKEDRW(int32_t& status) {
   if (SKWCHK("Drawing DIS", true, true, "SKEDRW")) {
-    status = -2;
+    status = drawing::kSessionRefused;
     return;
   }
   if (SKWCHK("Drawing", false, true, "SKEDRW")) {

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <numbers>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "foundation/messages/msg.h"
+#include "foundation/numerics/constants.h"
 #include "foundation/text/chars.h"
 #include "foundation/text/padded.h"
 #include "graphics/kernel/attributes.h"
@@ -30,21 +30,21 @@ bool Lookup(std::string_view routine, std::string_view type, std::string_view na
             int32_t& status) {
   int32_t st = 0;
   SKWFND(type, name, code, id, st);
-  if (st == 4) {
+  if (st == drawing::kIllegalDisplayType) {
     MSGPUT("ERROR: " + std::string(routine) + " called with illegal display type:");
     MSGADD(1, PaddedTrim(type));
     MSGUSE(2);
-    status = 4;
+    status = drawing::kIllegalDisplayType;
     return false;
   }
-  if (st == 2) {
+  if (st == drawing::kNoSuchDisplay) {
     MSGPUT("There is no");
     MSGADD(1, PaddedTrim(type));
     MSGADD(1, "display with name:");
     MSGADD(1, PaddedTrim(name));
     MSGPUT("Please call SKNDIS before " + std::string(routine) + ".");
     MSGUSE(2);
-    status = 2;
+    status = drawing::kNoSuchDisplay;
     return false;
   }
   return true;
@@ -91,13 +91,13 @@ void SKSWIN(std::string_view type, std::string_view name, std::span<const float,
     MSGADD(0, ". The window cannot be changed while the");
     MSGPUT("display is selected or being drawn.");
     MSGUSE(2);
-    status = 3;
+    status = drawing::kDisplayBusy;
     return;
   }
   const std::array<float, 6> w = Ordered(window);
   if (!HasExtent(w)) {
     ReportWindow("SKSWIN", w);
-    status = 5;
+    status = drawing::kNoExtent;
     return;
   }
   drawing::Display& d = drawing::DisplayOf(code, id);
@@ -118,7 +118,7 @@ void SKSVPT(std::string_view type, std::string_view name, std::span<const float,
     MSGADD(0, ". The viewport cannot be changed while the");
     MSGPUT("display is being drawn.");
     MSGUSE(2);
-    status = 3;
+    status = drawing::kDisplayBusy;
     return;
   }
   // A viewport without height would stop the program when the display is
@@ -133,7 +133,7 @@ void SKSVPT(std::string_view type, std::string_view name, std::span<const float,
       MSGADR(1, vpt[i], "Pretty", 6);
     }
     MSGUSE(2);
-    status = 5;
+    status = drawing::kNoExtent;
     return;
   }
   drawing::Display& d = drawing::DisplayOf(code, id);
@@ -281,7 +281,7 @@ void Rotate(int32_t mode, float ax, float ay, float az) {
   SetWindow2(d.temp);
 }
 
-constexpr float kDegrees = 180.0f / std::numbers::pi_v<float>;
+constexpr float kDegrees = 180.0f / kSinglePi;
 
 void Position(int32_t option, std::span<const float, 3> v) {
   if (option == 1) {

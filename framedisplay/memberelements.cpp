@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/messages/msg.h"
+#include "foundation/numerics/constants.h"
 #include "foundation/text/chars.h"
 #include "graphics/kernel/attributes.h"
 #include "graphics/kernel/text.h"
@@ -116,7 +117,7 @@ void YXDELE(int32_t ID, int32_t NVAL, std::span<const int32_t> VALS, std::span<f
     const Vec a = Window(node(1)), b = Window(node(2));
     const float dx = b[0] - a[0], dy = b[1] - a[1];
     // A member seen end-on stands upright.
-    angle = dx != 0.0f ? std::atan(dy / dx) * 180.0f / 3.1415927f : (dy != 0.0f ? 90.0f : 0.0f);
+    angle = dx != 0.0f ? std::atan(dy / dx) * 180.0f / kSinglePi : (dy != 0.0f ? 90.0f : 0.0f);
   }
   for (int i = 0; i < nnod; ++i) {
     for (std::size_t a = 0; a < 3; ++a) {

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "foundation/messages/msg.h"
+#include "foundation/numerics/constants.h"
 #include "frame/shapes.h"
 #include "drawing/members.h"
 #include "drawing/primitives.h"
@@ -17,7 +18,6 @@ namespace {
 
 using Vec = std::array<float, 3>;
 
-constexpr float kPi = 3.1415927f;
 constexpr int kMinStations = 8, kMaxStations = 200, kMinLines = 12, kMaxLines = 120;
 
 Vec Cross(const Vec& a, const Vec& b) {
@@ -154,7 +154,7 @@ void YXDBED(int ID, std::span<const float, 2> X, std::span<const float, 2> Y, st
   if (pipe) {
     if (tapered) taper = (R1 - R2) / L;
     const float scale = tapered ? 1.0f : R1;
-    const float step = 2.0f * kPi / static_cast<float>(nsphi);
+    const float step = 2.0f * kSinglePi / static_cast<float>(nsphi);
     float phi = 0.0f;
     for (std::size_t k = 0; k < static_cast<std::size_t>(nsphi); ++k) {
       py[2 * k] = scale * std::sin(phi), py[2 * k + 1] = scale * std::sin(phi + step);

@@ -9,6 +9,7 @@
 
 #include "envfat/wavenum.h"
 #include "foundation/messages/msg.h"
+#include "foundation/numerics/constants.h"
 #include "foundation/text/chars.h"
 #include "foundation/text/padded.h"
 #include "modeldir/records.h"
@@ -56,7 +57,7 @@ std::string Pretty(float value) {
 }
 
 float Abscissa(int axis, float w, float depth) {
-  if (axis == 5) return w * 0.5f / 3.1415927f;
+  if (axis == 5) return w * 0.5f / kSinglePi;
   if (axis == 2 || axis == 3) return ZUABSC(axis, w, depth);
   return w;
 }
