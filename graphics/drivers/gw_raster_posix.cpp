@@ -8,6 +8,7 @@
 #include <deque>
 #include <vector>
 
+#include "foundation/numerics/constants.h"
 #include "foundation/state/module_state.h"
 #include "graphics/drivers/gw.h"
 #include "graphics/drivers/gw_png.h"
@@ -428,7 +429,7 @@ int32_t GwText(std::string_view text, int32_t x, int32_t y, int32_t colour, int3
   const int32_t size = 2 * height;
   const int32_t width = Advance(size) * static_cast<int32_t>(text.size());
   if (w == nullptr || !draw) return width;
-  const double angle = escapement / 10.0 * 3.14159265358979 / 180.0;
+  const double angle = escapement / 10.0 * kDoublePi14 / 180.0;
   const double startC = x - static_cast<double>(width) * justification1000 / 1000.0;
   const double startR = Row(*w, y);
   const uint32_t rgb = ColourOf(colour);

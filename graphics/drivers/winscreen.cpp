@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "foundation/numerics/constants.h"
 #include "foundation/state/module_state.h"
 #include "graphics/drivers/winscreen_install.h"
 #include "graphics/kernel/kernel.h"
@@ -526,7 +527,7 @@ std::string DrawNational(const std::string& text, int32_t set) {
 
 int32_t DrawAngle(float dx, float dy) {
   if (std::hypot(dx, dy) < 1.0f) return 0;
-  double a = std::atan2(static_cast<double>(dy), static_cast<double>(dx)) * 180.0 / 3.14159265358979;
+  double a = std::atan2(static_cast<double>(dy), static_cast<double>(dx)) * 180.0 / kDoublePi14;
   if (a < 0) a += 360.0;
   if (a > 359.995) a = 0;
   return static_cast<int32_t>(std::lround(a)) % 360;
@@ -624,7 +625,7 @@ int32_t DrawText(DrawState& s, const std::string& chars, bool draw, float dx, fl
   Touch(s);
   if (s.justification == 0.0f) {
     s.penState = 1;
-    const double r = a * 3.14159265358979 / 180.0;
+    const double r = a * kDoublePi14 / 180.0;
     s.textX = x0 + static_cast<float>(w * std::cos(r));
     s.textY = y0 + static_cast<float>(w * std::sin(r));
   } else {

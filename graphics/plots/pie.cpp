@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/numerics/constants.h"
 #include "graphics/kernel/attributes.h"
 #include "graphics/kernel/text.h"
 #include "graphics/plots/presentation.h"
@@ -14,8 +15,6 @@
 namespace korvel {
 namespace {
 
-constexpr float kPi = 3.14159265f;
-constexpr float kTwoPi = 6.2831853f;
 constexpr std::size_t kLabelMost = 120;
 constexpr std::size_t kOptionText = 20;
 
@@ -167,7 +166,7 @@ bool UprightInside(float radius, float d1, float a0, float w, Vec u, float bw, f
   if (!SlideToCircle(corners, u, rho)) return false;
   for (const Vec& c : corners)
     if (Dot(c, u) < d1) return false;
-  if (w >= kPi) return true;
+  if (w >= kSinglePi) return true;
   const float a1 = a0 + w;
   const Vec inner0{-std::sin(a0), std::cos(a0)}, inner1{std::sin(a1), -std::cos(a1)};
   const Vec along0{std::cos(a0), std::sin(a0)}, along1{std::cos(a1), std::sin(a1)};
@@ -224,11 +223,11 @@ void PIEDEF(std::span<const float> VALUES, int32_t N) {
     G6EXIT();
     return;
   }
-  pie.scale = sum / kTwoPi;
+  pie.scale = sum / kSingleTwoPi;
   pie.bounds[0] = 0.0f;
   for (int32_t k = 1; k < n; ++k)
     pie.bounds[static_cast<std::size_t>(k)] = pie.bounds[static_cast<std::size_t>(k - 1)] + value(k - 1) / pie.scale;
-  pie.bounds[static_cast<std::size_t>(n)] = kTwoPi;
+  pie.bounds[static_cast<std::size_t>(n)] = kSingleTwoPi;
 
   // The automatic data format: the widest any value needs.
   NumberFormat automatic{0, 0, 0};
@@ -383,7 +382,7 @@ void G6PSEG(int32_t iseg, std::string_view text, int32_t flag, AreaRoutine area,
   const int32_t colour = CurrentColour();
 
   // 1. The angles.
-  const float start = o.angle * kPi / 180.0f;
+  const float start = o.angle * kSinglePi / 180.0f;
   const float first = pie.bounds[1] - pie.bounds[0];
   const float base = o.angleMode == 2 ? start - first / 2.0f : o.angleMode == 3 ? start - first : start;
   const float a0 = base + pie.bounds[static_cast<std::size_t>(k - 1)];
@@ -457,7 +456,7 @@ void G6PSEG(int32_t iseg, std::string_view text, int32_t flag, AreaRoutine area,
       if (bh / 2.0f < rho) {
         const float x0 = std::sqrt(rho * rho - (bh / 2.0f) * (bh / 2.0f)) - bw;
         bool fits = true;
-        if (w >= kPi) {
+        if (w >= kSinglePi) {
           fits = x0 >= d1;
         } else {
           const float r = std::hypot(x0, bh / 2.0f);
@@ -650,7 +649,7 @@ void G6PSEG(int32_t iseg, std::string_view text, int32_t flag, AreaRoutine area,
   if (textColour != colour) COTIND(textColour);
   const bool rightHalf = u.x >= 0.0f;
   float rotation = 0.0f;
-  if (alongRadius) rotation = rightHalf ? m : std::fmod(m + kPi, kTwoPi);
+  if (alongRadius) rotation = rightHalf ? m : std::fmod(m + kSinglePi, kSingleTwoPi);
   const int32_t justify = o.textJustify;
   float j = 0.5f;
   if (justify == 1) j = 0.0f;
@@ -718,7 +717,7 @@ void HACSEG(int32_t ISEG, std::string_view TEXT, float ANGLE) {
     float xmm = 0.0f, ymm = 0.0f;
     MMLENG("PAGE", xmm, ymm);
     const float spacing = Presentation().hatchSpacing * xmm;
-    G6PSEG(ISEG, TEXT, ANGLE >= 0.0f ? -1 : 0, G6HATC, ANGLE * kPi / 180.0f, spacing);
+    G6PSEG(ISEG, TEXT, ANGLE >= 0.0f ? -1 : 0, G6HATC, ANGLE * kSinglePi / 180.0f, spacing);
   }
   G6EXIT();
 }
