@@ -323,7 +323,7 @@ void MouseMessage(WinState& s, int32_t id, UINT msg, WPARAM wp, LPARAM lp) {
       s.last.key = msg == WM_LBUTTONDOWN ? 1 : 2;
       (msg == WM_LBUTTONDOWN ? s.last.left : s.last.right) = true;
       return;
-    default:
+    default:  // WM_LBUTTONUP, WM_RBUTTONUP
       mouse(4);
       s.last.key = msg == WM_LBUTTONUP ? 1 : 2;
       (msg == WM_LBUTTONUP ? s.last.left : s.last.right) = false;
