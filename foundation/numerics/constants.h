@@ -24,6 +24,9 @@ inline constexpr float kSingleEpsilon = 1.1920929e-7f;
 
 // Double precision.
 inline constexpr double kDoublePi = 3.14159265358979323846;
+// Pi to 14 decimals, as the drivers' angle conversions have always written
+// it: seven units in the last place below kDoublePi, so a name of its own.
+inline constexpr double kDoublePi14 = 3.14159265358979;
 
 namespace constants_detail {
 constexpr std::uint32_t Bits(float v) { return std::bit_cast<std::uint32_t>(v); }
@@ -32,8 +35,10 @@ constexpr std::uint64_t Bits(double v) { return std::bit_cast<std::uint64_t>(v);
 
 // The other spellings found in the code give the same bits.
 static_assert(constants_detail::Bits(kSinglePi) == constants_detail::Bits(std::numbers::pi_v<float>));
+static_assert(constants_detail::Bits(kSinglePi) == constants_detail::Bits(3.14159265f));
 static_assert(constants_detail::Bits(kSingleTwoPi) == constants_detail::Bits(6.28318548f));
 static_assert(constants_detail::Bits(kSingleTwoPi) == constants_detail::Bits(2.0f * kSinglePi));
+static_assert(constants_detail::Bits(kSingleTwoPi) == constants_detail::Bits(6.2831853f));
 static_assert(constants_detail::Bits(kSingleDegreesPerRadian) == constants_detail::Bits(57.2957764f));
 static_assert(constants_detail::Bits(kSingleDegreesPerRadian) == constants_detail::Bits(57.2957763671875f));
 static_assert(constants_detail::Bits(kSingleDegreesPerRadian) !=
@@ -45,5 +50,7 @@ static_assert(kSingleEpsilon == 0x1p-23f);
 static_assert(constants_detail::Bits(kDoublePi) == constants_detail::Bits(3.141592653589793));
 static_assert(constants_detail::Bits(kDoublePi) == constants_detail::Bits(3.14159265358979323846264338327950));
 static_assert(constants_detail::Bits(kDoublePi) == constants_detail::Bits(std::numbers::pi));
+static_assert(constants_detail::Bits(kDoublePi14) != constants_detail::Bits(kDoublePi),
+              "pi to 14 decimals is not the rounded pi");
 
 }  // namespace korvel

@@ -8,6 +8,7 @@
 #include <deque>
 #include <vector>
 
+#include "foundation/numerics/constants.h"
 #include "foundation/state/module_state.h"
 #include "graphics/drivers/gw.h"
 #include "graphics/drivers/gw_png.h"
@@ -428,7 +429,7 @@ int32_t GwText(std::string_view text, int32_t x, int32_t y, int32_t colour, int3
   const int32_t size = 2 * height;
   const int32_t width = Advance(size) * static_cast<int32_t>(text.size());
   if (w == nullptr || !draw) return width;
-  const double angle = escapement / 10.0 * 3.14159265358979 / 180.0;
+  const double angle = escapement / 10.0 * kDoublePi14 / 180.0;
   const double startC = x - static_cast<double>(width) * justification1000 / 1000.0;
   const double startR = Row(*w, y);
   const uint32_t rgb = ColourOf(colour);
@@ -460,17 +461,21 @@ bool Listed(const int32_t* list, int32_t count, int32_t id, int32_t& position) {
   return false;
 }
 
-}  // namespace
-
-void GwRequestInput(int32_t echo, const GwRequestFlags& flags, const int32_t* list, int32_t count, int32_t& x,
-                    int32_t& y, int32_t& x2, int32_t& y2, GwEvent& event, int32_t& position) {
-  RasterState& s = R();
-  event = GwEvent{};
-  position = 0;
-  s.busy = true;
+// One input request: what it waits for, where its answer goes, and the
+// band drawn while a button is held.
+struct InputRequest {
+  int32_t echo;
+  const GwRequestFlags& flags;
+  const int32_t* list;
+  int32_t count;
+  int32_t &x, &y, &x2, &y2;
+  GwEvent& event;
+  int32_t& position;
   bool band = false;
   int32_t bandWindow = 0, bandC = 0, bandR = 0;
-  auto finish = [&](int32_t window, int32_t kind, int32_t key, int32_t down, int32_t modifiers) {
+
+  // Ends the wait with an event of KIND at the mouse's position.
+  void Finish(RasterState& s, int32_t window, int32_t kind, int32_t key, int32_t down, int32_t modifiers) {
     event.window = window;
     event.kind = kind;
     event.key = key;
@@ -480,22 +485,138 @@ void GwRequestInput(int32_t echo, const GwRequestFlags& flags, const int32_t* li
     y = s.mouseY;
     if (kind < 11) Listed(list, count, window, position);
     s.busy = false;
-  };
+  }
+};
+
+// The queue is empty: a window's pending resize, redraw or close is
+// reported when window events are asked for; else the wait is broken off,
+// as nothing more will come.
+void QueueRunDry(RasterState& s, InputRequest& q) {
+  if (s.reportWindowEvents) {
+    for (int32_t id = 1; id <= kGwWindows; ++id) {
+      RasterWindow* w = Window(id);
+      if (w == nullptr || w->pending == 0) continue;
+      const int32_t e = w->pending;
+      if (e < 10) w->pending = 0;
+      q.Finish(s, id, e < 10 ? e + 10 : 13, id, 0, 0);
+      q.position = id;
+      return;
+    }
+  }
+  q.Finish(s, 0, 0, 0, 0, 0);
+}
+
+// A window closed or resized by the script; true when the close answers
+// the request.
+bool WindowChanged(RasterState& s, InputRequest& q, const GwScriptEvent& e, RasterWindow* w) {
+  if (w == nullptr) return false;
+  if (e.type == GwScriptEvent::Type::Resize) {
+    GwWindowOp(8, e.window, e.code, e.code2);
+    w->pending = w->pending >= 10 ? 11 : 1;
+    return false;
+  }
+  if (w->pending < 10) w->pending += 10;
+  if (!s.reportWindowEvents) return false;
+  q.Finish(s, e.window, 13, e.window, 0, 0);
+  q.position = e.window;
+  return true;
+}
+
+// The mouse follows a move or a button; while a band is drawn it is
+// captured inside the band's window.
+void TrackMouse(RasterState& s, const InputRequest& q, const GwScriptEvent& e) {
+  if (e.type != GwScriptEvent::Type::Move && e.type != GwScriptEvent::Type::Down && e.type != GwScriptEvent::Type::Up)
+    return;
+  s.mouseX = e.x;
+  s.mouseY = e.y;
+  s.mouseWindow = e.window;
+  if (e.type != GwScriptEvent::Type::Move) (e.code == 2 ? s.right : s.left) = e.type == GwScriptEvent::Type::Down;
+  if (RasterWindow* bw = q.band ? Window(q.bandWindow) : nullptr; bw != nullptr) {
+    s.mouseX = std::clamp(s.mouseX, 0, bw->width - 1);
+    s.mouseY = std::clamp(s.mouseY, 0, bw->height - 1);
+    s.mouseWindow = q.bandWindow;
+  }
+}
+
+// A button pressed: reported when asked for, or the start of a band from
+// the mouse or from the given anchor.
+bool ButtonDown(RasterState& s, InputRequest& q, const GwScriptEvent& e, const RasterWindow& w) {
+  if (q.echo == 0 && q.flags.reportButtonDown) {
+    q.Finish(s, e.window, 1, e.code, 1, e.modifiers);
+    return true;
+  }
+  if ((q.echo == 7 || q.echo == 8) && !q.band) {
+    q.band = true;
+    q.bandWindow = e.window;
+    if (q.flags.anchorGiven) {
+      const double scale = std::min(w.width, w.height);
+      q.bandC = static_cast<int32_t>(scale * q.flags.anchorX);
+      q.bandR = (w.height - 1) - static_cast<int32_t>(scale * q.flags.anchorY);
+    } else {
+      q.bandC = e.x;
+      q.bandR = e.y;
+    }
+  }
+  return false;
+}
+
+// The answer an input event gives, if any: true when the request ends.
+bool Answer(RasterState& s, InputRequest& q, const GwScriptEvent& e, const RasterWindow& w) {
+  switch (e.type) {
+    case GwScriptEvent::Type::Up:
+      if (q.echo <= 0) {
+        q.Finish(s, e.window, 1, e.code, 0, e.modifiers);
+        return true;
+      }
+      if (q.band) {
+        q.x2 = q.bandC;
+        q.y2 = q.bandR;
+        q.Finish(s, q.bandWindow, 1, e.code, 0, e.modifiers);
+        return true;
+      }
+      return false;
+    case GwScriptEvent::Type::Down: return ButtonDown(s, q, e, w);
+    case GwScriptEvent::Type::Move:
+      if (q.band) {
+        // The band follows the mouse inside the window's client area.
+        RasterWindow* bw = Window(q.bandWindow);
+        if (bw != nullptr) {
+          s.mouseX = std::clamp(s.mouseX, 0, bw->width - 1);
+          s.mouseY = std::clamp(s.mouseY, 0, bw->height - 1);
+        }
+      } else if (q.flags.reportMotion) {
+        q.Finish(s, e.window, 5, 0, 0, e.modifiers);
+        return true;
+      }
+      return false;
+    case GwScriptEvent::Type::Char:
+      if (q.band) return false;
+      q.Finish(s, e.window, 2, e.code, 0, e.modifiers);
+      return true;
+    case GwScriptEvent::Type::FunctionKey:
+      if (q.band) return false;
+      q.Finish(s, e.window, 3, std::clamp(e.code, 1, 16), 0, e.modifiers);
+      return true;
+    case GwScriptEvent::Type::CursorKey:
+      if (q.band) return false;
+      q.Finish(s, e.window, 4, (s.left ? 1 : 0) + (s.right ? 2 : 0), e.code, e.modifiers);
+      return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+void GwRequestInput(int32_t echo, const GwRequestFlags& flags, const int32_t* list, int32_t count, int32_t& x,
+                    int32_t& y, int32_t& x2, int32_t& y2, GwEvent& event, int32_t& position) {
+  RasterState& s = R();
+  event = GwEvent{};
+  position = 0;
+  s.busy = true;
+  InputRequest q{echo, flags, list, count, x, y, x2, y2, event, position};
   for (;;) {
     if (s.queue.empty()) {
-      if (s.reportWindowEvents) {
-        for (int32_t id = 1; id <= kGwWindows; ++id) {
-          RasterWindow* w = Window(id);
-          if (w == nullptr || w->pending == 0) continue;
-          const int32_t e = w->pending;
-          if (e < 10) w->pending = 0;
-          finish(id, e < 10 ? e + 10 : 13, id, 0, 0);
-          position = id;
-          return;
-        }
-      }
-      // Nothing more will come: the wait is broken off.
-      finish(0, 0, 0, 0, 0);
+      QueueRunDry(s, q);
       return;
     }
     const GwScriptEvent e = s.queue.front();
@@ -505,103 +626,15 @@ void GwRequestInput(int32_t echo, const GwRequestFlags& flags, const int32_t* li
       continue;
     }
     RasterWindow* w = Window(e.window);
-    if (e.type == GwScriptEvent::Type::Close) {
-      if (w == nullptr) continue;
-      if (w->pending < 10) w->pending += 10;
-      if (s.reportWindowEvents) {
-        finish(e.window, 13, e.window, 0, 0);
-        position = e.window;
-        return;
-      }
-      continue;
-    }
-    if (e.type == GwScriptEvent::Type::Resize) {
-      if (w == nullptr) continue;
-      GwWindowOp(8, e.window, e.code, e.code2);
-      w->pending = w->pending >= 10 ? 11 : 1;
+    if (e.type == GwScriptEvent::Type::Close || e.type == GwScriptEvent::Type::Resize) {
+      if (WindowChanged(s, q, e, w)) return;
       continue;
     }
     if (w == nullptr) continue;
-    if (e.type == GwScriptEvent::Type::Move || e.type == GwScriptEvent::Type::Down ||
-        e.type == GwScriptEvent::Type::Up) {
-      s.mouseX = e.x;
-      s.mouseY = e.y;
-      s.mouseWindow = e.window;
-      if (e.type != GwScriptEvent::Type::Move) (e.code == 2 ? s.right : s.left) = e.type == GwScriptEvent::Type::Down;
-      // The mouse is captured while a band is drawn: it stays inside the
-      // band's window.
-      if (RasterWindow* bw = band ? Window(bandWindow) : nullptr; bw != nullptr) {
-        s.mouseX = std::clamp(s.mouseX, 0, bw->width - 1);
-        s.mouseY = std::clamp(s.mouseY, 0, bw->height - 1);
-        s.mouseWindow = bandWindow;
-      }
-    }
+    TrackMouse(s, q, e);
     int32_t unused = 0;
-    if (!band && !Listed(list, count, e.window, unused)) continue;
-    switch (e.type) {
-      case GwScriptEvent::Type::Up:
-        if (echo <= 0) {
-          finish(e.window, 1, e.code, 0, e.modifiers);
-          return;
-        }
-        if (band) {
-          x2 = bandC;
-          y2 = bandR;
-          finish(bandWindow, 1, e.code, 0, e.modifiers);
-          return;
-        }
-        break;
-      case GwScriptEvent::Type::Down:
-        if (echo == 0 && flags.reportButtonDown) {
-          finish(e.window, 1, e.code, 1, e.modifiers);
-          return;
-        }
-        if ((echo == 7 || echo == 8) && !band) {
-          band = true;
-          bandWindow = e.window;
-          if (flags.anchorGiven) {
-            const double scale = std::min(w->width, w->height);
-            bandC = static_cast<int32_t>(scale * flags.anchorX);
-            bandR = (w->height - 1) - static_cast<int32_t>(scale * flags.anchorY);
-          } else {
-            bandC = e.x;
-            bandR = e.y;
-          }
-        }
-        break;
-      case GwScriptEvent::Type::Move:
-        if (band) {
-          // The band follows the mouse inside the window's client area.
-          RasterWindow* bw = Window(bandWindow);
-          if (bw != nullptr) {
-            s.mouseX = std::clamp(s.mouseX, 0, bw->width - 1);
-            s.mouseY = std::clamp(s.mouseY, 0, bw->height - 1);
-          }
-        } else if (flags.reportMotion) {
-          finish(e.window, 5, 0, 0, e.modifiers);
-          return;
-        }
-        break;
-      case GwScriptEvent::Type::Char:
-        if (!band) {
-          finish(e.window, 2, e.code, 0, e.modifiers);
-          return;
-        }
-        break;
-      case GwScriptEvent::Type::FunctionKey:
-        if (!band) {
-          finish(e.window, 3, std::clamp(e.code, 1, 16), 0, e.modifiers);
-          return;
-        }
-        break;
-      case GwScriptEvent::Type::CursorKey:
-        if (!band) {
-          finish(e.window, 4, (s.left ? 1 : 0) + (s.right ? 2 : 0), e.code, e.modifiers);
-          return;
-        }
-        break;
-      default: break;
-    }
+    if (!q.band && !Listed(list, count, e.window, unused)) continue;
+    if (Answer(s, q, e, *w)) return;
   }
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/numerics/constants.h"
 #include "foundation/state/module_state.h"
 #include "graphics/drivers/gw.h"
 #include "graphics/drivers/gw_png.h"
@@ -214,7 +215,7 @@ int32_t TextOn(const Surface& f, HFONT font, const std::string& text, int32_t x,
   const int32_t w = size.cx;
   if (draw) {
     POINT p = ToDevice(f, x, y);
-    const double a = (escapement + 900.0 * f.orientation) / 10.0 * 3.14159265358979 / 180.0;
+    const double a = (escapement + 900.0 * f.orientation) / 10.0 * kDoublePi14 / 180.0;
     // The start point is the baseline: move to the cell's top, along the
     // rotated up direction, and back by the justification.
     const int32_t shift = static_cast<int32_t>(static_cast<double>(w) * just / 1000.0);
@@ -302,11 +303,8 @@ void SetWindowCursor(HWND hwnd, LPCSTR id) {
   if (GetActiveWindow() == hwnd || GetActiveWindow() == GetAncestor(hwnd, GA_ROOT)) SetCursor(c);
 }
 
-}  // namespace
-
-LRESULT CALLBACK GwWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  WinState& s = W();
-  const int32_t id = IdOf(hwnd);
+// The mouse messages: the last event's kind, window, position and buttons.
+void MouseMessage(WinState& s, int32_t id, UINT msg, WPARAM wp, LPARAM lp) {
   auto mouse = [&](int32_t kind) {
     s.last.kind = kind;
     s.last.window = id;
@@ -318,113 +316,152 @@ LRESULT CALLBACK GwWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       mouse(5);
       s.last.left = (wp & MK_LBUTTON) != 0;
       s.last.right = (wp & MK_RBUTTON) != 0;
-      return 0;
+      return;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
       mouse(3);
       s.last.key = msg == WM_LBUTTONDOWN ? 1 : 2;
       (msg == WM_LBUTTONDOWN ? s.last.left : s.last.right) = true;
-      return 0;
-    case WM_LBUTTONUP:
-    case WM_RBUTTONUP:
+      return;
+    default:  // WM_LBUTTONUP, WM_RBUTTONUP
       mouse(4);
       s.last.key = msg == WM_LBUTTONUP ? 1 : 2;
       (msg == WM_LBUTTONUP ? s.last.left : s.last.right) = false;
-      return 0;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(hwnd, &ps);
-      WinWindow* w = Window(id);
-      if (w != nullptr && w->memDC != nullptr) {
-        BitBlt(dc, 0, 0, w->bmW, w->bmH, w->memDC, 0, 0, SRCCOPY);
-      } else if (w != nullptr) {
-        FillBackground(dc, ps.rcPaint.right, ps.rcPaint.bottom, ColourOf(w->background));
-        if (w->pending == 0) w->pending = 2;
-        if (w->pending == 10) w->pending = 12;
-      }
-      EndPaint(hwnd, &ps);
-      return 0;
-    }
-    case WM_SIZE: {
-      WinWindow* w = Window(id);
-      if (w == nullptr || (wp != SIZE_RESTORED && wp != SIZE_MAXIMIZED)) break;
-      const int32_t nw = LOWORD(lp), nh = HIWORD(lp);
-      if (w->memDC == nullptr || nw != w->bmW || nh != w->bmH) w->pending = w->pending >= 10 ? 11 : 1;
-      if (w->memDC != nullptr && (nw > w->bmW || nh > w->bmH)) {
-        HDC oldDC = w->memDC;
-        HBITMAP oldBm = w->bitmap, oldSel = w->oldBitmap;
-        const int32_t ow = w->bmW, oh = w->bmH;
-        w->memDC = nullptr;
-        MakeBackBuffer(*w, std::max(nw, ow), std::max(nh, oh));
-        BitBlt(w->memDC, 0, 0, ow, oh, oldDC, 0, 0, SRCCOPY);
-        SelectObject(oldDC, oldSel);
-        DeleteObject(oldBm);
-        DeleteDC(oldDC);
-      }
-      return 0;
-    }
-    case WM_CLOSE: {
-      WinWindow* w = Window(id);
-      if (w != nullptr && w->pending < 10) {
-        w->pending += 10;
-        PostMessageA(hwnd, kCloseRequested, 98, id);
-      }
-      return 0;
-    }
-    case WM_DESTROY:
-      if (id != 0) {
-        PostMessageA(nullptr, kDestroyed, 99, id);
-        s.windows[static_cast<std::size_t>(id)].hwnd = nullptr;
-        FreeBackBuffer(s.windows[static_cast<std::size_t>(id)]);
-      }
-      if (std::none_of(s.windows.begin(), s.windows.end(), [](const WinWindow& w) { return w.hwnd != nullptr; }) &&
-          s.palette != nullptr) {
-        DeleteObject(s.palette);
-        s.palette = nullptr;
-      }
-      return 0;
-    case WM_KEYDOWN:
-      if (wp >= VK_F1 && wp <= VK_F16) {
-        s.last.kind = 9;
-        s.last.window = id;
-        s.last.key = static_cast<int32_t>(wp - VK_F1 + 1);
-        return 0;
-      }
-      if (wp >= 0x21 && wp <= 0x2F) {
-        s.last.kind = 10;
-        s.last.window = id;
-        s.last.key = static_cast<int32_t>(wp);
-        return 0;
-      }
-      break;
-    case WM_CHAR:
-      if (wp == 22) {
-        // Ctrl+V: the clipboard's text, as if typed.
-        if (OpenClipboard(hwnd)) {
-          if (HANDLE h = GetClipboardData(CF_TEXT); h != nullptr) {
-            if (const char* text = static_cast<const char*>(GlobalLock(h)); text != nullptr) {
-              for (const char* c = text; *c != '\0'; ++c)
-                PostMessageA(hwnd, WM_CHAR, static_cast<unsigned char>(*c), 0);
-              GlobalUnlock(h);
-            }
-          }
-          CloseClipboard();
+      return;
+  }
+}
+
+// Paints from the back buffer; a window without one is cleared and asks
+// for a redraw.
+void PaintWindow(HWND hwnd, int32_t id) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(hwnd, &ps);
+  WinWindow* w = Window(id);
+  if (w != nullptr && w->memDC != nullptr) {
+    BitBlt(dc, 0, 0, w->bmW, w->bmH, w->memDC, 0, 0, SRCCOPY);
+  } else if (w != nullptr) {
+    FillBackground(dc, ps.rcPaint.right, ps.rcPaint.bottom, ColourOf(w->background));
+    if (w->pending == 0) w->pending = 2;
+    if (w->pending == 10) w->pending = 12;
+  }
+  EndPaint(hwnd, &ps);
+}
+
+// A new client size marks the window resized and grows the back buffer,
+// keeping its picture; false leaves the message to the default handling.
+bool ResizeWindow(int32_t id, WPARAM wp, LPARAM lp) {
+  WinWindow* w = Window(id);
+  if (w == nullptr || (wp != SIZE_RESTORED && wp != SIZE_MAXIMIZED)) return false;
+  const int32_t nw = LOWORD(lp), nh = HIWORD(lp);
+  if (w->memDC == nullptr || nw != w->bmW || nh != w->bmH) w->pending = w->pending >= 10 ? 11 : 1;
+  if (w->memDC != nullptr && (nw > w->bmW || nh > w->bmH)) {
+    HDC oldDC = w->memDC;
+    HBITMAP oldBm = w->bitmap, oldSel = w->oldBitmap;
+    const int32_t ow = w->bmW, oh = w->bmH;
+    w->memDC = nullptr;
+    MakeBackBuffer(*w, std::max(nw, ow), std::max(nh, oh));
+    BitBlt(w->memDC, 0, 0, ow, oh, oldDC, 0, 0, SRCCOPY);
+    SelectObject(oldDC, oldSel);
+    DeleteObject(oldBm);
+    DeleteDC(oldDC);
+  }
+  return true;
+}
+
+// A close request is reported once, as a posted message.
+void CloseWindowAsked(HWND hwnd, int32_t id) {
+  WinWindow* w = Window(id);
+  if (w != nullptr && w->pending < 10) {
+    w->pending += 10;
+    PostMessageA(hwnd, kCloseRequested, 98, id);
+  }
+}
+
+// A destroyed window is reported and its back buffer freed; the palette
+// goes with the last window.
+void WindowDestroyed(WinState& s, int32_t id) {
+  if (id != 0) {
+    PostMessageA(nullptr, kDestroyed, 99, id);
+    s.windows[static_cast<std::size_t>(id)].hwnd = nullptr;
+    FreeBackBuffer(s.windows[static_cast<std::size_t>(id)]);
+  }
+  if (std::none_of(s.windows.begin(), s.windows.end(), [](const WinWindow& w) { return w.hwnd != nullptr; }) &&
+      s.palette != nullptr) {
+    DeleteObject(s.palette);
+    s.palette = nullptr;
+  }
+}
+
+// The function keys and the cursor keys; false for any other key.
+bool KeyPressed(WinState& s, int32_t id, WPARAM wp) {
+  if (wp >= VK_F1 && wp <= VK_F16) {
+    s.last.kind = 9;
+    s.last.window = id;
+    s.last.key = static_cast<int32_t>(wp - VK_F1 + 1);
+    return true;
+  }
+  if (wp >= 0x21 && wp <= 0x2F) {
+    s.last.kind = 10;
+    s.last.window = id;
+    s.last.key = static_cast<int32_t>(wp);
+    return true;
+  }
+  return false;
+}
+
+// A typed character; Ctrl+V types the clipboard's text.
+void CharacterTyped(WinState& s, HWND hwnd, int32_t id, WPARAM wp) {
+  if (wp == 22) {
+    if (OpenClipboard(hwnd)) {
+      if (HANDLE h = GetClipboardData(CF_TEXT); h != nullptr) {
+        if (const char* text = static_cast<const char*>(GlobalLock(h)); text != nullptr) {
+          for (const char* c = text; *c != '\0'; ++c) PostMessageA(hwnd, WM_CHAR, static_cast<unsigned char>(*c), 0);
+          GlobalUnlock(h);
         }
-        return 0;
       }
-      s.last.kind = 7;
-      s.last.window = id;
-      s.last.key = static_cast<int32_t>(wp);
-      return 0;
-    case WM_PALETTECHANGED:
-    case WM_QUERYNEWPALETTE: {
-      if (msg == WM_PALETTECHANGED && reinterpret_cast<HWND>(wp) == hwnd) return 0;
-      HDC dc = GetDC(hwnd);
-      Realise(dc, s.palette);
-      ReleaseDC(hwnd, dc);
-      if (WinWindow* w = Window(id); w != nullptr) Realise(w->memDC, s.palette);
-      return TRUE;
+      CloseClipboard();
     }
+    return;
+  }
+  s.last.kind = 7;
+  s.last.window = id;
+  s.last.key = static_cast<int32_t>(wp);
+}
+
+// The palette realised again in the window and its back buffer.
+void RealiseWindowPalette(WinState& s, HWND hwnd, int32_t id) {
+  HDC dc = GetDC(hwnd);
+  Realise(dc, s.palette);
+  ReleaseDC(hwnd, dc);
+  if (WinWindow* w = Window(id); w != nullptr) Realise(w->memDC, s.palette);
+}
+
+}  // namespace
+
+LRESULT CALLBACK GwWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  WinState& s = W();
+  const int32_t id = IdOf(hwnd);
+  switch (msg) {
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP: MouseMessage(s, id, msg, wp, lp); return 0;
+    case WM_PAINT: PaintWindow(hwnd, id); return 0;
+    case WM_SIZE:
+      if (!ResizeWindow(id, wp, lp)) break;
+      return 0;
+    case WM_CLOSE: CloseWindowAsked(hwnd, id); return 0;
+    case WM_DESTROY: WindowDestroyed(s, id); return 0;
+    case WM_KEYDOWN:
+      if (KeyPressed(s, id, wp)) return 0;
+      break;
+    case WM_CHAR: CharacterTyped(s, hwnd, id, wp); return 0;
+    case WM_PALETTECHANGED:
+    case WM_QUERYNEWPALETTE:
+      if (msg == WM_PALETTECHANGED && reinterpret_cast<HWND>(wp) == hwnd) return 0;
+      RealiseWindowPalette(s, hwnd, id);
+      return TRUE;
     case WM_HOTKEY: s.lastHotKey = static_cast<int32_t>(wp); return 0;
     case kCloseRequested:
     case kDestroyed:

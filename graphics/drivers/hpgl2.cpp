@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <numbers>
 
+#include "foundation/numerics/constants.h"
 #include "foundation/state/module_state.h"
 #include "graphics/drivers/hpgl_output.h"
 #include "graphics/kernel/kernel.h"
@@ -288,7 +288,7 @@ void Arc(int32_t value) {
   if (cx != 0.0f || cy != 0.0f) {
     const float dot = ex * cx + ey * cy;
     const float half =
-        dot == 0.0f ? -90.0f : static_cast<float>(std::atan2(ex * cy - cx * ey, dot) * 180.0 / std::numbers::pi);
+        dot == 0.0f ? -90.0f : static_cast<float>(std::atan2(ex * cy - cx * ey, dot) * 180.0 / kDoublePi);
     float sweep = (90.0f - half) * 2.0f;
     if (value == 1 && sweep != 360.0f) sweep -= 360.0f;
     const float radius = std::sqrt(cx * cx + cy * cy);

@@ -9,11 +9,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <numbers>
 #include <cstring>
 #include <map>
 #include <string>
 
+#include "foundation/numerics/constants.h"
 #include "foundation/state/module_state.h"
 #include "graphics/drivers/hpgl_output.h"
 #include "graphics/kernel/gs.h"
@@ -525,7 +525,7 @@ void Arc(int32_t value) {
       }
       const float dot = ex * cx + ey * cy;
       const float half =
-          dot == 0.0f ? -90.0f : static_cast<float>(std::atan2(ex * cy - cx * ey, dot) * 180.0 / std::numbers::pi);
+          dot == 0.0f ? -90.0f : static_cast<float>(std::atan2(ex * cy - cx * ey, dot) * 180.0 / kDoublePi);
       float sweep = (90.0f - half) * 2.0f;
       if (value == 1 && sweep != 360.0f) sweep -= 360.0f;
       const float chord = std::min(5.0f, 8000.0f / std::sqrt(cx * cx + cy * cy));

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "foundation/numerics/constants.h"
 #include "foundation/state/module_state.h"
 #include "graphics/drivers/winscreen_install.h"
 #include "graphics/kernel/kernel.h"
@@ -526,7 +527,7 @@ std::string DrawNational(const std::string& text, int32_t set) {
 
 int32_t DrawAngle(float dx, float dy) {
   if (std::hypot(dx, dy) < 1.0f) return 0;
-  double a = std::atan2(static_cast<double>(dy), static_cast<double>(dx)) * 180.0 / 3.14159265358979;
+  double a = std::atan2(static_cast<double>(dy), static_cast<double>(dx)) * 180.0 / kDoublePi14;
   if (a < 0) a += 360.0;
   if (a > 359.995) a = 0;
   return static_cast<int32_t>(std::lround(a)) % 360;
@@ -624,7 +625,7 @@ int32_t DrawText(DrawState& s, const std::string& chars, bool draw, float dx, fl
   Touch(s);
   if (s.justification == 0.0f) {
     s.penState = 1;
-    const double r = a * 3.14159265358979 / 180.0;
+    const double r = a * kDoublePi14 / 180.0;
     s.textX = x0 + static_cast<float>(w * std::cos(r));
     s.textY = y0 + static_cast<float>(w * std::sin(r));
   } else {
@@ -634,6 +635,185 @@ int32_t DrawText(DrawState& s, const std::string& chars, bool draw, float dx, fl
   s.curY = s.secY;
   return w;
 }
+
+namespace {
+
+// Class 4: text justification, marker size, character factors, and the
+// viewport and window of the picture.
+void SettingCommand(DrawState& s, int32_t sub) {
+  switch (sub) {
+    case 4: s.justification = RealArg(1); return;
+    case 6: {
+      const float U = DrawUnitMm(s);
+      float m = RealArg(1) * U;
+      if (m < 0.5f) m = 2.5f;
+      s.markerHalf = static_cast<int32_t>((m / U) * s.scale) / 2;
+      return;
+    }
+    case 7:
+      s.widthFactor = RealArg(1);
+      s.heightFactor = RealArg(2);
+      return;
+    case 8:
+    case 9:
+      for (int i = 0; i < 4; ++i) G().geometry.viewport[static_cast<std::size_t>(i)] = RealArg(i + 1);
+      if (G().geometry.viewport[0] == 0.0f) G().geometry.viewport[0] = 1.0f;
+      if (G().geometry.viewport[2] == 0.0f) G().geometry.viewport[2] = 1.0f;
+      ++G().geometry.version;
+      return;
+    case 10:
+    case 11:
+      for (int i = 0; i < 4; ++i) G().geometry.window[static_cast<std::size_t>(i)] = RealArg(i + 1);
+      if (G().geometry.window[0] == 0.0f) G().geometry.window[0] = 1.0f;
+      if (G().geometry.window[2] == 0.0f) G().geometry.window[2] = 1.0f;
+      ++G().geometry.version;
+      DrawScale(s);
+      return;
+    default: return;
+  }
+}
+
+// Class 5: a point: a move, a line (or a vertex of the open area), the
+// second point of a text or arc, or the reference point.
+void PositionCommand(DrawState& s, int32_t sub) {
+  float X = 0, Y = 0;
+  if (s.geometrySeen != G().geometry.version) DrawScale(s);
+  Transform(s, RealArg(1), RealArg(2), X, Y);
+  if (sub <= 2) {
+    if (s.fill == 0) s.penState = 2;
+  } else if (sub == 3) {
+    if (s.fill != 0) {
+      if (s.count == 0) Append(s, s.curX, s.curY);
+      Append(s, X, Y);
+    } else {
+      LineTo(s, X, Y);
+    }
+  } else if (sub == 5) {
+    s.secX = X;
+    s.secY = Y;
+  } else if (sub == 9) {
+    s.refX = X;
+    s.refY = Y;
+  }
+  if (sub <= 3) {
+    s.curX = X;
+    s.curY = Y;
+  }
+}
+
+// Class 7: a text run, two characters a word.
+void TextCommand(DrawState& s, int32_t sub, int32_t value) {
+  if (sub != 1 && sub != 2) return;
+  std::string chars;
+  for (int32_t i = 0; i < value; ++i) {
+    const int32_t w = Arg(1 + i / 2);
+    chars.push_back(static_cast<char>(i % 2 == 0 ? (w >> 8) & 255 : w & 255));
+  }
+  DrawText(s, chars, true);
+}
+
+// Class 8: markers, line style and width, clearing, arcs, area fills,
+// character set and font.
+void PrimitiveCommand(DrawState& s, int32_t sub, int32_t value) {
+  switch (sub) {
+    case 0: Marker(s, value); return;
+    case 1: s.style = value > 10 || value < 1 ? 1 : value; return;
+    case 2: {
+      const int32_t w = static_cast<int32_t>((static_cast<float>(value) - 115.25f) / 25.5f) + 1;
+      s.width = w <= 1 ? 0 : w;
+      return;
+    }
+    case 4: Clear(s, value); return;
+    case 8:
+    case 9:
+      // Arcs are not drawn: the pen goes to the arc's end.
+      DrawFlush(s);
+      Touch(s);
+      s.curX = s.secX;
+      s.curY = s.secY;
+      s.penState = 2;
+      return;
+    case 11: AreaFill(s, value); return;
+    case 12: s.charset = value > 11 ? 11 : value; return;
+    case 13: s.font = value > 15 ? 0 : value; return;
+    default: return;
+  }
+}
+
+// Class 10: a picture begins (a positive number) or ends.
+void PictureCommand(DrawState& s, int32_t operand) {
+  s.picture = operand;
+  if (operand < 1) {
+    DrawFlush(s);
+  } else {
+    PictureBegin(s);
+  }
+}
+
+// Class 11: the colour, the colour table, a row of pixels.
+void ColourCommand(DrawState& s, int32_t sub) {
+  switch (sub) {
+    case 0:
+      if (s.erase == 0) s.colour = Arg(1) > s.colours ? 1 : Arg(1);
+      return;
+    case 1: ColourTable(s); return;
+    case 6: PixelRow(s); return;
+    default: return;
+  }
+}
+
+// Class 12: the colour bank and the pen width.
+void PenCommand(DrawState& s, int32_t sub, int32_t value) {
+  if (sub == 1) s.bank = value / 4;
+  if (sub == 2) {
+    const int32_t w = std::min(value / 10, 6);
+    s.width = w < 2 ? 0 : w;
+  }
+}
+
+// Class 13: a new page, a picture restarted, the picture saved or
+// restored, and the erase mode and colour.
+void PageCommand(DrawState& s, int32_t sub, int32_t value) {
+  switch (sub) {
+    case 0:
+      if (s.printer) {
+        DrawPrinterPage(s);
+      } else {
+        DrawFlush(s);
+        ClearAll(s);
+      }
+      return;
+    case 1: {
+      DrawFlush(s);
+      const int32_t keep = s.picture;
+      PictureBegin(s);
+      s.picture = keep;
+      return;
+    }
+    case 2:
+      if (value != 1) DrawFlush(s);
+      SaveOrRestore(s, value == 1);
+      return;
+    case 3:
+      DrawFlush(s);
+      s.erase = value;
+      return;
+    case 4:
+      if (s.printer) return;
+      if (value == 1) {
+        s.erase = 2;
+        s.eraseColour = static_cast<int32_t>(RealArg(1));
+        GwSetEraseColour(2, s.eraseColour);
+      } else {
+        s.erase = 0;
+        GwSetEraseColour(0, 0);
+      }
+      return;
+    default: return;
+  }
+}
+
+}  // namespace
 
 void DrawCommand(DrawState& s) {
   KernelState& k = Kernel();
@@ -646,159 +826,14 @@ void DrawCommand(DrawState& s) {
     case 2:
       if (!s.printer) WindowCommand(s, sub, value);
       return;
-    case 4:
-      switch (sub) {
-        case 4: s.justification = RealArg(1); return;
-        case 6: {
-          const float U = DrawUnitMm(s);
-          float m = RealArg(1) * U;
-          if (m < 0.5f) m = 2.5f;
-          s.markerHalf = static_cast<int32_t>((m / U) * s.scale) / 2;
-          return;
-        }
-        case 7:
-          s.widthFactor = RealArg(1);
-          s.heightFactor = RealArg(2);
-          return;
-        case 8:
-        case 9:
-          for (int i = 0; i < 4; ++i) G().geometry.viewport[static_cast<std::size_t>(i)] = RealArg(i + 1);
-          if (G().geometry.viewport[0] == 0.0f) G().geometry.viewport[0] = 1.0f;
-          if (G().geometry.viewport[2] == 0.0f) G().geometry.viewport[2] = 1.0f;
-          ++G().geometry.version;
-          return;
-        case 10:
-        case 11:
-          for (int i = 0; i < 4; ++i) G().geometry.window[static_cast<std::size_t>(i)] = RealArg(i + 1);
-          if (G().geometry.window[0] == 0.0f) G().geometry.window[0] = 1.0f;
-          if (G().geometry.window[2] == 0.0f) G().geometry.window[2] = 1.0f;
-          ++G().geometry.version;
-          DrawScale(s);
-          return;
-        default: return;
-      }
-    case 5: {
-      float X = 0, Y = 0;
-      if (s.geometrySeen != G().geometry.version) DrawScale(s);
-      Transform(s, RealArg(1), RealArg(2), X, Y);
-      if (sub <= 2) {
-        if (s.fill == 0) s.penState = 2;
-      } else if (sub == 3) {
-        if (s.fill != 0) {
-          if (s.count == 0) Append(s, s.curX, s.curY);
-          Append(s, X, Y);
-        } else {
-          LineTo(s, X, Y);
-        }
-      } else if (sub == 5) {
-        s.secX = X;
-        s.secY = Y;
-      } else if (sub == 9) {
-        s.refX = X;
-        s.refY = Y;
-      }
-      if (sub <= 3) {
-        s.curX = X;
-        s.curY = Y;
-      }
-      return;
-    }
-    case 7:
-      if (sub == 1 || sub == 2) {
-        std::string chars;
-        for (int32_t i = 0; i < value; ++i) {
-          const int32_t w = Arg(1 + i / 2);
-          chars.push_back(static_cast<char>(i % 2 == 0 ? (w >> 8) & 255 : w & 255));
-        }
-        DrawText(s, chars, true);
-      }
-      return;
-    case 8:
-      switch (sub) {
-        case 0: Marker(s, value); return;
-        case 1: s.style = value > 10 || value < 1 ? 1 : value; return;
-        case 2: {
-          const int32_t w = static_cast<int32_t>((static_cast<float>(value) - 115.25f) / 25.5f) + 1;
-          s.width = w <= 1 ? 0 : w;
-          return;
-        }
-        case 4: Clear(s, value); return;
-        case 8:
-        case 9:
-          // Arcs are not drawn: the pen goes to the arc's end.
-          DrawFlush(s);
-          Touch(s);
-          s.curX = s.secX;
-          s.curY = s.secY;
-          s.penState = 2;
-          return;
-        case 11: AreaFill(s, value); return;
-        case 12: s.charset = value > 11 ? 11 : value; return;
-        case 13: s.font = value > 15 ? 0 : value; return;
-        default: return;
-      }
-    case 10:
-      s.picture = operand;
-      if (operand < 1) {
-        DrawFlush(s);
-      } else {
-        PictureBegin(s);
-      }
-      return;
-    case 11:
-      switch (sub) {
-        case 0:
-          if (s.erase == 0) s.colour = Arg(1) > s.colours ? 1 : Arg(1);
-          return;
-        case 1: ColourTable(s); return;
-        case 6: PixelRow(s); return;
-        default: return;
-      }
-    case 12:
-      if (sub == 1) s.bank = value / 4;
-      if (sub == 2) {
-        const int32_t w = std::min(value / 10, 6);
-        s.width = w < 2 ? 0 : w;
-      }
-      return;
-    case 13:
-      switch (sub) {
-        case 0:
-          if (s.printer) {
-            DrawPrinterPage(s);
-          } else {
-            DrawFlush(s);
-            ClearAll(s);
-          }
-          return;
-        case 1: {
-          DrawFlush(s);
-          const int32_t keep = s.picture;
-          PictureBegin(s);
-          s.picture = keep;
-          return;
-        }
-        case 2:
-          if (value != 1) DrawFlush(s);
-          SaveOrRestore(s, value == 1);
-          return;
-        case 3:
-          DrawFlush(s);
-          s.erase = value;
-          return;
-        case 4:
-          if (s.printer) return;
-          if (value == 1) {
-            s.erase = 2;
-            s.eraseColour = static_cast<int32_t>(RealArg(1));
-            GwSetEraseColour(2, s.eraseColour);
-          } else {
-            s.erase = 0;
-            GwSetEraseColour(0, 0);
-          }
-          return;
-        default: return;
-      }
+    case 4: SettingCommand(s, sub); return;
+    case 5: PositionCommand(s, sub); return;
+    case 7: TextCommand(s, sub, value); return;
+    case 8: PrimitiveCommand(s, sub, value); return;
+    case 10: PictureCommand(s, operand); return;
+    case 11: ColourCommand(s, sub); return;
+    case 12: PenCommand(s, sub, value); return;
+    case 13: PageCommand(s, sub, value); return;
     default: return;
   }
 }

@@ -225,108 +225,146 @@ void DRWGET() {
   s.pending = 411;
 }
 
+namespace {
+
+// The set-up request's integer and real operands.
+struct SetRequest {
+  int32_t ni = 0, nr = 0;
+  int32_t i1 = 0, i2 = 0, i3 = 0;
+  const KernelState* k = nullptr;
+  float r(int i) const { return i <= nr ? k->reals[static_cast<std::size_t>(i)] : 0.0f; }
+};
+
+// The pick device (3): the pick figure, the aperture, a fixed pick point,
+// the pick flag, or the start point and the echo.
+void SetPick(ScreenInput& in, const SetRequest& q) {
+  const int32_t i1 = q.i1, i2 = q.i2, i3 = q.i3, ni = q.ni, nr = q.nr;
+  if (i1 == -3) {
+    const int32_t first = std::max(ni >= 3 ? i3 : 1, 1), count = ni >= 4 ? Word(4) : 0;
+    for (int32_t p = 0; p < std::abs(count) && first + p <= 99; ++p) {
+      const auto at = static_cast<std::size_t>(2 * (first + p - 1));
+      in.figure[at] = GetReal(Word(5 + 2 * p));
+      in.figure[at + 1] = GetReal(Word(6 + 2 * p));
+    }
+    if (count > 0) in.figureCount = std::min(first + count - 1, 99);
+  } else if (i1 == 5) {
+    in.apertureSet = true;
+    in.apertureX = q.r(1);
+    in.apertureY = nr >= 2 ? q.r(2) : q.r(1);
+    in.pickEcho = i2 == 1 ? -2 : -1;
+    in.pickCursor = 0;
+  } else if (i1 == 31) {
+    in.fixedPick = i2 == 1;
+    in.fixedX = q.r(1);
+    in.fixedY = q.r(2);
+    in.fixedWindow = std::min(i3, kGwWindows);
+  } else if (i1 == 32) {
+    in.pickFlag = i2 == 1 ? 1 : 0;
+  } else {
+    if (nr >= 2) {
+      in.pickX = q.r(1);
+      in.pickY = q.r(2);
+    }
+    if (i1 == 4) in.pickEcho = -1;
+    if (i1 == 8 || i1 == 9 || i1 == 10) {
+      if (i2 == 1) {
+        in.pickEcho = in.figureCount > 0 ? -3 : -2;
+        if (in.figureCount > 0) in.pickCursor = i1 - 7;
+      } else {
+        in.pickEcho = -1;
+      }
+    }
+  }
+}
+
+// The locator devices (201, 211): the echo (a band from the start point or
+// from an anchor), motion and button-down reports, the kernel's flag, and
+// the start point.
+void SetLocator(ScreenInput& in, const SetRequest& q) {
+  const int32_t i1 = q.i1, i2 = q.i2;
+  if (i1 == 7 || i1 == 8) {
+    in.locatorEcho = i1;
+    in.anchorGiven = false;
+  } else if (i1 == 17 || i1 == 18) {
+    in.locatorEcho = i1 - 10;
+    in.anchorGiven = true;
+  } else if (i1 == 31) {
+    in.reportMotion = i2 == 1;
+  } else if (i1 == 32) {
+    in.kernelFlag = i2;
+  } else if (i1 == 11) {
+    in.reportDown = i2 == 1;
+  } else {
+    in.locatorEcho = 0;
+  }
+  if (q.nr >= 2 && i1 != 6 && i1 != 31) {
+    in.locX = q.r(1);
+    in.locY = q.r(2);
+  }
+}
+
+// Device 802, the windows input is taken from: all of them (-1), none or
+// every open one (0), or one window added (I2 = 1) or taken out.
+void SetInputWindows(DrawState& s, ScreenInput& in, int32_t i1, int32_t i2) {
+  if (i1 == -1) {
+    in.allWindows = true;
+  } else if (i1 == 0) {
+    in.allWindows = false;
+    in.listCount = 0;
+    if (i2 != 0) {
+      for (int32_t id = 1; id <= kGwWindows; ++id)
+        if (s.windows[static_cast<std::size_t>(id)].kind != 0) in.list[static_cast<std::size_t>(in.listCount++)] = id;
+    }
+  } else if (i1 < 1 || i1 > kGwWindows) {
+    s.pending = 1051;
+  } else if (s.windows[static_cast<std::size_t>(i1)].kind == 0) {
+    s.pending = 1001;
+  } else {
+    if (in.allWindows) {
+      in.allWindows = false;
+      in.listCount = 0;
+    }
+    const bool listed = InList(in, i1);
+    if (i2 == 1 && !listed) {
+      in.list[static_cast<std::size_t>(in.listCount++)] = i1;
+    } else if (i2 != 1 && listed) {
+      int32_t m = 0;
+      for (int32_t i = 0; i < in.listCount; ++i)
+        if (in.list[static_cast<std::size_t>(i)] != i1)
+          in.list[static_cast<std::size_t>(m++)] = in.list[static_cast<std::size_t>(i)];
+      in.listCount = m;
+    }
+  }
+}
+
+}  // namespace
+
 void DRWSET() {
   KernelState& k = Kernel();
   DrawState& s = ScreenState();
   ScreenInput& in = ScreenInputState();
   const int32_t d = DeviceCode(k.params[1]);
-  const int32_t ni = k.params[2], nr = k.params[4];
-  const int32_t i1 = ni >= 1 ? Word(1) : 0, i2 = ni >= 2 ? Word(2) : 0, i3 = ni >= 3 ? Word(3) : 0;
-  auto r = [&](int i) { return i <= nr ? k.reals[static_cast<std::size_t>(i)] : 0.0f; };
+  SetRequest q;
+  q.k = &k;
+  q.ni = k.params[2];
+  q.nr = k.params[4];
+  q.i1 = q.ni >= 1 ? Word(1) : 0;
+  q.i2 = q.ni >= 2 ? Word(2) : 0;
+  q.i3 = q.ni >= 3 ? Word(3) : 0;
+  const int32_t i1 = q.i1, i2 = q.i2;
   const bool inputDevice = d == 3 || d == 201 || d == 211 || (d >= 401 && d <= 405);
-  if (inputDevice && ni == 1 && i1 == -2) {
+  if (inputDevice && q.ni == 1 && i1 == -2) {
     in.sample = true;
   } else if (d == 3) {
-    if (i1 == -3) {
-      const int32_t first = std::max(ni >= 3 ? i3 : 1, 1), count = ni >= 4 ? Word(4) : 0;
-      for (int32_t p = 0; p < std::abs(count) && first + p <= 99; ++p) {
-        const auto at = static_cast<std::size_t>(2 * (first + p - 1));
-        in.figure[at] = GetReal(Word(5 + 2 * p));
-        in.figure[at + 1] = GetReal(Word(6 + 2 * p));
-      }
-      if (count > 0) in.figureCount = std::min(first + count - 1, 99);
-    } else if (i1 == 5) {
-      in.apertureSet = true;
-      in.apertureX = r(1);
-      in.apertureY = nr >= 2 ? r(2) : r(1);
-      in.pickEcho = i2 == 1 ? -2 : -1;
-      in.pickCursor = 0;
-    } else if (i1 == 31) {
-      in.fixedPick = i2 == 1;
-      in.fixedX = r(1);
-      in.fixedY = r(2);
-      in.fixedWindow = std::min(i3, kGwWindows);
-    } else if (i1 == 32) {
-      in.pickFlag = i2 == 1 ? 1 : 0;
-    } else {
-      if (nr >= 2) {
-        in.pickX = r(1);
-        in.pickY = r(2);
-      }
-      if (i1 == 4) in.pickEcho = -1;
-      if (i1 == 8 || i1 == 9 || i1 == 10) {
-        if (i2 == 1) {
-          in.pickEcho = in.figureCount > 0 ? -3 : -2;
-          if (in.figureCount > 0) in.pickCursor = i1 - 7;
-        } else {
-          in.pickEcho = -1;
-        }
-      }
-    }
+    SetPick(in, q);
   } else if (d == 201 || d == 211) {
-    if (i1 == 7 || i1 == 8) {
-      in.locatorEcho = i1;
-      in.anchorGiven = false;
-    } else if (i1 == 17 || i1 == 18) {
-      in.locatorEcho = i1 - 10;
-      in.anchorGiven = true;
-    } else if (i1 == 31) {
-      in.reportMotion = i2 == 1;
-    } else if (i1 == 32) {
-      in.kernelFlag = i2;
-    } else if (i1 == 11) {
-      in.reportDown = i2 == 1;
-    } else {
-      in.locatorEcho = 0;
-    }
-    if (nr >= 2 && i1 != 6 && i1 != 31) {
-      in.locX = r(1);
-      in.locY = r(2);
-    }
+    SetLocator(in, q);
   } else if (d == 4) {
     GwBeep();
   } else if (d == 801) {
     in.described = i1;
   } else if (d == 802) {
-    if (i1 == -1) {
-      in.allWindows = true;
-    } else if (i1 == 0) {
-      in.allWindows = false;
-      in.listCount = 0;
-      if (i2 != 0) {
-        for (int32_t id = 1; id <= kGwWindows; ++id)
-          if (s.windows[static_cast<std::size_t>(id)].kind != 0) in.list[static_cast<std::size_t>(in.listCount++)] = id;
-      }
-    } else if (i1 < 1 || i1 > kGwWindows) {
-      s.pending = 1051;
-    } else if (s.windows[static_cast<std::size_t>(i1)].kind == 0) {
-      s.pending = 1001;
-    } else {
-      if (in.allWindows) {
-        in.allWindows = false;
-        in.listCount = 0;
-      }
-      const bool listed = InList(in, i1);
-      if (i2 == 1 && !listed) {
-        in.list[static_cast<std::size_t>(in.listCount++)] = i1;
-      } else if (i2 != 1 && listed) {
-        int32_t m = 0;
-        for (int32_t i = 0; i < in.listCount; ++i)
-          if (in.list[static_cast<std::size_t>(i)] != i1)
-            in.list[static_cast<std::size_t>(m++)] = in.list[static_cast<std::size_t>(i)];
-        in.listCount = m;
-      }
-    }
+    SetInputWindows(s, in, i1, i2);
   } else if (d == 901) {
     if (i1 >= 1 && i1 <= kGwWindows && s.windows[static_cast<std::size_t>(i1)].kind != 0) GwSetCursor(i1, i2);
   } else if (d == 902) {

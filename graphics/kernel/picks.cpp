@@ -8,9 +8,9 @@
 // sizes 0).
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <vector>
 
+#include "foundation/numerics/constants.h"
 #include "graphics/kernel/kernel.h"
 
 namespace korvel {
@@ -66,14 +66,14 @@ bool CentreInside(const PickWindow& p, const std::vector<Point>& boundary) {
 
 double Angle(Point c, Point q) {
   double a = std::atan2(q.y - c.y, q.x - c.x);
-  if (a < 0) a += 2 * std::numbers::pi;
+  if (a < 0) a += 2 * kDoublePi;
   return a;
 }
 
 // Whether angle T lies on the counter-clockwise arc from A to B.
 bool Within(double t, double a, double b) {
-  const double span = std::fmod(b - a + 4 * std::numbers::pi, 2 * std::numbers::pi);
-  const double at = std::fmod(t - a + 4 * std::numbers::pi, 2 * std::numbers::pi);
+  const double span = std::fmod(b - a + 4 * kDoublePi, 2 * kDoublePi);
+  const double at = std::fmod(t - a + 4 * kDoublePi, 2 * kDoublePi);
   return at <= span;
 }
 
@@ -117,109 +117,140 @@ struct Search {
   bool stop = false;  // an unexpected stored word ended the search
 };
 
-// Tests one record; true ends the walk (a hit, or a word the search does not
-// expect).
-bool HitTest(int32_t buffer, int32_t record, int32_t last, void* context) {
-  Search& s = *static_cast<Search*>(context);
-  const PickWindow& p = s.window;
-  HitItemReader reader(buffer, record, last);
-  const double ox = reader.Word(4), oy = reader.Word(5);
+// The replay of one record's items: the points, the names open around
+// them and the filled area being collected.
+struct Replay {
+  Replay(int32_t buffer, int32_t record, int32_t last)
+      : reader(buffer, record, last), ox(reader.Word(4)), oy(reader.Word(5)) {}
+  HitItemReader reader;
+  double ox, oy;                  // the record's origin
   Point current, centre, corner;  // corner: the last point of sub-code 5
   int32_t lineType = 1;
   int32_t names[kMaxHeld] = {};
   int32_t depth = 0;
   int32_t fill = 0;  // fill value of the open filled area, 0 none
   std::vector<Point> boundary;
-  auto report = [&]() {
-    s.hit = true;
-    s.report.fill(0);
-    s.report[0] = static_cast<int32_t>(static_cast<uint32_t>(reader.Word(1)) & 0x0FFFFFFFu);
-    const int32_t held = std::min(depth, kMaxHeld);
-    for (int32_t i = 0; i < held; ++i) s.report[static_cast<std::size_t>(i + 1)] = names[i];
-    return true;
-  };
+};
+
+// What an item leaves the walk with: read on, a hit, a stored word the
+// search does not expect, or the record's end.
+enum class Step { Next, Hit, Damage, End };
+
+// The hit report: the segment's name and the names held open.
+void Report(Search& s, const Replay& r) {
+  s.hit = true;
+  s.report.fill(0);
+  s.report[0] = static_cast<int32_t>(static_cast<uint32_t>(r.reader.Word(1)) & 0x0FFFFFFFu);
+  const int32_t held = std::min(r.depth, kMaxHeld);
+  for (int32_t i = 0; i < held; ++i) s.report[static_cast<std::size_t>(i + 1)] = r.names[i];
+}
+
+// Class 3: a name opened (non-zero) or the innermost one closed.
+void NameItem(Replay& r, int32_t w) {
+  if ((w >> 4) != 0) {
+    r.names[std::min(r.depth, kMaxHeld - 1)] = w >> 4;
+    ++r.depth;
+  } else if (r.depth > 0) {
+    --r.depth;
+  }
+}
+
+// Class 5: a point, short or long form. A line to it (sub-code 3) is
+// tested inside a name and adds to an open filled area; sub-codes 9 and 5
+// carry the centre and the far end of an arc (the corners of a box); the
+// other points move the current point.
+Step PointItem(const PickWindow& p, Replay& r, int32_t w) {
+  int32_t items[160] = {};
+  const bool longForm = (w & kLongForm) != 0;
+  if (r.reader.Read(longForm ? 4 : 2, items) != 0) return Step::End;
+  const double x = (longForm ? items[0] * kHalf + items[1] : items[0]) + r.ox;
+  const double y = (longForm ? items[2] * kHalf + items[3] : items[1]) + r.oy;
+  const Point q{x, y};
+  const int32_t s5 = ((w & ~kLongForm) >> 4) & 15;
+  if (s5 == 3) {
+    if (r.fill != 0) {
+      if (r.boundary.empty()) r.boundary.push_back(r.current);
+      r.boundary.push_back(q);
+    }
+    if (r.depth > 0) {
+      const bool hit = r.lineType == 2 ? Inside(p, q) : LineHit(p, r.current, q);
+      if (hit) return Step::Hit;
+    }
+  }
+  if (s5 == 9) {
+    r.centre = q;
+  } else if (s5 == 5) {
+    r.corner = q;
+  } else {
+    r.current = q;
+  }
+  return Step::Next;
+}
+
+// Classes 4, 7 and 11: operands, text and colour runs, skipped. A run
+// longer than any the kernel sends is damage.
+Step SkipItem(Replay& r, int32_t kind, int32_t sub, int32_t value) {
+  int32_t items[160] = {};
+  int32_t n = 0;
+  if (kind == 4) {
+    n = (sub == 4 || sub == 7) ? 2 : (sub == 6 ? 1 : 0);
+  } else {
+    n = kind == 7 ? (value + 1) / 2 : value;
+    if (n > kCommandWords - 1) return Step::Damage;
+  }
+  return r.reader.Read(n, items) != 0 ? Step::End : Step::Next;
+}
+
+// Class 8: markers, arcs and boxes tested inside a name, the line type,
+// and the end of a filled area, whose inside is tested.
+Step PrimitiveItem(const PickWindow& p, Replay& r, int32_t sub, int32_t value) {
+  if (sub == 4 || sub == 10) return Step::Damage;
+  if (sub == 1) r.lineType = value;
+  const bool named = r.depth > 0;
+  if (named && sub == 0 && Inside(p, r.current)) return Step::Hit;
+  if (named && (sub == 8 || sub == 9)) {
+    const Point from = value == 0 ? r.current : r.corner, to = value == 0 ? r.corner : r.current;
+    if (ArcHit(p, r.centre, from, to)) return Step::Hit;
+  }
+  if (named && sub == 14 && Inside(p, r.centre) && Inside(p, r.corner)) return Step::Hit;
+  if (sub == 11) {
+    if (value == 0) {
+      if (named && r.fill != 2 && r.boundary.size() >= 3 && CentreInside(p, r.boundary)) return Step::Hit;
+      r.boundary.clear();
+    }
+    r.fill = value;
+  }
+  return Step::Next;
+}
+
+Step Item(const PickWindow& p, Replay& r, int32_t w) {
+  const int32_t kind = w & 15, sub = (w >> 4) & 15;
+  const int32_t value = static_cast<int32_t>(static_cast<uint32_t>(w) >> 8);
+  switch (kind) {
+    case 3: NameItem(r, w); return Step::Next;
+    case 4:
+    case 7:
+    case 11: return SkipItem(r, kind, sub, value);
+    case 5: return PointItem(p, r, w);
+    case 8: return PrimitiveItem(p, r, sub, value);
+    case 12: return Step::Next;
+    default: return Step::Damage;
+  }
+}
+
+// Tests one record; true ends the walk (a hit, or a word the search does not
+// expect).
+bool HitTest(int32_t buffer, int32_t record, int32_t last, void* context) {
+  Search& s = *static_cast<Search*>(context);
+  Replay r(buffer, record, last);
   for (;;) {
     int32_t w = 0;
-    if (reader.Read(1, &w) != 0 || w == 0) return false;
-    const int32_t kind = w & 15, sub = (w >> 4) & 15;
-    const int32_t value = static_cast<int32_t>(static_cast<uint32_t>(w) >> 8);
-    int32_t items[160] = {};
-    switch (kind) {
-      case 3:
-        if ((w >> 4) != 0) {
-          names[std::min(depth, kMaxHeld - 1)] = w >> 4;
-          ++depth;
-        } else if (depth > 0) {
-          --depth;
-        }
-        break;
-      case 4: {
-        const int32_t n = (sub == 4 || sub == 7) ? 2 : (sub == 6 ? 1 : 0);
-        if (reader.Read(n, items) != 0) return false;
-        break;
-      }
-      case 5: {
-        const bool longForm = (w & kLongForm) != 0;
-        if (reader.Read(longForm ? 4 : 2, items) != 0) return false;
-        const double x = (longForm ? items[0] * kHalf + items[1] : items[0]) + ox;
-        const double y = (longForm ? items[2] * kHalf + items[3] : items[1]) + oy;
-        const Point q{x, y};
-        const int32_t s5 = ((w & ~kLongForm) >> 4) & 15;
-        if (s5 == 3) {
-          if (fill != 0) {
-            if (boundary.empty()) boundary.push_back(current);
-            boundary.push_back(q);
-          }
-          if (depth > 0) {
-            const bool hit = lineType == 2 ? Inside(p, q) : LineHit(p, current, q);
-            if (hit) return report();
-          }
-        }
-        // Sub-codes 9 and 5 carry the centre and the far end of an arc (the
-        // corners of a box); the other points move the current point.
-        if (s5 == 9) {
-          centre = q;
-        } else if (s5 == 5) {
-          corner = q;
-        } else {
-          current = q;
-        }
-        break;
-      }
-      case 7:
-      case 11: {
-        // Text and colour runs are skipped; a count longer than any run the
-        // kernel sends is damage and ends the search without a hit.
-        const int32_t n = kind == 7 ? (value + 1) / 2 : value;
-        if (n > kCommandWords - 1) {
-          s.stop = true;
-          return true;
-        }
-        if (reader.Read(n, items) != 0) return false;
-        break;
-      }
-      case 8:
-        if (sub == 4 || sub == 10) {
-          s.stop = true;
-          return true;
-        }
-        if (sub == 1) lineType = value;
-        if (depth > 0 && sub == 0 && Inside(p, current)) return report();
-        if (depth > 0 && (sub == 8 || sub == 9)) {
-          const Point from = value == 0 ? current : corner, to = value == 0 ? corner : current;
-          if (ArcHit(p, centre, from, to)) return report();
-        }
-        if (depth > 0 && sub == 14 && Inside(p, centre) && Inside(p, corner)) return report();
-        if (sub == 11) {
-          if (value == 0) {
-            if (depth > 0 && fill != 2 && boundary.size() >= 3 && CentreInside(p, boundary)) return report();
-            boundary.clear();
-          }
-          fill = value;
-        }
-        break;
-      case 12: break;
-      default: s.stop = true; return true;
+    if (r.reader.Read(1, &w) != 0 || w == 0) return false;
+    switch (Item(s.window, r, w)) {
+      case Step::Next: break;
+      case Step::Hit: Report(s, r); return true;
+      case Step::Damage: s.stop = true; return true;
+      case Step::End: return false;
     }
   }
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/numerics/constants.h"
 #include "graphics/kernel/attributes.h"
 #include "graphics/kernel/text.h"
 #include "graphics/plots/presentation.h"
@@ -247,7 +248,7 @@ void DrawLine(const Map& m, const Line& line, const std::string& label, float w)
           ex = xk + (sx - xk) * w / r;
           ey = yk + (sy - yk) * w / r;
           float theta = std::atan2(ey - yk, ex - xk);
-          if (ex - xk < 0.0f) theta += 3.14159265f;
+          if (ex - xk < 0.0f) theta += kSinglePi;
           const float cx = 0.5f * (xk + ex), cy = 0.5f * (yk + ey);
           // The box, widened by half a character height, inside the plot
           // area.
@@ -284,24 +285,22 @@ void DrawLine(const Map& m, const Line& line, const std::string& label, float w)
   }
 }
 
-}  // namespace
+// A step that can be used: positive and finite.
+bool StepUsable(float zstep) { return zstep > 0.0f && std::isfinite(zstep); }
 
-void PLOCON(std::span<const float> Z, int32_t NX, int32_t NY, float ZLO, float ZHI, float ZSTEP, int32_t ILINE,
-            std::span<int32_t> W, int32_t NW) {
-  G7ENTR(740);
-  PresentationState& p = Presentation();
-  // Set-up: counts, levels, grid and work array.
+// The argument checks, each reported with its argument number; M the room
+// for points per line the work array leaves. False when the map is refused.
+bool ArgumentsAccepted(std::span<const float> Z, int32_t NX, int32_t NY, float ZLO, float ZHI, float ZSTEP,
+                       std::span<int32_t> W, int32_t NW, int32_t& m) {
   G6ARGN(2);
   if (NX < 1 || NX > 1000) {
     G6ERR(113, NX);
-    G6EXIT();
-    return;
+    return false;
   }
   G6ARGN(3);
   if (NY < 1 || NY > 1000) {
     G6ERR(113, NY);
-    G6EXIT();
-    return;
+    return false;
   }
   // The level count is compared in floating point after the step is known
   // to be positive, so that no division by zero and no cast of an infinite
@@ -309,34 +308,161 @@ void PLOCON(std::span<const float> Z, int32_t NX, int32_t NY, float ZLO, float Z
   // is one level, else it is refused.
   G6ARGN(6);
   const bool single = ZHI == ZLO && std::isfinite(ZLO);
-  const bool stepOk = ZSTEP > 0.0f && std::isfinite(ZSTEP);
+  const bool stepOk = StepUsable(ZSTEP);
   if (!(ZHI - ZLO >= 0.0f) || (!stepOk && !single) || (stepOk && !((ZHI - ZLO) / ZSTEP < 1000.0f))) {
     G6ERR(152, 1000);
-    G6EXIT();
-    return;
+    return false;
   }
   if (NX < 2 || NY < 2) {
     G6ARGN(NX < 2 ? 2 : 3);
     G6ERR(732, NX < 2 ? NX : NY);
-    G6EXIT();
-    return;
+    return false;
   }
   if (Z.size() < static_cast<std::size_t>(NX) * static_cast<std::size_t>(NY)) {
     G6ARGN(1);
     G6ERR(712, static_cast<int32_t>(Z.size()));
-    G6EXIT();
-    return;
+    return false;
   }
   const int32_t codes = (NX * NY + 15) / 16;
   const int32_t ncx = std::max(NX / 8 + 2, 6), ncy = std::max(NY / 8 + 2, 6);
   const int32_t words = std::min<int32_t>(NW, static_cast<int32_t>(std::min<std::size_t>(W.size(), 0x7fffffff)));
-  const int32_t m = (words - (codes + 1 + ncx * ncy) + 1) / 3;
+  m = (words - (codes + 1 + ncx * ncy) + 1) / 3;
   if (m < 4) {
     G6ARGN(9);
     G6ERR(712, NW);
+    return false;
+  }
+  return true;
+}
+
+// The highest and lowest defined heights of the map and of each of its
+// 8 x 8 blocks of BX x BY cells.
+struct Extremes {
+  int32_t bx = 0, by = 0;
+  float bmax[8][8], bmin[8][8];
+  float largest = 0, smallest = 0;
+};
+
+Extremes FindExtremes(const Map& map) {
+  Extremes x;
+  x.bx = std::max(map.nx / 8 + 1, 5);
+  x.by = std::max(map.ny / 8 + 1, 5);
+  x.largest = -map.undefined;
+  x.smallest = map.undefined;
+  for (int32_t a = 0; a < 8; ++a)
+    for (int32_t b = 0; b < 8; ++b) {
+      x.bmax[a][b] = -map.undefined;
+      x.bmin[a][b] = map.undefined;
+    }
+  for (int32_t j = 1; j <= map.ny; ++j)
+    for (int32_t i = 1; i <= map.nx; ++i) {
+      const float v = Raw(map, i, j);
+      if (!Defined(map, v)) continue;
+      // A block also holds the cells whose corners reach into the next one.
+      for (int32_t di = 0; di <= 1; ++di)
+        for (int32_t dj = 0; dj <= 1; ++dj) {
+          const int32_t ci = std::max(i - 1 - di, 0) / x.bx, cj = std::max(j - 1 - dj, 0) / x.by;
+          if (ci > 7 || cj > 7) continue;
+          x.bmax[ci][cj] = std::max(x.bmax[ci][cj], v);
+          x.bmin[ci][cj] = std::min(x.bmin[ci][cj], v);
+        }
+      x.largest = std::max(x.largest, v);
+      x.smallest = std::min(x.smallest, v);
+    }
+  return x;
+}
+
+// The label of level C without its leading blanks, and the width of its
+// gap: the text and half a character height each side.
+std::string LevelLabel(const Map& map, float c, float& w) {
+  int32_t kind = 0, width = 0, ndec = 0;
+  NICFMT(c, c + (map.zstep > 0.0f ? map.zstep : 1.0f), map.zstep > 0.0f ? map.zstep : 1.0f, kind, width, ndec);
+  const std::string label = G6LFMT(c, kind, width, ndec);
+  std::string trimmed(G6TRIM(label));
+  const std::size_t lead = trimmed.find_first_not_of(' ');
+  trimmed = lead == std::string::npos ? std::string() : trimmed.substr(lead);
+  int32_t lines = 0;
+  float textWidth = 0.0f;
+  if (!trimmed.empty()) DATCXC(trimmed, textWidth, lines);
+  w = textWidth + 2.0f * 0.5f * map.h;
+  return trimmed;
+}
+
+// Traces and draws the lines of level C in the blocks whose range holds
+// it: a line starts on an unmarked bottom or left edge the level crosses.
+void TraceLevel(const Map& map, const Extremes& x, float c, const std::string& label, float w) {
+  for (int32_t bi = 0; bi < 8; ++bi)
+    for (int32_t bj = 0; bj < 8; ++bj) {
+      if (!(x.bmin[bi][bj] <= c && c <= x.bmax[bi][bj])) continue;
+      const int32_t ifirst = bi * x.bx + 1, jfirst = bj * x.by + 1;
+      for (int32_t i = ifirst; i < std::min(ifirst + x.bx, map.nx + 1); ++i)
+        for (int32_t j = jfirst; j < std::min(jfirst + x.by, map.ny + 1); ++j) {
+          const Cell cell = ReadCell(map, i, j, c);
+          int32_t start = 0;
+          if (Crossed(cell, 1) && !EdgeMarked(map, i, j, 1)) {
+            start = 1;
+          } else if (Crossed(cell, 4) && !EdgeMarked(map, i, j, 4)) {
+            start = 4;
+          }
+          if (start == 0) continue;
+          Line line = Trace(map, i, j, start, c);
+          if (line.x.size() < 2) continue;
+          if (line.closed) {
+            line.x.push_back(line.x[0]);
+            line.y.push_back(line.y[0]);
+          }
+          DrawLine(map, line, label.empty() ? std::string() : label, w);
+        }
+    }
+}
+
+// Draws the levels from ZLO up to ZHI that the map's heights reach, with
+// the label settings taken from the character attributes; the text and
+// colour attributes are restored after.
+void DrawLevels(Map& map, const Extremes& x, float ZLO, float ZHI, float ZSTEP, bool stepOk) {
+  const PresentationState& p = Presentation();
+  map.eps = 0.0002f * 1.1f * (x.largest - x.smallest);
+  std::array<int32_t, 8> ia{};
+  std::array<float, 10> ra{};
+  DATATR(ia, 5, ra, 0);
+  std::array<int32_t, 4> ci{};
+  std::array<float, 10> chars{};
+  DATCHR(ci, 0, chars, 10);
+  map.h = chars[1];
+  map.k = chars[3];
+  map.boxHeight = 2.0f * 0.25f * map.h + map.h * map.k;
+  map.manyLevels = ZLO + ZSTEP <= ZHI && stepOk;
+  CJUST(0.5f, map.k / 2.0f);
+  for (int32_t level = 0; level < 1000; ++level) {
+    const float c = ZLO + static_cast<float>(level) * map.zstep;
+    if (!(c <= ZHI + 0.001f * map.zstep) || c > x.largest) break;
+    if (c >= x.smallest) {
+      std::fill(map.w.begin(), map.w.end(), 0);
+      float w = 0.0f;
+      const std::string label = LevelLabel(map, c, w);
+      TraceLevel(map, x, c, label, w);
+    }
+  }
+  CROTA(chars[7]);
+  CJUST(chars[8], chars[9]);
+  COTIND(ia[4]);
+  if (map.iline > 0) G6PEN(p.penX, p.penY, -1);
+}
+
+}  // namespace
+
+void PLOCON(std::span<const float> Z, int32_t NX, int32_t NY, float ZLO, float ZHI, float ZSTEP, int32_t ILINE,
+            std::span<int32_t> W, int32_t NW) {
+  G7ENTR(740);
+  PresentationState& p = Presentation();
+  // Set-up: counts, levels, grid and work array.
+  int32_t m = 0;
+  if (!ArgumentsAccepted(Z, NX, NY, ZLO, ZHI, ZSTEP, W, NW, m)) {
     G6EXIT();
     return;
   }
+  const bool stepOk = StepUsable(ZSTEP);
+  const int32_t codes = (NX * NY + 15) / 16;
   ThreeDState& t = ThreeD();
   t.grid = SurfaceGrid{p.pmin[1],
                        p.pmax[1],
@@ -363,88 +489,9 @@ void PLOCON(std::span<const float> Z, int32_t NX, int32_t NY, float ZLO, float Z
   map.undefined = 0.9f * p.undefinedValue;
 
   LINE3(p.pmin[1], p.pmin[2], 0.0f, 0);
-  // Block extremes.
-  const int32_t bx = std::max(NX / 8 + 1, 5), by = std::max(NY / 8 + 1, 5);
-  float bmax[8][8], bmin[8][8];
-  float largest = -map.undefined, smallest = map.undefined;
-  for (int32_t a = 0; a < 8; ++a)
-    for (int32_t b = 0; b < 8; ++b) {
-      bmax[a][b] = -map.undefined;
-      bmin[a][b] = map.undefined;
-    }
-  for (int32_t j = 1; j <= NY; ++j)
-    for (int32_t i = 1; i <= NX; ++i) {
-      const float v = Raw(map, i, j);
-      if (!Defined(map, v)) continue;
-      // A block also holds the cells whose corners reach into the next one.
-      for (int32_t di = 0; di <= 1; ++di)
-        for (int32_t dj = 0; dj <= 1; ++dj) {
-          const int32_t ci = std::max(i - 1 - di, 0) / bx, cj = std::max(j - 1 - dj, 0) / by;
-          if (ci > 7 || cj > 7) continue;
-          bmax[ci][cj] = std::max(bmax[ci][cj], v);
-          bmin[ci][cj] = std::min(bmin[ci][cj], v);
-        }
-      largest = std::max(largest, v);
-      smallest = std::min(smallest, v);
-    }
-  if (!((largest - smallest) * 1.1f <= 0.0f) && !(largest < ZLO) && !(ZHI < smallest)) {
-    map.eps = 0.0002f * 1.1f * (largest - smallest);
-    std::array<int32_t, 8> ia{};
-    std::array<float, 10> ra{};
-    DATATR(ia, 5, ra, 0);
-    std::array<int32_t, 4> ci{};
-    std::array<float, 10> chars{};
-    DATCHR(ci, 0, chars, 10);
-    map.h = chars[1];
-    map.k = chars[3];
-    map.boxHeight = 2.0f * 0.25f * map.h + map.h * map.k;
-    map.manyLevels = ZLO + ZSTEP <= ZHI && stepOk;
-    CJUST(0.5f, map.k / 2.0f);
-    for (int32_t level = 0; level < 1000; ++level) {
-      const float c = ZLO + static_cast<float>(level) * map.zstep;
-      if (!(c <= ZHI + 0.001f * map.zstep) || c > largest) break;
-      if (c >= smallest) {
-        std::fill(map.w.begin(), map.w.end(), 0);
-        int32_t kind = 0, width = 0, ndec = 0;
-        NICFMT(c, c + (map.zstep > 0.0f ? map.zstep : 1.0f), map.zstep > 0.0f ? map.zstep : 1.0f, kind, width, ndec);
-        const std::string label = G6LFMT(c, kind, width, ndec);
-        std::string trimmed(G6TRIM(label));
-        const std::size_t lead = trimmed.find_first_not_of(' ');
-        trimmed = lead == std::string::npos ? std::string() : trimmed.substr(lead);
-        int32_t lines = 0;
-        float textWidth = 0.0f;
-        if (!trimmed.empty()) DATCXC(trimmed, textWidth, lines);
-        const float w = textWidth + 2.0f * 0.5f * map.h;
-        for (int32_t bi = 0; bi < 8; ++bi)
-          for (int32_t bj = 0; bj < 8; ++bj) {
-            if (!(bmin[bi][bj] <= c && c <= bmax[bi][bj])) continue;
-            const int32_t ifirst = bi * bx + 1, jfirst = bj * by + 1;
-            for (int32_t i = ifirst; i < std::min(ifirst + bx, NX + 1); ++i)
-              for (int32_t j = jfirst; j < std::min(jfirst + by, NY + 1); ++j) {
-                const Cell cell = ReadCell(map, i, j, c);
-                int32_t start = 0;
-                if (Crossed(cell, 1) && !EdgeMarked(map, i, j, 1)) {
-                  start = 1;
-                } else if (Crossed(cell, 4) && !EdgeMarked(map, i, j, 4)) {
-                  start = 4;
-                }
-                if (start == 0) continue;
-                Line line = Trace(map, i, j, start, c);
-                if (line.x.size() < 2) continue;
-                if (line.closed) {
-                  line.x.push_back(line.x[0]);
-                  line.y.push_back(line.y[0]);
-                }
-                DrawLine(map, line, trimmed.empty() ? std::string() : trimmed, w);
-              }
-          }
-      }
-    }
-    CROTA(chars[7]);
-    CJUST(chars[8], chars[9]);
-    COTIND(ia[4]);
-    if (ILINE > 0) G6PEN(p.penX, p.penY, -1);
-  }
+  const Extremes x = FindExtremes(map);
+  if (!((x.largest - x.smallest) * 1.1f <= 0.0f) && !(x.largest < ZLO) && !(ZHI < x.smallest))
+    DrawLevels(map, x, ZLO, ZHI, ZSTEP, stepOk);
   G6EXIT();
 }
 

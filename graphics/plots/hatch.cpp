@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "foundation/numerics/constants.h"
 #include "graphics/kernel/poly.h"
 #include "graphics/plots/presentation.h"
 #include "graphics/plots/state.h"
@@ -11,15 +12,14 @@
 namespace korvel {
 namespace {
 
-constexpr float kPi = 3.14159265f;
 constexpr int kMostCrossings = 40;
 constexpr int64_t kMostScanLines = 20000;
 
 // Angle reduced into (-pi/2, pi/2].
 float Reduce(float angle) {
-  float a = std::fmod(angle, kPi);
-  if (a < 0.0f) a += kPi;
-  if (a > kPi / 2.0f) a -= kPi;
+  float a = std::fmod(angle, kSinglePi);
+  if (a < 0.0f) a += kSinglePi;
+  if (a > kSinglePi / 2.0f) a -= kSinglePi;
   return a;
 }
 
@@ -106,7 +106,7 @@ int32_t G6HATC(std::span<float> x, std::span<float> y, int32_t npts, std::span<c
   int32_t status = 0;
   for (int pass = 0; pass < 2; ++pass) {
     if (pass == 1 && cross < 1) break;
-    const float a = Reduce(pass == 0 ? angle : angle + kPi / 2.0f);
+    const float a = Reduce(pass == 0 ? angle : angle + kSinglePi / 2.0f);
     std::vector<float> rx = px, ry = py;
     float c = 1.0f, s = 0.0f;
     if (std::fabs(a) > 0.001f) {

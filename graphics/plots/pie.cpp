@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/numerics/constants.h"
 #include "graphics/kernel/attributes.h"
 #include "graphics/kernel/text.h"
 #include "graphics/plots/presentation.h"
@@ -14,8 +15,6 @@
 namespace korvel {
 namespace {
 
-constexpr float kPi = 3.14159265f;
-constexpr float kTwoPi = 6.2831853f;
 constexpr std::size_t kLabelMost = 120;
 constexpr std::size_t kOptionText = 20;
 
@@ -167,7 +166,7 @@ bool UprightInside(float radius, float d1, float a0, float w, Vec u, float bw, f
   if (!SlideToCircle(corners, u, rho)) return false;
   for (const Vec& c : corners)
     if (Dot(c, u) < d1) return false;
-  if (w >= kPi) return true;
+  if (w >= kSinglePi) return true;
   const float a1 = a0 + w;
   const Vec inner0{-std::sin(a0), std::cos(a0)}, inner1{std::sin(a1), -std::cos(a1)};
   const Vec along0{std::cos(a0), std::sin(a0)}, along1{std::cos(a1), std::sin(a1)};
@@ -224,11 +223,11 @@ void PIEDEF(std::span<const float> VALUES, int32_t N) {
     G6EXIT();
     return;
   }
-  pie.scale = sum / kTwoPi;
+  pie.scale = sum / kSingleTwoPi;
   pie.bounds[0] = 0.0f;
   for (int32_t k = 1; k < n; ++k)
     pie.bounds[static_cast<std::size_t>(k)] = pie.bounds[static_cast<std::size_t>(k - 1)] + value(k - 1) / pie.scale;
-  pie.bounds[static_cast<std::size_t>(n)] = kTwoPi;
+  pie.bounds[static_cast<std::size_t>(n)] = kSingleTwoPi;
 
   // The automatic data format: the widest any value needs.
   NumberFormat automatic{0, 0, 0};
@@ -372,314 +371,419 @@ void PIESET(std::string_view OPTION, std::span<const int32_t> IVAL, std::span<co
 
 namespace {
 
-// The common body of HACSEG (FLAG -1 hatched, 0 no interior) and FILSEG
-// (FLAG = the fill style).
-void G6PSEG(int32_t iseg, std::string_view text, int32_t flag, AreaRoutine area, float angle, float spacing) {
-  PieState& pie = Presentation().pie;
-  const PieOptions o = pie.options;
-  const int32_t k = iseg < 0 ? -iseg : iseg;
-  const float radius = pie.radius;
-  const Vec centre{pie.x, pie.y};
-  const int32_t colour = CurrentColour();
+enum class Place { None, Inside, Outside };
 
-  // 1. The angles.
-  const float start = o.angle * kPi / 180.0f;
-  const float first = pie.bounds[1] - pie.bounds[0];
-  const float base = o.angleMode == 2 ? start - first / 2.0f : o.angleMode == 3 ? start - first : start;
-  const float a0 = base + pie.bounds[static_cast<std::size_t>(k - 1)];
-  const float a1 = base + pie.bounds[static_cast<std::size_t>(k)];
-  const float w = a1 - a0;
-  const float m = 0.5f * (a0 + a1);
-  const Vec u{std::cos(m), std::sin(m)};
-  const Vec v{-u.y, u.x};
+// One segment as it is drawn: its angles and polygon, its label and the
+// label's box, and where the box goes.
+struct Segment {
+  PieOptions o;
+  int32_t colour = 0;
+  float radius = 0.0f;
+  Vec centre{};
 
-  // 2. The segment polygon about the exploded centre.
-  const Vec c = centre + o.explode * u;
+  // The angles, the middle radius's direction U (V across it) and the
+  // exploded centre C.
+  float a0 = 0.0f, a1 = 0.0f, w = 0.0f, m = 0.0f;
+  Vec u{}, v{}, c{};
+
+  // The polygon about the exploded centre.
   std::array<float, 84> xs{}, ys{};
   int32_t npts = 0;
-  const int32_t most = (flag < 0 && o.textBox) ? 76 : 80;
-  G6ARCP(c.x, c.y, radius, a0, w, most, xs.data(), ys.data(), npts);
 
-  // 3. The label text.
-  std::string label(G6TRIM(text));
-  Append(label, o.prefix);
-  if (o.showData) {
-    const float value = w * pie.scale;
-    NumberFormat format = o.dataFormat;
-    if (format.kind == 0) format = pie.automaticFormat.kind > 0 ? pie.automaticFormat : Automatic(value);
-    Append(label, Number(value, format));
-    Append(label, o.dataText);
-  }
-  if (o.showPercent) {
-    Append(label, Number(pie.percent[static_cast<std::size_t>(k)], o.percentFormat));
-    Append(label, o.percentText);
-  }
-  const std::string_view shown = G6TRIM(label);
-  const bool hasLabel = !shown.empty();
+  // The label.
+  std::string label;
+  std::string_view shown;
+  bool hasLabel = false;
 
-  // 4. The label box.
-  std::array<int32_t, 2> ints{};
-  std::array<float, 10> chars{};
-  DATCHR(ints, 2, chars, 10);
-  const char escape = static_cast<char>(ints[1] & 0xFF);
-  const float h = chars[1], q = chars[3];
+  // The label box: character height and size, text width and lines,
+  // margin, box size, distances to the circle, and the leader's unit.
+  char escape = ' ';
+  float h = 0.0f, q = 0.0f;
   float width = 0.0f;
   int32_t lines = 1;
-  if (hasLabel) DATCXC(shown, width, lines);
-  lines = std::max(lines, 1);
-  if (hasLabel) {
-    PieOptions& live = Presentation().pie.options;
-    if (live.boxWidthMode == 2) {
-      width = std::max(width, live.boxWidth);
-    } else if (live.boxWidthMode == 1) {
-      live.boxWidthMode = 2;
-      live.boxWidth = width;
-    }
-  }
-  const float b = o.boxMargin * h;
-  const float textHeight = h * static_cast<float>(lines - 1) + q * h;
-  const float bw = width + 2.0f * b, bh = textHeight + 2.0f * b;
-  const float d1 = std::max(o.innerDistance, 0.01f) * h;
-  const float d2 = std::max(o.outerDistance, 0.01f) * h;
-  const float e = std::min(h, d2) / 8.0f;
+  float b = 0.0f, textHeight = 0.0f, bw = 0.0f, bh = 0.0f, d1 = 0.0f, d2 = 0.0f, e = 0.0f;
+  float savedRotation = 0.0f, savedH = 0.0f, savedV = 0.0f;
 
-  // 5 to 7. Where the label goes.
-  enum class Place { None, Inside, Outside };
+  // Where the label goes.
   Place place = Place::None;
   Box box{};                 // corners on the page
   bool alongRadius = false;  // the box lies along the middle radius
   float nearEnd = 0.0f;      // its end nearer the centre (along the radius)
   Vec anchor{}, bend{}, boxPoint{}, axis{};
   float lr = 0.0f, la = 0.0f;
-  if (hasLabel && (o.inside == 1 || o.inside == 2)) {
-    if (o.rotate) {
-      const float rho = radius - d1;
-      if (bh / 2.0f < rho) {
-        const float x0 = std::sqrt(rho * rho - (bh / 2.0f) * (bh / 2.0f)) - bw;
-        bool fits = true;
-        if (w >= kPi) {
-          fits = x0 >= d1;
-        } else {
-          const float r = std::hypot(x0, bh / 2.0f);
-          const float phi = std::atan2(bh / 2.0f, x0);
-          fits = r >= d1 && r * std::sin(w / 2.0f - phi) >= d1;
-        }
-        if (fits) {
-          place = Place::Inside;
-          alongRadius = true;
-          nearEnd = x0;
-        }
-      }
+};
+
+// 1. The angles of segment K.
+void SegmentAngles(Segment& s, const PieState& pie, int32_t k) {
+  const PieOptions& o = s.o;
+  const float start = o.angle * kSinglePi / 180.0f;
+  const float first = pie.bounds[1] - pie.bounds[0];
+  const float base = o.angleMode == 2 ? start - first / 2.0f : o.angleMode == 3 ? start - first : start;
+  s.a0 = base + pie.bounds[static_cast<std::size_t>(k - 1)];
+  s.a1 = base + pie.bounds[static_cast<std::size_t>(k)];
+  s.w = s.a1 - s.a0;
+  s.m = 0.5f * (s.a0 + s.a1);
+  s.u = Vec{std::cos(s.m), std::sin(s.m)};
+  s.v = Vec{-s.u.y, s.u.x};
+}
+
+// 2. The segment polygon about the exploded centre, leaving room for the
+// label box's corners as a hole of a hatched segment.
+void SegmentPolygon(Segment& s, int32_t flag) {
+  s.c = s.centre + s.o.explode * s.u;
+  const int32_t most = (flag < 0 && s.o.textBox) ? 76 : 80;
+  G6ARCP(s.c.x, s.c.y, s.radius, s.a0, s.w, most, s.xs.data(), s.ys.data(), s.npts);
+}
+
+// 3. The label text: the caller's text, the prefix, the value and the
+// percentage with their units.
+void LabelText(Segment& s, const PieState& pie, std::string_view text, int32_t k) {
+  const PieOptions& o = s.o;
+  s.label = std::string(G6TRIM(text));
+  Append(s.label, o.prefix);
+  if (o.showData) {
+    const float value = s.w * pie.scale;
+    NumberFormat format = o.dataFormat;
+    if (format.kind == 0) format = pie.automaticFormat.kind > 0 ? pie.automaticFormat : Automatic(value);
+    Append(s.label, Number(value, format));
+    Append(s.label, o.dataText);
+  }
+  if (o.showPercent) {
+    Append(s.label, Number(pie.percent[static_cast<std::size_t>(k)], o.percentFormat));
+    Append(s.label, o.percentText);
+  }
+  s.shown = G6TRIM(s.label);
+  s.hasLabel = !s.shown.empty();
+}
+
+// 4. The label box from the character attributes; a box width taken from
+// the first label is kept for the others.
+void MeasureLabel(Segment& s) {
+  std::array<int32_t, 2> ints{};
+  std::array<float, 10> chars{};
+  DATCHR(ints, 2, chars, 10);
+  s.escape = static_cast<char>(ints[1] & 0xFF);
+  s.h = chars[1];
+  s.q = chars[3];
+  s.savedRotation = chars[7];
+  s.savedH = chars[8];
+  s.savedV = chars[9];
+  const float h = s.h, q = s.q;
+  s.width = 0.0f;
+  s.lines = 1;
+  if (s.hasLabel) DATCXC(s.shown, s.width, s.lines);
+  s.lines = std::max(s.lines, 1);
+  if (s.hasLabel) {
+    PieOptions& live = Presentation().pie.options;
+    if (live.boxWidthMode == 2) {
+      s.width = std::max(s.width, live.boxWidth);
+    } else if (live.boxWidthMode == 1) {
+      live.boxWidthMode = 2;
+      live.boxWidth = s.width;
+    }
+  }
+  const PieOptions& o = s.o;
+  s.b = o.boxMargin * h;
+  s.textHeight = h * static_cast<float>(s.lines - 1) + q * h;
+  s.bw = s.width + 2.0f * s.b;
+  s.bh = s.textHeight + 2.0f * s.b;
+  s.d1 = std::max(o.innerDistance, 0.01f) * h;
+  s.d2 = std::max(o.outerDistance, 0.01f) * h;
+  s.e = std::min(h, s.d2) / 8.0f;
+}
+
+// The box inside the segment: along the middle radius as far out as the
+// circle allows (rotated labels), or upright; the place stays None when it
+// does not fit.
+void PlaceInside(Segment& s) {
+  const float radius = s.radius, d1 = s.d1, bw = s.bw, bh = s.bh, w = s.w;
+  if (s.o.rotate) {
+    const float rho = radius - d1;
+    if (!(bh / 2.0f < rho)) return;
+    const float x0 = std::sqrt(rho * rho - (bh / 2.0f) * (bh / 2.0f)) - bw;
+    bool fits = true;
+    if (w >= kSinglePi) {
+      fits = x0 >= d1;
     } else {
-      std::array<Vec, 4> corners{};
-      if (UprightInside(radius, d1, a0, w, u, bw, bh, corners)) {
-        place = Place::Inside;
-        Vec low = corners[0];
-        for (const Vec& corner : corners) low = Vec{std::min(low.x, corner.x), std::min(low.y, corner.y)};
-        const Vec l = c + low;
-        box = {l, l + Vec{bw, 0.0f}, l + Vec{bw, bh}, l + Vec{0.0f, bh}};
-      }
+      const float r = std::hypot(x0, bh / 2.0f);
+      const float phi = std::atan2(bh / 2.0f, x0);
+      fits = r >= d1 && r * std::sin(w / 2.0f - phi) >= d1;
     }
-    if (place == Place::None && o.inside == 1) place = Place::Outside;
-  } else if (hasLabel) {
-    place = Place::Outside;
+    if (fits) {
+      s.place = Place::Inside;
+      s.alongRadius = true;
+      s.nearEnd = x0;
+    }
+    return;
   }
-  if (place == Place::Outside && o.rotate) {
-    alongRadius = true;
-    nearEnd = radius + d2;
-  } else if (place == Place::Outside) {
-    bool beside = o.boxPosition == 0 || (o.boxPosition == 2 && std::fabs(u.x) >= std::fabs(u.y));
-    axis = beside ? Vec{u.x >= 0.0f ? 1.0f : -1.0f, 0.0f} : Vec{0.0f, u.y >= 0.0f ? 1.0f : -1.0f};
-    anchor = c + radius * u;
-    const float rho = radius + d2;
-    auto clearAt = [&](float lengthRadial, float lengthAxis) {
-      const Vec p = anchor + lengthRadial * u + lengthAxis * axis;
-      const Upright up = UprightAt(p, axis, bw, bh);
-      return NearestDistance(c, up.nearA, up.nearB) >= rho;
-    };
-    const float far = 4.0f * (radius + bw + bh) + 1.0f;
-    const int32_t mode = o.arrowMode;
-    if (mode == 2) {
-      lr = std::max(o.arrowLength1, 0.0f);
-      la = std::max(o.arrowLength2, 0.0f);
-    } else if (o.justify) {
-      const float jus = std::fabs(o.justifyDistance);
-      const float column = jus > radius ? jus : radius + 8.0f * e;
-      const float ua = Dot(u, axis);
-      const float reachA = Dot(anchor - centre, axis);
-      if (mode == 0) {
-        lr = o.arrowLength1 > 0.0f ? o.arrowLength1 : 6.0f * e;
-        la = column - Dot(anchor + lr * u - centre, axis);
-        if (la <= 0.0f) {
-          lr = ua > 1e-6f ? (column - reachA) / ua : 0.0f;
-          lr = std::max(lr, 0.0f);
-          la = 0.0f;
-        }
-      } else {
-        la = o.arrowLength1 > 0.0f ? o.arrowLength1 : 2.0f * e;
-        lr = ua > 1e-6f ? (column - la - reachA) / ua : -1.0f;
-        if (lr < 0.0f) {
-          lr = 0.0f;
-          la = std::max(column - reachA, 0.0f);
-        }
-      }
-    } else if (mode == 0) {
-      const float nominal = o.arrowLength1 > 0.0f ? o.arrowLength1 : 6.0f * e;
-      if (clearAt(nominal, 0.0f)) {
-        lr = clearAt(0.0f, 0.0f) ? 0.0f : LeastClear(0.0f, nominal, [&](float t) { return clearAt(t, 0.0f); });
-        la = 0.0f;
-      } else {
-        lr = nominal;
-        la = clearAt(lr, far) ? LeastClear(0.0f, far, [&](float t) { return clearAt(lr, t); }) : far;
-      }
+  std::array<Vec, 4> corners{};
+  if (!UprightInside(radius, d1, s.a0, w, s.u, bw, bh, corners)) return;
+  s.place = Place::Inside;
+  Vec low = corners[0];
+  for (const Vec& corner : corners) low = Vec{std::min(low.x, corner.x), std::min(low.y, corner.y)};
+  const Vec l = s.c + low;
+  s.box = {l, l + Vec{bw, 0.0f}, l + Vec{bw, bh}, l + Vec{0.0f, bh}};
+}
+
+// Whether the upright box at the end of a leader of LENGTHRADIAL along the
+// middle radius, then LENGTHAXIS along the axis, keeps RHO from the centre.
+bool ClearAt(const Segment& s, float rho, float lengthRadial, float lengthAxis) {
+  const Vec p = s.anchor + lengthRadial * s.u + lengthAxis * s.axis;
+  const Upright up = UprightAt(p, s.axis, s.bw, s.bh);
+  return NearestDistance(s.c, up.nearA, up.nearB) >= rho;
+}
+
+// Leaders of justified labels: the boxes end in a column at the
+// justification distance (or just outside the circle).
+void JustifiedLeader(Segment& s) {
+  const PieOptions& o = s.o;
+  const float e = s.e;
+  const float jus = std::fabs(o.justifyDistance);
+  const float column = jus > s.radius ? jus : s.radius + 8.0f * e;
+  const float ua = Dot(s.u, s.axis);
+  const float reachA = Dot(s.anchor - s.centre, s.axis);
+  if (o.arrowMode == 0) {
+    s.lr = o.arrowLength1 > 0.0f ? o.arrowLength1 : 6.0f * e;
+    s.la = column - Dot(s.anchor + s.lr * s.u - s.centre, s.axis);
+    if (s.la <= 0.0f) {
+      s.lr = ua > 1e-6f ? (column - reachA) / ua : 0.0f;
+      s.lr = std::max(s.lr, 0.0f);
+      s.la = 0.0f;
+    }
+  } else {
+    s.la = o.arrowLength1 > 0.0f ? o.arrowLength1 : 2.0f * e;
+    s.lr = ua > 1e-6f ? (column - s.la - reachA) / ua : -1.0f;
+    if (s.lr < 0.0f) {
+      s.lr = 0.0f;
+      s.la = std::max(column - reachA, 0.0f);
+    }
+  }
+}
+
+// Leaders that are as short as keeps the box clear of the circle RHO:
+// along the radius first (mode 0), or along the axis first; FAR the
+// longest leader tried.
+void ShortestLeader(Segment& s, float rho, float far) {
+  const PieOptions& o = s.o;
+  auto clearAt = [&](float lengthRadial, float lengthAxis) { return ClearAt(s, rho, lengthRadial, lengthAxis); };
+  if (o.arrowMode == 0) {
+    const float nominal = o.arrowLength1 > 0.0f ? o.arrowLength1 : 6.0f * s.e;
+    if (clearAt(nominal, 0.0f)) {
+      s.lr = clearAt(0.0f, 0.0f) ? 0.0f : LeastClear(0.0f, nominal, [&](float t) { return clearAt(t, 0.0f); });
+      s.la = 0.0f;
     } else {
-      const float nominal = o.arrowLength1 > 0.0f ? o.arrowLength1 : 2.0f * e;
-      if (clearAt(0.0f, nominal)) {
-        la = clearAt(0.0f, 0.0f) ? 0.0f : LeastClear(0.0f, nominal, [&](float t) { return clearAt(0.0f, t); });
-        lr = 0.0f;
-      } else {
-        la = nominal;
-        lr = clearAt(far, la) ? LeastClear(0.0f, far, [&](float t) { return clearAt(t, la); }) : far;
-      }
+      s.lr = nominal;
+      const float lr = s.lr;
+      s.la = clearAt(lr, far) ? LeastClear(0.0f, far, [&](float t) { return clearAt(lr, t); }) : far;
     }
-    bend = anchor + lr * u;
-    boxPoint = bend + la * axis;
-    const Upright up = UprightAt(boxPoint, axis, bw, bh);
-    box = {up.low, up.low + Vec{bw, 0.0f}, up.low + Vec{bw, bh}, up.low + Vec{0.0f, bh}};
-  }
-  if (alongRadius) {
-    const float x0 = nearEnd;
-    box = {c + x0 * u - (bh / 2.0f) * v, c + (x0 + bw) * u - (bh / 2.0f) * v, c + (x0 + bw) * u + (bh / 2.0f) * v,
-           c + x0 * u + (bh / 2.0f) * v};
-  }
-
-  // 9. The segment's area and outline.
-  if (iseg > 0) {
-    if (flag != 0 && area != nullptr) {
-      int32_t n = npts;
-      std::array<int32_t, 1> parts{};
-      int32_t holes = 0;
-      if (flag < 0 && place == Place::Inside && o.textBox) {
-        for (const Vec& corner : box) {
-          xs[static_cast<std::size_t>(n)] = corner.x;
-          ys[static_cast<std::size_t>(n)] = corner.y;
-          ++n;
-        }
-        parts[0] = npts + 1;
-        holes = 1;
-      }
-      area(std::span<float>(xs.data(), static_cast<std::size_t>(n)),
-           std::span<float>(ys.data(), static_cast<std::size_t>(n)), n, parts, holes, xs[0], ys[0], spacing, angle,
-           flag < 0 ? 1 : flag);
-    }
-    const int32_t outline = (o.outline < 0 || flag == 0) ? colour : o.outline;
-    if (!(flag == 1 && outline == colour)) {
-      if (outline != colour) COTIND(outline);
-      G6PLIN(std::span<const float>(xs.data(), static_cast<std::size_t>(npts)),
-             std::span<const float>(ys.data(), static_cast<std::size_t>(npts)), npts, true, 1);
-      if (outline != colour) COTIND(colour);
-    }
-  }
-  if (place == Place::None) return;
-
-  // 8. The leader of an outside label.
-  if (place == Place::Outside && o.arrow != 0) {
-    const int32_t arrowColour = o.arrowColour < 0 ? colour : o.arrowColour;
-    if (arrowColour != colour) COTIND(arrowColour);
-    const bool fill = o.arrow == 1;
-    if (alongRadius) {
-      const Vec from = c + (radius + d2 - e) * u, to = c + (radius + e) * u;
-      PLARRW(from.x, from.y, to.x, to.y, o.arrowSize, 1.0f, fill);
+  } else {
+    const float nominal = o.arrowLength1 > 0.0f ? o.arrowLength1 : 2.0f * s.e;
+    if (clearAt(0.0f, nominal)) {
+      s.la = clearAt(0.0f, 0.0f) ? 0.0f : LeastClear(0.0f, nominal, [&](float t) { return clearAt(0.0f, t); });
+      s.lr = 0.0f;
     } else {
-      const Vec tip = anchor + e * u;
-      if (lr > e) {
-        if (la > e) {
-          const Vec p = boxPoint - e * axis;
-          const float lx[2] = {p.x, bend.x}, ly[2] = {p.y, bend.y};
-          G6PLIN(lx, ly, 2, false, 1);
-          PLARRW(bend.x, bend.y, tip.x, tip.y, o.arrowSize, 1.0f, fill);
-        } else {
-          const Vec from = bend - (e - la) * u;
-          PLARRW(from.x, from.y, tip.x, tip.y, o.arrowSize, 1.0f, fill);
-        }
-      } else if (la > e) {
-        const Vec bentTip = anchor + lr * u + (e - lr) * axis;
-        const Vec from = boxPoint - e * axis;
-        PLARRW(from.x, from.y, bentTip.x, bentTip.y, o.arrowSize, 1.0f, fill);
-      }
+      s.la = nominal;
+      const float la = s.la;
+      s.lr = clearAt(far, la) ? LeastClear(0.0f, far, [&](float t) { return clearAt(t, la); }) : far;
     }
-    if (arrowColour != colour) COTIND(colour);
   }
+}
 
-  // 10. The box behind the text (filled segments only).
-  int32_t background = place == Place::Inside && flag == 1 ? colour : 0;
-  if (o.textBox) {
-    background = o.boxColour >= 0 ? o.boxColour : colour;
-    if (flag > 0) {
-      int32_t style = 1;
-      int32_t boxColour = colour;
-      if (o.boxColour < -2) {
-        style = -o.boxColour;
-      } else if (o.boxColour < 0) {
-        style = flag;
+// An upright box outside the circle, beside it (on the x axis) or above or
+// below it, at the end of a leader from the segment's edge.
+void PlaceOutside(Segment& s) {
+  const PieOptions& o = s.o;
+  const Vec u = s.u;
+  bool beside = o.boxPosition == 0 || (o.boxPosition == 2 && std::fabs(u.x) >= std::fabs(u.y));
+  s.axis = beside ? Vec{u.x >= 0.0f ? 1.0f : -1.0f, 0.0f} : Vec{0.0f, u.y >= 0.0f ? 1.0f : -1.0f};
+  s.anchor = s.c + s.radius * u;
+  const float rho = s.radius + s.d2;
+  const float far = 4.0f * (s.radius + s.bw + s.bh) + 1.0f;
+  if (o.arrowMode == 2) {
+    s.lr = std::max(o.arrowLength1, 0.0f);
+    s.la = std::max(o.arrowLength2, 0.0f);
+  } else if (o.justify) {
+    JustifiedLeader(s);
+  } else {
+    ShortestLeader(s, rho, far);
+  }
+  s.bend = s.anchor + s.lr * u;
+  s.boxPoint = s.bend + s.la * s.axis;
+  const Upright up = UprightAt(s.boxPoint, s.axis, s.bw, s.bh);
+  s.box = {up.low, up.low + Vec{s.bw, 0.0f}, up.low + Vec{s.bw, s.bh}, up.low + Vec{0.0f, s.bh}};
+}
+
+// 5 to 7. Where the label goes: inside when asked and it fits, else
+// outside unless only inside is allowed; a rotated label's box lies along
+// the middle radius.
+void PlaceLabel(Segment& s) {
+  const PieOptions& o = s.o;
+  if (s.hasLabel && (o.inside == 1 || o.inside == 2)) {
+    PlaceInside(s);
+    if (s.place == Place::None && o.inside == 1) s.place = Place::Outside;
+  } else if (s.hasLabel) {
+    s.place = Place::Outside;
+  }
+  if (s.place == Place::Outside && o.rotate) {
+    s.alongRadius = true;
+    s.nearEnd = s.radius + s.d2;
+  } else if (s.place == Place::Outside) {
+    PlaceOutside(s);
+  }
+  if (s.alongRadius) {
+    const float x0 = s.nearEnd, bw = s.bw, bh = s.bh;
+    const Vec c = s.c, u = s.u, v = s.v;
+    s.box = {c + x0 * u - (bh / 2.0f) * v, c + (x0 + bw) * u - (bh / 2.0f) * v, c + (x0 + bw) * u + (bh / 2.0f) * v,
+             c + x0 * u + (bh / 2.0f) * v};
+  }
+}
+
+// 9. The segment's area (a hatched one with the label box as a hole) and
+// its outline.
+void DrawArea(Segment& s, int32_t flag, AreaRoutine area, float angle, float spacing) {
+  const PieOptions& o = s.o;
+  const int32_t colour = s.colour, npts = s.npts;
+  if (flag != 0 && area != nullptr) {
+    int32_t n = npts;
+    std::array<int32_t, 1> parts{};
+    int32_t holes = 0;
+    if (flag < 0 && s.place == Place::Inside && o.textBox) {
+      for (const Vec& corner : s.box) {
+        s.xs[static_cast<std::size_t>(n)] = corner.x;
+        s.ys[static_cast<std::size_t>(n)] = corner.y;
+        ++n;
+      }
+      parts[0] = npts + 1;
+      holes = 1;
+    }
+    area(std::span<float>(s.xs.data(), static_cast<std::size_t>(n)),
+         std::span<float>(s.ys.data(), static_cast<std::size_t>(n)), n, parts, holes, s.xs[0], s.ys[0], spacing, angle,
+         flag < 0 ? 1 : flag);
+  }
+  const int32_t outline = (o.outline < 0 || flag == 0) ? colour : o.outline;
+  if (!(flag == 1 && outline == colour)) {
+    if (outline != colour) COTIND(outline);
+    G6PLIN(std::span<const float>(s.xs.data(), static_cast<std::size_t>(npts)),
+           std::span<const float>(s.ys.data(), static_cast<std::size_t>(npts)), npts, true, 1);
+    if (outline != colour) COTIND(colour);
+  }
+}
+
+// 8. The leader of an outside label: an arrow to the segment's edge, bent
+// where the leader turns from the radius to the axis.
+void DrawLeader(const Segment& s) {
+  const PieOptions& o = s.o;
+  const int32_t colour = s.colour;
+  const float e = s.e;
+  const int32_t arrowColour = o.arrowColour < 0 ? colour : o.arrowColour;
+  if (arrowColour != colour) COTIND(arrowColour);
+  const bool fill = o.arrow == 1;
+  if (s.alongRadius) {
+    const Vec from = s.c + (s.radius + s.d2 - e) * s.u, to = s.c + (s.radius + e) * s.u;
+    PLARRW(from.x, from.y, to.x, to.y, o.arrowSize, 1.0f, fill);
+  } else {
+    const Vec tip = s.anchor + e * s.u;
+    if (s.lr > e) {
+      if (s.la > e) {
+        const Vec p = s.boxPoint - e * s.axis;
+        const float lx[2] = {p.x, s.bend.x}, ly[2] = {p.y, s.bend.y};
+        G6PLIN(lx, ly, 2, false, 1);
+        PLARRW(s.bend.x, s.bend.y, tip.x, tip.y, o.arrowSize, 1.0f, fill);
       } else {
-        boxColour = o.boxColour;
+        const Vec from = s.bend - (e - s.la) * s.u;
+        PLARRW(from.x, from.y, tip.x, tip.y, o.arrowSize, 1.0f, fill);
       }
-      const bool same = place == Place::Inside && style == flag && !(style == 1 && boxColour != colour);
-      if (!same) {
-        if (boxColour != colour) COTIND(boxColour);
-        std::array<float, 4> bx{box[0].x, box[1].x, box[2].x, box[3].x}, by{box[0].y, box[1].y, box[2].y, box[3].y};
-        G6FILL(bx, by, 4, std::span<const int32_t>{}, 0, bx[0], by[0], spacing, 0.0f, style);
-        if (boxColour != colour) COTIND(colour);
-      }
+    } else if (s.la > e) {
+      const Vec bentTip = s.anchor + s.lr * s.u + (e - s.lr) * s.axis;
+      const Vec from = s.boxPoint - e * s.axis;
+      PLARRW(from.x, from.y, bentTip.x, bentTip.y, o.arrowSize, 1.0f, fill);
     }
   }
+  if (arrowColour != colour) COTIND(colour);
+}
 
-  // 11. The frame.
-  if (o.frameBox) {
-    const int32_t frame = o.frameColour < 0 ? colour : o.frameColour;
-    if (frame != colour) COTIND(frame);
-    const float fx[4] = {box[0].x, box[1].x, box[2].x, box[3].x}, fy[4] = {box[0].y, box[1].y, box[2].y, box[3].y};
-    G6PLIN(fx, fy, 4, true, 1);
-    if (frame != colour) COTIND(colour);
+// 10. The box behind the text (filled segments only); the background
+// colour the text stands on.
+int32_t DrawTextBox(const Segment& s, int32_t flag, float spacing) {
+  const PieOptions& o = s.o;
+  const int32_t colour = s.colour;
+  int32_t background = s.place == Place::Inside && flag == 1 ? colour : 0;
+  if (!o.textBox) return background;
+  background = o.boxColour >= 0 ? o.boxColour : colour;
+  if (flag <= 0) return background;
+  int32_t style = 1;
+  int32_t boxColour = colour;
+  if (o.boxColour < -2) {
+    style = -o.boxColour;
+  } else if (o.boxColour < 0) {
+    style = flag;
+  } else {
+    boxColour = o.boxColour;
   }
+  const bool same = s.place == Place::Inside && style == flag && !(style == 1 && boxColour != colour);
+  if (!same) {
+    if (boxColour != colour) COTIND(boxColour);
+    const Box& box = s.box;
+    std::array<float, 4> bx{box[0].x, box[1].x, box[2].x, box[3].x}, by{box[0].y, box[1].y, box[2].y, box[3].y};
+    G6FILL(bx, by, 4, std::span<const int32_t>{}, 0, bx[0], by[0], spacing, 0.0f, style);
+    if (boxColour != colour) COTIND(colour);
+  }
+  return background;
+}
 
-  // 12. The text.
+// 11. The frame.
+void DrawFrame(const Segment& s) {
+  const int32_t colour = s.colour;
+  const int32_t frame = s.o.frameColour < 0 ? colour : s.o.frameColour;
+  if (frame != colour) COTIND(frame);
+  const Box& box = s.box;
+  const float fx[4] = {box[0].x, box[1].x, box[2].x, box[3].x}, fy[4] = {box[0].y, box[1].y, box[2].y, box[3].y};
+  G6PLIN(fx, fy, 4, true, 1);
+  if (frame != colour) COTIND(colour);
+}
+
+// 12. The text, line by line at the justification, upright or along the
+// middle radius reading outwards; the text attributes are restored after.
+void DrawLabelText(const Segment& s, int32_t flag, int32_t background) {
+  const PieOptions& o = s.o;
+  const int32_t colour = s.colour;
+  const float h = s.h, q = s.q, b = s.b, width = s.width;
+  const Vec c = s.c, u = s.u, v = s.v;
   int32_t textColour = o.textColour;
   if (textColour < 0) textColour = (flag > 0 && background == colour) ? colour + 1 : colour;
   if (textColour != colour) COTIND(textColour);
   const bool rightHalf = u.x >= 0.0f;
   float rotation = 0.0f;
-  if (alongRadius) rotation = rightHalf ? m : std::fmod(m + kPi, kTwoPi);
+  if (s.alongRadius) rotation = rightHalf ? s.m : std::fmod(s.m + kSinglePi, kSingleTwoPi);
   const int32_t justify = o.textJustify;
   float j = 0.5f;
   if (justify == 1) j = 0.0f;
   if (justify == 3) j = 1.0f;
   if (justify == 4) j = rightHalf ? 1.0f : 0.0f;
   if (justify == 5) j = rightHalf ? 0.0f : 1.0f;
-  const float savedRotation = chars[7], savedH = chars[8], savedV = chars[9];
   CROTA(rotation);
   CJUST(j, 0.0f);
   Vec dir{1.0f, 0.0f}, up{0.0f, 1.0f}, origin{};
-  const float baseline = textHeight / 2.0f - q * h;
-  if (alongRadius) {
+  const float baseline = s.textHeight / 2.0f - q * h;
+  if (s.alongRadius) {
     if (rightHalf) {
       dir = u;
       up = v;
-      origin = c + (nearEnd + b) * u + baseline * v;
+      origin = c + (s.nearEnd + b) * u + baseline * v;
     } else {
       dir = -1.0f * u;
       up = -1.0f * v;
-      origin = c + (nearEnd + b + width) * u - baseline * v;
+      origin = c + (s.nearEnd + b + width) * u - baseline * v;
     }
   } else {
-    origin = Vec{box[0].x + b, box[0].y + bh / 2.0f + baseline};
+    origin = Vec{s.box[0].x + b, s.box[0].y + s.bh / 2.0f + baseline};
   }
+  const std::string_view shown = s.shown;
   if (j == 0.0f) {
     G6PEN(origin.x, origin.y, 0);
     CHARC(shown);
   } else {
-    const std::string separator{escape, 'N'};
+    const std::string separator{s.escape, 'N'};
     std::size_t from = 0;
     for (int32_t line = 0; from <= shown.size(); ++line) {
       std::size_t end = shown.find(separator, from);
@@ -691,9 +795,32 @@ void G6PSEG(int32_t iseg, std::string_view text, int32_t flag, AreaRoutine area,
       from = end + 2;
     }
   }
-  CROTA(savedRotation);
-  CJUST(savedH, savedV);
+  CROTA(s.savedRotation);
+  CJUST(s.savedH, s.savedV);
   if (textColour != colour) COTIND(colour);
+}
+
+// The common body of HACSEG (FLAG -1 hatched, 0 no interior) and FILSEG
+// (FLAG = the fill style).
+void G6PSEG(int32_t iseg, std::string_view text, int32_t flag, AreaRoutine area, float angle, float spacing) {
+  const PieState& pie = Presentation().pie;
+  Segment s;
+  s.o = pie.options;
+  const int32_t k = iseg < 0 ? -iseg : iseg;
+  s.radius = pie.radius;
+  s.centre = Vec{pie.x, pie.y};
+  s.colour = CurrentColour();
+  SegmentAngles(s, pie, k);
+  SegmentPolygon(s, flag);
+  LabelText(s, pie, text, k);
+  MeasureLabel(s);
+  PlaceLabel(s);
+  if (iseg > 0) DrawArea(s, flag, area, angle, spacing);
+  if (s.place == Place::None) return;
+  if (s.place == Place::Outside && s.o.arrow != 0) DrawLeader(s);
+  const int32_t background = DrawTextBox(s, flag, spacing);
+  if (s.o.frameBox) DrawFrame(s);
+  DrawLabelText(s, flag, background);
 }
 
 // Common entry of HACSEG and FILSEG: false when no pie is defined.
@@ -718,7 +845,7 @@ void HACSEG(int32_t ISEG, std::string_view TEXT, float ANGLE) {
     float xmm = 0.0f, ymm = 0.0f;
     MMLENG("PAGE", xmm, ymm);
     const float spacing = Presentation().hatchSpacing * xmm;
-    G6PSEG(ISEG, TEXT, ANGLE >= 0.0f ? -1 : 0, G6HATC, ANGLE * kPi / 180.0f, spacing);
+    G6PSEG(ISEG, TEXT, ANGLE >= 0.0f ? -1 : 0, G6HATC, ANGLE * kSinglePi / 180.0f, spacing);
   }
   G6EXIT();
 }

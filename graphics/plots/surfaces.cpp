@@ -38,99 +38,157 @@ struct Walk {
   }
 };
 
-// One walk across the grid lines of one direction. Direction 0 walks the
-// columns (x = x_i), direction 1 the rows; the other coordinate is the
-// cross direction.
-bool WalkLines(std::span<const float> z, int32_t nx, int dir, float x, float y, float zp, const float d[3], Walk& w,
-               bool& ownTested) {
-  const ThreeDState& t = ThreeD();
-  const SurfaceGrid& g = t.grid;
-  const float p = dir == 0 ? x : y, q = dir == 0 ? y : x;
-  const float dp = dir == 0 ? d[0] : d[1], dq = dir == 0 ? d[1] : d[0], dz = d[2];
-  const float p0 = dir == 0 ? g.x0 : g.y0, q0 = dir == 0 ? g.y0 : g.x0;
-  const float pstep = dir == 0 ? g.dx : g.dy, qstep = dir == 0 ? g.dy : g.dx;
-  const int32_t a0 = dir == 0 ? g.i0 : g.j0, a1 = dir == 0 ? g.i1 : g.j1;
-  const int32_t b0 = dir == 0 ? g.j0 : g.i0, b1 = dir == 0 ? g.j1 : g.i1;
-  const float pmax = p0 + static_cast<float>(a1 - a0) * pstep;
-  const float qmax = q0 + static_cast<float>(b1 - b0) * qstep;
-  if (std::fabs(dp) < 1e-6f) return false;
-  const bool forward = dp > 0.0f;
-  if (forward && p > pmax + 0.01f * pstep) return false;
-  if (!forward && p < p0 - 0.01f * pstep) return false;
-  const float rel = (p - p0) / pstep;
-  auto clampIndex = [&](float v) {
+// The grid as one walk sees it: P the coordinate along the walk (the grid
+// lines crossed are P = constant), Q the cross coordinate. Direction 0 walks
+// the columns (x = x_i), direction 1 the rows.
+struct WalkAxes {
+  int dir = 0;
+  float p = 0, q = 0, dp = 0, dq = 0, dz = 0;
+  float p0 = 0, q0 = 0, pstep = 0, qstep = 0;
+  int32_t a0 = 0, a1 = 0, b0 = 0, b1 = 0;
+  float pmax = 0, qmax = 0;
+  bool forward = false;
+
+  // The P of grid line I.
+  float At(int32_t i) const { return p0 + static_cast<float>(i - a0) * pstep; }
+  // The grid line at a relative position, kept on the grid.
+  int32_t ClampIndex(float v) const {
     if (!(v > -1e9f)) return a0;
     if (v > 1e9f) return a1;
     return std::clamp(static_cast<int32_t>(std::trunc(v)) + a0, a0, a1);
-  };
-  int32_t first = clampIndex(forward ? rel + 0.99f : rel + 0.01f);
-  auto at = [&](int32_t i) { return p0 + static_cast<float>(i - a0) * pstep; };
-  if (forward && at(first) < p - 0.01f * pstep) ++first;
-  if (!forward && at(first) > p + 0.01f * pstep) --first;
-  int32_t last = forward ? a1 : a0;
-  if (std::fabs(dq) >= 1e-6f) {
-    const float pa = p + (q0 - q) * dp / dq, pb = p + (qmax - q) * dp / dq;
-    const float pe = forward ? std::fmax(pa, pb) : std::fmin(pa, pb);
-    if (pe >= p0 && pe <= pmax) last = clampIndex((pe - p0) / pstep + (forward ? 0.01f : 0.99f));
   }
-  const float perLine = dz * pstep / std::fabs(dp);
+};
+
+WalkAxes AxesOf(const SurfaceGrid& g, int dir, float x, float y, const float d[3]) {
+  WalkAxes a;
+  a.dir = dir;
+  const bool cols = dir == 0;
+  a.p = cols ? x : y;
+  a.q = cols ? y : x;
+  a.dp = cols ? d[0] : d[1];
+  a.dq = cols ? d[1] : d[0];
+  a.dz = d[2];
+  a.p0 = cols ? g.x0 : g.y0;
+  a.q0 = cols ? g.y0 : g.x0;
+  a.pstep = cols ? g.dx : g.dy;
+  a.qstep = cols ? g.dy : g.dx;
+  a.a0 = cols ? g.i0 : g.j0;
+  a.a1 = cols ? g.i1 : g.j1;
+  a.b0 = cols ? g.j0 : g.i0;
+  a.b1 = cols ? g.j1 : g.i1;
+  a.pmax = a.p0 + static_cast<float>(a.a1 - a.a0) * a.pstep;
+  a.qmax = a.q0 + static_cast<float>(a.b1 - a.b0) * a.qstep;
+  a.forward = a.dp > 0.0f;
+  return a;
+}
+
+// The first grid line at or past the point, in the walk's direction.
+int32_t FirstLine(const WalkAxes& a) {
+  const float rel = (a.p - a.p0) / a.pstep;
+  int32_t first = a.ClampIndex(a.forward ? rel + 0.99f : rel + 0.01f);
+  if (a.forward && a.At(first) < a.p - 0.01f * a.pstep) ++first;
+  if (!a.forward && a.At(first) > a.p + 0.01f * a.pstep) --first;
+  return first;
+}
+
+// The last grid line the sight line crosses: where it leaves the grid
+// sideways, or where it passes above the highest (below the lowest) height.
+int32_t LastLine(const WalkAxes& a, const ThreeDState& t, float zp, int32_t first) {
+  int32_t last = a.forward ? a.a1 : a.a0;
+  if (std::fabs(a.dq) >= 1e-6f) {
+    const float pa = a.p + (a.q0 - a.q) * a.dp / a.dq, pb = a.p + (a.qmax - a.q) * a.dp / a.dq;
+    const float pe = a.forward ? std::fmax(pa, pb) : std::fmin(pa, pb);
+    if (pe >= a.p0 && pe <= a.pmax) last = a.ClampIndex((pe - a.p0) / a.pstep + (a.forward ? 0.01f : 0.99f));
+  }
+  const float perLine = a.dz * a.pstep / std::fabs(a.dp);
   if (std::fabs(perLine) > t.tol) {
-    const float zlim = dz > 0.0f ? t.zhi : t.zlo;
+    const float zlim = a.dz > 0.0f ? t.zhi : t.zlo;
     const float lines = (zlim - zp) / perLine;
     if (lines >= 0.0f && lines < 1e6f) {
       const int32_t n = static_cast<int32_t>(std::trunc(lines)) + 1;
-      last = forward ? std::min(last, first + n) : std::max(last, first - n);
+      last = a.forward ? std::min(last, first + n) : std::max(last, first - n);
     }
   }
-  const int32_t inc = forward ? 1 : -1;
-  for (int32_t i = first; forward ? i <= last : i >= last; i += inc) {
-    if (i < a0 || i > a1) break;
-    const float pi = at(i);
-    const float qc = q + (pi - p) * dq / dp;
-    const float zc = zp + (pi - p) * dz / dp;
-    const float r = (qc - q0) / qstep + static_cast<float>(b0);
-    if (!(std::fabs(r) < 1e7f)) continue;
-    int32_t j = static_cast<int32_t>(std::trunc(dq >= 0.0f ? r + 0.01f : r - 0.01f));
-    float f = r - static_cast<float>(j);
-    if (j < b0) {
-      if (j == b0 - 1 && f > 0.99f) {
-        j = b0;
-        f = 0.0f;
-      } else {
-        continue;
-      }
-    } else if (j > b1 - 1) {
-      if (j == b1 && f < 0.01f) {
-        j = b1 - 1;
-        f = 1.0f;
-      } else {
-        continue;
-      }
-    }
-    auto h = [&](int32_t a, int32_t b) { return dir == 0 ? Height(z, nx, a, b) : Height(z, nx, b, a); };
-    const bool own = std::fabs(pi - p) < 0.01f * pstep;
-    if (own && ownTested) continue;
-    const float h1 = h(i, j), h2 = h(i, j + 1);
-    const bool hole = Undefined(h1) || Undefined(h2);
-    float cmp = t.base;
-    if (own) {
-      ownTested = true;
-      const int32_t next = i + inc;
-      const bool nextFine = next < a0 || next > a1 || (!Undefined(h(next, j)) && !Undefined(h(next, j + 1)));
-      if (!hole && nextFine) cmp = h1 + (h2 - h1) * f;
-      if (w.Compare(zc, cmp, t.tol)) return true;
-      continue;
-    }
-    if (!hole) cmp = h1 + (h2 - h1) * f;
-    if (w.Compare(zc, cmp, t.tol)) return true;
-    const bool wall = dir == 0 ? t.xWall : t.yWall;
-    if (i == a0 || i == a1) {
-      if (wall && w.Compare(zc, t.zlo, t.tol)) return true;
-    } else {
-      bool drop = false;
-      for (int32_t k : {i - 1, i + 1}) drop = drop || Undefined(h(k, j)) || Undefined(h(k, j + 1));
-      if (drop && w.Compare(zc, t.base, t.tol)) return true;
-    }
+  return last;
+}
+
+// The cell of the grid line crossed at relative cross position R: its
+// first node J and the fraction F; a position just outside the grid is
+// taken to its edge, one farther out gives false.
+bool CrossCell(const WalkAxes& a, float r, int32_t& j, float& f) {
+  j = static_cast<int32_t>(std::trunc(a.dq >= 0.0f ? r + 0.01f : r - 0.01f));
+  f = r - static_cast<float>(j);
+  if (j < a.b0) {
+    if (j != a.b0 - 1 || !(f > 0.99f)) return false;
+    j = a.b0;
+    f = 0.0f;
+  } else if (j > a.b1 - 1) {
+    if (j != a.b1 || !(f < 0.01f)) return false;
+    j = a.b1 - 1;
+    f = 1.0f;
+  }
+  return true;
+}
+
+// The heights of the matrix by walk coordinates (line, cross node).
+struct WalkHeights {
+  std::span<const float> z;
+  int32_t nx;
+  int dir;
+  float operator()(int32_t a, int32_t b) const { return dir == 0 ? Height(z, nx, a, b) : Height(z, nx, b, a); }
+};
+
+// Compares the sight line with the surface on grid line I; true when the
+// point is hidden. The point's own line is compared once, with the base
+// height where the next line has a hole; the outer lines also compare with
+// the wall, lines beside a hole with the base.
+bool LineHides(const WalkAxes& a, const WalkHeights& h, const ThreeDState& t, int32_t i, float zp, Walk& w,
+               bool& ownTested) {
+  const float pi = a.At(i);
+  const float qc = a.q + (pi - a.p) * a.dq / a.dp;
+  const float zc = zp + (pi - a.p) * a.dz / a.dp;
+  const float r = (qc - a.q0) / a.qstep + static_cast<float>(a.b0);
+  if (!(std::fabs(r) < 1e7f)) return false;
+  int32_t j = 0;
+  float f = 0.0f;
+  if (!CrossCell(a, r, j, f)) return false;
+  const bool own = std::fabs(pi - a.p) < 0.01f * a.pstep;
+  if (own && ownTested) return false;
+  const float h1 = h(i, j), h2 = h(i, j + 1);
+  const bool hole = Undefined(h1) || Undefined(h2);
+  float cmp = t.base;
+  if (own) {
+    ownTested = true;
+    const int32_t next = i + (a.forward ? 1 : -1);
+    const bool nextFine = next < a.a0 || next > a.a1 || (!Undefined(h(next, j)) && !Undefined(h(next, j + 1)));
+    if (!hole && nextFine) cmp = h1 + (h2 - h1) * f;
+    return w.Compare(zc, cmp, t.tol);
+  }
+  if (!hole) cmp = h1 + (h2 - h1) * f;
+  if (w.Compare(zc, cmp, t.tol)) return true;
+  const bool wall = a.dir == 0 ? t.xWall : t.yWall;
+  if (i == a.a0 || i == a.a1) return wall && w.Compare(zc, t.zlo, t.tol);
+  bool drop = false;
+  for (int32_t k : {i - 1, i + 1}) drop = drop || Undefined(h(k, j)) || Undefined(h(k, j + 1));
+  return drop && w.Compare(zc, t.base, t.tol);
+}
+
+// One walk across the grid lines of one direction from the point (X, Y,
+// ZP) along the sight direction D; true when the point is hidden.
+bool WalkLines(std::span<const float> z, int32_t nx, int dir, float x, float y, float zp, const float d[3], Walk& w,
+               bool& ownTested) {
+  const ThreeDState& t = ThreeD();
+  const WalkAxes a = AxesOf(t.grid, dir, x, y, d);
+  if (std::fabs(a.dp) < 1e-6f) return false;
+  if (a.forward && a.p > a.pmax + 0.01f * a.pstep) return false;
+  if (!a.forward && a.p < a.p0 - 0.01f * a.pstep) return false;
+  const int32_t first = FirstLine(a);
+  const int32_t last = LastLine(a, t, zp, first);
+  const WalkHeights h{z, nx, dir};
+  const int32_t inc = a.forward ? 1 : -1;
+  for (int32_t i = first; a.forward ? i <= last : i >= last; i += inc) {
+    if (i < a.a0 || i > a.a1) break;
+    if (LineHides(a, h, t, i, zp, w, ownTested)) return true;
   }
   return false;
 }
