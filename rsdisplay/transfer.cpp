@@ -63,8 +63,8 @@ void UnitAxisUnlessFixed(std::string_view axis) {
   SKOALM("PUT", axis, put, lo, hi, step);
 }
 
-// The description of one transfer function shown: its name, type word,
-// description and the body it belongs to.
+// One transfer function shown: its name, the prefix and name of its body,
+// its kind, description and text, and the water depth it was computed at.
 struct Shown {
   const std::string& name;
   const std::string& prefix;
