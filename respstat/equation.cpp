@@ -306,6 +306,185 @@ int Interval(const float* v, int n, float w) {
   return j;
 }
 
+using Block = std::array<float, kMaxN * kMaxN>;
+using Solutions = std::vector<std::array<cf, kMaxN>>;
+// Per stored motion row: 1 where a specified frequency replaces its value.
+using Replaced = std::array<std::vector<char>, kMaxN>;
+
+// Body b made current when there are several (each has its own directory).
+void SelectBody(const System& s, int b) {
+  if (s.bodies.size() > 1) {
+    int st = 0;
+    GETBDS(s.bodies[static_cast<std::size_t>(b)].name, st);
+  }
+}
+
+// The excitation forces and the stored motions of every body at wave
+// direction dir; a missing row has no frequencies.
+bool ReadRows(System& s, float dir) {
+  const int nb = static_cast<int>(s.bodies.size());
+  for (int b = 0; b < nb; ++b) {
+    const ScopedDirectory kept;
+    SelectBody(s, b);
+    for (int k = 0; k < 6; ++k) {
+      Row& r = s.motion[static_cast<std::size_t>(6 * b + k)];
+      int st = 0;
+      GETTRD(kDof[static_cast<std::size_t>(k)], dir, kFroude, r.n, r.frq, r.re, r.im, st);
+      if (st != 0) r.n = 0;
+    }
+    std::vector<std::string> names;
+    if (!ForceNames(names)) return false;
+    for (int k = 0; k < 6; ++k) {
+      Row& r = s.force[static_cast<std::size_t>(6 * b + k)];
+      int st = 0;
+      GETTRD(names[static_cast<std::size_t>(k)], dir, kFroude, r.n, r.frq, r.re, r.im, st);
+      if (st != 0) r.n = 0;
+    }
+  }
+  return true;
+}
+
+// The motions at every frequency f of the forces (m of them), stored in
+// place of the motions held.
+bool SolveAtForceFrequencies(System& s, float dir, const float* f, int m, Block& a, Block& bb) {
+  Solutions results;
+  std::vector<float> solved;
+  for (int p = 0; p < m; ++p) {
+    const float w = f[p];
+    std::array<cf, kMaxN> x{};
+    for (int k = 0; k < s.n; ++k) {
+      const Row& r = s.force[static_cast<std::size_t>(k)];
+      x[static_cast<std::size_t>(k)] = cf(r.re[static_cast<std::size_t>(p)], r.im[static_cast<std::size_t>(p)]);
+    }
+    if (!s.Hydro(w, a, bb) || !s.Solve(w, a, bb, x)) return false;
+    results.push_back(x);
+    solved.push_back(w);
+  }
+  const int nb = static_cast<int>(s.bodies.size());
+  for (int b = 0; b < nb; ++b) {
+    const ScopedDirectory kept;
+    SelectBody(s, b);
+    for (int k = 0; k < 6; ++k) {
+      std::vector<float> re, im;
+      for (const auto& x : results) {
+        re.push_back(x[static_cast<std::size_t>(6 * b + k)].real());
+        im.push_back(x[static_cast<std::size_t>(6 * b + k)].imag());
+      }
+      int cnt = m, st = 0;
+      PUTTRD(kDof[static_cast<std::size_t>(k)], dir, kFroude, cnt, solved, re, im, st);
+    }
+  }
+  return true;
+}
+
+// The motions at specified frequency q (FRQ[q] set to a force frequency
+// within tol of it): the forces and hydrodynamic matrices taken at that
+// frequency, or interpolated between the two about it. The stored motions
+// within tol of it are marked replaced.
+bool SolveAtSpecified(System& s, std::span<float> FRQ, int q, float tol, const float* f, int m, Block& a, Block& bb,
+                      Replaced& flags, Solutions& results, std::vector<float>& solved) {
+  float w = FRQ[static_cast<std::size_t>(q)];
+  if (w < f[0] || w > f[m - 1]) {
+    MSGPUT("Frequency $$$$G$$$ is outside the");
+    MSGREA(w);
+    MSGADD(1, "frequency range of the excitation forces");
+    MSGUSE(2);
+    return false;
+  }
+  const int j = Interval(f, m, w);
+  for (int k = 0; k < s.n; ++k) {
+    const Row& r = s.motion[static_cast<std::size_t>(k)];
+    for (int t = 0; t < r.n; ++t)
+      if (std::abs(w - r.frq[static_cast<std::size_t>(t)]) <= tol)
+        flags[static_cast<std::size_t>(k)][static_cast<std::size_t>(t)] = 1;
+  }
+  int exact = -1;
+  if (std::abs(w - f[j]) <= tol) {
+    exact = j;
+  } else if (std::abs(w - f[j + 1]) <= tol) {
+    exact = j + 1;
+  }
+  std::array<cf, kMaxN> x{};
+  if (exact >= 0) {
+    w = f[exact];
+    FRQ[static_cast<std::size_t>(q)] = w;
+    for (int k = 0; k < s.n; ++k) {
+      const Row& r = s.force[static_cast<std::size_t>(k)];
+      x[static_cast<std::size_t>(k)] = cf(r.re[static_cast<std::size_t>(exact)], r.im[static_cast<std::size_t>(exact)]);
+    }
+    if (!s.Hydro(w, a, bb)) return false;
+  } else {
+    const float t = (w - f[j]) / (f[j + 1] - f[j]);
+    for (int k = 0; k < s.n; ++k) {
+      const Row& r = s.force[static_cast<std::size_t>(k)];
+      const cf f0(r.re[static_cast<std::size_t>(j)], r.im[static_cast<std::size_t>(j)]);
+      const cf f1(r.re[static_cast<std::size_t>(j + 1)], r.im[static_cast<std::size_t>(j + 1)]);
+      x[static_cast<std::size_t>(k)] = f0 + (f1 - f0) * t;
+    }
+    std::array<float, kMaxN * kMaxN> a1{}, b1{};
+    if (!s.Hydro(f[j], a, bb) || !s.Hydro(f[j + 1], a1, b1)) return false;
+    for (std::size_t e = 0; e < a.size(); ++e) {
+      a[e] += (a1[e] - a[e]) * t;
+      bb[e] += (b1[e] - bb[e]) * t;
+    }
+  }
+  if (!s.Solve(w, a, bb, x)) return false;
+  results.push_back(x);
+  solved.push_back(w);
+  return true;
+}
+
+// Whether every merged list (NFRQ solved values and the stored ones not
+// replaced) fits in a stored row; the message when one does not.
+bool MergedFit(const System& s, int NFRQ, const Replaced& flags) {
+  for (int k = 0; k < s.n; ++k) {
+    const auto& fl = flags[static_cast<std::size_t>(k)];
+    const int kept = static_cast<int>(std::count(fl.begin(), fl.end(), 0));
+    if (NFRQ + kept > kRigidMaxFrequencies) {
+      MSGPUT("The merged motion of $$$$$$$$ would hold $$$$ frequencies; at most $$$ are stored.");
+      MSGCHR(kDof[static_cast<std::size_t>(k % 6)]);
+      MSGINT(NFRQ + kept);
+      MSGINT(kRigidMaxFrequencies);
+      MSGPUT("The equation solver is terminated");
+      MSGUSE(2);
+      return false;
+    }
+  }
+  return true;
+}
+
+// The motions stored: the solved values merged with the stored ones not
+// replaced, ascending by frequency.
+void StoreMerged(const System& s, float dir, int NFRQ, const Replaced& flags, const Solutions& results,
+                 const std::vector<float>& solved) {
+  const int nb = static_cast<int>(s.bodies.size());
+  for (int b = 0; b < nb; ++b) {
+    const ScopedDirectory kept;
+    SelectBody(s, b);
+    for (int d = 0; d < 6; ++d) {
+      const int k = 6 * b + d;
+      const Row& r = s.motion[static_cast<std::size_t>(k)];
+      std::vector<std::pair<float, cf>> merged;
+      for (int q = 0; q < NFRQ; ++q)
+        merged.emplace_back(solved[static_cast<std::size_t>(q)],
+                            results[static_cast<std::size_t>(q)][static_cast<std::size_t>(k)]);
+      for (int t = 0; t < r.n; ++t)
+        if (flags[static_cast<std::size_t>(k)][static_cast<std::size_t>(t)] == 0)
+          merged.emplace_back(r.frq[static_cast<std::size_t>(t)],
+                              cf(r.re[static_cast<std::size_t>(t)], r.im[static_cast<std::size_t>(t)]));
+      std::stable_sort(merged.begin(), merged.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+      std::vector<float> fr, re, im;
+      for (const auto& [w, v] : merged) {
+        fr.push_back(w);
+        re.push_back(v.real());
+        im.push_back(v.imag());
+      }
+      int cnt = static_cast<int>(fr.size()), st = 0;
+      PUTTRD(kDof[static_cast<std::size_t>(d)], dir, kFroude, cnt, fr, re, im, st);
+    }
+  }
+}
+
 bool OneDirection(int MODE, std::span<float> FRQ, int NFRQ, float dir, float tol, bool& skipped) {
   skipped = false;
   System s;
@@ -329,27 +508,7 @@ bool OneDirection(int MODE, std::span<float> FRQ, int NFRQ, float dir, float tol
   if (!s.Constant()) return false;
 
   // Forces and stored motions.
-  for (int b = 0; b < nb; ++b) {
-    const ScopedDirectory kept;
-    if (nb > 1) {
-      int st = 0;
-      GETBDS(s.bodies[static_cast<std::size_t>(b)].name, st);
-    }
-    for (int k = 0; k < 6; ++k) {
-      Row& r = s.motion[static_cast<std::size_t>(6 * b + k)];
-      int st = 0;
-      GETTRD(kDof[static_cast<std::size_t>(k)], dir, kFroude, r.n, r.frq, r.re, r.im, st);
-      if (st != 0) r.n = 0;
-    }
-    std::vector<std::string> names;
-    if (!ForceNames(names)) return false;
-    for (int k = 0; k < 6; ++k) {
-      Row& r = s.force[static_cast<std::size_t>(6 * b + k)];
-      int st = 0;
-      GETTRD(names[static_cast<std::size_t>(k)], dir, kFroude, r.n, r.frq, r.re, r.im, st);
-      if (st != 0) r.n = 0;
-    }
-  }
+  if (!ReadRows(s, dir)) return false;
   const Row& last = s.force[static_cast<std::size_t>(s.n - 1)];
   const int m = last.n;
   const float* f = last.frq.data();
@@ -361,39 +520,8 @@ bool OneDirection(int MODE, std::span<float> FRQ, int NFRQ, float dir, float tol
     skipped = true;
     return true;
   }
-  std::array<float, kMaxN * kMaxN> a{}, bb{};
-  std::vector<std::array<cf, kMaxN>> results;
-  std::vector<float> solved;
-  if (MODE == 2) {
-    for (int p = 0; p < m; ++p) {
-      const float w = f[p];
-      std::array<cf, kMaxN> x{};
-      for (int k = 0; k < s.n; ++k) {
-        const Row& r = s.force[static_cast<std::size_t>(k)];
-        x[static_cast<std::size_t>(k)] = cf(r.re[static_cast<std::size_t>(p)], r.im[static_cast<std::size_t>(p)]);
-      }
-      if (!s.Hydro(w, a, bb) || !s.Solve(w, a, bb, x)) return false;
-      results.push_back(x);
-      solved.push_back(w);
-    }
-    for (int b = 0; b < nb; ++b) {
-      const ScopedDirectory kept;
-      if (nb > 1) {
-        int st = 0;
-        GETBDS(s.bodies[static_cast<std::size_t>(b)].name, st);
-      }
-      for (int k = 0; k < 6; ++k) {
-        std::vector<float> re, im;
-        for (const auto& x : results) {
-          re.push_back(x[static_cast<std::size_t>(6 * b + k)].real());
-          im.push_back(x[static_cast<std::size_t>(6 * b + k)].imag());
-        }
-        int cnt = m, st = 0;
-        PUTTRD(kDof[static_cast<std::size_t>(k)], dir, kFroude, cnt, solved, re, im, st);
-      }
-    }
-    return true;
-  }
+  Block a{}, bb{};
+  if (MODE == 2) return SolveAtForceFrequencies(s, dir, f, m, a, bb);
 
   // Specified frequencies.
   if (m < 2 && NFRQ > 0) {
@@ -403,102 +531,17 @@ bool OneDirection(int MODE, std::span<float> FRQ, int NFRQ, float dir, float tol
     MSGUSE(2);
     return false;
   }
-  std::array<std::vector<char>, kMaxN> flags;
+  Replaced flags;
   for (int k = 0; k < s.n; ++k)
     flags[static_cast<std::size_t>(k)].assign(static_cast<std::size_t>(s.motion[static_cast<std::size_t>(k)].n), 0);
+  Solutions results;
+  std::vector<float> solved;
   for (int q = 0; q < NFRQ; ++q) {
-    float w = FRQ[static_cast<std::size_t>(q)];
-    if (w < f[0] || w > f[m - 1]) {
-      MSGPUT("Frequency $$$$G$$$ is outside the");
-      MSGREA(w);
-      MSGADD(1, "frequency range of the excitation forces");
-      MSGUSE(2);
-      return false;
-    }
-    const int j = Interval(f, m, w);
-    for (int k = 0; k < s.n; ++k) {
-      const Row& r = s.motion[static_cast<std::size_t>(k)];
-      for (int t = 0; t < r.n; ++t)
-        if (std::abs(w - r.frq[static_cast<std::size_t>(t)]) <= tol)
-          flags[static_cast<std::size_t>(k)][static_cast<std::size_t>(t)] = 1;
-    }
-    int exact = -1;
-    if (std::abs(w - f[j]) <= tol) {
-      exact = j;
-    } else if (std::abs(w - f[j + 1]) <= tol) {
-      exact = j + 1;
-    }
-    std::array<cf, kMaxN> x{};
-    if (exact >= 0) {
-      w = f[exact];
-      FRQ[static_cast<std::size_t>(q)] = w;
-      for (int k = 0; k < s.n; ++k) {
-        const Row& r = s.force[static_cast<std::size_t>(k)];
-        x[static_cast<std::size_t>(k)] =
-            cf(r.re[static_cast<std::size_t>(exact)], r.im[static_cast<std::size_t>(exact)]);
-      }
-      if (!s.Hydro(w, a, bb)) return false;
-    } else {
-      const float t = (w - f[j]) / (f[j + 1] - f[j]);
-      for (int k = 0; k < s.n; ++k) {
-        const Row& r = s.force[static_cast<std::size_t>(k)];
-        const cf f0(r.re[static_cast<std::size_t>(j)], r.im[static_cast<std::size_t>(j)]);
-        const cf f1(r.re[static_cast<std::size_t>(j + 1)], r.im[static_cast<std::size_t>(j + 1)]);
-        x[static_cast<std::size_t>(k)] = f0 + (f1 - f0) * t;
-      }
-      std::array<float, kMaxN * kMaxN> a1{}, b1{};
-      if (!s.Hydro(f[j], a, bb) || !s.Hydro(f[j + 1], a1, b1)) return false;
-      for (std::size_t e = 0; e < a.size(); ++e) {
-        a[e] += (a1[e] - a[e]) * t;
-        bb[e] += (b1[e] - bb[e]) * t;
-      }
-    }
-    if (!s.Solve(w, a, bb, x)) return false;
-    results.push_back(x);
-    solved.push_back(w);
+    if (!SolveAtSpecified(s, FRQ, q, tol, f, m, a, bb, flags, results, solved)) return false;
   }
   // The merged lists: every one must fit in a stored row.
-  for (int k = 0; k < s.n; ++k) {
-    const auto& fl = flags[static_cast<std::size_t>(k)];
-    const int kept = static_cast<int>(std::count(fl.begin(), fl.end(), 0));
-    if (NFRQ + kept > kRigidMaxFrequencies) {
-      MSGPUT("The merged motion of $$$$$$$$ would hold $$$$ frequencies; at most $$$ are stored.");
-      MSGCHR(kDof[static_cast<std::size_t>(k % 6)]);
-      MSGINT(NFRQ + kept);
-      MSGINT(kRigidMaxFrequencies);
-      MSGPUT("The equation solver is terminated");
-      MSGUSE(2);
-      return false;
-    }
-  }
-  for (int b = 0; b < nb; ++b) {
-    const ScopedDirectory kept;
-    if (nb > 1) {
-      int st = 0;
-      GETBDS(s.bodies[static_cast<std::size_t>(b)].name, st);
-    }
-    for (int d = 0; d < 6; ++d) {
-      const int k = 6 * b + d;
-      const Row& r = s.motion[static_cast<std::size_t>(k)];
-      std::vector<std::pair<float, cf>> merged;
-      for (int q = 0; q < NFRQ; ++q)
-        merged.emplace_back(solved[static_cast<std::size_t>(q)],
-                            results[static_cast<std::size_t>(q)][static_cast<std::size_t>(k)]);
-      for (int t = 0; t < r.n; ++t)
-        if (flags[static_cast<std::size_t>(k)][static_cast<std::size_t>(t)] == 0)
-          merged.emplace_back(r.frq[static_cast<std::size_t>(t)],
-                              cf(r.re[static_cast<std::size_t>(t)], r.im[static_cast<std::size_t>(t)]));
-      std::stable_sort(merged.begin(), merged.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
-      std::vector<float> fr, re, im;
-      for (const auto& [w, v] : merged) {
-        fr.push_back(w);
-        re.push_back(v.real());
-        im.push_back(v.imag());
-      }
-      int cnt = static_cast<int>(fr.size()), st = 0;
-      PUTTRD(kDof[static_cast<std::size_t>(d)], dir, kFroude, cnt, fr, re, im, st);
-    }
-  }
+  if (!MergedFit(s, NFRQ, flags)) return false;
+  StoreMerged(s, dir, NFRQ, flags, results, solved);
   return true;
 }
 

@@ -180,26 +180,10 @@ void Update(int& STATUS) {
   }
 }
 
-void Accept(int& STATUS) {
-  int32_t unit = 0;
-  settings::kFilDbsUnit.get(unit);
-  Chars<30> format;
-  Chars<72> prefix, name;
-  int st = 0;
-  XSGALT("Format", format.span(), st);
-  if (st == 0) XSGTXT("Prefix", prefix.span(), st);
-  if (st == 0) XSGTXT("Name", name.span(), st);
-  if (st != 0) {
-    STATUS = 1;
-    return;
-  }
-  // The first body's data set must have its directory free before anything
-  // is read or written.
-  if (DirectoryInUse(unit, SupCount() + 1)) {
-    RefuseDirectoryInUse(SupCount() + 1, false, STATUS);
-    return;
-  }
-  const std::string_view f = format.view();
+// The source opened: WAMIT files through a scratch results file, the
+// others as they are; st as the opening leaves it.
+void OpenSource(std::string_view format, const Chars<72>& prefix, const Chars<72>& name, int& st) {
+  const std::string_view f = format;
   std::string kind = f.starts_with("VKT") ? "VKT" : f.starts_with("VKB") ? "VKB" : f.starts_with("VKU") ? "VKU" : "MIT";
   int ifile = 0;
   if (kind == "MIT") {
@@ -212,15 +196,12 @@ void Accept(int& STATUS) {
   } else {
     OPNRES(prefix.view(), name.view(), kind, ifile, st);
   }
-  if (st != 0) {
-    STATUS = 1;
-    return;
-  }
+}
 
-  // The bodies and their conditions.
-  std::vector<HydroBodyEntry> bodies;
+// The bodies of the source and their conditions (WBODCON), each with its
+// forward speed; false, refused, when there are more than one read takes.
+bool ReadBodies(std::vector<HydroBodyEntry>& bodies, std::vector<float>& buf, int& STATUS) {
   const int nbodcon = respstat::HydroRecordCount("WBODCON");
-  std::vector<float> buf;
   for (int r = 1; r <= nbodcon; ++r) {
     if (!ReadHydroRecord("WBODCON", {r}, buf) || buf.size() < 4) break;
     const int body = Nint(buf[2]);
@@ -229,7 +210,7 @@ void Accept(int& STATUS) {
       if (static_cast<int>(bodies.size()) >= kHydroMaxBodies) {
         Refuse3("The results file holds more bodies than one FILE READ can take.", "Maximum number of bodies is $$$",
                 kHydroMaxBodies, STATUS);
-        return;
+        return false;
       }
       bodies.push_back({body, {}, {}});
       it = bodies.end() - 1;
@@ -243,37 +224,45 @@ void Accept(int& STATUS) {
     if (static_cast<int>(it->conditions.size()) >= kHydroMaxConditions) {
       Refuse3("A body of the results file has more body conditions than one body can take.",
               "Maximum number of body conditions (forward speeds) is $$$", kHydroMaxConditions, STATUS);
-      return;
+      return false;
     }
     it->conditions.push_back(r);
     it->speeds.push_back(speed);
   }
+  return true;
+}
 
-  if (!bodies.empty()) {
-    int32_t multiple = 0;
-    HBGEIC("MULTIPLE BODY", multiple);
-    if (multiple >= 1) {
-      Refuse3("The KELMARIN data base may only contain one multiple body", "solution or one or several single bodies",
-              -1, STATUS);
-      return;
-    }
-    const int nsup = SupCount();
-    const int nnew = static_cast<int>(bodies.size());
-    // Every data set has its element of the per-data-set settings (ten of
-    // them): the bodies of the source must fit beside those stored.
-    if (nsup + nnew > kHydroMaxDataSets) {
-      Refuse3("Number of bodies or data sets stored in the same data base",
-              "is too large. Maximum number including common area is $$$", kHydroMaxDataSets, STATUS);
-      return;
-    }
-    if (nsup >= 2 && nnew >= 2) {
-      Refuse3("It is not allowed to store a multiple body solution",
-              "on the same data base as one or several single bodies", -1, STATUS);
-      return;
-    }
+// Whether the new bodies may join the data sets of the database; refused
+// when not.
+bool BodiesFit(const std::vector<HydroBodyEntry>& bodies, int& STATUS) {
+  if (bodies.empty()) return true;
+  int32_t multiple = 0;
+  HBGEIC("MULTIPLE BODY", multiple);
+  if (multiple >= 1) {
+    Refuse3("The KELMARIN data base may only contain one multiple body", "solution or one or several single bodies", -1,
+            STATUS);
+    return false;
   }
+  const int nsup = SupCount();
+  const int nnew = static_cast<int>(bodies.size());
+  // Every data set has its element of the per-data-set settings (ten of
+  // them): the bodies of the source must fit beside those stored.
+  if (nsup + nnew > kHydroMaxDataSets) {
+    Refuse3("Number of bodies or data sets stored in the same data base",
+            "is too large. Maximum number including common area is $$$", kHydroMaxDataSets, STATUS);
+    return false;
+  }
+  if (nsup >= 2 && nnew >= 2) {
+    Refuse3("It is not allowed to store a multiple body solution",
+            "on the same data base as one or several single bodies", -1, STATUS);
+    return false;
+  }
+  return true;
+}
 
-  float g = 9.81f, rho = 1025.0f, depth = 0.0f;
+// Gravity, water density and depth of the source (WGLOBDEF), kept in the
+// settings; without them the settings' gravity and density.
+void GlobalConstants(std::vector<float>& buf, float& g, float& rho, float& depth) {
   if (ReadHydroRecord("WGLOBDEF", {1}, buf) && buf.size() >= 5) {
     g = buf[1];
     rho = buf[2];
@@ -284,88 +273,105 @@ void Accept(int& STATUS) {
     HBGERC("GRAVITY", g);
     HBGERC("WATER DENSITY", rho);
   }
-  if (bodies.size() > 1) HBCHIC("MULTIPLE BODY", 1);
+}
 
-  std::string lastName;
-  int lastDir = 0;
-  for (std::size_t b = 0; b < bodies.size(); ++b) {
-    const HydroBodyEntry& body = bodies[b];
-    Chars<16> bname;
-    Chars<72> btext;
-    std::int32_t nname = 0, nline = 0, ierr = 0;
-    GTXT73("TDBODNAM", std::array<std::int32_t, 1>{body.body}, 1, bname.span(), nname, 1, btext.span(), 72, nline,
-           ierr);
-    const int nsup = SupCount();
-    const int d = nsup + 1;
-    if (ierr != 0 || nname < 1 || bname.trimmed().empty()) {
-      Chars<4> n(std::to_string(nsup));
-      bname = "BODY" + std::string(n.view());
-      btext = "Body stored in data set " + std::string(n.view());
-    }
-    std::string upper(bname.view());
-    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    bname = upper;
-    MSGPUT(" ");
-    MSGPUT("Transferring data for body $$$$$$$$$$$$$$$$");
+// The name (upper case) and text of a body, BODY<n> and a text of its data
+// set when the source names none; the number of its data-set directory.
+int BodyName(const HydroBodyEntry& body, Chars<16>& bname, Chars<72>& btext) {
+  std::int32_t nname = 0, nline = 0, ierr = 0;
+  GTXT73("TDBODNAM", std::array<std::int32_t, 1>{body.body}, 1, bname.span(), nname, 1, btext.span(), 72, nline, ierr);
+  const int nsup = SupCount();
+  const int d = nsup + 1;
+  if (ierr != 0 || nname < 1 || bname.trimmed().empty()) {
+    Chars<4> n(std::to_string(nsup));
+    bname = "BODY" + std::string(n.view());
+    btext = "Body stored in data set " + std::string(n.view());
+  }
+  std::string upper(bname.view());
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  bname = upper;
+  return d;
+}
+
+// A body whose transfer failed: its directory goes again, the source is
+// closed and the command stops.
+void DropFailedBody(int unit, int d, const Chars<16>& bname, int& STATUS) {
+  int s1 = 0;
+  RSSELD(1, s1);
+  int du = unit, dd = d, e = 0;
+  QBDIRS(du, dd, 5, e);
+  RSSELD(d - 1, s1);
+  CLORES();
+  MSGPUT("The transfer of body $$$$$$$$$$$$$$$$ failed.");
+  MSGCHR(bname.view());
+  MSGPUT("The FILE READ command is terminated");
+  MSGUSE(2);
+  STATUS = 1;
+}
+
+// One body (the b-th, from 0) transferred into a data set of its own and
+// listed; its name and directory in lastName and lastDir. False when the
+// command stops.
+bool TransferBody(int unit, std::size_t b, const HydroBodyEntry& body, float g, float rho, float depth,
+                  std::string& lastName, int& lastDir, int& STATUS) {
+  Chars<16> bname;
+  Chars<72> btext;
+  const int d = BodyName(body, bname, btext);
+  MSGPUT(" ");
+  MSGPUT("Transferring data for body $$$$$$$$$$$$$$$$");
+  MSGCHR(bname.view());
+  MSGPUT(" ");
+  MSGUSE(0);
+  if (DirectoryInUse(unit, d)) {
+    RefuseDirectoryInUse(d, true, STATUS);
+    return false;
+  }
+  if (!MakeBodyDirectory(unit, d, bname.view())) {
+    MSGPUT("The directory of body $$$$$$$$$$$$$$$$ cannot be made.");
     MSGCHR(bname.view());
-    MSGPUT(" ");
-    MSGUSE(0);
-    if (DirectoryInUse(unit, d)) {
-      RefuseDirectoryInUse(d, true, STATUS);
-      return;
-    }
-    if (!MakeBodyDirectory(unit, d, bname.view())) {
-      MSGPUT("The directory of body $$$$$$$$$$$$$$$$ cannot be made.");
-      MSGCHR(bname.view());
-      MSGUSE(2);
-      CLORES();
-      STATUS = 1;
-      return;
-    }
-    int tst = 0;
-    TRABOD(bname.view(), btext.view(), body, g, rho, depth, tst);
-    if (tst == 0) {
-      TRAMAT(static_cast<int>(b) + 1, static_cast<int>(b) + 1, body.conditions.front(), body.conditions.front(), depth,
-             tst);
-    }
-    if (tst != 0) {
-      // The body's directory goes again; the command stops here, as the
-      // source is closed.
-      int s1 = 0;
-      RSSELD(1, s1);
-      int du = unit, dd = d, e = 0;
-      QBDIRS(du, dd, 5, e);
-      RSSELD(d - 1, s1);
-      CLORES();
-      MSGPUT("The transfer of body $$$$$$$$$$$$$$$$ failed.");
-      MSGCHR(bname.view());
-      MSGPUT("The FILE READ command is terminated");
-      MSGUSE(2);
-      STATUS = 1;
-      return;
-    }
-    int s1 = 0;
-    RSSELD(1, s1);
-    LSTSUP(bname.view(), -1, -1, btext.view(), -1, d, Today(), 0, s1);
-    MSGPUT("Transfer of body data completed");
-    MSGPUT(" ");
-    MSGUSE(0);
-    lastName = std::string(bname.view());
-    lastDir = d;
+    MSGUSE(2);
+    CLORES();
+    STATUS = 1;
+    return false;
   }
+  int tst = 0;
+  TRABOD(bname.view(), btext.view(), body, g, rho, depth, tst);
+  if (tst == 0) {
+    TRAMAT(static_cast<int>(b) + 1, static_cast<int>(b) + 1, body.conditions.front(), body.conditions.front(), depth,
+           tst);
+  }
+  if (tst != 0) {
+    DropFailedBody(unit, d, bname, STATUS);
+    return false;
+  }
+  int s1 = 0;
+  RSSELD(1, s1);
+  LSTSUP(bname.view(), -1, -1, btext.view(), -1, d, Today(), 0, s1);
+  MSGPUT("Transfer of body data completed");
+  MSGPUT(" ");
+  MSGUSE(0);
+  lastName = std::string(bname.view());
+  lastDir = d;
+  return true;
+}
 
-  if (bodies.size() >= 2) {
-    MSGPUT("Transferring matrices for coupled bodies");
-    MSGPUT(" ");
-    MSGUSE(0);
-    for (std::size_t i = 0; i < bodies.size(); ++i)
-      for (std::size_t j = 0; j < bodies.size(); ++j) {
-        if (i == j) continue;
-        int tst = 0;
-        TRAMAT(static_cast<int>(i) + 1, static_cast<int>(j) + 1, bodies[i].conditions.front(),
-               bodies[j].conditions.front(), depth, tst);
-      }
-  }
+// The coupling matrices of every pair of different bodies.
+void CoupledMatrices(const std::vector<HydroBodyEntry>& bodies, float depth) {
+  MSGPUT("Transferring matrices for coupled bodies");
+  MSGPUT(" ");
+  MSGUSE(0);
+  for (std::size_t i = 0; i < bodies.size(); ++i)
+    for (std::size_t j = 0; j < bodies.size(); ++j) {
+      if (i == j) continue;
+      int tst = 0;
+      TRAMAT(static_cast<int>(i) + 1, static_cast<int>(j) + 1, bodies[i].conditions.front(),
+             bodies[j].conditions.front(), depth, tst);
+    }
+}
+
+// The end of a read: the body read last made current, the scatter diagrams
+// transferred, the source closed.
+void FinishRead(const std::string& lastName, int lastDir) {
   if (lastDir > 0) {
     int s1 = 0;
     RSSELD(lastDir, s1);
@@ -389,6 +395,50 @@ void Accept(int& STATUS) {
     int s1 = 0;
     RSSELD(lastDir, s1);
   }
+}
+
+void Accept(int& STATUS) {
+  int32_t unit = 0;
+  settings::kFilDbsUnit.get(unit);
+  Chars<30> format;
+  Chars<72> prefix, name;
+  int st = 0;
+  XSGALT("Format", format.span(), st);
+  if (st == 0) XSGTXT("Prefix", prefix.span(), st);
+  if (st == 0) XSGTXT("Name", name.span(), st);
+  if (st != 0) {
+    STATUS = 1;
+    return;
+  }
+  // The first body's data set must have its directory free before anything
+  // is read or written.
+  if (DirectoryInUse(unit, SupCount() + 1)) {
+    RefuseDirectoryInUse(SupCount() + 1, false, STATUS);
+    return;
+  }
+  OpenSource(format.view(), prefix, name, st);
+  if (st != 0) {
+    STATUS = 1;
+    return;
+  }
+
+  // The bodies and their conditions.
+  std::vector<HydroBodyEntry> bodies;
+  std::vector<float> buf;
+  if (!ReadBodies(bodies, buf, STATUS) || !BodiesFit(bodies, STATUS)) return;
+
+  float g = 9.81f, rho = 1025.0f, depth = 0.0f;
+  GlobalConstants(buf, g, rho, depth);
+  if (bodies.size() > 1) HBCHIC("MULTIPLE BODY", 1);
+
+  std::string lastName;
+  int lastDir = 0;
+  for (std::size_t b = 0; b < bodies.size(); ++b) {
+    if (!TransferBody(unit, b, bodies[b], g, rho, depth, lastName, lastDir, STATUS)) return;
+  }
+
+  if (bodies.size() >= 2) CoupledMatrices(bodies, depth);
+  FinishRead(lastName, lastDir);
 }
 
 }  // namespace

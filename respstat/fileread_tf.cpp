@@ -202,17 +202,13 @@ std::string GRSNAM(int T, int K, int N, int S) {
   return out + "Element_" + Num(N) + "_StrPt_" + Num(S);
 }
 
-void TRABOD(std::string_view NAME, std::string_view TEXT, const HydroBodyEntry& BODY, float G, float RHO, float DEPTH,
-            int& STATUS) {
-  STATUS = 0;
-  const int d = respstat::CurrentDir();
-  std::vector<float> buf;
+namespace {
 
-  // Body data.
-  static constexpr std::array<const char*, 31> kParNames{
-      "BODY NUM", "CLENG", "BMASS", "WSAREA", "WPAREA", "VOL", "XCG", "YCG", "ZCG", "XCB", "YCB",
-      "ZCB",      "XRB",   "YRB",   "ZRB",    "T11",    "T21", "T31", "T41", "T12", "T22", "T32",
-      "T42",      "T13",   "T23",   "T33",    "T43",    "T14", "T24", "T34", "T44"};
+float Degrees(float rad) { return rad * 45.0f / 0.7853982f; }
+
+// The body data of the first condition (WBODY), after the body number and
+// a characteristic length of 1.
+std::array<float, 31> BodyParameters(const HydroBodyEntry& BODY, std::vector<float>& buf) {
   std::array<float, 31> par{};
   par[0] = static_cast<float>(BODY.body);
   par[1] = 1.0f;
@@ -220,80 +216,66 @@ void TRABOD(std::string_view NAME, std::string_view TEXT, const HydroBodyEntry& 
   if (ReadHydroRecord("WBODY", {first}, buf)) {
     for (std::size_t k = 2; k <= 31; ++k) par[k - 1] = k < buf.size() ? buf[k] : 0.0f;
   }
-  const float cleng = par[1];
-  int ierr = 0;
-  HBPURA("CHAR LENGTH", 1, std::array<float, 1>{cleng}, d, ierr);
-  const int nc = static_cast<int>(BODY.conditions.size());
-  const int32_t fws = (nc == 1 && BODY.speeds.front() == 0.0f) ? -1 : nc;
-  HBPUIA("FORWARD SPEED", 1, std::array<int32_t, 1>{fws}, d, ierr);
+  return par;
+}
 
-  // The BOD record.
-  {
-    const auto f = respstat::Fields("TRABOD:BOD", {"BOD.NAM", "BOD.TXT", "BOD.DAT", "BOD.TEX", "BOD.PNM", "BOD.PAR"});
-    if (!f.empty()) {
-      const int rec = respstat::NewRecord(f[0]);
-      if (rec >= 0) {
-        Chars<16> key(NAME);
-        Chars<72> text(TEXT);
-        int len = 16;
-        QBFC1(JPUT, f[0].tab, rec, f[0].fld, key.span(), len);
-        len = 72;
-        QBFC1(JPUT, f[1].tab, rec, f[1].fld, text.span(), len);
-        auto lines = [&](std::string_view type, int maxlin, int keep, const respstat::Fld& fld) {
-          std::vector<char> t(static_cast<std::size_t>(maxlin) * 72, ' ');
-          Chars<72> nm;
-          std::int32_t nname = 0, nline = 0, e = 0;
-          GTXT73(type, std::array<std::int32_t, 1>{1}, 1, nm.span(), nname, maxlin, t, 72, nline, e);
-          if (e != 0 || nline <= 0) return;
-          int nv = std::min<int>(nline, keep), nch = 72;
-          QBFCA1(JPUT, fld.tab, rec, fld.fld, std::span<char>(t.data(), static_cast<std::size_t>(72 * nv)), nv, nv, nch,
-                 72);
-        };
-        lines("DATE", 4, 4, f[2]);
-        lines("TEXT", 15, 4, f[3]);
-        std::string names;
-        for (const char* n : kParNames) names += Padded(n, 72);
-        int nv = 31, nch = 72;
-        QBFCA1(JPUT, f[4].tab, rec, f[4].fld, std::span<char>(names.data(), names.size()), 31, nv, nch, 72);
-        int np = 31, npv = 31;
-        QBFRA1(JPUT, f[5].tab, rec, f[5].fld, par, np, npv);
-      }
-    }
-  }
+// The BOD record of the body: its name, text, the results file's date and
+// text lines, and the body data with their names.
+void StoreBodyRecord(std::string_view NAME, std::string_view TEXT, std::array<float, 31>& par) {
+  static constexpr std::array<const char*, 31> kParNames{
+      "BODY NUM", "CLENG", "BMASS", "WSAREA", "WPAREA", "VOL", "XCG", "YCG", "ZCG", "XCB", "YCB",
+      "ZCB",      "XRB",   "YRB",   "ZRB",    "T11",    "T21", "T31", "T41", "T12", "T22", "T32",
+      "T42",      "T13",   "T23",   "T33",    "T43",    "T14", "T24", "T34", "T44"};
+  const auto f = respstat::Fields("TRABOD:BOD", {"BOD.NAM", "BOD.TXT", "BOD.DAT", "BOD.TEX", "BOD.PNM", "BOD.PAR"});
+  if (f.empty()) return;
+  const int rec = respstat::NewRecord(f[0]);
+  if (rec < 0) return;
+  Chars<16> key(NAME);
+  Chars<72> text(TEXT);
+  int len = 16;
+  QBFC1(JPUT, f[0].tab, rec, f[0].fld, key.span(), len);
+  len = 72;
+  QBFC1(JPUT, f[1].tab, rec, f[1].fld, text.span(), len);
+  auto lines = [&](std::string_view type, int maxlin, int keep, const respstat::Fld& fld) {
+    std::vector<char> t(static_cast<std::size_t>(maxlin) * 72, ' ');
+    Chars<72> nm;
+    std::int32_t nname = 0, nline = 0, e = 0;
+    GTXT73(type, std::array<std::int32_t, 1>{1}, 1, nm.span(), nname, maxlin, t, 72, nline, e);
+    if (e != 0 || nline <= 0) return;
+    int nv = std::min<int>(nline, keep), nch = 72;
+    QBFCA1(JPUT, fld.tab, rec, fld.fld, std::span<char>(t.data(), static_cast<std::size_t>(72 * nv)), nv, nv, nch, 72);
+  };
+  lines("DATE", 4, 4, f[2]);
+  lines("TEXT", 15, 4, f[3]);
+  std::string names;
+  for (const char* n : kParNames) names += Padded(n, 72);
+  int nv = 31, nch = 72;
+  QBFCA1(JPUT, f[4].tab, rec, f[4].fld, std::span<char>(names.data(), names.size()), 31, nv, nch, 72);
+  int np = 31, npv = 31;
+  QBFRA1(JPUT, f[5].tab, rec, f[5].fld, par, np, npv);
+}
 
-  // Wave directions.
-  int hst = 0;
-  const std::vector<Heading> heads = Headings(hst);
-  if (hst != 0) {
-    MSGPUT("The results file holds more than $$$ wave headings.");
-    MSGINT(kHydroMaxHeadings);
-    MSGPUT("Body $$$$$$$$$$$$$$$$ is not transferred.");
-    MSGCHR(NAME);
-    MSGUSE(2);
-    STATUS = hst;
-    return;
-  }
-  auto degrees = [](float rad) { return rad * 45.0f / 0.7853982f; };
+// One wave direction (degrees) for each heading, without spreading.
+void StoreWaveDirections(const std::vector<Heading>& heads) {
   for (const Heading& h : heads) {
     Chars<72> text;
     Chars<8> sta("NONE");
     float prb = 0.0f;
     int st = 0;
-    ACCFWD("PUT", degrees(h.value), text.span(), prb, sta.span(), st);
+    ACCFWD("PUT", Degrees(h.value), text.span(), prb, sta.span(), st);
   }
+}
 
-  float lower = 1.0e8f, upper = 0.0f;
-  const int bodyNo = BODY.body;
-
-  // The families, in their processing order.
-  std::vector<Family> families;
+// The families of the body's own records: sectional forces, excitation
+// forces, rigid motions and the two mean drift forces.
+void AddBodyFamilies(int bodyNo, std::vector<Family>& families) {
   // 1 sectional forces
   families.push_back(
       {"W1SFORCE", "SECTIONAL-FORCE", 6, 4, 5,
        [](int cond, int s, int ref, std::vector<float>& b) {
          return ReadHydroRecord("W1SFORCE", {cond, s, ref}, b);
        },
-       [&](int, int s, int, std::vector<Named>& names) {
+       [bodyNo](int, int s, int, std::vector<Named>& names) {
          std::vector<float> b;
          if (!ReadHydroRecord("WSECTION", {bodyNo, s}, b)) return false;
          names.clear();
@@ -340,12 +322,16 @@ void TRABOD(std::string_view NAME, std::string_view TEXT, const HydroBodyEntry& 
                       fixedNames(std::vector<std::string>{"DRIFT1", "DRIFT2", "DRIFT3", "DRIFT4", "DRIFT5", "DRIFT6"},
                                  kDriftDescr, kForceUnits),
                       false});
-  std::array<float, 3> point{};
+}
+
+// The families of points and panels: fluid kinematics (the point's
+// coordinates kept in point), general responses and panel pressures.
+void AddPointFamilies(std::array<float, 3>& point, std::vector<Family>& families) {
   families.push_back({"WFLUIDKN", "SEA-SURFACE-ELEV", 4, 3, 4,
                       [](int, int p, int ref, std::vector<float>& b) {
                         return ReadHydroRecord("WFLUIDKN", {ref, p}, b);
                       },
-                      [&](int, int p, int, std::vector<Named>& names) {
+                      [&point](int, int p, int, std::vector<Named>& names) {
                         std::vector<float> b;
                         if (!ReadHydroRecord("WFKPOINT", {p}, b) || b.size() < 5) return false;
                         point = {b[2], b[3], b[4]};
@@ -386,62 +372,135 @@ void TRABOD(std::string_view NAME, std::string_view TEXT, const HydroBodyEntry& 
          return true;
        },
        true});
+}
 
-  for (const Family& fam : families) {
-    bool present = respstat::HydroRecordCount(fam.record) > 0;
-    if (fam.record == "W1SFORCE") present = respstat::HydroRecordCount("WSECTION") > 0;
-    if (fam.record == "WGRESPON") present = true;
-    if (fam.record == "W1PANPRE") present = present || respstat::HydroRecordCount("WPANPRE") > 0;
-    if (!present) continue;
-    for (std::size_t j = 0; j < BODY.conditions.size(); ++j) {
-      const int cond = BODY.conditions[j];
-      const float froude = BODY.speeds[j] / std::sqrt(G * cleng);
-      for (const Heading& h : heads) {
-        if (h.refs.empty()) continue;
-        const float dir = degrees(h.value);
-        // Item numbers take at most three digits in the names.
-        for (int item = 1; item <= 999; ++item) {
-          std::vector<Named> names;
-          if (fam.hasItems) {
-            if (!fam.item(cond, item, h.refs.front().first, names)) break;
-          } else {
-            fam.item(cond, 0, 0, names);
-          }
-          std::vector<Curve> curves(static_cast<std::size_t>(fam.components));
-          int cpx = 0;
-          for (const auto& [ref, w] : h.refs) {
-            if (!fam.read(cond, item, ref, buf)) continue;
-            lower = std::min(lower, w);
-            upper = std::max(upper, w);
-            cpx = fam.flagWord > 0 && static_cast<std::size_t>(fam.flagWord) < buf.size()
-                      ? Nint(buf[static_cast<std::size_t>(fam.flagWord)])
-                      : 0;
-            for (int c = 0; c < fam.components; ++c) {
-              const std::size_t wr = static_cast<std::size_t>(cpx == 0 ? fam.firstWord + c : fam.firstWord + 2 * c);
-              Curve& cv = curves[static_cast<std::size_t>(c)];
-              cv.frq.push_back(w);
-              cv.re.push_back(wr < buf.size() ? buf[wr] : 0.0f);
-              cv.im.push_back(cpx != 0 && wr + 1 < buf.size() ? buf[wr + 1] : 0.0f);
-            }
-          }
-          if (!curves.front().frq.empty()) {
-            for (int c = 0; c < fam.components && static_cast<std::size_t>(c) < names.size(); ++c) {
-              const Named& n = names[static_cast<std::size_t>(c)];
-              Store(n.name, fam.type, n.descr, n.unit, cpx, DEPTH, dir, froude, curves[static_cast<std::size_t>(c)]);
-            }
-            if (fam.record == "WFLUIDKN" && point[2] >= 0.0f) {
-              Curve e = curves.front();
-              for (float& v : e.re) v /= RHO * G;
-              for (float& v : e.im) v /= RHO * G;
-              Store("ELEV" + Num(item), "SEA-SURFACE-ELEV",
-                    Padded("Sea surface elevation in point ", 31) + "FKPT" + Num(item), "Elevation", cpx, DEPTH, dir,
-                    froude, e);
-            }
-          }
-          if (!fam.hasItems) break;
+// Whether the results file holds records of the family.
+bool FamilyPresent(const Family& fam) {
+  bool present = respstat::HydroRecordCount(fam.record) > 0;
+  if (fam.record == "W1SFORCE") present = respstat::HydroRecordCount("WSECTION") > 0;
+  if (fam.record == "WGRESPON") present = true;
+  if (fam.record == "W1PANPRE") present = present || respstat::HydroRecordCount("WPANPRE") > 0;
+  return present;
+}
+
+// The curves of every component of one item at one heading, frequency by
+// frequency, widening the frequency range met; the complex flag of the last
+// record read.
+int ReadCurves(const Family& fam, int cond, int item, const Heading& h, std::vector<float>& buf, float& lower,
+               float& upper, std::vector<Curve>& curves) {
+  int cpx = 0;
+  for (const auto& [ref, w] : h.refs) {
+    if (!fam.read(cond, item, ref, buf)) continue;
+    lower = std::min(lower, w);
+    upper = std::max(upper, w);
+    cpx = fam.flagWord > 0 && static_cast<std::size_t>(fam.flagWord) < buf.size()
+              ? Nint(buf[static_cast<std::size_t>(fam.flagWord)])
+              : 0;
+    for (int c = 0; c < fam.components; ++c) {
+      const std::size_t wr = static_cast<std::size_t>(cpx == 0 ? fam.firstWord + c : fam.firstWord + 2 * c);
+      Curve& cv = curves[static_cast<std::size_t>(c)];
+      cv.frq.push_back(w);
+      cv.re.push_back(wr < buf.size() ? buf[wr] : 0.0f);
+      cv.im.push_back(cpx != 0 && wr + 1 < buf.size() ? buf[wr + 1] : 0.0f);
+    }
+  }
+  return cpx;
+}
+
+// The fixed settings of one body's transfer: the results file's constants
+// and the condition and heading stored with each curve.
+struct TransferAt {
+  float G, RHO, DEPTH;
+  float froude, dir;
+};
+
+// The transfer functions of one item's components; fluid kinematics above
+// the sea bottom add the sea surface elevation from the pressure.
+void StoreCurves(const Family& fam, const TransferAt& at, int item, const std::vector<Named>& names,
+                 const std::array<float, 3>& point, int cpx, const std::vector<Curve>& curves) {
+  for (int c = 0; c < fam.components && static_cast<std::size_t>(c) < names.size(); ++c) {
+    const Named& n = names[static_cast<std::size_t>(c)];
+    Store(n.name, fam.type, n.descr, n.unit, cpx, at.DEPTH, at.dir, at.froude, curves[static_cast<std::size_t>(c)]);
+  }
+  if (fam.record == "WFLUIDKN" && point[2] >= 0.0f) {
+    Curve e = curves.front();
+    for (float& v : e.re) v /= at.RHO * at.G;
+    for (float& v : e.im) v /= at.RHO * at.G;
+    Store("ELEV" + Num(item), "SEA-SURFACE-ELEV", Padded("Sea surface elevation in point ", 31) + "FKPT" + Num(item),
+          "Elevation", cpx, at.DEPTH, at.dir, at.froude, e);
+  }
+}
+
+// The transfer functions of one family at every condition and heading of
+// the body, item by item.
+void TransferFamily(const Family& fam, const HydroBodyEntry& BODY, const std::vector<Heading>& heads, float G,
+                    float RHO, float DEPTH, float cleng, const std::array<float, 3>& point, std::vector<float>& buf,
+                    float& lower, float& upper) {
+  for (std::size_t j = 0; j < BODY.conditions.size(); ++j) {
+    const int cond = BODY.conditions[j];
+    const float froude = BODY.speeds[j] / std::sqrt(G * cleng);
+    for (const Heading& h : heads) {
+      if (h.refs.empty()) continue;
+      const TransferAt at{G, RHO, DEPTH, froude, Degrees(h.value)};
+      // Item numbers take at most three digits in the names.
+      for (int item = 1; item <= 999; ++item) {
+        std::vector<Named> names;
+        if (fam.hasItems) {
+          if (!fam.item(cond, item, h.refs.front().first, names)) break;
+        } else {
+          fam.item(cond, 0, 0, names);
         }
+        std::vector<Curve> curves(static_cast<std::size_t>(fam.components));
+        const int cpx = ReadCurves(fam, cond, item, h, buf, lower, upper, curves);
+        if (!curves.front().frq.empty()) StoreCurves(fam, at, item, names, point, cpx, curves);
+        if (!fam.hasItems) break;
       }
     }
+  }
+}
+
+}  // namespace
+
+void TRABOD(std::string_view NAME, std::string_view TEXT, const HydroBodyEntry& BODY, float G, float RHO, float DEPTH,
+            int& STATUS) {
+  STATUS = 0;
+  const int d = respstat::CurrentDir();
+  std::vector<float> buf;
+
+  // Body data.
+  std::array<float, 31> par = BodyParameters(BODY, buf);
+  const float cleng = par[1];
+  int ierr = 0;
+  HBPURA("CHAR LENGTH", 1, std::array<float, 1>{cleng}, d, ierr);
+  const int nc = static_cast<int>(BODY.conditions.size());
+  const int32_t fws = (nc == 1 && BODY.speeds.front() == 0.0f) ? -1 : nc;
+  HBPUIA("FORWARD SPEED", 1, std::array<int32_t, 1>{fws}, d, ierr);
+  StoreBodyRecord(NAME, TEXT, par);
+
+  // Wave directions.
+  int hst = 0;
+  const std::vector<Heading> heads = Headings(hst);
+  if (hst != 0) {
+    MSGPUT("The results file holds more than $$$ wave headings.");
+    MSGINT(kHydroMaxHeadings);
+    MSGPUT("Body $$$$$$$$$$$$$$$$ is not transferred.");
+    MSGCHR(NAME);
+    MSGUSE(2);
+    STATUS = hst;
+    return;
+  }
+  StoreWaveDirections(heads);
+
+  float lower = 1.0e8f, upper = 0.0f;
+
+  // The families, in their processing order.
+  std::vector<Family> families;
+  std::array<float, 3> point{};
+  AddBodyFamilies(BODY.body, families);
+  AddPointFamilies(point, families);
+  for (const Family& fam : families) {
+    if (!FamilyPresent(fam)) continue;
+    TransferFamily(fam, BODY, heads, G, RHO, DEPTH, cleng, point, buf, lower, upper);
   }
 
   for (std::size_t j = 0; j < BODY.conditions.size(); ++j) {

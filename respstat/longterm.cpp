@@ -110,31 +110,83 @@ std::string TextLine(std::string_view first, std::string_view name, bool shortCr
   return l;
 }
 
-// Shared by CALLTR (FIT) and CALLTN.
-void LongTerm(bool FIT, std::string_view NAME, int NDIR, int ISLAM, int ISPRED, float RHO, float G, float L, float VTHR,
-              std::span<const float> DIRS, std::span<const float> SLAMC, std::span<const float> ZREL, int& IERR) {
-  IERR = 0;
-  const int nrsp = FIT ? 10 : 200;
-  const LongTermEnvironment& env = KvLongTermEnvironment();
-  // Every computation starts from empty tables.
-  LtSeaStateTables& tab = KvLongTermSeaStates();
-  tab.Clear();
-  KvForgetSeaStateProbabilities();
+// One long-term computation (CALLTR with a fit, CALLTN without): its inputs
+// and the tables it fills direction by direction, with the steps that fill
+// them. A step that returns false has met an error (IERR -1).
+class LongTermRun {
+ public:
+  LongTermRun(bool fit, std::string_view name, int ndirs, int islam, int ispred, float rho, float g, float l,
+              float vthr, std::span<const float> dirs, std::span<const float> slamc, std::span<const float> zrel)
+      : FIT(fit),
+        NAME(name),
+        NDIR(ndirs),
+        ISLAM(islam),
+        ISPRED(ispred),
+        RHO(rho),
+        G(g),
+        L(l),
+        VTHR(vthr),
+        DIRS(dirs),
+        SLAMC(slamc),
+        ZREL(zrel),
+        nrsp(fit ? 10 : 200),
+        env(KvLongTermEnvironment()),
+        tab(KvLongTermSeaStates()) {}
+
+  void Run(int& IERR);
+
+ private:
+  bool ReadLevels();
+  bool ReadVariables(int& IERR);
+  void Allocate();
+  bool SpectrumStatistics(float V);
+  void ProbabilityWindow(float& qmin, float& qmax) const;
+  void AnnounceDirection(const LtDirection& d, float theta, float V);
+  bool AccumulateCells(int k, const LtDirection& d, int iswstd, float theta, std::vector<double>& cellq,
+                       std::array<float, 3>& parstd, double& s);
+  bool Distribution(int k, float V);
+  bool StoreTexts();
+  bool StoreFitted(float vStored, const std::array<float, kMaxLevels>& levp, const std::array<float, kMaxLevels>& logq,
+                   float xmax);
+  int ReturnPeriods(std::array<float, kMaxReturnPeriods>& rp) const;
+  bool StoreTabulated(float vStored, const std::array<float, kMaxLevels>& levp, float xmax);
+
+  const bool FIT;
+  const std::string_view NAME;
+  const int NDIR, ISLAM, ISPRED;
+  const float RHO, G, L, VTHR;
+  const std::span<const float> DIRS, SLAMC, ZREL;
+  const int nrsp;
+  const LongTermEnvironment& env;
+  LtSeaStateTables& tab;
   std::array<int32_t, kMaxLevels> lev{};
+  int nlev = 0;
+  bool slam = false;
+  Variable rm, rv;
+  float scale = 0.0f;
+  int ndir = 0;
+  std::vector<float> rsplev, levsav, T, P, par, xout;
+  std::vector<double> qlong, qk;
+  std::vector<int> nit, iswltd;
+  std::string lines;
+};
+
+// The probability levels (L_T_PROBABILITY), cut at the first one below 1
+// and, without a fit, at the levels a row holds.
+bool LongTermRun::ReadLevels() {
   {
     int n = 0, ierr = 0;
     HBGEIA("L_T_PROBABILITY", kMaxLevels, 1, n, lev, ierr);
     if (ierr < 0) {
       MSGPUT("The probability levels (L_T_PROBABILITY) cannot be read");
       MSGUSE(2);
-      IERR = -1;
-      return;
+      return false;
     }
-    int nlev = 0;
-    while (nlev < std::min(n, kMaxLevels) && lev[U(nlev)] >= 1) ++nlev;
-    std::fill(lev.begin() + nlev, lev.end(), 0);
+    int kept = 0;
+    while (kept < std::min(n, kMaxLevels) && lev[U(kept)] >= 1) ++kept;
+    std::fill(lev.begin() + kept, lev.end(), 0);
   }
-  int nlev = 0;
+  nlev = 0;
   while (nlev < kMaxLevels && lev[U(nlev)] >= 1) ++nlev;
   if (!FIT && nlev > kLtRowLevels) {
     MSGPUT("Only the first $ probability levels are used without a Weibull fit");
@@ -142,181 +194,321 @@ void LongTerm(bool FIT, std::string_view NAME, int NDIR, int ISLAM, int ISPRED, 
     MSGUSE(1);
     nlev = kLtRowLevels;
   }
-  const bool slam = ISLAM >= 1;
-  Variable rm, rv;
+  return true;
+}
+
+// The transfer functions of the response (and of the relative velocity for
+// slamming); false, with IERR as the caller returns it, when there is
+// nothing to compute.
+bool LongTermRun::ReadVariables(int& IERR) {
+  slam = ISLAM >= 1;
   rm.name = slam ? "SLAM__RM" : std::string(PaddedTrim(NAME));
   rv.name = "SLAM__RV";
   if (!rm.Read(RHO, G, L) || (slam && !rv.Read(RHO, G, L))) {
     IERR = -1;
-    return;
+    return false;
   }
   if (rm.Drift()) {
     MSGPUT("Cannot create long term response for drift forces");
     MSGUSE(0);
+    return false;
+  }
+  return true;
+}
+
+void LongTermRun::Allocate() {
+  rsplev.assign(U(nrsp), 0.0f);
+  levsav.assign(U(nrsp * (ndir + 1)), 0.0f);
+  T.assign(U(ndir + 1), 0.0f);
+  P.assign(U(ndir + 1), 0.0f);
+  par.assign(U(4 * (ndir + 1)), 0.0f);
+  xout.assign(U(10 * (ndir + 1)), 0.0f);
+  qlong.assign(U(nrsp), 0.0);
+  qk.assign(U(nrsp * (ndir + 1)), 0.0);
+  nit.assign(U(ndir + 1), 0);
+  iswltd.assign(U(ndir + 1), 0);
+}
+
+// First phase: the statistics of every spectrum pair at forward speed V.
+bool LongTermRun::SpectrumStatistics(float V) {
+  for (int k = 1; k <= ndir; ++k) {
+    const LtDirection& d = env.Dirs[U(k - 1)];
+    const float theta = DIRS[U(k - 1)];
+    if (!rm.Weights(theta, d.Spreading) || (slam && !rv.Weights(theta, d.Spreading))) return false;
+    for (int j = 1; j <= static_cast<int>(d.Pairs.size()); ++j) {
+      tab.SIG(j, k) = tab.TND(j, k) = 0.0f;
+      float r = 0.0f, tz = 0.0f;
+      if (!rm.Response(theta, V, d.Pairs[U(j - 1)], d.Spreading, r, tz)) return false;
+      tab.SIG(j, k) = rm.factor * r;
+      tab.TND(j, k) = tz * std::sqrt(G / L);
+      if (slam) {
+        if (!rv.Response(theta, V, d.Pairs[U(j - 1)], d.Spreading, r, tz)) return false;
+        tab.SIGV(j, k) = rv.factor * r;
+      }
+    }
+  }
+  return true;
+}
+
+// The exceedance probabilities between which the response levels are
+// searched: around the highest probability level.
+void LongTermRun::ProbabilityWindow(float& qmin, float& qmax) const {
+  qmax = 0.0f;
+  qmin = 0.0f;
+  if (nlev > 0) {
+    const float top = std::pow(10.0f, -static_cast<float>(lev[U(nlev - 1)]));
+    qmax = slam ? 100.0f * top : top;
+    if (qmax >= 1.0f) qmax = 0.1f;
+    qmin = slam ? qmax / 10.0f : qmax / 100.0f;
+  }
+}
+
+// The texts of the result and the message naming the direction computed.
+void LongTermRun::AnnounceDirection(const LtDirection& d, float theta, float V) {
+  const bool shortCrested = d.Spreading != "NONE";
+  lines =
+      std::string(Chars<72>(TextLine(slam ? "Long term slamming in: " : "Long term response for: ", NAME, shortCrested))
+                      .view()) +
+      std::string(Chars<72>("-Log(Q)").view()) + std::string(Chars<72>("Long term response").view());
+  if (ISPRED == 1) {
+    MSGPUT("Speed Reduction is inferred. Wave direction: $$$$F$$$");
+    MSGREA(theta);
+  } else {
+    MSGPUT("Forward speed $$$F$$$$ and wave direction $$$$F$$$");
+    MSGREA(V);
+    MSGREA(theta);
+  }
+  MSGUSE(0);
+}
+
+// The exceedance rates of the response levels summed over the sea states of
+// direction k, each weighted by its probability over its period; s is the
+// sum of the weights, parstd the short-term parameters of the last sea state.
+bool LongTermRun::AccumulateCells(int k, const LtDirection& d, int iswstd, float theta, std::vector<double>& cellq,
+                                  std::array<float, 3>& parstd, double& s) {
+  int st = 0;
+  for (int c = 1; c <= static_cast<int>(d.Cells.size()); ++c) {
+    const LtSeaStateCell& cell = d.Cells[U(c - 1)];
+    const float p = d.Kind == 1 ? PRSEAS(k, c, d.ISWSEA, L, d.HLIM, d.V, d.NCOMP, d.W, d.A, d.B, d.K, d.NH, d.HsMax,
+                                         d.D, d.EXPO, d.NT)
+                                : cell.Prob;
+    float period = 0.0f;
+    if (ISPRED == 1) {
+      float rs = 0.0f, tz = 0.0f;
+      SPDINT(theta, cell.Hs, std::span<const float>(rm.speeds.data(), U(rm.nfs)), rm.nfs, rm.name, rm.ntd, rm.dirs,
+             d.Pairs[U(cell.Pair - 1)], Chars<8>(d.Spreading).view(),
+             std::string_view(rm.sprType.data(), rm.sprType.size()), rm.w, rm.match, rm.opp, tz, rs, st);
+      if (st != 0) return false;
+      parstd = {rs * rm.factor * cell.Hs / L / 2.828427f, tz, 0.0f};
+      period = tz;
+    } else {
+      STDPAR(ISLAM, ISPRED, k, cell.Pair, iswstd, G, VTHR, cell.Hs, L, SLAMC, ZREL, period, parstd);
+    }
+    if (!(period > kEps)) continue;
+    bool dropped = false;
+    std::fill(cellq.begin(), cellq.end(), 0.0);
+    for (int i = 0; i < nrsp; ++i) {
+      const float q = CDFSTD(rsplev[U(i)], parstd, iswstd);
+      if (q < -4.0f) return false;
+      if (q < -1.0f) {
+        dropped = true;
+        break;
+      }
+      if (q < 0.0f) continue;
+      cellq[U(i)] = static_cast<double>(q) * static_cast<double>(p) / static_cast<double>(period);
+    }
+    if (dropped) continue;
+    for (int i = 0; i < nrsp; ++i) qlong[U(i)] += cellq[U(i)];
+    s += static_cast<double>(p) / static_cast<double>(period);
+  }
+  return true;
+}
+
+// Second phase: the long-term distribution of direction k, its response
+// levels widened until they reach the probability levels (five tries).
+bool LongTermRun::Distribution(int k, float V) {
+  const LtDirection& d = env.Dirs[U(k - 1)];
+  const float theta = DIRS[U(k - 1)];
+  const int iswstd = slam ? 2 : d.ISWSTD;
+  iswltd[U(k - 1)] = slam ? 2 : d.ISWLTD;
+  P[U(k - 1)] = d.DirProb;
+  float qmax = 0.0f, qmin = 0.0f;
+  ProbabilityWindow(qmin, qmax);
+  AnnounceDirection(d, theta, V);
+  // The sea states at their reduced speed need the spreading weights of
+  // this direction again (the first phase ends with the last one's).
+  if (ISPRED == 1 && !rm.Weights(theta, d.Spreading)) return false;
+  nit[U(k - 1)] = 1;
+  float gm = 1.0f;
+  T[U(k - 1)] = 0.0f;
+  double s = 0.0;
+  float xlimit = 0.0f;
+  while (true) {
+    std::fill(qlong.begin(), qlong.end(), 0.0);
+    std::fill(levsav.begin() + nrsp * (k - 1), levsav.begin() + nrsp * k, 0.0f);
+    std::fill(par.begin() + 4 * (k - 1), par.begin() + 4 * k, 0.0f);
+    int st = 0;
+    INIRSP(ISLAM, ISPRED, k, iswstd, nrsp, G, d.HsMax, L, gm, VTHR, SLAMC, rsplev, st);
+    if (st != 0) return false;
+    s = 0.0;
+    std::array<float, 3> parstd{};
+    std::vector<double> cellq(U(nrsp));
+    if (!AccumulateCells(k, d, iswstd, theta, cellq, parstd, s)) return false;
+    if (s <= kEps) break;
+    for (double& q : qlong) q /= s;
+    // Slamming: the pressure at the threshold velocity, the same for
+    // every cell.
+    xlimit = slam ? parstd[1] : 0.0f;
+    if (nit[U(k - 1)] >= 5 || nlev == 0) break;
+    int irep = 0;
+    CHCKPR(rsplev, qlong, nrsp, xlimit, iswltd[U(k - 1)], qmin, qmax, gm, irep, st);
+    if (st < 0) return false;
+    if (irep != -1) break;
+    ++nit[U(k - 1)];
+  }
+  if (s <= kEps) return true;
+  if (FIT) FITLTD(rsplev, qlong, nrsp, xlimit, iswltd[U(k - 1)], std::span<float, 4>(par.data() + 4 * (k - 1), 4));
+  T[U(k - 1)] = static_cast<float>(1.0 / s);
+  std::copy(rsplev.begin(), rsplev.end(), levsav.begin() + nrsp * (k - 1));
+  std::copy(qlong.begin(), qlong.end(), qk.begin() + nrsp * (k - 1));
+  return true;
+}
+
+// The type and texts of the result, stored once (first speed).
+bool LongTermRun::StoreTexts() {
+  const Chars<16> ltype(slam ? "SLAMMING" : "RESPONSE");
+  Chars<16> t(ltype);
+  Chars<216> text(lines);
+  int st = 0;
+  ACCLTC("PUT", NAME, t.span(), text.span(), 72, st);
+  return st == 0;
+}
+
+// The fitted distribution of each direction, and of all directions together
+// where the environment asks for it, at the probability levels.
+bool LongTermRun::StoreFitted(float vStored, const std::array<float, kMaxLevels>& levp,
+                              const std::array<float, kMaxLevels>& logq, float xmax) {
+  int nent = ndir;
+  std::array<float, 4> parall{};
+  float tall = 0.0f;
+  if (env.WholeSet == 1 && ndir >= 1) {
+    LTDCMB(par, T, P, ndir, xmax, nrsp, iswltd[U(ndir - 1)], parall, tall);
+    // No cycles in all directions together: no row for them at all,
+    // rather than one that repeats the last direction's values.
+    if (tall > kEps) {
+      T[U(ndir)] = tall;
+      iswltd[U(ndir)] = iswltd[U(ndir - 1)];
+      std::copy(parall.begin(), parall.end(), par.begin() + 4 * ndir);
+      nent = ndir + 1;
+    }
+  }
+  std::fill(xout.begin(), xout.end(), 0.0f);
+  GETRSP(par, T, nent, logq, nlev, 1, iswltd, scale, xout);
+  for (int k = 1; k <= ndir; ++k) {
+    const float* pk = par.data() + 4 * (k - 1);
+    const std::array<float, 9> p9{scale,       P[U(k - 1)],   static_cast<float>(nit[U(k - 1)]),
+                                  T[U(k - 1)], scale * pk[0], pk[1],
+                                  pk[2],       pk[3],         static_cast<float>(iswltd[U(k - 1)])};
+    int nq = nlev, st = 0;
+    PUTLTD(NAME, DIRS[U(k - 1)], vStored, nq, levp, std::span<const float>(xout.data() + 10 * (k - 1), 10), 9, p9, st);
+    if (st != 0) return false;
+  }
+  if (nent == ndir + 1) {
+    const std::array<float, 8> p8{scale, 0, 0, tall, scale * parall[0], parall[1], parall[2], parall[3]};
+    int nq = nlev, st = 0;
+    PUTLTD(NAME, 361.0f, vStored, nq, levp, std::span<const float>(xout.data() + 10 * ndir, 10), 8, p8, st);
+    if (st != 0) return false;
+  }
+  return true;
+}
+
+// The return periods (RETURN PERIOD) up to the first one not above 0, at
+// most as many as probability levels; their count.
+int LongTermRun::ReturnPeriods(std::array<float, kMaxReturnPeriods>& rp) const {
+  int nrp = 0;
+  int n = 0, ierr = 0;
+  HBGERA("RETURN PERIOD", kMaxReturnPeriods, 1, n, rp, ierr);
+  if (ierr < 0) n = 0;
+  while (nrp < std::min(n, kMaxReturnPeriods) && rp[U(nrp)] > 0.0f) ++nrp;
+  return std::min(nrp, nlev);
+}
+
+// Without a fit: the tabulated curve of each direction, at the probability
+// levels and the return periods, and of all directions together.
+bool LongTermRun::StoreTabulated(float vStored, const std::array<float, kMaxLevels>& levp, float xmax) {
+  std::array<float, kMaxReturnPeriods> rp{};
+  const int nrp = ReturnPeriods(rp);
+  std::array<float, kLtRowSlots> qjf{};
+  for (int i = 0; i < nlev; ++i) qjf[U(i)] = levp[U(i)];
+  for (int m = 0; m < nrp; ++m) qjf[U(kLtRowLevels + m)] = rp[U(m)];
+  std::vector<float> xk(U(nrsp * ndir)), yk(U(nrsp * ndir));
+  for (int k = 1; k <= ndir; ++k) {
+    std::array<float, kLtRowSlots> row{};
+    if (T[U(k - 1)] > kEps) {
+      // A direction without cycles has no curve: its responses are 0.
+      std::vector<float> y, r;
+      KvTabulatedCurve(std::span<const float>(levsav.data() + nrsp * (k - 1), U(nrsp)),
+                       std::span<const double>(qk.data() + nrsp * (k - 1), U(nrsp)), nrsp, scale, y, r);
+      std::vector<float> at(U(kLtRowLevels)), out(U(kLtRowLevels));
+      int ierr = 0;
+      for (int i = 0; i < nlev; ++i) at[U(i)] = levp[U(i)];
+      CURINT(y, r, static_cast<int>(y.size()), at, out, nlev, ierr);
+      for (int i = 0; i < nlev; ++i) row[U(i)] = out[U(i)];
+      for (int m = 0; m < nrp; ++m)
+        at[U(m)] = static_cast<float>(-std::log10(static_cast<double>(T[U(k - 1)]) / (rp[U(m)] * kLtSecondsPerYear)));
+      CURINT(y, r, static_cast<int>(y.size()), at, out, nrp, ierr);
+      for (int m = 0; m < nrp; ++m) row[U(kLtRowLevels + m)] = out[U(m)];
+    }
+    for (int i = 0; i < nrsp; ++i) {
+      const double q = qk[U(nrsp * (k - 1) + i)];
+      xk[U(nrsp * (k - 1) + i)] = scale * levsav[U(nrsp * (k - 1) + i)];
+      yk[U(nrsp * (k - 1) + i)] = q > 0.0 ? static_cast<float>(-std::log10(q)) : NAN;
+    }
+    const std::array<float, 9> p9{scale, P[U(k - 1)], static_cast<float>(nit[U(k - 1)]),   T[U(k - 1)], 0, 0,
+                                  0,     0,           static_cast<float>(iswltd[U(k - 1)])};
+    int nq = kLtRowSlots, st = 0;
+    PUTLTD(NAME, DIRS[U(k - 1)], vStored, nq, qjf, row, 9, p9, st);
+    if (st != 0) return false;
+  }
+  if (env.WholeSet == 1) {
+    float tall = 0.0f;
+    std::array<float, kLtRowSlots> row{};
+    LTDCMN(xk, yk, T, P, ndir, scale * xmax, nrsp, levp, rp, nlev, tall, row);
+    if (tall > kEps) {
+      const std::array<float, 8> p8{scale, 0, 0, tall, 0, 0, 0, 0};
+      int nq = kLtRowSlots, st = 0;
+      PUTLTD(NAME, 361.0f, vStored, nq, qjf, row, 8, p8, st);
+      if (st != 0) return false;
+    }
+  }
+  return true;
+}
+
+void LongTermRun::Run(int& IERR) {
+  IERR = 0;
+  // Every computation starts from empty tables.
+  tab.Clear();
+  KvForgetSeaStateProbabilities();
+  if (!ReadLevels()) {
+    IERR = -1;
     return;
   }
+  if (!ReadVariables(IERR)) return;
   const int itype = slam ? 0 : rm.itype;
-  const float scale = KvLongTermScale(itype, RHO, G, L);
-  const int ndir = std::min({NDIR, static_cast<int>(env.Dirs.size()), static_cast<int>(DIRS.size())});
+  scale = KvLongTermScale(itype, RHO, G, L);
+  ndir = std::min({NDIR, static_cast<int>(env.Dirs.size()), static_cast<int>(DIRS.size())});
   const int passes = ISPRED == 1 ? std::min(rm.nfs, 1) : rm.nfs;
-  std::vector<float> rsplev(U(nrsp)), levsav(U(nrsp * (ndir + 1))), T(U(ndir + 1)), P(U(ndir + 1)),
-      par(U(4 * (ndir + 1))), xout(U(10 * (ndir + 1)));
-  std::vector<double> qlong(U(nrsp)), qk(U(nrsp * (ndir + 1)));
-  std::vector<int> nit(U(ndir + 1)), iswltd(U(ndir + 1));
-  const Chars<16> ltype(slam ? "SLAMMING" : "RESPONSE");
-  std::string lines;
+  Allocate();
   for (int pass = 0; pass < passes; ++pass) {
     const float V = rm.speeds[U(pass)];
     const float vStored = ISPRED == 1 ? 0.0f : V;
-    // First phase: the statistics of every spectrum pair.
-    for (int k = 1; k <= ndir; ++k) {
-      const LtDirection& d = env.Dirs[U(k - 1)];
-      const float theta = DIRS[U(k - 1)];
-      if (!rm.Weights(theta, d.Spreading) || (slam && !rv.Weights(theta, d.Spreading))) {
-        IERR = -1;
-        return;
-      }
-      for (int j = 1; j <= static_cast<int>(d.Pairs.size()); ++j) {
-        tab.SIG(j, k) = tab.TND(j, k) = 0.0f;
-        float r = 0.0f, tz = 0.0f;
-        if (!rm.Response(theta, V, d.Pairs[U(j - 1)], d.Spreading, r, tz)) {
-          IERR = -1;
-          return;
-        }
-        tab.SIG(j, k) = rm.factor * r;
-        tab.TND(j, k) = tz * std::sqrt(G / L);
-        if (slam) {
-          if (!rv.Response(theta, V, d.Pairs[U(j - 1)], d.Spreading, r, tz)) {
-            IERR = -1;
-            return;
-          }
-          tab.SIGV(j, k) = rv.factor * r;
-        }
-      }
-    }
-    // Second phase: the long-term distribution of each direction.
-    for (int k = 1; k <= ndir; ++k) {
-      const LtDirection& d = env.Dirs[U(k - 1)];
-      const float theta = DIRS[U(k - 1)];
-      const int iswstd = slam ? 2 : d.ISWSTD;
-      iswltd[U(k - 1)] = slam ? 2 : d.ISWLTD;
-      P[U(k - 1)] = d.DirProb;
-      float qmax = 0.0f, qmin = 0.0f;
-      if (nlev > 0) {
-        const float top = std::pow(10.0f, -static_cast<float>(lev[U(nlev - 1)]));
-        qmax = slam ? 100.0f * top : top;
-        if (qmax >= 1.0f) qmax = 0.1f;
-        qmin = slam ? qmax / 10.0f : qmax / 100.0f;
-      }
-      const bool shortCrested = d.Spreading != "NONE";
-      lines = std::string(
-                  Chars<72>(TextLine(slam ? "Long term slamming in: " : "Long term response for: ", NAME, shortCrested))
-                      .view()) +
-              std::string(Chars<72>("-Log(Q)").view()) + std::string(Chars<72>("Long term response").view());
-      if (ISPRED == 1) {
-        MSGPUT("Speed Reduction is inferred. Wave direction: $$$$F$$$");
-        MSGREA(theta);
-      } else {
-        MSGPUT("Forward speed $$$F$$$$ and wave direction $$$$F$$$");
-        MSGREA(V);
-        MSGREA(theta);
-      }
-      MSGUSE(0);
-      // The sea states at their reduced speed need the spreading weights of
-      // this direction again (the first phase ends with the last one's).
-      if (ISPRED == 1 && !rm.Weights(theta, d.Spreading)) {
-        IERR = -1;
-        return;
-      }
-      nit[U(k - 1)] = 1;
-      float gm = 1.0f;
-      T[U(k - 1)] = 0.0f;
-      double s = 0.0;
-      float xlimit = 0.0f;
-      while (true) {
-        std::fill(qlong.begin(), qlong.end(), 0.0);
-        std::fill(levsav.begin() + nrsp * (k - 1), levsav.begin() + nrsp * k, 0.0f);
-        std::fill(par.begin() + 4 * (k - 1), par.begin() + 4 * k, 0.0f);
-        int st = 0;
-        INIRSP(ISLAM, ISPRED, k, iswstd, nrsp, G, d.HsMax, L, gm, VTHR, SLAMC, rsplev, st);
-        if (st != 0) {
-          IERR = -1;
-          return;
-        }
-        s = 0.0;
-        std::array<float, 3> parstd{};
-        std::vector<double> cellq(U(nrsp));
-        for (int c = 1; c <= static_cast<int>(d.Cells.size()); ++c) {
-          const LtSeaStateCell& cell = d.Cells[U(c - 1)];
-          const float p = d.Kind == 1 ? PRSEAS(k, c, d.ISWSEA, L, d.HLIM, d.V, d.NCOMP, d.W, d.A, d.B, d.K, d.NH,
-                                               d.HsMax, d.D, d.EXPO, d.NT)
-                                      : cell.Prob;
-          float period = 0.0f;
-          if (ISPRED == 1) {
-            float rs = 0.0f, tz = 0.0f;
-            SPDINT(theta, cell.Hs, std::span<const float>(rm.speeds.data(), U(rm.nfs)), rm.nfs, rm.name, rm.ntd,
-                   rm.dirs, d.Pairs[U(cell.Pair - 1)], Chars<8>(d.Spreading).view(),
-                   std::string_view(rm.sprType.data(), rm.sprType.size()), rm.w, rm.match, rm.opp, tz, rs, st);
-            if (st != 0) {
-              IERR = -1;
-              return;
-            }
-            parstd = {rs * rm.factor * cell.Hs / L / 2.828427f, tz, 0.0f};
-            period = tz;
-          } else {
-            STDPAR(ISLAM, ISPRED, k, cell.Pair, iswstd, G, VTHR, cell.Hs, L, SLAMC, ZREL, period, parstd);
-          }
-          if (!(period > kEps)) continue;
-          bool dropped = false;
-          std::fill(cellq.begin(), cellq.end(), 0.0);
-          for (int i = 0; i < nrsp; ++i) {
-            const float q = CDFSTD(rsplev[U(i)], parstd, iswstd);
-            if (q < -4.0f) {
-              IERR = -1;
-              return;
-            }
-            if (q < -1.0f) {
-              dropped = true;
-              break;
-            }
-            if (q < 0.0f) continue;
-            cellq[U(i)] = static_cast<double>(q) * static_cast<double>(p) / static_cast<double>(period);
-          }
-          if (dropped) continue;
-          for (int i = 0; i < nrsp; ++i) qlong[U(i)] += cellq[U(i)];
-          s += static_cast<double>(p) / static_cast<double>(period);
-        }
-        if (s <= kEps) break;
-        for (double& q : qlong) q /= s;
-        // Slamming: the pressure at the threshold velocity, the same for
-        // every cell.
-        xlimit = slam ? parstd[1] : 0.0f;
-        if (nit[U(k - 1)] >= 5 || nlev == 0) break;
-        int irep = 0;
-        CHCKPR(rsplev, qlong, nrsp, xlimit, iswltd[U(k - 1)], qmin, qmax, gm, irep, st);
-        if (st < 0) {
-          IERR = -1;
-          return;
-        }
-        if (irep != -1) break;
-        ++nit[U(k - 1)];
-      }
-      if (s <= kEps) continue;
-      if (FIT) FITLTD(rsplev, qlong, nrsp, xlimit, iswltd[U(k - 1)], std::span<float, 4>(par.data() + 4 * (k - 1), 4));
-      T[U(k - 1)] = static_cast<float>(1.0 / s);
-      std::copy(rsplev.begin(), rsplev.end(), levsav.begin() + nrsp * (k - 1));
-      std::copy(qlong.begin(), qlong.end(), qk.begin() + nrsp * (k - 1));
-    }
+    bool ok = SpectrumStatistics(V);
+    for (int k = 1; ok && k <= ndir; ++k) ok = Distribution(k, V);
     // Third phase: the results.
-    if (pass == 0) {
-      Chars<16> t(ltype);
-      Chars<216> text(lines);
-      int st = 0;
-      ACCLTC("PUT", NAME, t.span(), text.span(), 72, st);
-      if (st != 0) {
-        IERR = -1;
-        return;
-      }
+    if (ok && pass == 0) ok = StoreTexts();
+    if (!ok) {
+      IERR = -1;
+      return;
     }
     std::array<float, kMaxLevels> levp{}, logq{};
     for (int i = 0; i < nlev; ++i) {
@@ -325,107 +517,17 @@ void LongTerm(bool FIT, std::string_view NAME, int NDIR, int ISLAM, int ISPRED, 
     }
     float xmax = 0.0f;
     for (int k = 1; k <= ndir; ++k) xmax = std::max(xmax, levsav[U(nrsp * k - 1)]);
-    if (FIT) {
-      int nent = ndir;
-      std::array<float, 4> parall{};
-      float tall = 0.0f;
-      if (env.WholeSet == 1 && ndir >= 1) {
-        LTDCMB(par, T, P, ndir, xmax, nrsp, iswltd[U(ndir - 1)], parall, tall);
-        // No cycles in all directions together: no row for them at all,
-        // rather than one that repeats the last direction's values.
-        if (tall > kEps) {
-          T[U(ndir)] = tall;
-          iswltd[U(ndir)] = iswltd[U(ndir - 1)];
-          std::copy(parall.begin(), parall.end(), par.begin() + 4 * ndir);
-          nent = ndir + 1;
-        }
-      }
-      std::fill(xout.begin(), xout.end(), 0.0f);
-      GETRSP(par, T, nent, logq, nlev, 1, iswltd, scale, xout);
-      for (int k = 1; k <= ndir; ++k) {
-        const float* pk = par.data() + 4 * (k - 1);
-        const std::array<float, 9> p9{scale,       P[U(k - 1)],   static_cast<float>(nit[U(k - 1)]),
-                                      T[U(k - 1)], scale * pk[0], pk[1],
-                                      pk[2],       pk[3],         static_cast<float>(iswltd[U(k - 1)])};
-        int nq = nlev, st = 0;
-        PUTLTD(NAME, DIRS[U(k - 1)], vStored, nq, levp, std::span<const float>(xout.data() + 10 * (k - 1), 10), 9, p9,
-               st);
-        if (st != 0) {
-          IERR = -1;
-          return;
-        }
-      }
-      if (nent == ndir + 1) {
-        const std::array<float, 8> p8{scale, 0, 0, tall, scale * parall[0], parall[1], parall[2], parall[3]};
-        int nq = nlev, st = 0;
-        PUTLTD(NAME, 361.0f, vStored, nq, levp, std::span<const float>(xout.data() + 10 * ndir, 10), 8, p8, st);
-        if (st != 0) {
-          IERR = -1;
-          return;
-        }
-      }
-      continue;
-    }
-    // Without a fit: the tabulated curve of each direction.
-    std::array<float, kMaxReturnPeriods> rp{};
-    int nrp = 0;
-    {
-      int n = 0, ierr = 0;
-      HBGERA("RETURN PERIOD", kMaxReturnPeriods, 1, n, rp, ierr);
-      if (ierr < 0) n = 0;
-      while (nrp < std::min(n, kMaxReturnPeriods) && rp[U(nrp)] > 0.0f) ++nrp;
-      nrp = std::min(nrp, nlev);
-    }
-    std::array<float, kLtRowSlots> qjf{};
-    for (int i = 0; i < nlev; ++i) qjf[U(i)] = levp[U(i)];
-    for (int m = 0; m < nrp; ++m) qjf[U(kLtRowLevels + m)] = rp[U(m)];
-    std::vector<float> xk(U(nrsp * ndir)), yk(U(nrsp * ndir));
-    for (int k = 1; k <= ndir; ++k) {
-      std::array<float, kLtRowSlots> row{};
-      if (T[U(k - 1)] > kEps) {
-        // A direction without cycles has no curve: its responses are 0.
-        std::vector<float> y, r;
-        KvTabulatedCurve(std::span<const float>(levsav.data() + nrsp * (k - 1), U(nrsp)),
-                         std::span<const double>(qk.data() + nrsp * (k - 1), U(nrsp)), nrsp, scale, y, r);
-        std::vector<float> at(U(kLtRowLevels)), out(U(kLtRowLevels));
-        int ierr = 0;
-        for (int i = 0; i < nlev; ++i) at[U(i)] = levp[U(i)];
-        CURINT(y, r, static_cast<int>(y.size()), at, out, nlev, ierr);
-        for (int i = 0; i < nlev; ++i) row[U(i)] = out[U(i)];
-        for (int m = 0; m < nrp; ++m)
-          at[U(m)] = static_cast<float>(-std::log10(static_cast<double>(T[U(k - 1)]) / (rp[U(m)] * kLtSecondsPerYear)));
-        CURINT(y, r, static_cast<int>(y.size()), at, out, nrp, ierr);
-        for (int m = 0; m < nrp; ++m) row[U(kLtRowLevels + m)] = out[U(m)];
-      }
-      for (int i = 0; i < nrsp; ++i) {
-        const double q = qk[U(nrsp * (k - 1) + i)];
-        xk[U(nrsp * (k - 1) + i)] = scale * levsav[U(nrsp * (k - 1) + i)];
-        yk[U(nrsp * (k - 1) + i)] = q > 0.0 ? static_cast<float>(-std::log10(q)) : NAN;
-      }
-      const std::array<float, 9> p9{scale, P[U(k - 1)], static_cast<float>(nit[U(k - 1)]),   T[U(k - 1)], 0, 0,
-                                    0,     0,           static_cast<float>(iswltd[U(k - 1)])};
-      int nq = kLtRowSlots, st = 0;
-      PUTLTD(NAME, DIRS[U(k - 1)], vStored, nq, qjf, row, 9, p9, st);
-      if (st != 0) {
-        IERR = -1;
-        return;
-      }
-    }
-    if (env.WholeSet == 1) {
-      float tall = 0.0f;
-      std::array<float, kLtRowSlots> row{};
-      LTDCMN(xk, yk, T, P, ndir, scale * xmax, nrsp, levp, rp, nlev, tall, row);
-      if (tall > kEps) {
-        const std::array<float, 8> p8{scale, 0, 0, tall, 0, 0, 0, 0};
-        int nq = kLtRowSlots, st = 0;
-        PUTLTD(NAME, 361.0f, vStored, nq, qjf, row, 8, p8, st);
-        if (st != 0) {
-          IERR = -1;
-          return;
-        }
-      }
+    if (!(FIT ? StoreFitted(vStored, levp, logq, xmax) : StoreTabulated(vStored, levp, xmax))) {
+      IERR = -1;
+      return;
     }
   }
+}
+
+// Shared by CALLTR (FIT) and CALLTN.
+void LongTerm(bool FIT, std::string_view NAME, int NDIR, int ISLAM, int ISPRED, float RHO, float G, float L, float VTHR,
+              std::span<const float> DIRS, std::span<const float> SLAMC, std::span<const float> ZREL, int& IERR) {
+  LongTermRun(FIT, NAME, NDIR, ISLAM, ISPRED, RHO, G, L, VTHR, DIRS, SLAMC, ZREL).Run(IERR);
 }
 
 }  // namespace

@@ -162,6 +162,241 @@ void KvDeleteLongTermSpectra() {
   }
 }
 
+namespace {
+
+// How one step of ESTENV ends: go on; fail (the caller adds the line of
+// the purpose that cannot be met); stop (reported, STATUS set).
+enum class EnvStep { kNext, kFail, kStop };
+
+// What ESTENV is asked for, the same for every direction.
+struct EnvRequest {
+  int PURPOSE;
+  float TOLTZ, G, L;
+};
+
+// The sea states of a scatter diagram (WST row rec): each cell with the
+// pair of its period and shape (periods within TOLTZ of one shape share a
+// pair); false, reported, when there are too many cells or pairs.
+bool ScatterDiagram(const WstFields& wf, int rec, std::string_view name, float TOLTZ, LtDirection& dir,
+                    std::vector<float>& pairT, std::vector<std::string>& pairShape) {
+  int n = 0;
+  DEDYLA(wf.tab, rec, wf.tzi, n);
+  if (n > kMaxSeaStates) {
+    MSGPUT("Wave statistics $$$$$$$$ has $$$$$ sea states; at most $$$ can be used");
+    MSGCHR(name);
+    MSGINT(n);
+    MSGINT(kMaxSeaStates);
+    return false;
+  }
+  const std::vector<float> hs = Reals(wf.tab, rec, wf.hsi, n), tz = Reals(wf.tab, rec, wf.tzi, n),
+                           pr = Reals(wf.tab, rec, wf.prb, n);
+  const std::vector<std::string> spc = Names(wf.tab, rec, wf.spc, n), spr = Names(wf.tab, rec, wf.spr, n);
+  float hmax = 0.0f;
+  for (int c = 0; c < n; ++c) {
+    int pair = 0;
+    for (std::size_t k = 0; k < pairT.size(); ++k) {
+      if (pairShape[k] == spc[U(c)] && std::fabs(pairT[k] - tz[U(c)]) < TOLTZ) {
+        pair = static_cast<int>(k) + 1;
+        break;
+      }
+    }
+    if (pair == 0) {
+      if (static_cast<int>(pairT.size()) >= kLtMaxPairs) {
+        MSGPUT("Total number of TZ-values/wave spectrum shape too large.");
+        MSGPUT("Number of different pairs values must be less than $$$$$");
+        MSGINT(kLtMaxPairs);
+        return false;
+      }
+      pairT.push_back(tz[U(c)]);
+      pairShape.push_back(spc[U(c)]);
+      pair = static_cast<int>(pairT.size());
+    }
+    dir.Cells.push_back({hs[U(c)], pr[U(c)], pair});
+    hmax = std::max(hmax, hs[U(c)]);
+    dir.Spreading = std::string(PaddedTrim(spr[U(c)]));
+  }
+  dir.HsMax = hmax;
+  dir.Kind = 2;
+  dir.ISWSTD = dir.ISWLTD = 1;
+  return true;
+}
+
+// The sea states of a Nordenstrom model of parameters par: its components,
+// the periods of its Tz classes (one pair each) and the cells of every Hs
+// class; false, reported, when its class counts are out of range.
+bool NordenstromModel(const WstFields& wf, int rec, std::string_view name, const std::vector<float>& par, float G,
+                      float L, LtDirection& dir, std::vector<float>& pairT, std::vector<std::string>& pairShape) {
+  dir.ISWSEA = static_cast<int>(par[0]);
+  dir.ISWSTD = static_cast<int>(par[1]);
+  dir.ISWLTD = static_cast<int>(par[2]);
+  dir.NCOMP = Round(par[3]);
+  dir.NH = Round(par[4]);
+  dir.NT = Round(par[5]);
+  if (dir.NCOMP < 0 || dir.NCOMP > kLtMaxClasses || dir.NH < 0 || dir.NH > kLtMaxClasses || dir.NT < 0 ||
+      dir.NT > kLtMaxClasses || dir.NH * dir.NT > kLtMaxCells) {
+    MSGPUT("Wave statistics $$$$$$$$ has $$$ components, $$$ Hs and $$$ Tz classes;");
+    MSGPUT("each must be from 0 to 25 and the classes at most 625");
+    MSGCHR(name);
+    MSGINT(dir.NCOMP);
+    MSGINT(dir.NH);
+    MSGINT(dir.NT);
+    return false;
+  }
+  dir.D = par[9];
+  dir.EXPO = par[10];
+  dir.HsMax = par[8];
+  dir.Kind = 1;
+  std::array<float, 25> tv{}, tzs{};
+  for (int m = 1; m <= dir.NCOMP; ++m) {
+    const std::size_t at = U(16 + 5 * (m - 1));
+    tv[U(m - 1)] = par[at - 1];
+    dir.W[U(m - 1)] = par[at];
+    dir.A[U(m - 1)] = par[at + 1];
+    dir.B[U(m - 1)] = par[at + 2];
+    dir.K[U(m - 1)] = par[at + 3];
+  }
+  float dlog = 0.0f;
+  if (dir.NT > 0 && dir.NCOMP > 0) {
+    ZUNORD(dir.NT, dir.NCOMP, Round(par[6]), Round(par[7]), L, par[14], par[11], G, par[12], par[13], tv, dlog, tzs,
+           dir.HLIM);
+    ZUPMOD(tzs, dlog, dir.NT, tv, dir.NCOMP, par[12], par[13], par[14], L, Round(par[6]), G, 1.0e-5f, dir.V);
+  }
+  const std::vector<std::string> spc = Names(wf.tab, rec, wf.spc, 1), spr = Names(wf.tab, rec, wf.spr, 1);
+  dir.Spreading = spr.empty() ? "NONE" : std::string(PaddedTrim(spr[0]));
+  for (int j = 1; j <= dir.NT; ++j) {
+    pairT.push_back(std::sqrt(L / G) * tzs[U(j - 1)]);
+    pairShape.push_back(spc.empty() ? std::string(8, ' ') : spc[0]);
+    for (int i = 1; i <= dir.NH; ++i)
+      dir.Cells.push_back({(static_cast<float>(i) - 0.5f) * par[8] / static_cast<float>(dir.NH), 0.0f, j});
+  }
+  return true;
+}
+
+// The unit-height spectrum of every pair of direction d, named
+// L_<d>_<pair>; false, reported, when one cannot be named or stored.
+bool StorePairSpectra(int d, const std::vector<float>& pairT, const std::vector<std::string>& pairShape, float G,
+                      const std::array<float, kGrid>& grid, LtDirection& dir, int& STATUS) {
+  for (std::size_t k = 0; k < pairT.size(); ++k) {
+    const std::string sname = KvLongTermSpectrumName(d, static_cast<int>(k) + 1);
+    if (sname.empty()) {
+      MSGPUT("Wave direction $$ has $$$$$ sea-state spectra; the names made for them");
+      MSGPUT("(L_ direction _ number) would be longer than 8 characters");
+      MSGINT(d);
+      MSGINT(static_cast<int>(pairT.size()));
+      return false;
+    }
+    if (ZUEXIS("FUN.NAM", "", sname) && !IsGenerated(sname)) {
+      MSGPUT("Wave spectrum $$$$$$$$ exists and was not made by a long-term command.");
+      MSGPUT("Rename or delete it: it is not overwritten");
+      MSGCHR(sname);
+      return false;
+    }
+    StoreSpectrum(sname, pairShape[k], pairT[k], G, grid, STATUS);
+    if (STATUS != 0) {
+      MSGPUT("Wave spectrum $$$$$$$$ cannot be stored");
+      MSGCHR(sname);
+      return false;
+    }
+    dir.Pairs.push_back(sname);
+  }
+  return true;
+}
+
+// The sea states of wave direction d (theta degrees) from the wave
+// statistics assigned to it, and their spectra; its statistics' name goes
+// to stat, the third parameter to par3 and its probability into sum.
+EnvStep Direction(const EnvRequest& in, int d, float theta, const WstFields& wf, const std::array<float, kGrid>& grid,
+                  LtDirection& dir, std::string& stat, float& par3, double& sum, int& STATUS) {
+  Chars<72> ftext;
+  Chars<8> sta;
+  float p = 0.0f;
+  int st = 0;
+  ACCFWD("GET", theta, ftext.span(), p, sta.span(), st);
+  if (st != 0) {
+    MSGPUT("Wave direction $$$$$$F$$ does not exist");
+    MSGREA(theta);
+    return EnvStep::kFail;
+  }
+  stat = std::string(sta.view());
+  if (in.PURPOSE == 1 && p == 0.0f) {
+    MSGPUT("Direction probability is set to zero. Long term");
+    MSGPUT("response is not performed for wave direction $$$$$$F$$");
+    MSGREA(theta);
+    MSGUSE(1);
+    return EnvStep::kNext;
+  }
+  const std::string_view name = sta.trimmed();
+  if (name == "NONE" || name == "$NONE") {
+    MSGPUT("Wave statistics have not been assigned to wave direction $$$$$F$$");
+    MSGREA(theta);
+    return EnvStep::kFail;
+  }
+  const int rec = ZuFindWst(name);
+  if (rec == JNOADR) {
+    MSGPUT("Wave statistics with name $$$$$$$$ does not exist");
+    MSGPUT("but is referred from direction $$$$$$$$E$$$");
+    MSGCHR(name);
+    MSGREA(theta);
+    return EnvStep::kFail;
+  }
+  const std::string type = Text(wf.tab, rec, wf.typ, 72);
+  std::vector<float> par(U(kMaxPar), 0.0f);
+  {
+    int npar = kMaxPar, nval = 0;
+    QBFRA1(JGET, wf.tab, rec, wf.par, par, npar, nval);
+  }
+  sum += static_cast<double>(p);
+  dir.DirProb = p;
+  par3 = par[2];
+  if (type.substr(0, 16) == "ALL-PARAM-SCATTE") {
+    MSGPUT("Wave statistics with name $$$$$$$$ is an All-Parameter");
+    MSGPUT("scatter diagram. This is not handled in Kelmarin");
+    MSGCHR(name);
+    MSGUSE(2);
+    STATUS = -1;
+    return EnvStep::kStop;
+  }
+  // Pairs of (period, shape): the period of each and its shape.
+  std::vector<float> pairT;
+  std::vector<std::string> pairShape;
+  if (PaddedTrim(type) != "NORDENSTROM") {
+    if (!ScatterDiagram(wf, rec, name, in.TOLTZ, dir, pairT, pairShape)) return EnvStep::kFail;
+  } else {
+    if (in.PURPOSE == 2) {
+      MSGPUT("Wave statistics with name $$$$$$$$ is a Nordenstroems");
+      MSGPUT("model. It cannot be used in a workability analysis");
+      MSGCHR(name);
+      MSGUSE(2);
+      STATUS = -1;
+      return EnvStep::kStop;
+    }
+    if (!NordenstromModel(wf, rec, name, par, in.G, in.L, dir, pairT, pairShape)) return EnvStep::kFail;
+  }
+  if (dir.Spreading.empty()) dir.Spreading = "NONE";
+  if (!StorePairSpectra(d, pairT, pairShape, in.G, grid, dir, STATUS)) return EnvStep::kFail;
+  return EnvStep::kNext;
+}
+
+// The long-term response of all directions together needs direction
+// probabilities that sum to 1.
+void CheckDirectionProbabilities(double sum, LongTermEnvironment& env) {
+  env.WholeSet = 1;
+  if (sum < 0.001) {
+    MSGPUT("Sum of wave direction probabilities is zero. Cannot");
+    MSGPUT("calculate long term response for all directions included");
+    MSGUSE(1);
+    env.WholeSet = 0;
+  } else if (std::fabs(sum - 1.0) > 0.001) {
+    MSGPUT("Sum of wave direction probabilities is $$$$$F$$$$ Cannot");
+    MSGPUT("calculate long term response for all directions included");
+    MSGREA(static_cast<float>(sum));
+    MSGUSE(1);
+    env.WholeSet = 0;
+  }
+}
+
+}  // namespace
+
 void ESTENV(int PURPOSE, int N, std::span<const float> DIRS, float TOLTZ, float G, float L,
             std::vector<std::string>& STATS, std::vector<float>& PAR3, int& STATUS) {
   STATUS = 0;
@@ -195,194 +430,14 @@ void ESTENV(int PURPOSE, int N, std::span<const float> DIRS, float TOLTZ, float 
   const WstFields wf = ZuWstFields();
   double sum = 0.0;
   env.Dirs.resize(U(std::max(N, 0)));
+  const EnvRequest in{PURPOSE, TOLTZ, G, L};
   for (int d = 1; d <= N; ++d) {
-    LtDirection& dir = env.Dirs[U(d - 1)];
-    const float theta = DIRS[U(d - 1)];
-    Chars<72> ftext;
-    Chars<8> sta;
-    float p = 0.0f;
-    int st = 0;
-    ACCFWD("GET", theta, ftext.span(), p, sta.span(), st);
-    if (st != 0) {
-      MSGPUT("Wave direction $$$$$$F$$ does not exist");
-      MSGREA(theta);
-      return fail();
-    }
-    STATS[U(d - 1)] = std::string(sta.view());
-    if (PURPOSE == 1 && p == 0.0f) {
-      MSGPUT("Direction probability is set to zero. Long term");
-      MSGPUT("response is not performed for wave direction $$$$$$F$$");
-      MSGREA(theta);
-      MSGUSE(1);
-      continue;
-    }
-    const std::string_view name = sta.trimmed();
-    if (name == "NONE" || name == "$NONE") {
-      MSGPUT("Wave statistics have not been assigned to wave direction $$$$$F$$");
-      MSGREA(theta);
-      return fail();
-    }
-    const int rec = ZuFindWst(name);
-    if (rec == JNOADR) {
-      MSGPUT("Wave statistics with name $$$$$$$$ does not exist");
-      MSGPUT("but is referred from direction $$$$$$$$E$$$");
-      MSGCHR(name);
-      MSGREA(theta);
-      return fail();
-    }
-    const std::string type = Text(wf.tab, rec, wf.typ, 72);
-    std::vector<float> par(U(kMaxPar), 0.0f);
-    {
-      int npar = kMaxPar, nval = 0;
-      QBFRA1(JGET, wf.tab, rec, wf.par, par, npar, nval);
-    }
-    sum += static_cast<double>(p);
-    dir.DirProb = p;
-    PAR3[U(d - 1)] = par[2];
-    if (type.substr(0, 16) == "ALL-PARAM-SCATTE") {
-      MSGPUT("Wave statistics with name $$$$$$$$ is an All-Parameter");
-      MSGPUT("scatter diagram. This is not handled in Kelmarin");
-      MSGCHR(name);
-      MSGUSE(2);
-      STATUS = -1;
-      return;
-    }
-    // Pairs of (period, shape): the period of each and its shape.
-    std::vector<float> pairT;
-    std::vector<std::string> pairShape;
-    if (PaddedTrim(type) != "NORDENSTROM") {
-      int n = 0;
-      DEDYLA(wf.tab, rec, wf.tzi, n);
-      if (n > kMaxSeaStates) {
-        MSGPUT("Wave statistics $$$$$$$$ has $$$$$ sea states; at most $$$ can be used");
-        MSGCHR(name);
-        MSGINT(n);
-        MSGINT(kMaxSeaStates);
-        return fail();
-      }
-      const std::vector<float> hs = Reals(wf.tab, rec, wf.hsi, n), tz = Reals(wf.tab, rec, wf.tzi, n),
-                               pr = Reals(wf.tab, rec, wf.prb, n);
-      const std::vector<std::string> spc = Names(wf.tab, rec, wf.spc, n), spr = Names(wf.tab, rec, wf.spr, n);
-      float hmax = 0.0f;
-      for (int c = 0; c < n; ++c) {
-        int pair = 0;
-        for (std::size_t k = 0; k < pairT.size(); ++k) {
-          if (pairShape[k] == spc[U(c)] && std::fabs(pairT[k] - tz[U(c)]) < TOLTZ) {
-            pair = static_cast<int>(k) + 1;
-            break;
-          }
-        }
-        if (pair == 0) {
-          if (static_cast<int>(pairT.size()) >= kLtMaxPairs) {
-            MSGPUT("Total number of TZ-values/wave spectrum shape too large.");
-            MSGPUT("Number of different pairs values must be less than $$$$$");
-            MSGINT(kLtMaxPairs);
-            return fail();
-          }
-          pairT.push_back(tz[U(c)]);
-          pairShape.push_back(spc[U(c)]);
-          pair = static_cast<int>(pairT.size());
-        }
-        dir.Cells.push_back({hs[U(c)], pr[U(c)], pair});
-        hmax = std::max(hmax, hs[U(c)]);
-        dir.Spreading = std::string(PaddedTrim(spr[U(c)]));
-      }
-      dir.HsMax = hmax;
-      dir.Kind = 2;
-      dir.ISWSTD = dir.ISWLTD = 1;
-    } else {
-      if (PURPOSE == 2) {
-        MSGPUT("Wave statistics with name $$$$$$$$ is a Nordenstroems");
-        MSGPUT("model. It cannot be used in a workability analysis");
-        MSGCHR(name);
-        MSGUSE(2);
-        STATUS = -1;
-        return;
-      }
-      dir.ISWSEA = static_cast<int>(par[0]);
-      dir.ISWSTD = static_cast<int>(par[1]);
-      dir.ISWLTD = static_cast<int>(par[2]);
-      dir.NCOMP = Round(par[3]);
-      dir.NH = Round(par[4]);
-      dir.NT = Round(par[5]);
-      if (dir.NCOMP < 0 || dir.NCOMP > kLtMaxClasses || dir.NH < 0 || dir.NH > kLtMaxClasses || dir.NT < 0 ||
-          dir.NT > kLtMaxClasses || dir.NH * dir.NT > kLtMaxCells) {
-        MSGPUT("Wave statistics $$$$$$$$ has $$$ components, $$$ Hs and $$$ Tz classes;");
-        MSGPUT("each must be from 0 to 25 and the classes at most 625");
-        MSGCHR(name);
-        MSGINT(dir.NCOMP);
-        MSGINT(dir.NH);
-        MSGINT(dir.NT);
-        return fail();
-      }
-      dir.D = par[9];
-      dir.EXPO = par[10];
-      dir.HsMax = par[8];
-      dir.Kind = 1;
-      std::array<float, 25> tv{}, tzs{};
-      for (int m = 1; m <= dir.NCOMP; ++m) {
-        const std::size_t at = U(16 + 5 * (m - 1));
-        tv[U(m - 1)] = par[at - 1];
-        dir.W[U(m - 1)] = par[at];
-        dir.A[U(m - 1)] = par[at + 1];
-        dir.B[U(m - 1)] = par[at + 2];
-        dir.K[U(m - 1)] = par[at + 3];
-      }
-      float dlog = 0.0f;
-      if (dir.NT > 0 && dir.NCOMP > 0) {
-        ZUNORD(dir.NT, dir.NCOMP, Round(par[6]), Round(par[7]), L, par[14], par[11], G, par[12], par[13], tv, dlog, tzs,
-               dir.HLIM);
-        ZUPMOD(tzs, dlog, dir.NT, tv, dir.NCOMP, par[12], par[13], par[14], L, Round(par[6]), G, 1.0e-5f, dir.V);
-      }
-      const std::vector<std::string> spc = Names(wf.tab, rec, wf.spc, 1), spr = Names(wf.tab, rec, wf.spr, 1);
-      dir.Spreading = spr.empty() ? "NONE" : std::string(PaddedTrim(spr[0]));
-      for (int j = 1; j <= dir.NT; ++j) {
-        pairT.push_back(std::sqrt(L / G) * tzs[U(j - 1)]);
-        pairShape.push_back(spc.empty() ? std::string(8, ' ') : spc[0]);
-        for (int i = 1; i <= dir.NH; ++i)
-          dir.Cells.push_back({(static_cast<float>(i) - 0.5f) * par[8] / static_cast<float>(dir.NH), 0.0f, j});
-      }
-    }
-    if (dir.Spreading.empty()) dir.Spreading = "NONE";
-    for (std::size_t k = 0; k < pairT.size(); ++k) {
-      const std::string sname = KvLongTermSpectrumName(d, static_cast<int>(k) + 1);
-      if (sname.empty()) {
-        MSGPUT("Wave direction $$ has $$$$$ sea-state spectra; the names made for them");
-        MSGPUT("(L_ direction _ number) would be longer than 8 characters");
-        MSGINT(d);
-        MSGINT(static_cast<int>(pairT.size()));
-        return fail();
-      }
-      if (ZUEXIS("FUN.NAM", "", sname) && !IsGenerated(sname)) {
-        MSGPUT("Wave spectrum $$$$$$$$ exists and was not made by a long-term command.");
-        MSGPUT("Rename or delete it: it is not overwritten");
-        MSGCHR(sname);
-        return fail();
-      }
-      StoreSpectrum(sname, pairShape[k], pairT[k], G, env.Grid, STATUS);
-      if (STATUS != 0) {
-        MSGPUT("Wave spectrum $$$$$$$$ cannot be stored");
-        MSGCHR(sname);
-        return fail();
-      }
-      dir.Pairs.push_back(sname);
-    }
+    const EnvStep step = Direction(in, d, DIRS[U(d - 1)], wf, env.Grid, env.Dirs[U(d - 1)], STATS[U(d - 1)],
+                                   PAR3[U(d - 1)], sum, STATUS);
+    if (step == EnvStep::kFail) return fail();
+    if (step == EnvStep::kStop) return;
   }
-  if (PURPOSE == 1) {
-    env.WholeSet = 1;
-    if (sum < 0.001) {
-      MSGPUT("Sum of wave direction probabilities is zero. Cannot");
-      MSGPUT("calculate long term response for all directions included");
-      MSGUSE(1);
-      env.WholeSet = 0;
-    } else if (std::fabs(sum - 1.0) > 0.001) {
-      MSGPUT("Sum of wave direction probabilities is $$$$$F$$$$ Cannot");
-      MSGPUT("calculate long term response for all directions included");
-      MSGREA(static_cast<float>(sum));
-      MSGUSE(1);
-      env.WholeSet = 0;
-    }
-  }
+  if (PURPOSE == 1) CheckDirectionProbabilities(sum, env);
 }
 
 }  // namespace korvel

@@ -227,40 +227,269 @@ float Depth(std::string_view name) {
   return dep;
 }
 
+void MissingSpectrum(std::string_view name) {
+  MSGPUT("Cannot find wavespectrum:");
+  MSGADD(1, name);
+  MSGUSE(1);
+}
+
+// How the sum over the directions of one main direction ended.
+enum class SumEnd { kDone, kFailed, kAbandoned };
+
+// One run of RSCRSP: the response variables (a pair for a co-spectrum),
+// their directions and Froude numbers, the spreading weights of the main
+// direction and the counter of spectra stored.
+struct SpectraRun {
+  bool co = false;
+  Chars<8> r1, r2;
+  std::string_view SPREAD;
+  bool spreading = false;
+  float tolDir = 0.0f, tolFn = 0.0f;
+  Chars<16> sprType;
+  std::vector<float> dirs = std::vector<float>(U(kRsMaxRows)), fns = std::vector<float>(U(kRsMaxRows));
+  int nd = kRsMaxRows, nf = kRsMaxRows;
+  bool halfCircle = false;
+  float depth = 0.0f;
+  std::array<int32_t, 1> counter{0};
+  bool reported = false;
+  std::vector<int> match, opp;
+  std::vector<float> w, weights;
+  std::array<char, 16> wtype{};
+
+  bool SpreadingType();
+  bool SameRows() const;
+  bool HalfCircleFits() const;
+  bool Weights(float beta, const Spectrum& spc);
+  SumEnd Sum(const std::string& name, const Spectrum& spc, float beta, float fn, bool directional, Tf& t1, Tf& t2,
+             Result& sum, Grid& last);
+  void Characteristics(const Spectrum& spc, const Tf& t1, const Grid& last, float fn, Result& sum) const;
+  bool Store(const std::string& name, const Spectrum& spc, float beta, float fn, Result& sum, const Grid& last,
+             int& STATUS);
+  bool Direction(const std::string& name, float fn, float beta, int& STATUS);
+};
+
+// The type of the spreading function.
+bool SpectraRun::SpreadingType() {
+  const ScopedDirectory common(1);
+  Chars<216> text;
+  std::array<int32_t, 2> scl{};
+  std::array<float, 9> par{};
+  int npar = 9, st = 0;
+  ZUAFUN("GET", PaddedTrim(SPREAD), sprType.span(), text.span(), scl, npar, par, st);
+  return st == 0;
+}
+
+// Whether the second response variable of a co-spectrum has the same
+// directions and Froude numbers as the first; the message when not.
+bool SpectraRun::SameRows() const {
+  std::vector<float> d2(U(kRsMaxRows)), f2(U(kRsMaxRows));
+  int nd2 = kRsMaxRows, nf2 = kRsMaxRows, st = 0;
+  FNDTRC(r2.view(), nd2, d2, nf2, f2, st);
+  bool same = st == 0 && nd2 == nd && nf2 == nf;
+  for (int i = 0; same && i < nd; ++i) same = respstat::Near(dirs[U(i)], d2[U(i)], tolDir);
+  for (int i = 0; same && i < nf; ++i) same = respstat::Near(fns[U(i)], f2[U(i)], tolFn);
+  if (!same) {
+    MSGPUT("Directions and Froude numbers must be");
+    MSGADD(1, "identical for the two response variables.");
+    MSGADD(1, "Cannot create response co-spectrum from");
+    MSGADD(1, r1.trimmed());
+    MSGADD(1, "and");
+    MSGADD(1, r2.trimmed());
+    MSGUSE(2);
+  }
+  return same;
+}
+
+// Whether the directions fit cosine spreading: the half circle is doubled
+// with the opposite directions, which must fit the list of all directions.
+bool SpectraRun::HalfCircleFits() const {
+  if (spreading && halfCircle && sprType == "WAV-SPR-COS" && nd > kStMaxHalfCircle) {
+    MSGPUT("Cannot create response spectrum of");
+    MSGADD(1, r1.trimmed());
+    MSGADD(1, "with cosine spreading: a transfer function over a half circle");
+    MSGPUT("holds at most 180 wave directions; it has $$$");
+    MSGINT(nd);
+    MSGUSE(2);
+    return false;
+  }
+  return true;
+}
+
+// The weight of each direction about the main direction beta: its share of
+// the full circle for a directional wave spectrum, else the spreading's.
+bool SpectraRun::Weights(float beta, const Spectrum& spc) {
+  if (spc.directional()) {
+    // The share of the full circle that each direction covers.
+    for (int k = 0; k < nd; ++k) {
+      const float prev = k == 0 ? dirs[U(nd - 1)] - 360.0f : dirs[U(k - 1)];
+      const float next = k == nd - 1 ? dirs[0] + 360.0f : dirs[U(k + 1)];
+      weights[U(k)] = nd == 1 ? 1.0f : (next - prev) / 2.0f / 360.0f;
+    }
+    return true;
+  }
+  int ws = 0;
+  SPRWGT(beta, nd, dirs, SPREAD, wtype, match, opp, w, ws);
+  if (ws != 0) return false;
+  const bool full = PaddedTrim(std::string_view(wtype.data(), wtype.size())) != "WAV-SPR-COS" || !halfCircle;
+  for (int k = 0; k < nd; ++k) {
+    float wk = 0.0f;
+    if (full) {
+      wk = w[U(k)];
+    } else {
+      const int i = match[U(k)], j = match[U(nd + k)];
+      if (i != 0) wk += w[U(i - 1)];
+      if (opp[U(k)] == 1 && j != 0) wk += w[U(j - 1)];
+    }
+    weights[U(k)] = wk;
+  }
+  return true;
+}
+
+// The spectrum of main direction beta: of that direction alone, or summed
+// over every direction with its weight; last is the grid of the last one.
+SumEnd SpectraRun::Sum(const std::string& name, const Spectrum& spc, float beta, float fn, bool directional, Tf& t1,
+                       Tf& t2, Result& sum, Grid& last) {
+  const int loops = directional ? nd : 1;
+  for (int k = 0; k < loops; ++k) {
+    const float theta = directional ? dirs[U(k)] : beta;
+    if (directional && (!ReadTf(r1.view(), theta, fn, t1) || (co && !ReadTf(r2.view(), theta, fn, t2)))) {
+      return SumEnd::kFailed;
+    }
+    Grid g;
+    if (!SpectrumGrid(name, spc, theta, g)) {
+      MissingSpectrum(name);
+      return SumEnd::kAbandoned;
+    }
+    if (!spc.gamma() && t1.n > 0 &&
+        (std::fabs(g.w[0] - t1.frq[0]) > 0.01f || std::fabs(g.w[U(g.n - 1)] - t1.frq[U(t1.n - 1)]) > 0.01f)) {
+      MSGPUT("Frequency range of wavespectrum:");
+      MSGADD(1, name);
+      MSGADD(1, "is not consistent with frequency range");
+      MSGADD(1, "of transfer function");
+      MSGUSE(1);
+    }
+    Result r;
+    Compute(co, t1, t2, spc, g, theta, fn, depth, r);
+    last = g;
+    if (!directional) {
+      sum = r;
+      break;
+    }
+    const float wk = weights[U(k)];
+    for (int j = 1; j <= 7; ++j) sum.p[U(j)] += wk * r.p[U(j)];
+    if (co) sum.p[2] = Correlation(sum.p[1], sum.p[3], sum.p[4]);
+    if (!spc.gamma()) {
+      for (int i = 0; i < g.n; ++i) sum.amp[U(i)] += wk * r.amp[U(i)];
+    }
+  }
+  return SumEnd::kDone;
+}
+
+// The significant height, mean period and bandwidth of a spectrum summed
+// over the directions, with its grid size, depth and Froude number.
+void SpectraRun::Characteristics(const Spectrum& spc, const Tf& t1, const Grid& last, float fn, Result& sum) const {
+  float* a = sum.p.data();
+  a[5] = a[6] = a[7] = 0.0f;
+  if (a[1] >= kSmall || a[3] >= kSmall) {
+    a[5] = a[1] < 0.0f ? 0.0f : 4.0f * std::sqrt(a[1]);
+    a[6] = kTwoPi * Root(a[1] / a[3]);
+    a[7] = Root(1.0f - a[2] * a[2] / (a[1] * a[3]));
+  }
+  a[0] = static_cast<float>(spc.gamma() && co ? t1.n : last.n);
+  a[8] = depth;
+  a[9] = fn;
+}
+
+// The spectrum stored under the next number (INRS or INRC), and its
+// message; false ends the main directions of this wave spectrum.
+bool SpectraRun::Store(const std::string& name, const Spectrum& spc, float beta, float fn, Result& sum,
+                       const Grid& last, int& STATUS) {
+  ++counter[0];
+  char nm[16];
+  std::snprintf(nm, sizeof nm, "%s%4d", co ? "INRC" : "INRS", static_cast<int>(counter[0] % 10000));
+  const std::string label = RSLABL(r1.view(), r2.view(), beta, name, "", SPREAD, fn);
+  Chars<16> ftype(co ? "RES-SPC-CROSS" : "RES-SPC-AUTO");
+  Chars<216> ftext(std::string(Chars<72>(label).view()) + std::string(Chars<72>("Angular Frequency (rad/s)").view()) +
+                   std::string(Chars<72>("Energy density ((l**2)*s)").view()));
+  std::array<int32_t, 2> scl{1, 1};
+  int npar = 10, ps = 0;
+  ZUAFUN("PUT", nm, ftype.span(), ftext.span(), scl, npar, sum.p, ps);
+  if (ps != 0) {
+    STATUS = ps;
+    return false;
+  }
+  if (!spc.gamma()) {
+    ZUPFUA(nm, last.n, last.w, sum.amp, ps);
+    if (ps != 0) {
+      STATUS = ps;
+      return true;
+    }
+  }
+  if (!reported) MSGPUT(co ? "Created response co spectrum" : "Created response spectrum");
+  reported = true;
+  MSGPUT("  Number: $$$$");
+  MSGINT(counter[0]);
+  MSGADD(2, "using:");
+  MSGADD(1, label);
+  MSGUSE(0);
+  return true;
+}
+
+// The spectrum of wave spectrum name at main direction beta and Froude
+// number fn, when the transfer function has that direction; false ends the
+// main directions of this wave spectrum.
+bool SpectraRun::Direction(const std::string& name, float fn, float beta, int& STATUS) {
+  if (!std::any_of(dirs.begin(), dirs.begin() + nd, [&](float d) { return respstat::Near(d, beta, tolDir); })) {
+    return true;
+  }
+  const Spectrum spc = ReadSpectrum(name);
+  if (!spc.found) {
+    MissingSpectrum(name);
+    return false;
+  }
+  const bool directional = spreading || spc.directional();
+  if (directional && !Weights(beta, spc)) {
+    STATUS = -1;
+    return false;
+  }
+  Tf t1, t2;
+  if (!ReadTf(r1.view(), beta, fn, t1) || (co && !ReadTf(r2.view(), beta, fn, t2))) return true;
+  Result sum;
+  Grid last;
+  const SumEnd end = Sum(name, spc, beta, fn, directional, t1, t2, sum, last);
+  if (end != SumEnd::kDone) return end == SumEnd::kFailed;
+  if (directional) Characteristics(spc, t1, last, fn, sum);
+  return Store(name, spc, beta, fn, sum, last, STATUS);
+}
+
 }  // namespace
 
 void RSCRSP(int OPTION, std::string_view R1, std::string_view R2, std::span<const float> DIRS,
             std::span<const std::string> SPECTRA, std::string_view SPREAD, int& STATUS) {
   STATUS = 0;
-  const bool co = OPTION == 2;
+  SpectraRun run;
+  run.co = OPTION == 2;
+  const bool co = run.co;
   const char* key = co ? "MAX_CO_SPEC" : "MAX_RE_SPEC";
-  const Chars<8> r1(PaddedTrim(R1)), r2(co ? PaddedTrim(R2) : std::string_view());
-  const bool spreading = PaddedTrim(SPREAD) != "NONE";
+  run.r1 = PaddedTrim(R1);
+  run.r2 = co ? PaddedTrim(R2) : std::string_view();
+  run.SPREAD = SPREAD;
+  run.spreading = PaddedTrim(SPREAD) != "NONE";
   const int dirNo = std::max(respstat::CurrentDir(), 1);
   const ScopedDirectory kept;
-  std::array<int32_t, 1> counter{0};
   {
     int n = 1, ierr = 0;
-    HBGEIA(key, 1, dirNo, n, counter, ierr);
-    if (ierr < 0 || n < 1) counter[0] = 0;
+    HBGEIA(key, 1, dirNo, n, run.counter, ierr);
+    if (ierr < 0 || n < 1) run.counter[0] = 0;
   }
-  const float tolDir = respstat::RealSetting("TOLER DIR DEG", 0.005f);
-  const float tolFn = respstat::RealSetting("TOLER FROUDE", 0.001f);
-  Chars<16> sprType;
-  if (spreading) {
-    const ScopedDirectory common(1);
-    Chars<216> text;
-    std::array<int32_t, 2> scl{};
-    std::array<float, 9> par{};
-    int npar = 9, st = 0;
-    ZUAFUN("GET", PaddedTrim(SPREAD), sprType.span(), text.span(), scl, npar, par, st);
-    if (st != 0) {
-      STATUS = -1;
-      return;
-    }
+  run.tolDir = respstat::RealSetting("TOLER DIR DEG", 0.005f);
+  run.tolFn = respstat::RealSetting("TOLER FROUDE", 0.001f);
+  if (run.spreading && !run.SpreadingType()) {
+    STATUS = -1;
+    return;
   }
   bool ok1 = false, ok2 = true;
-  const bool drift = IsDrift(r1.view(), ok1) || (co && IsDrift(r2.view(), ok2));
+  const bool drift = IsDrift(run.r1.view(), ok1) || (co && IsDrift(run.r2.view(), ok2));
   if (!ok1 || !ok2) {
     STATUS = -1;
     return;
@@ -270,193 +499,36 @@ void RSCRSP(int OPTION, std::string_view R1, std::string_view R2, std::span<cons
     MSGUSE(0);
     return;
   }
-  std::vector<float> dirs(U(kRsMaxRows)), fns(U(kRsMaxRows));
-  int nd = kRsMaxRows, nf = kRsMaxRows, st = 0;
-  FNDTRC(r1.view(), nd, dirs, nf, fns, st);
-  if (st != 0 || nd < 1) {
+  int st = 0;
+  FNDTRC(run.r1.view(), run.nd, run.dirs, run.nf, run.fns, st);
+  if (st != 0 || run.nd < 1) {
     STATUS = -1;
     return;
   }
-  const bool halfCircle = std::fabs(dirs[U(nd - 1)] - dirs[0]) <= tolDir + 180.0f;
-  if (co) {
-    std::vector<float> d2(U(kRsMaxRows)), f2(U(kRsMaxRows));
-    int nd2 = kRsMaxRows, nf2 = kRsMaxRows;
-    FNDTRC(r2.view(), nd2, d2, nf2, f2, st);
-    bool same = st == 0 && nd2 == nd && nf2 == nf;
-    for (int i = 0; same && i < nd; ++i) same = respstat::Near(dirs[U(i)], d2[U(i)], tolDir);
-    for (int i = 0; same && i < nf; ++i) same = respstat::Near(fns[U(i)], f2[U(i)], tolFn);
-    if (!same) {
-      MSGPUT("Directions and Froude numbers must be");
-      MSGADD(1, "identical for the two response variables.");
-      MSGADD(1, "Cannot create response co-spectrum from");
-      MSGADD(1, r1.trimmed());
-      MSGADD(1, "and");
-      MSGADD(1, r2.trimmed());
-      MSGUSE(2);
-      STATUS = -1;
-      return;
-    }
-  }
-  if (spreading && halfCircle && sprType == "WAV-SPR-COS" && nd > kStMaxHalfCircle) {
-    // The half circle is doubled with the opposite directions, which must
-    // fit the list of all directions.
-    MSGPUT("Cannot create response spectrum of");
-    MSGADD(1, r1.trimmed());
-    MSGADD(1, "with cosine spreading: a transfer function over a half circle");
-    MSGPUT("holds at most 180 wave directions; it has $$$");
-    MSGINT(nd);
-    MSGUSE(2);
+  const int nd = run.nd;
+  run.halfCircle = std::fabs(run.dirs[U(nd - 1)] - run.dirs[0]) <= run.tolDir + 180.0f;
+  if ((co && !run.SameRows()) || !run.HalfCircleFits()) {
     STATUS = -1;
     return;
   }
-  const float depth = Depth(r1.view());
-  const auto writeBack = [&] {
-    int ierr = 0;
-    HBPUIA(key, 1, counter, dirNo, ierr);
-  };
-  bool reported = false;
-  std::vector<int> match(2 * U(nd)), opp(2 * U(nd));
-  std::vector<float> w(2 * U(nd)), weights(U(nd));
-  std::array<char, 16> wtype{};
-  for (int f = 0; f < nf; ++f) {
-    const float fn = fns[U(f)];
+  run.depth = Depth(run.r1.view());
+  run.match.assign(2 * U(nd), 0);
+  run.opp.assign(2 * U(nd), 0);
+  run.w.assign(2 * U(nd), 0.0f);
+  run.weights.assign(U(nd), 0.0f);
+  for (int f = 0; f < run.nf; ++f) {
+    const float fn = run.fns[U(f)];
     for (const std::string& spcName : SPECTRA) {
       const std::string name(PaddedTrim(spcName));
-      bool abandon = false;
-      for (std::size_t b = 0; b < DIRS.size() && !abandon; ++b) {
-        const float beta = DIRS[b];
-        if (!std::any_of(dirs.begin(), dirs.begin() + nd, [&](float d) { return respstat::Near(d, beta, tolDir); })) {
-          continue;
-        }
-        const Spectrum spc = ReadSpectrum(name);
-        if (!spc.found) {
-          MSGPUT("Cannot find wavespectrum:");
-          MSGADD(1, name);
-          MSGUSE(1);
-          break;
-        }
-        const bool directional = spreading || spc.directional();
-        if (directional) {
-          if (spc.directional()) {
-            // The share of the full circle that each direction covers.
-            for (int k = 0; k < nd; ++k) {
-              const float prev = k == 0 ? dirs[U(nd - 1)] - 360.0f : dirs[U(k - 1)];
-              const float next = k == nd - 1 ? dirs[0] + 360.0f : dirs[U(k + 1)];
-              weights[U(k)] = nd == 1 ? 1.0f : (next - prev) / 2.0f / 360.0f;
-            }
-          } else {
-            int ws = 0;
-            SPRWGT(beta, nd, dirs, SPREAD, wtype, match, opp, w, ws);
-            if (ws != 0) {
-              STATUS = -1;
-              break;
-            }
-            const bool full = PaddedTrim(std::string_view(wtype.data(), wtype.size())) != "WAV-SPR-COS" || !halfCircle;
-            for (int k = 0; k < nd; ++k) {
-              float wk = 0.0f;
-              if (full) {
-                wk = w[U(k)];
-              } else {
-                const int i = match[U(k)], j = match[U(nd + k)];
-                if (i != 0) wk += w[U(i - 1)];
-                if (opp[U(k)] == 1 && j != 0) wk += w[U(j - 1)];
-              }
-              weights[U(k)] = wk;
-            }
-          }
-        }
-        Tf t1, t2;
-        if (!ReadTf(r1.view(), beta, fn, t1) || (co && !ReadTf(r2.view(), beta, fn, t2))) continue;
-        Result sum;
-        Grid last;
-        bool failed = false;
-        const int loops = directional ? nd : 1;
-        for (int k = 0; k < loops && !failed; ++k) {
-          const float theta = directional ? dirs[U(k)] : beta;
-          if (directional && (!ReadTf(r1.view(), theta, fn, t1) || (co && !ReadTf(r2.view(), theta, fn, t2)))) {
-            failed = true;
-            break;
-          }
-          Grid g;
-          if (!SpectrumGrid(name, spc, theta, g)) {
-            MSGPUT("Cannot find wavespectrum:");
-            MSGADD(1, name);
-            MSGUSE(1);
-            failed = abandon = true;
-            break;
-          }
-          if (!spc.gamma() && t1.n > 0 &&
-              (std::fabs(g.w[0] - t1.frq[0]) > 0.01f || std::fabs(g.w[U(g.n - 1)] - t1.frq[U(t1.n - 1)]) > 0.01f)) {
-            MSGPUT("Frequency range of wavespectrum:");
-            MSGADD(1, name);
-            MSGADD(1, "is not consistent with frequency range");
-            MSGADD(1, "of transfer function");
-            MSGUSE(1);
-          }
-          Result r;
-          Compute(co, t1, t2, spc, g, theta, fn, depth, r);
-          last = g;
-          if (!directional) {
-            sum = r;
-            break;
-          }
-          const float wk = weights[U(k)];
-          for (int j = 1; j <= 7; ++j) sum.p[U(j)] += wk * r.p[U(j)];
-          if (co) sum.p[2] = Correlation(sum.p[1], sum.p[3], sum.p[4]);
-          if (!spc.gamma()) {
-            for (int i = 0; i < g.n; ++i) sum.amp[U(i)] += wk * r.amp[U(i)];
-          }
-        }
-        if (failed) continue;
-        if (directional) {
-          float* a = sum.p.data();
-          a[5] = a[6] = a[7] = 0.0f;
-          if (a[1] >= kSmall || a[3] >= kSmall) {
-            a[5] = a[1] < 0.0f ? 0.0f : 4.0f * std::sqrt(a[1]);
-            a[6] = kTwoPi * Root(a[1] / a[3]);
-            a[7] = Root(1.0f - a[2] * a[2] / (a[1] * a[3]));
-          }
-          a[0] = static_cast<float>(spc.gamma() && co ? t1.n : last.n);
-          a[8] = depth;
-          a[9] = fn;
-        }
-        // Store.
-        ++counter[0];
-        char nm[16];
-        std::snprintf(nm, sizeof nm, "%s%4d", co ? "INRC" : "INRS", static_cast<int>(counter[0] % 10000));
-        const std::string label = RSLABL(r1.view(), r2.view(), beta, name, "", SPREAD, fn);
-        Chars<16> ftype(co ? "RES-SPC-CROSS" : "RES-SPC-AUTO");
-        Chars<216> ftext(std::string(Chars<72>(label).view()) +
-                         std::string(Chars<72>("Angular Frequency (rad/s)").view()) +
-                         std::string(Chars<72>("Energy density ((l**2)*s)").view()));
-        std::array<int32_t, 2> scl{1, 1};
-        int npar = 10, ps = 0;
-        ZUAFUN("PUT", nm, ftype.span(), ftext.span(), scl, npar, sum.p, ps);
-        if (ps != 0) {
-          STATUS = ps;
-          abandon = true;
-          break;
-        }
-        if (!spc.gamma()) {
-          ZUPFUA(nm, last.n, last.w, sum.amp, ps);
-          if (ps != 0) {
-            STATUS = ps;
-            continue;
-          }
-        }
-        if (!reported) MSGPUT(co ? "Created response co spectrum" : "Created response spectrum");
-        reported = true;
-        MSGPUT("  Number: $$$$");
-        MSGINT(counter[0]);
-        MSGADD(2, "using:");
-        MSGADD(1, label);
-        MSGUSE(0);
+      for (const float beta : DIRS) {
+        if (!run.Direction(name, fn, beta, STATUS)) break;
       }
       if (STATUS == -1) break;
     }
     if (STATUS == -1) break;
   }
-  writeBack();
+  int ierr = 0;
+  HBPUIA(key, 1, run.counter, dirNo, ierr);
 }
 
 void CRERCS(std::string_view ACTION, int& STATUS) {

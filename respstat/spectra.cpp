@@ -276,6 +276,171 @@ const Shape kJonswapAlpha{
     true,
     FillJonswapAlpha};
 
+// The texts of a creation: the name (or prefix), the scatter diagram and
+// the description.
+struct CreateTexts {
+  Chars<8> name, diagram;
+  Chars<72> descr;
+};
+
+// The periods of the spectra to make, with the range they span and the
+// height of a single spectrum.
+struct SeaPeriods {
+  std::array<float, kMaxSeaStates> periods{};
+  int count = 0;
+  float tmin = 0.0f, tmax = 0.0f, inc = 0.0f, hs = 1.0f;
+};
+
+// The name, diagram and description of the frame and the shape's extra
+// parameters of the mode; false when one cannot be read.
+bool ReadCreateFields(const Shape& s, int MODE, CreateTexts& tx, Kernel& k) {
+  int st = 0;
+  XSGTXT("Name", tx.name.span(), st);
+  if (st != 0) return false;
+  if (MODE == 2) {
+    XSGTXT(s.diagram, tx.diagram.span(), st);
+    if (st != 0) return false;
+  }
+  XSGTXT("Descr", tx.descr.span(), st);
+  if (st != 0) return false;
+  for (int e = 0; e < 3; ++e) {
+    const char* ident = s.extras[U(MODE - 1)][U(e)];
+    if (ident == nullptr) continue;
+    float& target = e == 0 ? k.a : (e == 1 ? k.b : k.c);
+    if (!ReadReal(ident, target)) return false;
+  }
+  return true;
+}
+
+// The periods of a range: from its minimum by its increment up to the
+// first that reaches its maximum; false, reported, for a bad range.
+bool RangePeriods(const Shape& s, SeaPeriods& p) {
+  if (!ReadReal(s.range[0], p.tmin) || !ReadReal(s.range[1], p.tmax) || !ReadReal(s.range[2], p.inc)) return false;
+  if (p.tmax < p.tmin) {
+    MSGPUT(s.rangeCheck1);
+    MSGPUT(s.rangeCheck2);
+    MSGUSE(2);
+    return false;
+  }
+  if (!(p.inc > 0.0f)) {
+    MSGPUT("The increment must be greater than 0");
+    MSGUSE(2);
+    return false;
+  }
+  // T_k = min(Tmin + (k - 1) dT, Tmax) up to the first that reaches Tmax.
+  for (p.count = 1;; ++p.count) {
+    const float t = std::min(p.tmin + static_cast<float>(p.count - 1) * p.inc, p.tmax);
+    if (!(t < p.tmax)) break;
+    if (p.count > 100000) break;
+  }
+  return true;
+}
+
+// The distinct periods of a scatter diagram; false, reported, when it has
+// none or too many.
+bool ScatterPeriods(const Chars<8>& diagram, float tolHs, float tolTz, SeaPeriods& p) {
+  int nhs = 0, ntz = 0, st = 0;
+  std::array<float, kMaxSeaStates * 25> hsList{}, prb{};
+  std::array<float, 625> tzList{};
+  ZUGWST(diagram.view(), 25, tolHs, tolTz, nhs, hsList, ntz, tzList, prb, st);
+  if (st != 0 || ntz < 1) {
+    MSGPUT("Wave scatter diagram");
+    MSGADD(1, diagram.trimmed());
+    MSGADD(1, "has no sea states. No wave spectra are made");
+    MSGUSE(2);
+    return false;
+  }
+  if (ntz > kMaxSeaStates || nhs > kMaxSeaStates) {
+    MSGPUT("Wave scatter diagram");
+    MSGADD(1, diagram.trimmed());
+    MSGADD(1, "has more than 25 distinct Hs or Tz values. No wave spectra are made");
+    MSGUSE(2);
+    return false;
+  }
+  p.count = ntz;
+  std::copy_n(tzList.begin(), ntz, p.periods.begin());
+  p.tmin = p.periods[0];
+  p.tmax = p.periods[U(ntz - 1)];
+  return true;
+}
+
+// The message of a full range (modes 1 and 2); false, reported, when the
+// running numbers do not fit after the prefix of plen characters.
+bool AnnounceRange(const Shape& s, int MODE, bool jonswap, const CreateTexts& tx, const std::string& prefix, int plen,
+                   const SeaPeriods& p) {
+  // The running number must fit after the prefix.
+  const int room = 8 - plen;
+  int digits = 1;
+  for (int v = p.count; v >= 10; v /= 10) ++digits;
+  if (digits > room || plen == 0) {
+    MSGPUT("Cannot create wave spectra: the name");
+    MSGADD(1, tx.name.trimmed());
+    MSGADD(1, plen == 0 ? "is blank" : "leaves no room for the number of spectra");
+    MSGADI(1, p.count);
+    MSGUSE(2);
+    return false;
+  }
+  const std::string prefix4 = std::string(Chars<4>(prefix).view());
+  MSGPUT(std::string("Creating full range of ") + s.title + " spectra");
+  if (MODE == 1) {
+    MSGADD(1, jonswap ? "named from" : "named");
+    MSGPUT(jonswap ? prefix4 : "from");
+    if (!jonswap) MSGADD(1, prefix4);
+  } else {
+    MSGADD(1, "using the scatter diagram");
+    MSGADD(1, tx.diagram.trimmed());
+    MSGADD(0, ". The spectra are named from");
+    MSGADD(1, prefix4);
+  }
+  MSGADD(0, "1");
+  MSGADD(1, s.rangeWord);
+  MSGADD(1, Pretty(p.tmin, 6));
+  MSGADD(0, ") to");
+  MSGADD(1, prefix4);
+  MSGADI(0, p.count);
+  MSGADD(1, s.rangeWord);
+  MSGADD(1, Pretty(p.tmax, 6));
+  MSGADD(0, ")");
+  MSGUSE(0);
+  return true;
+}
+
+// The spectra made and stored, one for each period, skipping names taken;
+// the name of the last one made.
+std::string MakeSpectra(const Shape& s, int MODE, bool jonswap, const CreateTexts& tx, const std::string& prefix,
+                        const SeaPeriods& p, Kernel& k, const std::array<float, kGrid>& grid,
+                        std::array<float, kGrid>& spec) {
+  std::string made;
+  for (int i = 1; i <= p.count; ++i) {
+    float t = p.tmin;
+    if (MODE == 1) t = std::min(p.tmin + static_cast<float>(i - 1) * p.inc, p.tmax);
+    if (MODE == 2) t = p.periods[U(i - 1)];
+    std::string nm, text1;
+    if (MODE == 3) {
+      nm = std::string(tx.name.view());
+      text1 = std::string(tx.descr.view());
+    } else {
+      nm = prefix + std::to_string(i);
+      const std::string_view d = tx.descr.trimmed();
+      text1 = d.empty() ? std::string(s.blankWord)
+                        : std::string(tx.descr.view().substr(0, std::min<std::size_t>(25, d.size()))) + s.textWord;
+      text1 = std::string(PaddedTrim(text1)) + " " + Pretty(t, 3);
+    }
+    if (Exists(nm)) {
+      Taken(nm);
+      continue;
+    }
+    k.hs = MODE == 3 ? p.hs : 1.0f;
+    k.t = t;
+    spec.fill(0.0f);
+    s.fill(k, grid, spec);
+    if (jonswap && MODE == 2) k.par[8] = 0.0f;
+    Store(nm, s.type, text1, k.npar, k.par, kGrid, grid, spec);
+    made = nm;
+  }
+  return made;
+}
+
 // The creation frame of the parametric shapes. JONSWAP marks its messages
 // and its scatter parameterisation through JONSWAP.
 void Create(const Shape& s, int MODE, bool jonswap, int& STATUS) {
@@ -300,164 +465,30 @@ void Create(const Shape& s, int MODE, bool jonswap, int& STATUS) {
   std::array<float, kGrid> grid{}, spec{};
   ZULINS(high, low, grid, kGrid);
 
-  Chars<8> name;
-  int st = 0;
-  XSGTXT("Name", name.span(), st);
-  if (st != 0) {
+  CreateTexts tx;
+  if (!ReadCreateFields(s, MODE, tx, k)) {
     STATUS = 1;
     return;
   }
-  const int plen = std::min<int>(4, static_cast<int>(name.trimmed().size()));
-  const std::string prefix(name.view().substr(0, U(plen)));
-  Chars<8> diagram;
-  if (MODE == 2) {
-    XSGTXT(s.diagram, diagram.span(), st);
-    if (st != 0) {
-      STATUS = 1;
-      return;
-    }
-  }
-  Chars<72> descr;
-  XSGTXT("Descr", descr.span(), st);
-  if (st != 0) {
-    STATUS = 1;
-    return;
-  }
-  for (int e = 0; e < 3; ++e) {
-    const char* ident = s.extras[U(MODE - 1)][U(e)];
-    if (ident == nullptr) continue;
-    float& target = e == 0 ? k.a : (e == 1 ? k.b : k.c);
-    if (!ReadReal(ident, target)) {
-      STATUS = 1;
-      return;
-    }
-  }
+  const int plen = std::min<int>(4, static_cast<int>(tx.name.trimmed().size()));
+  const std::string prefix(tx.name.view().substr(0, U(plen)));
 
-  std::array<float, kMaxSeaStates> periods{};
-  int count = 0;
-  float tmin = 0.0f, tmax = 0.0f, inc = 0.0f, hs = 1.0f;
+  SeaPeriods p;
+  bool ok = true;
   if (MODE == 1) {
-    if (!ReadReal(s.range[0], tmin) || !ReadReal(s.range[1], tmax) || !ReadReal(s.range[2], inc)) {
-      STATUS = 1;
-      return;
-    }
-    if (tmax < tmin) {
-      MSGPUT(s.rangeCheck1);
-      MSGPUT(s.rangeCheck2);
-      MSGUSE(2);
-      STATUS = 1;
-      return;
-    }
-    if (!(inc > 0.0f)) {
-      MSGPUT("The increment must be greater than 0");
-      MSGUSE(2);
-      STATUS = 1;
-      return;
-    }
-    // T_k = min(Tmin + (k - 1) dT, Tmax) up to the first that reaches Tmax.
-    for (count = 1;; ++count) {
-      const float t = std::min(tmin + static_cast<float>(count - 1) * inc, tmax);
-      if (!(t < tmax)) break;
-      if (count > 100000) break;
-    }
+    ok = RangePeriods(s, p);
   } else if (MODE == 2) {
-    int nhs = 0, ntz = 0;
-    std::array<float, kMaxSeaStates * 25> hsList{}, prb{};
-    std::array<float, 625> tzList{};
-    ZUGWST(diagram.view(), 25, tolHs, tolTz, nhs, hsList, ntz, tzList, prb, st);
-    if (st != 0 || ntz < 1) {
-      MSGPUT("Wave scatter diagram");
-      MSGADD(1, diagram.trimmed());
-      MSGADD(1, "has no sea states. No wave spectra are made");
-      MSGUSE(2);
-      STATUS = 1;
-      return;
-    }
-    if (ntz > kMaxSeaStates || nhs > kMaxSeaStates) {
-      MSGPUT("Wave scatter diagram");
-      MSGADD(1, diagram.trimmed());
-      MSGADD(1, "has more than 25 distinct Hs or Tz values. No wave spectra are made");
-      MSGUSE(2);
-      STATUS = 1;
-      return;
-    }
-    count = ntz;
-    std::copy_n(tzList.begin(), ntz, periods.begin());
-    tmin = periods[0];
-    tmax = periods[U(ntz - 1)];
+    ok = ScatterPeriods(tx.diagram, tolHs, tolTz, p);
   } else {
-    if (!ReadReal(s.one[0], hs) || !ReadReal(s.one[1], tmin)) {
-      STATUS = 1;
-      return;
-    }
-    count = 1;
+    ok = ReadReal(s.one[0], p.hs) && ReadReal(s.one[1], p.tmin);
+    p.count = 1;
   }
-  if (MODE != 3) {
-    // The running number must fit after the prefix.
-    const int room = 8 - plen;
-    int digits = 1;
-    for (int v = count; v >= 10; v /= 10) ++digits;
-    if (digits > room || plen == 0) {
-      MSGPUT("Cannot create wave spectra: the name");
-      MSGADD(1, name.trimmed());
-      MSGADD(1, plen == 0 ? "is blank" : "leaves no room for the number of spectra");
-      MSGADI(1, count);
-      MSGUSE(2);
-      STATUS = 1;
-      return;
-    }
-    const std::string prefix4 = std::string(Chars<4>(prefix).view());
-    MSGPUT(std::string("Creating full range of ") + s.title + " spectra");
-    if (MODE == 1) {
-      MSGADD(1, jonswap ? "named from" : "named");
-      MSGPUT(jonswap ? prefix4 : "from");
-      if (!jonswap) MSGADD(1, prefix4);
-    } else {
-      MSGADD(1, "using the scatter diagram");
-      MSGADD(1, diagram.trimmed());
-      MSGADD(0, ". The spectra are named from");
-      MSGADD(1, prefix4);
-    }
-    MSGADD(0, "1");
-    MSGADD(1, s.rangeWord);
-    MSGADD(1, Pretty(tmin, 6));
-    MSGADD(0, ") to");
-    MSGADD(1, prefix4);
-    MSGADI(0, count);
-    MSGADD(1, s.rangeWord);
-    MSGADD(1, Pretty(tmax, 6));
-    MSGADD(0, ")");
-    MSGUSE(0);
+  if (!ok || (MODE != 3 && !AnnounceRange(s, MODE, jonswap, tx, prefix, plen, p))) {
+    STATUS = 1;
+    return;
   }
 
-  std::string made;
-  for (int i = 1; i <= count; ++i) {
-    float t = tmin;
-    if (MODE == 1) t = std::min(tmin + static_cast<float>(i - 1) * inc, tmax);
-    if (MODE == 2) t = periods[U(i - 1)];
-    std::string nm, text1;
-    if (MODE == 3) {
-      nm = std::string(name.view());
-      text1 = std::string(descr.view());
-    } else {
-      nm = prefix + std::to_string(i);
-      const std::string_view d = descr.trimmed();
-      text1 = d.empty() ? std::string(s.blankWord)
-                        : std::string(descr.view().substr(0, std::min<std::size_t>(25, d.size()))) + s.textWord;
-      text1 = std::string(PaddedTrim(text1)) + " " + Pretty(t, 3);
-    }
-    if (Exists(nm)) {
-      Taken(nm);
-      continue;
-    }
-    k.hs = MODE == 3 ? hs : 1.0f;
-    k.t = t;
-    spec.fill(0.0f);
-    s.fill(k, grid, spec);
-    if (jonswap && MODE == 2) k.par[8] = 0.0f;
-    Store(nm, s.type, text1, k.npar, k.par, kGrid, grid, spec);
-    made = nm;
-  }
+  const std::string made = MakeSpectra(s, MODE, jonswap, tx, prefix, p, k, grid, spec);
   if (MODE == 3 && !made.empty()) {
     MSGPUT(std::string("Created ") + s.title + " spectrum");
     MSGADD(1, PaddedTrim(made));

@@ -77,44 +77,58 @@ void Lines3(std::string_view a, std::string_view b, std::string_view c, int seve
   MSGUSE(severity);
 }
 
-}  // namespace
-
-void WAMRDF(std::string_view PREFIX, std::string_view NAME, const WamitReaderInput& IN, const WamitReferences& REFS,
-            int& NFIELD, int& STATUS) {
-  STATUS = 0;
-  NFIELD = 0;
-  float rho = IN.density, len = IN.length, amp = 1.0f, g = IN.gravity, vol = IN.volume;
-  RWDIMI(rho, len, amp, g, vol);
-  auto file = [&](std::string_view ext) { return FileName(PREFIX, NAME, ext); };
-  const char R = IN.report;
+// One WAMIT run being read: its files, the reader's settings, the
+// references its records get and the status the converters leave, with
+// one step for each kind of output.
+struct WamitRun {
+  std::string_view PREFIX, NAME;
+  const WamitReaderInput& IN;
+  const WamitReferences& REFS;
+  char R;
+  float g;
   int st = 0;
 
-  // Excitation forces.
-  {
-    const bool three = Option(IN, 3) == 1;
-    Channel c(three ? file(".3") : file(".2"));
-    if ((three || Option(IN, 2) == 1) && c.open()) {
-      Announce(R, c);
-      WAMEXF(c.unit(), "W1EXFORC", REFS, st);
-      if (st < 0) {
-        STATUS = -10;
-        return;
-      }
-    }
+  std::string file(std::string_view ext) const { return FileName(PREFIX, NAME, ext); }
+  bool ReadExcitation();
+  bool ReadMatrices();
+  void ReadMotions();
+  void ReadPanelPressures();
+  void ReadFieldPressures(int& NFIELD);
+  void ReadFieldVelocities(int& NFIELD);
+  void ReadHorizontalDrift();
+  void ReadMeanDrift();
+  void ReadSecondOrderForces();
+  void ReadSecondOrderPanelPressures();
+  void ReadSecondOrderMotions();
+};
+
+// Excitation forces; false when the converter fails.
+bool WamitRun::ReadExcitation() {
+  const bool three = Option(IN, 3) == 1;
+  Channel c(three ? file(".3") : file(".2"));
+  if ((three || Option(IN, 2) == 1) && c.open()) {
+    Announce(R, c);
+    WAMEXF(c.unit(), "W1EXFORC", REFS, st);
+    if (st < 0) return false;
   }
-  // Added mass and damping.
+  return true;
+}
+
+// Added mass and damping; false when the converter fails.
+bool WamitRun::ReadMatrices() {
   if (Option(IN, 1) == 1) {
     Channel c(file(".1"));
     if (c.open()) {
       Announce(R, c);
       WAMMAT(c.unit(), "W1MATRIX", REFS, st);
-      if (st < 0) {
-        STATUS = -10;
-        return;
-      }
+      if (st < 0) return false;
     }
   }
-  // Motions.
+  return true;
+}
+
+// Motions, without current or with its own file of current.
+void WamitRun::ReadMotions() {
   if (Option(IN, 4) > 0) {
     if (IN.currentSpeed <= 1.0e-5f) {
       Channel c(file(".4"));
@@ -130,7 +144,10 @@ void WAMRDF(std::string_view PREFIX, std::string_view NAME, const WamitReaderInp
       }
     }
   }
-  // Panel pressures.
+}
+
+// Panel pressures, with their diffraction and radiation parts.
+void WamitRun::ReadPanelPressures() {
   const int o5 = Option(IN, 5);
   if (o5 == 1 || o5 == 3 || o5 == 11 || o5 == 13) {
     int nsym = 0;
@@ -158,7 +175,10 @@ void WAMRDF(std::string_view PREFIX, std::string_view NAME, const WamitReaderInp
       }
     }
   }
-  // Field-point pressures and free-surface elevations.
+}
+
+// Field-point pressures and free-surface elevations.
+void WamitRun::ReadFieldPressures(int& NFIELD) {
   if (Option(IN, 6) > 0) {
     Channel c(file(".6"));
     if (c.open()) {
@@ -179,7 +199,10 @@ void WAMRDF(std::string_view PREFIX, std::string_view NAME, const WamitReaderInp
       }
     }
   }
-  // Field-point velocities.
+}
+
+// Field-point velocities.
+void WamitRun::ReadFieldVelocities(int& NFIELD) {
   if (Option(IN, 7) > 0) {
     Channel x(file(".7x")), y(file(".7y")), z(file(".7z"));
     if (x.open() && y.open() && z.open()) {
@@ -193,7 +216,10 @@ void WAMRDF(std::string_view PREFIX, std::string_view NAME, const WamitReaderInp
       NFIELD = n;
     }
   }
-  // Horizontal drift and wave drift damping.
+}
+
+// Horizontal drift and wave drift damping.
+void WamitRun::ReadHorizontalDrift() {
   if (Option(IN, 8) > 0) {
     Channel c(file(".8"));
     if (c.open()) {
@@ -209,7 +235,10 @@ void WAMRDF(std::string_view PREFIX, std::string_view NAME, const WamitReaderInp
       }
     }
   }
-  // Six-component mean drift.
+}
+
+// Six-component mean drift.
+void WamitRun::ReadMeanDrift() {
   if (Option(IN, 9) > 0) {
     Channel c(file(".9"));
     if (c.open()) {
@@ -217,34 +246,38 @@ void WAMRDF(std::string_view PREFIX, std::string_view NAME, const WamitReaderInp
       WAMMDR(c.unit(), "W2MDRIFT", REFS, st);
     }
   }
-  // Second-order forces, output 11 or 12.
-  {
-    int K = 12;
-    if (Option(IN, 11) != 0) K = Option(IN, 12) <= 0 ? 11 : (Option(IN, 16) == 2 ? 12 : 11);
-    if (Option(IN, K) > 0) {
-      const std::string k = "." + std::to_string(K);
-      if (IN.sum) {
-        Channel c(file(k + "s"));
-        if (c.open()) {
-          Announce(R, c);
-          WAM2ND(c.unit(), "W2EXFSUM", st);
-        }
+}
+
+// Second-order forces, output 11 or 12.
+void WamitRun::ReadSecondOrderForces() {
+  int K = 12;
+  if (Option(IN, 11) != 0) K = Option(IN, 12) <= 0 ? 11 : (Option(IN, 16) == 2 ? 12 : 11);
+  if (Option(IN, K) > 0) {
+    const std::string k = "." + std::to_string(K);
+    if (IN.sum) {
+      Channel c(file(k + "s"));
+      if (c.open()) {
+        Announce(R, c);
+        WAM2ND(c.unit(), "W2EXFSUM", st);
       }
-      if (IN.difference) {
-        Channel c(file(k + "d"));
-        if (c.open()) {
-          Announce(R, c);
-          WAM2ND(c.unit(), "W2EXFDIF", st);
-          c.Close();
-          if (Option(IN, 9) > 0) {
-            Channel d(file(".9"));
-            if (d.open()) WAMDFD(d.unit(), "W2EXFDIF", REFS.TOLDIR, st);
-          }
+    }
+    if (IN.difference) {
+      Channel c(file(k + "d"));
+      if (c.open()) {
+        Announce(R, c);
+        WAM2ND(c.unit(), "W2EXFDIF", st);
+        c.Close();
+        if (Option(IN, 9) > 0) {
+          Channel d(file(".9"));
+          if (d.open()) WAMDFD(d.unit(), "W2EXFDIF", REFS.TOLDIR, st);
         }
       }
     }
   }
-  // Second-order panel pressures.
+}
+
+// Second-order panel pressures.
+void WamitRun::ReadSecondOrderPanelPressures() {
   if (Option(IN, 13) == 1) {
     {
       Channel c(file(".13s"));
@@ -253,7 +286,10 @@ void WAMRDF(std::string_view PREFIX, std::string_view NAME, const WamitReaderInp
     Channel d(file(".13d"));
     if (d.open()) WAMP2N(d.unit(), "W2PANDIF", st);
   }
-  // Second-order motions.
+}
+
+// Second-order motions.
+void WamitRun::ReadSecondOrderMotions() {
   if (Option(IN, 16) > 0) {
     if (IN.sum) {
       Channel c(file(".16s"));
@@ -275,6 +311,30 @@ void WAMRDF(std::string_view PREFIX, std::string_view NAME, const WamitReaderInp
       }
     }
   }
+}
+
+}  // namespace
+
+void WAMRDF(std::string_view PREFIX, std::string_view NAME, const WamitReaderInput& IN, const WamitReferences& REFS,
+            int& NFIELD, int& STATUS) {
+  STATUS = 0;
+  NFIELD = 0;
+  float rho = IN.density, len = IN.length, amp = 1.0f, g = IN.gravity, vol = IN.volume;
+  RWDIMI(rho, len, amp, g, vol);
+  WamitRun run{PREFIX, NAME, IN, REFS, IN.report, g};
+  if (!run.ReadExcitation() || !run.ReadMatrices()) {
+    STATUS = -10;
+    return;
+  }
+  run.ReadMotions();
+  run.ReadPanelPressures();
+  run.ReadFieldPressures(NFIELD);
+  run.ReadFieldVelocities(NFIELD);
+  run.ReadHorizontalDrift();
+  run.ReadMeanDrift();
+  run.ReadSecondOrderForces();
+  run.ReadSecondOrderPanelPressures();
+  run.ReadSecondOrderMotions();
   if (IN.options.size() < 16) {
     MSGPUT("Array IOP does not have the required length");
     MSGUSE(2);

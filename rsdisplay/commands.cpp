@@ -547,9 +547,11 @@ struct Drawing {
   }
 };
 
-void Accept(std::string_view action, bool bodyFlag, bool forward, int& STATUS) {
-  const auto has = [&](std::string_view s) { return action.find(s) != std::string_view::npos; };
-  // A1: the module's graph display, emptied and set up for this display.
+bool Has(std::string_view action, std::string_view s) { return action.find(s) != std::string_view::npos; }
+
+// A1: the module's graph display, emptied and set up for this display,
+// with the phase graph of the transfer-function display above it.
+bool PrepareGraph() {
   int32_t st = 0, code = 0, id = 0;
   SKWFND("GRAPH", kGraph, code, id, st);
   if (st == 2) {
@@ -564,29 +566,194 @@ void Accept(std::string_view action, bool bodyFlag, bool forward, int& STATUS) {
       SKNDIS("GRAPH", kPhaseGraph, st);
     }
   }
-  if (st != 0) {
-    STATUS = 1;
-    return;
-  }
+  if (st != 0) return false;
   SKKCUR(-1);
   SKKDAT(-1);
   SKIDIS("GRAPH", kGraph, st);
   if (st == 0) SKGSET(st);
-  if (st != 0) {
+  return st == 0;
+}
+
+// A2: the bodies, from the list or the single body of the dialog.
+bool ReadBodies(std::vector<std::string>& bodies, int& STATUS) {
+  if (Holds("MBody")) {
+    if (!ReadNames("MBody", kMaxBodies, kBodyLen, "Body", bodies, STATUS)) return false;
+  } else if (Holds("Body")) {
+    Chars<kBodyLen> body;
+    int32_t st = 0;
+    XSGTXT("Body", body.span(), st);
+    if (st == 0 && !body.trimmed().empty()) bodies.push_back(body.str());
+  }
+  return true;
+}
+
+// A6: the drawing and its graph display begun, ended by DRAWING on every
+// way out.
+bool BeginDrawing(Drawing& drawing) {
+  int32_t st = 0;
+  SKBDRW(st);
+  if (st != 0) return false;
+  drawing.drawing = true;
+  SKBDIS("GRAPH", kGraph, st);
+  if (st != 0) return false;
+  drawing.display = true;
+  Chars<8> adjust("Adjust");
+  SKOGAD("PUT", adjust.span());
+  return true;
+}
+
+// The long-term sectional force diagrams and their selections.
+bool LongTermSectionalForces(const std::vector<std::string>& bodies, const std::vector<float>& dirs,
+                             const std::vector<float>& froude, int& STATUS, int& drawn) {
+  int dof = 0, lseq = 0, useq = 0;
+  float prob = 0.0f;
+  if (!ReadInt("DoF", dof, STATUS) || !ReadReal("Prob", prob, STATUS) || !ReadInt("LSeq", lseq, STATUS) ||
+      !ReadInt("USeq", useq, STATUS))
+    return false;
+  DISLTS(bodies, dof, prob, dirs, lseq, useq, froude, drawn);
+  if (drawn >= 0) {
+    HBCHIC(RsDisplayKey("DoF"), dof);
+    HBCHRC(RsDisplayKey("Prob"), prob);
+    HBCHIC(RsDisplayKey("LSeq"), lseq);
+    HBCHIC(RsDisplayKey("USeq"), useq);
+  }
+  return true;
+}
+
+// The elements of the added mass, potential or total damping matrices.
+bool MatrixElements(std::string_view action, const std::vector<std::string>& bodies, int& STATUS, int& drawn) {
+  const std::string_view kind = Has(action, "+AdM")   ? "ADDMASS"
+                                : Has(action, "+Pot") ? "POTENTIA"
+                                : Has(action, "+Tot") ? "DAMPING"
+                                                      : "";
+  if (kind.empty()) {
+    rscb::Illegal("KCDISF", action, STATUS);
+    return false;
+  }
+  std::vector<int> elements;
+  if (!ReadNumbers("Elem", "Matrix element", elements, STATUS)) return false;
+  DISMAT(bodies, kind, elements, drawn);
+  if (drawn >= 0) SaveNumbers("Elem", elements);
+  return true;
+}
+
+// Response spectra and co-spectra, or short-term responses, by number.
+bool NumberedResults(std::string_view action, const std::vector<std::string>& bodies, int& STATUS, int& drawn) {
+  const bool co = Has(action, "+RCS"), spectrum = co || Has(action, "+RSp");
+  const std::string_view ident = co ? "RCSp" : spectrum ? "RSpec" : "STR";
+  std::vector<int> numbers;
+  if (!ReadNumbers(ident,
+                   co         ? "Response Co spectrum"
+                   : spectrum ? "Response spectrum"
+                              : "Short term response",
+                   numbers, STATUS))
+    return false;
+  if (spectrum) {
+    DISRSP(co, bodies, numbers, drawn);
+  } else {
+    DISSTR(bodies, numbers, drawn);
+  }
+  if (drawn >= 0) SaveNumbers(ident, numbers);
+  return true;
+}
+
+// The speed-reduction curves.
+bool SpeedCurves(const std::vector<std::string>& bodies, int& STATUS, int& drawn) {
+  std::vector<std::string> names;
+  if (!ReadNames("SPC", kMaxList, kNameLen, "Speed-reduction curve", names, STATUS)) return false;
+  DISSPD(bodies, names, drawn);
+  // The display's own status is the answer: a curve left out fails the
+  // display, which then keeps nothing (a status other than 0 or 1 is
+  // no answer the interface knows, and -1 would end the program).
+  if (drawn != 0) {
+    STATUS = 1;
+    return false;
+  }
+  SaveNames("SPC", names, kNameLen);
+  return true;
+}
+
+// The sectional force diagrams of one direction at chosen frequencies.
+bool SectionalForces(const std::vector<std::string>& bodies, const std::vector<float>& froude, int& STATUS,
+                     int& drawn) {
+  int dof = 0, lseq = 0, useq = 0;
+  float dir = 0.0f;
+  std::vector<float> freqs;
+  if (!ReadInt("DoF", dof, STATUS) || !ReadReal("WavDir", dir, STATUS) ||
+      !ReadReals("Freq", kMaxList, "Frequency", freqs, STATUS) || !ReadInt("LSeq", lseq, STATUS) ||
+      !ReadInt("USeq", useq, STATUS))
+    return false;
+  DISSFD(bodies, freqs, dof, dir, lseq, useq, froude, drawn);
+  if (drawn >= 0) {
+    HBCHIC(RsDisplayKey("DoF"), dof);
+    HBCHRC(RsDisplayKey("WavDir"), dir);
+    SaveReals("Freq", freqs);
+    HBCHIC(RsDisplayKey("LSeq"), lseq);
+    HBCHIC(RsDisplayKey("USeq"), useq);
+  }
+  return true;
+}
+
+// The specific points, in the plane chosen.
+bool SpecificPoints(std::string_view action, int& STATUS, int& drawn) {
+  std::vector<std::string> names;
+  if (!ReadNames("Spec", kMaxList, kNameLen, "Specific point", names, STATUS)) return false;
+  Chars<80> plane;
+  int32_t st = 0;
+  XSGALT("Plane", plane.span(), st);
+  constexpr std::array<std::string_view, 3> kPlanes{"XY Plane", "XZ Plane", "YZ Plane"};
+  const int which = st == 0 ? KEYMAT(plane.trimmed(), kPlanes, 3) : 0;
+  if (which < 1) {
+    NotRecognised(plane.trimmed(), action, "Plane", STATUS);
+    return false;
+  }
+  {
+    const rscb::Where common(true);
+    DISSPP(names, kPlanes[static_cast<std::size_t>(which - 1)], drawn);
+  }
+  if (drawn >= 0) {
+    SaveNames("Spec", names, kNameLen);
+    HBCHTC(RsDisplayKey("Plane"), Chars<80>(kPlanes[static_cast<std::size_t>(which - 1)]).view());
+  }
+  return true;
+}
+
+// A7: the display the action names, with the selections it keeps; false
+// when the accept ends here.
+bool Display(std::string_view action, const std::vector<std::string>& bodies, const std::vector<float>& dirs,
+             const std::vector<float>& froude, int& STATUS, int& drawn) {
+  const auto has = [&](std::string_view s) { return Has(action, s); };
+  if (has("LTR+RVa+Acc") || has("LTR+Sla+Acc")) {
+    LongTerm(action, bodies, dirs, froude, STATUS, drawn);
+  } else if (has("LTR+SFD+Acc")) {
+    return LongTermSectionalForces(bodies, dirs, froude, STATUS, drawn);
+  } else if (has("+Mat")) {
+    return MatrixElements(action, bodies, STATUS, drawn);
+  } else if (has("+RCS+Acc") || has("+RSp+Acc") || has("+STR+Acc")) {
+    return NumberedResults(action, bodies, STATUS, drawn);
+  } else if (has("+SPC+Acc")) {
+    return SpeedCurves(bodies, STATUS, drawn);
+  } else if (has("+RVa+Acc")) {
+    return TransferFunctions(bodies, dirs, froude, action, STATUS, drawn);
+  } else if (has("SFD+Acc")) {
+    return SectionalForces(bodies, froude, STATUS, drawn);
+  } else if (has("+SPP+Acc")) {
+    return SpecificPoints(action, STATUS, drawn);
+  } else {
+    rscb::Illegal("KCDISF", action, STATUS);
+  }
+  return true;
+}
+
+void Accept(std::string_view action, bool bodyFlag, bool forward, int& STATUS) {
+  const auto has = [&](std::string_view s) { return Has(action, s); };
+  if (!PrepareGraph()) {
     STATUS = 1;
     return;
   }
   // A2: the bodies.
   std::vector<std::string> bodies;
-  if (bodyFlag) {
-    if (Holds("MBody")) {
-      if (!ReadNames("MBody", kMaxBodies, kBodyLen, "Body", bodies, STATUS)) return;
-    } else if (Holds("Body")) {
-      Chars<kBodyLen> body;
-      XSGTXT("Body", body.span(), st);
-      if (st == 0 && !body.trimmed().empty()) bodies.push_back(body.str());
-    }
-  }
+  if (bodyFlag && !ReadBodies(bodies, STATUS)) return;
   // A3 to A5: the directions and Froude numbers.
   std::vector<float> dirs, froude;
   // The second-order displays take their directions from lists of their
@@ -601,115 +768,13 @@ void Accept(std::string_view action, bool bodyFlag, bool forward, int& STATUS) {
   if (readFroude && !ReadReals("Froude", kMaxFroude, "Froude number", froude, STATUS)) return;
   // A6: the drawing begins.
   Drawing drawing;
-  SKBDRW(st);
-  if (st != 0) {
+  if (!BeginDrawing(drawing)) {
     STATUS = 1;
     return;
   }
-  drawing.drawing = true;
-  SKBDIS("GRAPH", kGraph, st);
-  if (st != 0) {
-    STATUS = 1;
-    return;
-  }
-  drawing.display = true;
-  Chars<8> adjust("Adjust");
-  SKOGAD("PUT", adjust.span());
   // A7: the display.
   int drawn = -1;
-  if (has("LTR+RVa+Acc") || has("LTR+Sla+Acc")) {
-    LongTerm(action, bodies, dirs, froude, STATUS, drawn);
-  } else if (has("LTR+SFD+Acc")) {
-    int dof = 0, lseq = 0, useq = 0;
-    float prob = 0.0f;
-    if (!ReadInt("DoF", dof, STATUS) || !ReadReal("Prob", prob, STATUS) || !ReadInt("LSeq", lseq, STATUS) ||
-        !ReadInt("USeq", useq, STATUS))
-      return;
-    DISLTS(bodies, dof, prob, dirs, lseq, useq, froude, drawn);
-    if (drawn >= 0) {
-      HBCHIC(RsDisplayKey("DoF"), dof);
-      HBCHRC(RsDisplayKey("Prob"), prob);
-      HBCHIC(RsDisplayKey("LSeq"), lseq);
-      HBCHIC(RsDisplayKey("USeq"), useq);
-    }
-  } else if (has("+Mat")) {
-    const std::string_view kind = has("+AdM") ? "ADDMASS" : has("+Pot") ? "POTENTIA" : has("+Tot") ? "DAMPING" : "";
-    if (kind.empty()) {
-      rscb::Illegal("KCDISF", action, STATUS);
-      return;
-    }
-    std::vector<int> elements;
-    if (!ReadNumbers("Elem", "Matrix element", elements, STATUS)) return;
-    DISMAT(bodies, kind, elements, drawn);
-    if (drawn >= 0) SaveNumbers("Elem", elements);
-  } else if (has("+RCS+Acc") || has("+RSp+Acc") || has("+STR+Acc")) {
-    const bool co = has("+RCS"), spectrum = co || has("+RSp");
-    const std::string_view ident = co ? "RCSp" : spectrum ? "RSpec" : "STR";
-    std::vector<int> numbers;
-    if (!ReadNumbers(ident,
-                     co         ? "Response Co spectrum"
-                     : spectrum ? "Response spectrum"
-                                : "Short term response",
-                     numbers, STATUS))
-      return;
-    if (spectrum) {
-      DISRSP(co, bodies, numbers, drawn);
-    } else {
-      DISSTR(bodies, numbers, drawn);
-    }
-    if (drawn >= 0) SaveNumbers(ident, numbers);
-  } else if (has("+SPC+Acc")) {
-    std::vector<std::string> names;
-    if (!ReadNames("SPC", kMaxList, kNameLen, "Speed-reduction curve", names, STATUS)) return;
-    DISSPD(bodies, names, drawn);
-    // The display's own status is the answer: a curve left out fails the
-    // display, which then keeps nothing (a status other than 0 or 1 is
-    // no answer the interface knows, and -1 would end the program).
-    if (drawn != 0) {
-      STATUS = 1;
-      return;
-    }
-    SaveNames("SPC", names, kNameLen);
-  } else if (has("+RVa+Acc")) {
-    if (!TransferFunctions(bodies, dirs, froude, action, STATUS, drawn)) return;
-  } else if (has("SFD+Acc")) {
-    int dof = 0, lseq = 0, useq = 0;
-    float dir = 0.0f;
-    std::vector<float> freqs;
-    if (!ReadInt("DoF", dof, STATUS) || !ReadReal("WavDir", dir, STATUS) ||
-        !ReadReals("Freq", kMaxList, "Frequency", freqs, STATUS) || !ReadInt("LSeq", lseq, STATUS) ||
-        !ReadInt("USeq", useq, STATUS))
-      return;
-    DISSFD(bodies, freqs, dof, dir, lseq, useq, froude, drawn);
-    if (drawn >= 0) {
-      HBCHIC(RsDisplayKey("DoF"), dof);
-      HBCHRC(RsDisplayKey("WavDir"), dir);
-      SaveReals("Freq", freqs);
-      HBCHIC(RsDisplayKey("LSeq"), lseq);
-      HBCHIC(RsDisplayKey("USeq"), useq);
-    }
-  } else if (has("+SPP+Acc")) {
-    std::vector<std::string> names;
-    if (!ReadNames("Spec", kMaxList, kNameLen, "Specific point", names, STATUS)) return;
-    Chars<80> plane;
-    XSGALT("Plane", plane.span(), st);
-    constexpr std::array<std::string_view, 3> kPlanes{"XY Plane", "XZ Plane", "YZ Plane"};
-    const int which = st == 0 ? KEYMAT(plane.trimmed(), kPlanes, 3) : 0;
-    if (which < 1) {
-      NotRecognised(plane.trimmed(), action, "Plane", STATUS);
-      return;
-    }
-    {
-      const rscb::Where common(true);
-      DISSPP(names, kPlanes[static_cast<std::size_t>(which - 1)], drawn);
-    }
-    if (drawn >= 0) {
-      SaveNames("Spec", names, kNameLen);
-      HBCHTC(RsDisplayKey("Plane"), Chars<80>(kPlanes[static_cast<std::size_t>(which - 1)]).view());
-    }
-  } else {
-    rscb::Illegal("KCDISF", action, STATUS);
-  }
+  if (!Display(action, bodies, dirs, froude, STATUS, drawn)) return;
   if (STATUS != 0) return;
   // A8: a display that drew nothing keeps the previous one for PLOT.
   if (drawn < 0) {

@@ -186,13 +186,11 @@ void DISR2S(std::string_view type, std::string_view body, std::string_view name,
   if (drawn != 0) status = -1;
 }
 
-void DISRV2(const std::vector<std::string>& bodies, const std::vector<std::string>& names,
-            const std::vector<float>& dirs1, const std::vector<float>& dirs2, int ifix, float fixval, int iabsc,
-            int& status) {
-  status = 0;
-  // The line through the frequency plane: which frequency runs along it
-  // and what the abscissa is. Checked before anything is read, so that an
-  // illegal choice is said whatever the data.
+namespace {
+
+// The line through the frequency plane: which frequency is held (IFIX) and
+// what the abscissa is (IABSC); false, said, for an illegal choice.
+bool LegalLine(int ifix, int iabsc) {
   const bool legal = ifix == 1 || ifix == 2 || (ifix == 3 && (iabsc == 1 || iabsc == 2 || iabsc == 4)) ||
                      (ifix == 4 && (iabsc == 1 || iabsc == 2 || iabsc == 3));
   if (!legal) {
@@ -201,14 +199,88 @@ void DISRV2(const std::vector<std::string>& bodies, const std::vector<std::strin
     MSGADD(1, "and/or IABSC:");
     MSGADI(1, iabsc);
     MSGUSE(2);
+  }
+  return legal;
+}
+
+// The words that end the X axis title: what the abscissa is.
+std::string_view LineSuffix(bool alongSecond, int ifix, int iabsc) {
+  return alongSecond               ? " for second direction"
+         : ifix == 2 || iabsc == 1 ? " for first direction"
+         : iabsc == 4              ? " for sum"
+                                   : " for difference";
+}
+
+// The amplitudes E along the line, on the grid G1 by G2 of its
+// frequencies: X the abscissae, Y the amplitudes.
+void LineValues(const Entries& e, const std::vector<float>& g1, const std::vector<float>& g2, bool alongSecond,
+                int ifix, int iabsc, float fixval, std::vector<float>& x, std::vector<float>& y) {
+  const std::size_t nf1 = g1.size(), nf2 = g2.size();
+  const auto amplitude = [&](std::size_t i, std::size_t j) { return e.amplitude[j * nf1 + i]; };
+  if (alongSecond) {
+    // A(., j) over the first frequencies, at FIXVAL, FIXVAL + F2(j)
+    // or FIXVAL - F2(j).
+    for (std::size_t j = 0; j < nf2; ++j) {
+      std::vector<float> column(nf1);
+      for (std::size_t i = 0; i < nf1; ++i) column[i] = amplitude(i, j);
+      const float at = ifix == 1 ? fixval : ifix == 3 ? fixval + g2[j] : fixval - g2[j];
+      x.push_back(g2[j]);
+      y.push_back(Interpolated(g1, column, at));
+    }
+  } else {
+    // A(i, .) over the second frequencies, at FIXVAL, F1(i) - FIXVAL
+    // or FIXVAL - F1(i); the abscissa the first frequency, or the
+    // sum or difference 2 F1(i) - FIXVAL.
+    for (std::size_t i = 0; i < nf1; ++i) {
+      std::vector<float> row(nf2);
+      for (std::size_t j = 0; j < nf2; ++j) row[j] = amplitude(i, j);
+      const float at = ifix == 2 ? fixval : ifix == 3 ? g1[i] - fixval : fixval - g1[i];
+      const bool combined = (ifix == 3 && iabsc == 4) || (ifix == 4 && iabsc == 3);
+      x.push_back(combined ? 2.0f * g1[i] - fixval : g1[i]);
+      y.push_back(Interpolated(g2, row, at));
+    }
+  }
+}
+
+// The curve of X and Y added to the graph; its id, or -1 when the drawing
+// module refused it.
+int32_t AddCurve(const std::vector<float>& x, const std::vector<float>& y, const std::string& label) {
+  int32_t icur = -1;
+  const auto n = static_cast<int32_t>(x.size());
+  int32_t idx = 0, idy = 0, s = 0;
+  SKPDAT(idx, n, x, s);
+  if (s == 0) SKPDAT(idy, n, y, s);
+  if (s == 0) SKNCUR(idx, idy, 0, 0, label.substr(0, std::min<std::size_t>(label.size(), 60)), icur, s);
+  if (s == 0 && icur >= 0) SKOCUR("ADD", icur, "Points", s);
+  if (s != 0) icur = -1;
+  return icur;
+}
+
+void TooManyCurves(const std::string& name, float dir1, float dir2, const std::string& body) {
+  std::vector<std::string> said{"Too many curves. Display of", name,
+                                Tagged("", dir1, 1, 5) + " " + Tagged("", dir2, 1, 5)};
+  if (!body.empty()) said.push_back("in body " + body);
+  said.push_back("ignored");
+  MSGPUT(said.front());
+  for (std::size_t i = 1; i < said.size(); ++i) MSGADD(1, said[i]);
+  MSGUSE(1);
+}
+
+}  // namespace
+
+void DISRV2(const std::vector<std::string>& bodies, const std::vector<std::string>& names,
+            const std::vector<float>& dirs1, const std::vector<float>& dirs2, int ifix, float fixval, int iabsc,
+            int& status) {
+  status = 0;
+  // The line through the frequency plane: which frequency runs along it
+  // and what the abscissa is. Checked before anything is read, so that an
+  // illegal choice is said whatever the data.
+  if (!LegalLine(ifix, iabsc)) {
     status = -1;
     return;
   }
   const bool alongSecond = ifix == 1 || ((ifix == 3 || ifix == 4) && iabsc == 2);
-  const std::string_view suffix = alongSecond               ? " for second direction"
-                                  : ifix == 2 || iabsc == 1 ? " for first direction"
-                                  : iabsc == 4              ? " for sum"
-                                                            : " for difference";
+  const std::string_view suffix = LineSuffix(alongSecond, ifix, iabsc);
   float tolerance = 0.0f;
   HBGERC("TOLERANCE FR", tolerance);
   int32_t axis = 1;
@@ -250,52 +322,13 @@ void DISRV2(const std::vector<std::string>& bodies, const std::vector<std::strin
                    1);
             continue;
           }
-          const std::size_t nf1 = g1.size(), nf2 = g2.size();
-          const auto amplitude = [&](std::size_t i, std::size_t j) { return e.amplitude[j * nf1 + i]; };
           std::vector<float> x, y;
-          if (alongSecond) {
-            // A(., j) over the first frequencies, at FIXVAL, FIXVAL + F2(j)
-            // or FIXVAL - F2(j).
-            for (std::size_t j = 0; j < nf2; ++j) {
-              std::vector<float> column(nf1);
-              for (std::size_t i = 0; i < nf1; ++i) column[i] = amplitude(i, j);
-              const float at = ifix == 1 ? fixval : ifix == 3 ? fixval + g2[j] : fixval - g2[j];
-              x.push_back(g2[j]);
-              y.push_back(Interpolated(g1, column, at));
-            }
-          } else {
-            // A(i, .) over the second frequencies, at FIXVAL, F1(i) - FIXVAL
-            // or FIXVAL - F1(i); the abscissa the first frequency, or the
-            // sum or difference 2 F1(i) - FIXVAL.
-            for (std::size_t i = 0; i < nf1; ++i) {
-              std::vector<float> row(nf2);
-              for (std::size_t j = 0; j < nf2; ++j) row[j] = amplitude(i, j);
-              const float at = ifix == 2 ? fixval : ifix == 3 ? g1[i] - fixval : fixval - g1[i];
-              const bool combined = (ifix == 3 && iabsc == 4) || (ifix == 4 && iabsc == 3);
-              x.push_back(combined ? 2.0f * g1[i] - fixval : g1[i]);
-              y.push_back(Interpolated(g2, row, at));
-            }
-          }
+          LineValues(e, g1, g2, alongSecond, ifix, iabsc, fixval, x, y);
           rsdisplay::ToAbscissae(axis, depth, x, {&y});
           const std::string label = prefix + name + Pair(dir1, dir2);
-          int32_t icur = -1;
-          if (made < kMaxCurves) {
-            const auto n = static_cast<int32_t>(x.size());
-            int32_t idx = 0, idy = 0, s = 0;
-            SKPDAT(idx, n, x, s);
-            if (s == 0) SKPDAT(idy, n, y, s);
-            if (s == 0) SKNCUR(idx, idy, 0, 0, label.substr(0, std::min<std::size_t>(label.size(), 60)), icur, s);
-            if (s == 0 && icur >= 0) SKOCUR("ADD", icur, "Points", s);
-            if (s != 0) icur = -1;
-          }
+          const int32_t icur = made < kMaxCurves ? AddCurve(x, y, label) : -1;
           if (icur < 0) {
-            std::vector<std::string> said{"Too many curves. Display of", name,
-                                          Tagged("", dir1, 1, 5) + " " + Tagged("", dir2, 1, 5)};
-            if (!body.empty()) said.push_back("in body " + body);
-            said.push_back("ignored");
-            MSGPUT(said.front());
-            for (std::size_t i = 1; i < said.size(); ++i) MSGADD(1, said[i]);
-            MSGUSE(1);
+            TooManyCurves(name, dir1, dir2, body);
             ++left;
             continue;
           }
