@@ -14,6 +14,7 @@
 #include "foundation/text/chars.h"
 #include "foundation/utility/dates.h"
 #include "foundation/utility/options.h"
+#include "graphics/drivers/device_table.h"
 #include "graphics/kernel/attributes.h"
 #include "graphics/kernel/picture.h"
 #include "graphics/kernel/text.h"
@@ -132,7 +133,7 @@ void SKBDRW(int32_t& status) {
     int32_t n = 0;
     SKWDVO(dev, 50, options, n);
     if (n > 0) NITOPT(options, n);
-    if (dev == 72) {
+    if (GrIsScreenDevice(dev)) {
       const std::string both = (m.program + " " + m.version).substr(0, 20);
       const std::string alone = m.program.substr(0, 20);
       const std::array<std::string_view, 2> texts = {both, alone};
@@ -354,9 +355,9 @@ void SKSCHS(std::string_view option, float factor) {
       DATDEV(none, 0, data, 4);
       // The size in metres over the page's short side in metres (the table
       // holds millimetres): a size of 3.5 mm is 3.5 mm on the page.
-      const float per = m.plotMode
-                            ? static_cast<float>(drawing::kPageSizes[static_cast<std::size_t>(m.plotScale)][1]) / 1000.0f
-                            : (data[3] > 0 ? data[3] : 1.0f);
+      const float per =
+          m.plotMode ? static_cast<float>(drawing::kPageSizes[static_cast<std::size_t>(m.plotScale)][1]) / 1000.0f
+                     : (data[3] > 0 ? data[3] : 1.0f);
       m.charWidth = (p[1][0] - p[0][0]) * m.charSizeMm * 0.001f / per;
       m.charHeight = 2.0f * m.charWidth;
     } else {
