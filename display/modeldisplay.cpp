@@ -21,6 +21,7 @@
 #include "foundation/text/padded.h"
 #include "frame/fields.h"
 #include "frame/selection.h"
+#include "graphics/drivers/device_table.h"
 #include "graphics/kernel/attributes.h"
 #include "frame/superelements.h"
 #include "modeldir/records.h"
@@ -734,7 +735,7 @@ void Draw(std::string_view action, bool newsel, bool plot, int& status) {
     if (plot) {
       HBCHIC("DISP DESTINA", saved);
       if (saved != 2) {
-        int device = 72;
+        int device = GrScreenDevice();
         HBGEIC("DISP DEVICE ", device);
         st = 0;
         SKSDEV(device, st);

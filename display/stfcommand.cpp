@@ -19,6 +19,7 @@
 #include "fatigue/engine.h"
 #include "frame/fields.h"
 #include "frame/superelements.h"
+#include "graphics/drivers/device_table.h"
 #include "modeldir/records.h"
 #include "qb/src/accessors.h"
 #include "qb/src/jcon.h"
@@ -582,7 +583,7 @@ void DrawGraph(bool plot, int& STATUS) {
   if (plot) {
     HBCHIC("DISP DESTINA", saved);
     if (saved != 2) {
-      int32_t device = 72;
+      int32_t device = GrScreenDevice();
       HBGEIC("DISP DEVICE ", device);
       SKSDEV(device, st);
     }

@@ -1,38 +1,20 @@
-// The device list: the candidate table asked of the graphics package once,
-// then the lists, the two defaults and the name lookups.
+// The device list: the named rows of the graphics device table asked of
+// the graphics package once, then the lists, the two defaults and the name
+// lookups.
 #include "drawing/pltdev.h"
 
 #include <algorithm>
-#include <array>
 #include <string>
 #include <vector>
 
 #include "foundation/state/module_state.h"
 #include "foundation/text/chars.h"
+#include "graphics/drivers/device_table.h"
 #include "graphics/kernel/vrax.h"
 #include "qb/src/defaults.h"
 
 namespace korvel {
 namespace {
-
-struct Candidate {
-  bool screen;
-  std::string_view name;  // blank: never offered
-  int32_t number;
-};
-constexpr std::array<Candidate, 11> kCandidates{{
-    {true, "WINDOWS", 72},
-    {true, "DUMMY", 1},
-    {false, "VANTO-NEUTRAL", 13},
-    {false, "POSTSCRIPT", 90},
-    {false, "HPGL-7550", 80},
-    {false, "WINDOWS-PRINTER", 6},
-    {false, "HPGL-2", 93},
-    {false, "LN03-PLUS", 87},
-    {false, "", 235},
-    {false, "CGM-BINARY", 335},
-    {false, "", 435},
-}};
 
 struct Device {
   std::string name;
@@ -42,7 +24,7 @@ struct Device {
 struct ListState {
   bool built = false;
   std::vector<Device> screens, hardcopies;
-  int32_t screenDefault = 72, hardcopyDefault = 13;
+  int32_t screenDefault = 0, hardcopyDefault = 0;
 };
 ListState& L() { return ModuleState<ListState, Lifetime::Program, ResetLayer::Interface>::Get(); }
 
@@ -50,15 +32,21 @@ void Build() {
   ListState& s = L();
   if (s.built) return;
   s.built = true;
-  for (const Candidate& c : kCandidates) {
-    if (c.name.empty()) continue;
+  // Without an available device of a kind, the first one the table offers
+  // stays that kind's default.
+  int32_t firstScreen = 0, firstHardcopy = 0;
+  for (const GraphicsDevice& d : GraphicsDevices()) {
+    if (d.name.empty()) continue;
+    const bool screen = d.use != GraphicsDeviceUse::kPlot;
+    int32_t& first = screen ? firstScreen : firstHardcopy;
+    if (first == 0) first = d.number;
     int32_t status = 0;
-    INQDRV(c.screen ? c.number : c.number % 100, status);
+    INQDRV(d.number % 100, status);
     if (status != 1) continue;
-    (c.screen ? s.screens : s.hardcopies).push_back({std::string(c.name), c.number});
+    (screen ? s.screens : s.hardcopies).push_back({std::string(d.name), d.number});
   }
-  s.screenDefault = s.screens.empty() ? 72 : s.screens.front().number;
-  s.hardcopyDefault = s.hardcopies.empty() ? 13 : s.hardcopies.front().number;
+  s.screenDefault = s.screens.empty() ? firstScreen : s.screens.front().number;
+  s.hardcopyDefault = s.hardcopies.empty() ? firstHardcopy : s.hardcopies.front().number;
 }
 
 std::size_t ElementLength(std::span<char> names, int maxn) {

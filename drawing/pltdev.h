@@ -1,6 +1,6 @@
 // The usable graphics devices: the screen and hardcopy devices whose
-// drivers the graphics package reports available, built once from a fixed
-// table of candidates.
+// drivers the graphics package reports available, built once from the rows
+// of the graphics device table that name a device.
 #pragma once
 
 #include <cstdint>

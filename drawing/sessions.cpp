@@ -14,6 +14,7 @@
 #include "foundation/text/chars.h"
 #include "foundation/utility/dates.h"
 #include "foundation/utility/options.h"
+#include "graphics/drivers/device_table.h"
 #include "graphics/kernel/attributes.h"
 #include "graphics/kernel/picture.h"
 #include "graphics/kernel/text.h"
@@ -132,7 +133,7 @@ void SKBDRW(int32_t& status) {
     int32_t n = 0;
     SKWDVO(dev, 50, options, n);
     if (n > 0) NITOPT(options, n);
-    if (dev == 72) {
+    if (GrIsScreenDevice(dev)) {
       const std::string both = (m.program + " " + m.version).substr(0, 20);
       const std::string alone = m.program.substr(0, 20);
       const std::array<std::string_view, 2> texts = {both, alone};

@@ -12,6 +12,7 @@
 #include "foundation/messages/msg.h"
 #include "foundation/text/chars.h"
 #include "foundation/utility/files.h"
+#include "graphics/drivers/device_table.h"
 #include "graphics/kernel/gs.h"
 #include "graphics/kernel/text.h"
 #include "graphics/kernel/transform.h"
@@ -50,6 +51,7 @@ struct PlotKind {
 };
 
 PlotKind KindOf(int32_t devno) {
+  if (!GrIsPlotDevice(devno)) return {"", "", "", Opener::None};
   const int32_t slot = devno % 100;
   const int32_t variant = std::max(devno / 100, 2);
   switch (slot) {
@@ -279,7 +281,7 @@ void SKINIT(std::string_view prognm, std::string_view versnm, std::string_view l
 
 void SKGSET(int32_t& status) {
   Module& m = State();
-  int32_t dispDevice = 72, plotDevice = 90, destination = 1;
+  int32_t dispDevice = GrScreenDevice(), plotDevice = 90, destination = 1;
   HBGEIC("DISP DEVICE ", dispDevice);
   HBGEIC("PLOT DEVICE ", plotDevice);
   HBGEIC("DISP DESTINA", destination);
@@ -365,9 +367,7 @@ void SKSDEV(int32_t devno, int32_t& status) {
   } else {
     AddDevice(devno);
   }
-  const int32_t slot = devno % 100;
-  m.plotMode =
-      slot == 35 || slot == 93 || slot == 90 || slot == 87 || slot == 80 || slot == 13 || slot == 9 || slot == 6;
+  m.plotMode = GrIsPlotDevice(devno);
 }
 
 void SKWDEV(std::string_view action, bool& flag) {
@@ -453,7 +453,7 @@ void SKWDVO(int32_t devno, int32_t maxn, std::span<int32_t> list, int32_t& n) {
 
 void SKWDAR(int32_t devno, std::span<float, 4> area) {
   const Module& m = State();
-  if (devno == 72) {
+  if (GrIsScreenDevice(devno)) {
     area[0] = 0.0f;
     area[1] = 1.0f;
     area[2] = 0.0f;

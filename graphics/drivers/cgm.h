@@ -7,8 +7,6 @@
 
 namespace korvel {
 
-inline constexpr int32_t kCgmSlot = 56;
-
 // The driver entry: 2 executes the pending command, 4 answers the pending
 // inquiry; 1 and 3 do nothing.
 void DRCGM(int32_t& code);

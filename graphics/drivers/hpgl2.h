@@ -7,8 +7,6 @@
 
 namespace korvel {
 
-inline constexpr int32_t kHpgl2Slot = 62;
-
 // The driver entry: 2 executes the pending command, 4 answers the pending
 // inquiry; other codes do nothing.
 void DRHPG2(int32_t& code);

@@ -7,9 +7,6 @@
 
 namespace korvel {
 
-// Slots of the five entries.
-inline constexpr int32_t kHp04Slot = 5, kHp09Slot = 10, kHp18Slot = 18, kHp80Slot = 44, kHp83Slot = 47;
-
 // Driver entries: 2 executes the pending command, 3 terminates the plot,
 // 4 answers the pending inquiry.
 void DRHP04(int32_t& code);

@@ -3,9 +3,9 @@
 
 namespace korvel {
 
-// Puts the memory array (slot 1), the command file (slot 9), PostScript
-// (slot 58) and the other drivers of the folder into their slots, then the
-// stubs of the devices that are not loaded into the slots still free, so a
+// Puts the memory array (device 0), the command file (device 8), PostScript
+// (device 90) and the other drivers of the folder into the slots of their
+// device numbers, then the stubs of the devices that are not loaded into the slots still free, so a
 // driver installed with G1SETD always takes precedence over a stub, in
 // whichever order the installers run.
 void GrInstallDrivers();
