@@ -20,6 +20,7 @@
 #include "foundation/messages/msg.h"
 #include "foundation/text/chars.h"
 #include "modeldir/records.h"
+#include "qb/src/settings.h"
 #include "qb/src/store.h"
 #include "respstat/accessors.h"
 #include "respstat/callbacks.h"
@@ -233,7 +234,7 @@ void RSCRSP(int OPTION, std::string_view R1, std::string_view R2, std::span<cons
             std::span<const std::string> SPECTRA, std::string_view SPREAD, int& STATUS) {
   STATUS = 0;
   const bool co = OPTION == 2;
-  const char* key = co ? "MAX_CO_SPEC" : "MAX_RE_SPEC";
+  const std::string_view key = co ? settings::kMaxCoSpec.key : settings::kMaxReSpec.key;
   const Chars<8> r1(PaddedTrim(R1)), r2(co ? PaddedTrim(R2) : std::string_view());
   const bool spreading = PaddedTrim(SPREAD) != "NONE";
   const int dirNo = std::max(respstat::CurrentDir(), 1);
@@ -244,8 +245,8 @@ void RSCRSP(int OPTION, std::string_view R1, std::string_view R2, std::span<cons
     HBGEIA(key, 1, dirNo, n, counter, ierr);
     if (ierr < 0 || n < 1) counter[0] = 0;
   }
-  const float tolDir = respstat::RealSetting("TOLER DIR DEG", 0.005f);
-  const float tolFn = respstat::RealSetting("TOLER FROUDE", 0.001f);
+  const float tolDir = respstat::RealSetting(settings::kTolerDirDeg.key, 0.005f);
+  const float tolFn = respstat::RealSetting(settings::kTolerFroude.key, 0.001f);
   Chars<16> sprType;
   if (spreading) {
     const ScopedDirectory common(1);

@@ -10,6 +10,7 @@
 #include "foundation/numerics/machine.h"
 #include "foundation/text/chars.h"
 #include "foundation/text/padded.h"
+#include "qb/src/settings.h"
 #include "qb/src/store.h"
 #include "respstat/accessors.h"
 #include "rsdisplay/graphdisplay.h"
@@ -68,8 +69,9 @@ void UnitAxisUnlessFixed(std::string_view axis) {
 void DISRV1(const std::vector<std::string>& bodies, const std::vector<std::string>& names,
             const std::vector<float>& dirs, const std::vector<float>& froude, int& status) {
   status = 0;
-  const int32_t axis = Setting("ABSCISSA AXIS", 1), values = Setting("ORDINATE VALUES", kAmplitude),
-                units = Setting("ORDINATE UNITS", 1);
+  const int32_t axis = Setting(settings::kAbscissaAxis.key, 1),
+                values = Setting(settings::kOrdinateValues.key, kAmplitude),
+                units = Setting(settings::kOrdinateUnits.key, 1);
   std::string line5, line6;
   // Phase and amplitude: the amplitude graph takes the lower part of the
   // page, below the room the user's title lines need; the phase graph the
