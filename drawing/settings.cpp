@@ -1,5 +1,7 @@
 // Initialisation, the user's graphics settings, the current device and its
-// options, the device area, plot files and the small option routines.
+// options, the device area, plot files, the small option routines and the
+// display destination kept by the PLOT callbacks. The drawing module reads
+// and writes the settings store here only.
 #include <algorithm>
 #include <array>
 #include <cstdint>
