@@ -257,15 +257,16 @@ void SKINIT(std::string_view prognm, std::string_view versnm, std::string_view l
   }
   m.plotUnit = iunit;
   m.wsWindow = {50, 120, 30, 100};
-  m.eye = {0.6f, -1.0f, 0.5f};
+  m.eye = {settings::Default(settings::kDrawEyeX), settings::Default(settings::kDrawEyeY),
+           settings::Default(settings::kDrawEyeZ)};
   int32_t scale = 0;
   SKOPSC("P", scale);
-  m.screenColour = 1;
-  m.plotColour = 0;
-  m.charMode = 1;
-  m.charSizeMode = 2;
-  m.charSizeFactor = 1.0f;
-  m.charSizeMm = 2.0f;
+  m.screenColour = settings::Default(settings::kDispColour);
+  m.plotColour = settings::Default(settings::kPlotColour);
+  m.charMode = settings::Default(settings::kDrawCharact);
+  m.charSizeMode = settings::Default(settings::kDrawFontSz);
+  m.charSizeFactor = settings::Default(settings::kDrawFontFa);
+  m.charSizeMm = settings::Default(settings::kDrawFontMm);
   m.histFill = m.barFill = m.pieFill = -1;
   // The graph data store and its curves start empty.
   SKKCUR(-1);
