@@ -27,8 +27,10 @@
 #include "qb/src/jcon.h"
 #include "qb/src/keylookup.h"
 #include "qb/src/names.h"
+#include "qb/src/settings.h"
 #include "qb/src/store.h"
 #include "session/engine_hooks.h"
+#include "drawing/destination.h"
 #include "drawing/graph.h"
 #include "drawing/drawing.h"
 #include "ui/callbacks.h"
@@ -130,8 +132,8 @@ void SnDisplay(std::string_view code, int& STATUS) {
       return;
     }
     Chars<20> soc, grp;
-    HBGETC("SN CURVE SOCIETY", soc.span());
-    HBGETC("SN CURVE GROUP", grp.span());
+    settings::kSnCurveSociety.get(soc.span());
+    settings::kSnCurveGroup.get(grp.span());
     society = Trimmed(soc.view());
     group = Trimmed(grp.view());
     // The society word of the dialog: the maker's groups are offered under
@@ -173,9 +175,9 @@ void SpectraDisplay(std::string_view code, int& STATUS) {
   STATUS = 0;
   std::string all;
   for (const std::string& name : picked) all += Padded(name, 8);
-  HBKYTA("DISPLAY ID Mname");
+  settings::kDisplayIdMname.remove();
   int ierr = 0;
-  HBPUTA("DISPLAY ID Mname", static_cast<int>(picked.size()), all, 1, ierr, 8);
+  settings::kDisplayIdMname.put(static_cast<int>(picked.size()), all, 1, ierr, 8);
   if (ierr != 0) STATUS = 1;
 }
 
@@ -211,8 +213,8 @@ void SpreadingDisplay(int& STATUS) {
     return;
   }
   STATUS = 0;
-  HBCHTC("DISPLAY ID Name", name.view());
-  if (cosine) HBCHRC("DISPLAY ID Space", s.spacing);
+  settings::kDisplayIdName.set(name.view());
+  if (cosine) settings::kDisplayIdSpace.set(s.spacing);
 }
 
 void SpreadingNameUpdate(int& STATUS) {
@@ -486,7 +488,7 @@ void ArrangeParameters(SpectrumData& d) {
 void ZUDIWS(std::span<const std::string> NAMES, int& STATUS) {
   STATUS = 0;
   int32_t axis = 1;
-  HBGEIC("ABSCISSA AXIS", axis);
+  settings::kAbscissaAxis.get(axis);
   int drawn = 0;
   SpectrumData first, last;
   bool firstGamma = false;
@@ -679,8 +681,8 @@ void ZUCDIS(std::string_view ACTION, int& STATUS) {
   }
   Dispatch(code, STATUS);
   if (STATUS == 0 && accept) {
-    HBCHTC("DISPLAY ACTION", code);
-    HBCHTC("DISPLAY ORIGIN", "ZUNLIB");
+    settings::kDisplayAction.set(code);
+    settings::kDisplayOrigin.set("ZUNLIB");
     int32_t put = 0;
     XSPTVC("SetAppFlag", "AllowPlotPlot     ", 2, put, st, 9);
   }
@@ -696,35 +698,33 @@ void ZUCDIS(std::string_view ACTION, int& STATUS) {
 }
 
 void ZUCPLO(std::string_view ACTION, int& STATUS) {
-  int32_t destination = 1;
-  HBGEIC("DISP DESTINA", destination);
+  const drawing::KeptDestination destination;
   STATUS = 0;
   const std::string_view code = PaddedTrim(ACTION);
-  auto restore = [&]() { HBCHIC("DISP DESTINA", destination); };
   if (code != "Plo+Acc" && code != "Fil+Plo+Acc" && code != "Dis+Ref+Acc") {
     MSGPUT("Callback to S/R ZUCPLO is illegal. Action code:");
     MSGPUT(code);
     MSGUSE(5);
     STATUS = 1;
-    return restore();
+    return;
   }
   Chars<60> last;
-  HBGETC("DISPLAY ACTION", last.span());
+  settings::kDisplayAction.get(last.span());
   if (last.trimmed().empty()) {
     MSGPUT("No display has been performed");
     MSGUSE(2);
     STATUS = 1;
-    return restore();
+    return;
   }
-  if (code.find("Plo+Acc") != std::string_view::npos) HBCHIC("DISP DESTINA", 2);
+  if (code.find("Plo+Acc") != std::string_view::npos) destination.ToPlotDevice();
   XSRSET();
   int st = 0, bad = 0;
   Chars<8> name;
-  HBGETC("DISPLAY ID Name", name.span());
+  settings::kDisplayIdName.get(name.span());
   XSPTXT("Name", name.view(), st);
   bad |= st;
   float spacing = State().spacing;
-  HBGERC("DISPLAY ID Space", spacing);
+  settings::kDisplayIdSpace.get(spacing);
   XSPREA("Space", spacing, st);
   bad |= st;
   const std::string_view stored = last.trimmed();
@@ -735,7 +735,7 @@ void ZUCPLO(std::string_view ACTION, int& STATUS) {
   } else {
     std::string names(static_cast<std::size_t>(kMaxNames * 8), ' ');
     int count = kMaxNames, ierr = 0;
-    HBGETA("DISPLAY ID Mname", kMaxNames, 1, count, names, ierr, 8);
+    settings::kDisplayIdMname.get(kMaxNames, 1, count, names, ierr, 8);
     int32_t put = 0;
     if (ierr >= 0 && count > 0)
       XSPTVC("MName", std::string_view(names).substr(0, static_cast<std::size_t>(count * 8)), count, put, st, 8);
@@ -744,10 +744,9 @@ void ZUCPLO(std::string_view ACTION, int& STATUS) {
   }
   if (bad != 0) {
     STATUS = 1;
-    return restore();
+    return;
   }
   ZUCDIS(last.view(), STATUS);
-  restore();
 }
 
 void ResetEnvironmentDisplayState() { State() = {}; }

@@ -28,11 +28,13 @@
 #include "qb/src/accessors.h"
 #include "qb/src/jcon.h"
 #include "qb/src/records.h"
+#include "qb/src/settings.h"
 #include "qb/src/store.h"
 #include "resfile/records/eltypes.h"
 #include "resfile/records/gres.h"
 #include "resfile/records/status.h"
 #include "session/engine_hooks.h"
+#include "drawing/destination.h"
 #include "drawing/elements.h"
 #include "drawing/state.h"
 #include "drawing/hidden.h"
@@ -708,11 +710,8 @@ void Draw(std::string_view action, bool newsel, bool plot, int& status) {
     ReadResultChoices(action, status);
     if (status != 0) return;
   }
-  int saved = 1;
-  if (plot) {
-    HBGEIC("DISP DESTINA", saved);
-    HBCHIC("DISP DESTINA", 2);
-  }
+  drawing::KeptDestination destination(plot);
+  destination.ToPlotDevice();
   std::vector<std::string> legend;
   bool began = false, displaying = false;
   auto finish = [&]() {
@@ -733,10 +732,10 @@ void Draw(std::string_view action, bool newsel, bool plot, int& status) {
       }
     }
     if (plot) {
-      HBCHIC("DISP DESTINA", saved);
-      if (saved != 2) {
+      destination.Restore();
+      if (destination.saved() != 2) {
         int device = GrScreenDevice();
-        HBGEIC("DISP DEVICE ", device);
+        settings::kDispDevice.get(device);
         st = 0;
         SKSDEV(device, st);
         if (st != 0 && status == 0) {
@@ -754,7 +753,7 @@ void Draw(std::string_view action, bool newsel, bool plot, int& status) {
     return finish();
   }
   Chars<29> super;
-  HBGETC("SUPERELEMENT", super.span());
+  settings::kSuperelement.get(super.span());
   legend.push_back("Model    : " + Trim(super.view()));
   if (s.first) {
     std::array<float, 6> box{};
@@ -1069,7 +1068,7 @@ void KVDISP(std::string_view ACTION, int& STATUS) {
     // The environment library made the last display: its own callback
     // redraws it, with or without a model of superelements.
     Chars<20> origin;
-    HBGETC("DISPLAY ORIGIN", origin.span());
+    settings::kDisplayOrigin.get(origin.span());
     if (Trim(origin.view()) == "ZUNLIB") {
       // Its callback knows the plot and refresh codes of its own dialogs.
       ZUCPLO(plot ? (head == "Fil+Plo" ? "Fil+Plo+Acc" : "Plo+Acc") : "Dis+Ref+Acc", STATUS);
@@ -1139,7 +1138,7 @@ void KVDISP(std::string_view ACTION, int& STATUS) {
     }
   }
   Draw(ACTION, newsel, plot, STATUS);
-  if (!plot) HBCHTC("DISPLAY ORIGIN", "KORVEL");
+  if (!plot) settings::kDisplayOrigin.set("KORVEL");
 }
 
 void KvInstallModelDisplay() {

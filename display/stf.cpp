@@ -126,7 +126,7 @@ bool Begin(int IELNOX, std::array<int32_t, 200>& treated, std::int32_t& nrec, in
   }
   int n = 0, st = 0;
   treated.fill(0);
-  HBGEIA("KORVEL ELEMENTS", 200, 1, n, treated, st);
+  settings::kKorvelElements.get(200, 1, n, treated, st);
   if (IELNOX < 1) {
     IERR = -1;
     MSGPUT("Error return from KVELCH. Input element number");

@@ -31,6 +31,7 @@
 #include "session/engine_hooks.h"
 #include "session/modelcheck.h"
 #include "session/listfill.h"
+#include "drawing/destination.h"
 #include "drawing/graph.h"
 #include "drawing/drawing.h"
 #include "ui/callbacks.h"
@@ -517,11 +518,9 @@ struct Area {
 void DrawGraph(bool plot, int& STATUS) {
   CommandState& s = State();
   const StfGraph& g = s.graph;
-  int32_t saved = 1, st = 0;
-  if (plot) {
-    HBGEIC("DISP DESTINA", saved);
-    HBCHIC("DISP DESTINA", 2);
-  }
+  int32_t st = 0;
+  drawing::KeptDestination destination(plot);
+  destination.ToPlotDevice();
   auto failed = [&](std::string_view routine) {
     Titled({"the graph could not be drawn:", routine, "refused it."}, 2);
     STATUS = 1;
@@ -581,10 +580,10 @@ void DrawGraph(bool plot, int& STATUS) {
     if (st != 0 && STATUS == 0) failed("SKEDRW");
   }
   if (plot) {
-    HBCHIC("DISP DESTINA", saved);
-    if (saved != 2) {
+    destination.Restore();
+    if (destination.saved() != 2) {
       int32_t device = GrScreenDevice();
-      HBGEIC("DISP DEVICE ", device);
+      settings::kDispDevice.get(device);
       SKSDEV(device, st);
     }
   }
@@ -605,9 +604,9 @@ void ProduceGraph(const KvStfWaves& waves, Selection& sel, const std::vector<flo
   CommandState& s = State();
   // PLOT and REFRESH find the display's point list empty, as for any other
   // display of the program.
-  HBKYIA("DISPLAY ID ElStrPnt");
+  settings::kDisplayIdElStrPnt.remove();
   int ierr = 0;
-  HBPUIA("DISPLAY ID ElStrPnt", 0, std::span<const int32_t>(), 1, ierr);
+  settings::kDisplayIdElStrPnt.put(0, std::span<const int32_t>(), 1, ierr);
   StfGraph g;
   g.x = X;
   g.xtitle = xname + (xkind == 0 ? " (rad/s)" : xkind == 1 ? " (Hz)" : " (s)");
@@ -657,7 +656,7 @@ void ProduceGraph(const KvStfWaves& waves, Selection& sel, const std::vector<flo
   s.graph = std::move(g);
   DrawGraph(false, STATUS);
   // PLOT and REFRESH now repeat this graph, whichever module drew before.
-  HBCHTC("DISPLAY ORIGIN", "KORVEL");
+  settings::kDisplayOrigin.set("KORVEL");
 }
 
 // The curves of a checked selection into the viewer file or the graph.

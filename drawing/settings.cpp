@@ -1,13 +1,13 @@
 // Initialisation, the user's graphics settings, the current device and its
-// options, the device area, plot files and the small option routines.
+// options, the device area, plot files, the small option routines and the
+// display destination kept by the PLOT callbacks. The drawing module reads
+// and writes the settings store here only.
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <filesystem>
 #include <span>
 #include <string>
 #include <string_view>
-#include <system_error>
 
 #include "foundation/messages/msg.h"
 #include "foundation/text/chars.h"
@@ -17,7 +17,10 @@
 #include "graphics/kernel/text.h"
 #include "graphics/kernel/transform.h"
 #include "graphics/kernel/vrax.h"
+#include "platform/rawfile.h"
+#include "qb/src/settings.h"
 #include "qb/src/store.h"
+#include "drawing/destination.h"
 #include "drawing/graph.h"
 #include "drawing/state.h"
 #include "drawing/primitives.h"
@@ -89,14 +92,13 @@ drawing::DeviceEntry& AddDevice(int32_t number) {
 // An existing plot file of the name is kept as the one backup "<name>.bak",
 // as the file module does for a unit file opened "NEW", so that a second
 // session never silently overwrites the drawings of the first.
+// Failures are not reported: the open that follows decides.
 void KeepBackup(const std::string& name) {
-  std::error_code ec;
-  const std::filesystem::path path(name);
-  if (!std::filesystem::exists(path, ec)) return;
-  std::filesystem::path backup = path;
-  backup += ".bak";
-  std::filesystem::remove(backup, ec);
-  std::filesystem::rename(path, backup, ec);
+  int err = 0;
+  if (!platform::RawExists(name, err)) return;
+  const std::string backup = name + ".bak";
+  platform::RawRemove(backup, err);
+  platform::RawRename(name, backup, err);
 }
 
 void ClosePlotFile(int32_t& status) {
@@ -148,52 +150,56 @@ void ClosePlotFile(int32_t& status) {
 // the twelfth character).
 void ReadGraphSettings() {
   Module& m = State();
-  int32_t grid = 1, mark = 1, explode = 1, vis = 2, ori = 1, val = 2, pos = 2;
-  float markerSize = 2.0f;
-  HBGEIC("DRAW GRID", grid);
+  int32_t grid = settings::Default(settings::kDrawGrid), mark = settings::Default(settings::kGraLinMark),
+          explode = settings::Default(settings::kGraPieExpl), vis = settings::Default(settings::kGraPieLabVis),
+          ori = settings::Default(settings::kGraPieLabOri), val = settings::Default(settings::kGraPieLabVal),
+          pos = settings::Default(settings::kGraPieLabPos);
+  float markerSize = settings::Default(settings::kGraLinMSi);
+  settings::kDrawGrid.get(grid);
   std::array<int32_t, 50> lineTypes{}, markerTypes{};
-  lineTypes.fill(-1);
-  markerTypes.fill(-1);
+  lineTypes.fill(settings::Default(settings::kGraLinLTy));
+  markerTypes.fill(settings::Default(settings::kGraLinMTy));
   int n = 0, ierr = 0;
-  HBGEIA("GRA LIN L-TY", 50, 1, n, lineTypes, ierr);
-  HBGEIC("GRA LIN MARK", mark);
-  HBGERC("GRA LIN M-SI", markerSize);
+  settings::kGraLinLTy.get(50, 1, n, lineTypes, ierr);
+  settings::kGraLinMark.get(mark);
+  settings::kGraLinMSi.get(markerSize);
   n = 0;
-  HBGEIA("GRA LIN M-TY", 50, 1, n, markerTypes, ierr);
+  settings::kGraLinMTy.get(50, 1, n, markerTypes, ierr);
   std::array<drawing::GraphAxis, 3> axes{};
   static constexpr std::array<std::string_view, 3> kAxis = {"X", "Y", "Z"};
   for (std::size_t a = 0; a < 3; ++a) {
-    const std::string k = "GRA " + std::string(kAxis[a]) + " ";
+    const settings::AxisSettings& k = settings::kGraphAxes[a];
     drawing::GraphAxis& x = axes[a];
-    HBGEIC(k + "DEC-FO", x.decimals);
-    int32_t fixed = 0, loglin = 1, title = 1;
-    HBGEIC(k + "FIX/FR", fixed);
+    k.decimalFormat.get(x.decimals);
+    int32_t fixed = settings::Default(k.fixedOrFree), loglin = settings::Default(k.logLinear),
+            title = settings::Default(k.titleType);
+    k.fixedOrFree.get(fixed);
     if (fixed == 1) {
       x.fixed = true;
-      HBGERC(k + "MIN", x.min);
-      HBGERC(k + "MAX", x.max);
+      k.minimumReal.get(x.min);
+      k.maximumReal.get(x.max);
       x.step = 0.1f * (x.max - x.min);
     }
-    HBGEIC(k + "LOGLIN", loglin);
+    k.logLinear.get(loglin);
     x.scale = loglin == 2 ? 2 : 1;
-    HBGEIC(k + "TITLE", title);
+    k.titleType.get(title);
     x.defaultTitle = title == 1;
     Chars<60> text;
-    HBGETC(k + "TITLE", text.span());
+    k.title.get(text.span());
     x.title = x.defaultTitle ? std::string(kAxis[a]) : std::string(PaddedTrim(text.view()));
     x.titleLocked = !x.defaultTitle;
   }
   std::string exploded;
-  HBGEIC("GRA PIE EXPL", explode);
+  settings::kGraPieExpl.get(explode);
   if (explode == 2) {
     Chars<60> text;
-    HBGETC("GRA PIE SEGM", text.span());
+    settings::kGraPieSegm.get(text.span());
     exploded = std::string(PaddedTrim(text.view()));
   }
-  HBGEIC("GRA PIE LAB VIS", vis);
-  HBGEIC("GRA PIE LAB ORI", ori);
-  HBGEIC("GRA PIE LAB VAL", val);
-  HBGEIC("GRA PIE LAB POS", pos);
+  settings::kGraPieLabVis.get(vis);
+  settings::kGraPieLabOri.get(ori);
+  settings::kGraPieLabVal.get(val);
+  settings::kGraPieLabPos.get(pos);
   for (drawing::Display& d : m.displays[drawing::kGraph]) {
     drawing::GraphOptions& g = d.graph;
     g.grid = grid == 1 ? 3 : grid;
@@ -253,15 +259,16 @@ void SKINIT(std::string_view prognm, std::string_view versnm, std::string_view l
   }
   m.plotUnit = iunit;
   m.wsWindow = {50, 120, 30, 100};
-  m.eye = {0.6f, -1.0f, 0.5f};
+  m.eye = {settings::Default(settings::kDrawEyeX), settings::Default(settings::kDrawEyeY),
+           settings::Default(settings::kDrawEyeZ)};
   int32_t scale = 0;
   SKOPSC("P", scale);
-  m.screenColour = 1;
-  m.plotColour = 0;
-  m.charMode = 1;
-  m.charSizeMode = 2;
-  m.charSizeFactor = 1.0f;
-  m.charSizeMm = 2.0f;
+  m.screenColour = settings::Default(settings::kDispColour);
+  m.plotColour = settings::Default(settings::kPlotColour);
+  m.charMode = settings::Default(settings::kDrawCharact);
+  m.charSizeMode = settings::Default(settings::kDrawFontSz);
+  m.charSizeFactor = settings::Default(settings::kDrawFontFa);
+  m.charSizeMm = settings::Default(settings::kDrawFontMm);
   m.histFill = m.barFill = m.pieFill = -1;
   // The graph data store and its curves start empty.
   SKKCUR(-1);
@@ -281,74 +288,77 @@ void SKINIT(std::string_view prognm, std::string_view versnm, std::string_view l
 
 void SKGSET(int32_t& status) {
   Module& m = State();
-  int32_t dispDevice = GrScreenDevice(), plotDevice = 90, destination = 1;
-  HBGEIC("DISP DEVICE ", dispDevice);
-  HBGEIC("PLOT DEVICE ", plotDevice);
-  HBGEIC("DISP DESTINA", destination);
+  int32_t dispDevice = GrScreenDevice(), plotDevice = 90, destination = settings::Default(settings::kDispDestina);
+  settings::kDispDevice.get(dispDevice);
+  settings::kPlotDevice.get(plotDevice);
+  settings::kDispDestina.get(destination);
   int32_t st = 0;
   SKSDEV(destination == 1 ? dispDevice : plotDevice, st);
   if (st != 0) {
     Say({"WARNING: Display device setting is in error"}, 1);
     status = 1;
   }
-  std::array<int32_t, 4> ws{60, 120, 40, 100};
-  HBGEIC("DISP WI LEFT", ws[0]);
-  HBGEIC("DISP WI RIGH", ws[1]);
-  HBGEIC("DISP WI BOTT", ws[2]);
-  HBGEIC("DISP WI TOP ", ws[3]);
+  std::array<int32_t, 4> ws{settings::Default(settings::kDispWiLeft), settings::Default(settings::kDispWiRigh),
+                            settings::Default(settings::kDispWiBott), settings::Default(settings::kDispWiTop)};
+  settings::kDispWiLeft.get(ws[0]);
+  settings::kDispWiRigh.get(ws[1]);
+  settings::kDispWiBott.get(ws[2]);
+  settings::kDispWiTop.get(ws[3]);
   SKOWWS("P", ws, st);
   if (st != 0) {
     Say({"WARNING: Workstation-Window setting is in error"}, 1);
     status = 1;
   }
-  std::array<float, 3> eye{0.6f, -1.0f, 0.5f};
-  HBGERC("DRAW EYE X", eye[0]);
-  HBGERC("DRAW EYE Y", eye[1]);
-  HBGERC("DRAW EYE Z", eye[2]);
+  std::array<float, 3> eye{settings::Default(settings::kDrawEyeX), settings::Default(settings::kDrawEyeY),
+                           settings::Default(settings::kDrawEyeZ)};
+  settings::kDrawEyeX.get(eye[0]);
+  settings::kDrawEyeY.get(eye[1]);
+  settings::kDrawEyeZ.get(eye[2]);
   if (eye[0] * eye[0] + eye[1] * eye[1] + eye[2] * eye[2] > 1e-5f) {
     m.eye = eye;
     for (int c = drawing::k2D; c <= drawing::k3D; ++c)
       for (drawing::Display& d : m.displays[static_cast<std::size_t>(c)]) d.eye = eye;
   }
-  HBGEIC("DRAW CHARACT", m.charMode);
-  HBGEIC("DRAW FONT SZ", m.charSizeMode);
-  HBGERC("DRAW FONT FA", m.charSizeFactor);
-  HBGERC("DRAW FONT MM", m.charSizeMm);
+  settings::kDrawCharact.get(m.charMode);
+  settings::kDrawFontSz.get(m.charSizeMode);
+  settings::kDrawFontFa.get(m.charSizeFactor);
+  settings::kDrawFontMm.get(m.charSizeMm);
   int32_t scale = m.plotScale;
-  HBGEIC("PLOT PAGE-SI", scale);
+  settings::kPlotPageSi.get(scale);
   SKOPSC("P", scale);
-  HBGEIC("DISP COLOUR ", m.screenColour);
-  HBGEIC("PLOT COLOUR ", m.plotColour);
+  settings::kDispColour.get(m.screenColour);
+  settings::kPlotColour.get(m.plotColour);
   Chars<72> text;
   PadInto(text.span(), m.prefix);
-  HBGETC("FIL PLO PRFX", text.span());
+  settings::kFilPloPrfx.get(text.span());
   m.prefix = std::string(PaddedTrim(text.view()));
   PadInto(text.span(), m.fileName);
-  HBGETC("FIL PLO NAME", text.span());
+  settings::kFilPloName.get(text.span());
   m.fileName = std::string(PaddedTrim(text.view()));
   Chars<60> line;
   PadInto(line.span(), m.company);
-  HBGETC("COMPANY NAME", line.span());
+  settings::kCompanyName.get(line.span());
   m.company = std::string(PaddedTrim(line.view()));
-  int32_t font = 0;
-  HBGEIC("DRAW FONT", font);
+  int32_t font = settings::Default(settings::kDrawFont);
+  settings::kDrawFont.get(font);
   for (std::size_t c = 1; c <= 3; ++c)
     for (drawing::Display& d : m.displays[c]) d.font = font;
   ReadGraphSettings();
   // Negative fill settings mean none (0), zero the default (2), positive on.
   auto fill = [](int32_t v) { return v < 0 ? 0 : (v == 0 ? 2 : 1); };
-  int32_t his = 0, bar = -1, pie = 0;
-  HBGEIC("GRA HIS FILL", his);
-  HBGEIC("GRA BAR FILL", bar);
-  HBGEIC("GRA PIE FILL", pie);
+  int32_t his = settings::Default(settings::kGraHisFill), bar = settings::Default(settings::kGraBarFill),
+          pie = settings::Default(settings::kGraPieFill);
+  settings::kGraHisFill.get(his);
+  settings::kGraBarFill.get(bar);
+  settings::kGraPieFill.get(pie);
   m.histFill = fill(his);
   m.barFill = fill(bar);
   m.pieFill = fill(pie);
-  static constexpr std::array<std::string_view, 4> kTitleKeys = {"TITLE USER 1", "TITLE USER 2", "TITLE USER 3",
-                                                                 "TITLE USER 4"};
+  static constexpr std::array<settings::TextSetting, 4> kTitleKeys = {settings::kTitleUser1, settings::kTitleUser2,
+                                                                      settings::kTitleUser3, settings::kTitleUser4};
   for (std::size_t i = 0; i < 4; ++i) {
     PadInto(line.span(), m.titles[i]);
-    HBGETC(kTitleKeys[i], line.span());
+    kTitleKeys[i].get(line.span());
     m.titles[i] = std::string(PaddedTrim(line.view()));
   }
   for (std::size_t i = 4; i < 8; ++i) m.titles[i].clear();
@@ -643,5 +653,25 @@ void VERSION_2(std::span<char> name, std::span<char> description, std::span<char
   PadInto(spare2, "");
   PadInto(date, "13-APR-2011");
 }
+
+namespace drawing {
+
+KeptDestination::KeptDestination(bool active) : pending_(active), saved_(settings::Default(settings::kDispDestina)) {
+  if (active) settings::kDispDestina.get(saved_);
+}
+
+KeptDestination::~KeptDestination() { Restore(); }
+
+void KeptDestination::ToPlotDevice() const {
+  if (pending_) settings::kDispDestina.set(2);
+}
+
+void KeptDestination::Restore() {
+  if (!pending_) return;
+  pending_ = false;
+  settings::kDispDestina.set(saved_);
+}
+
+}  // namespace drawing
 
 }  // namespace korvel

@@ -22,6 +22,7 @@
 #include "qb/src/jcon.h"
 #include "qb/src/names.h"
 #include "qb/src/records.h"
+#include "qb/src/settings.h"
 #include "qb/src/store.h"
 #include "ui/xs.h"
 
@@ -104,8 +105,8 @@ bool SortedListKey(std::string& key, int& STATUS) {
     if (group.trimmed() == "RP-Q417-2010" || group.trimmed() == "CN-61.4-2010") word = group.trimmed();
   }
   key = "Name" + word;
-  HBCHTC("SN CURVE SOCIETY", Padded(word, 20));
-  HBCHTC("SN CURVE GROUP", group.view());
+  settings::kSnCurveSociety.set(Padded(word, 20));
+  settings::kSnCurveGroup.set(group.view());
   return true;
 }
 
@@ -191,7 +192,7 @@ void PrintSpectra(int& STATUS) {
       return;
     }
     int dest = 1;
-    HBGEIC("PRINT DESTIN", dest);
+    settings::kPrintDestin.get(dest);
     ZUPRSP(1, dest, name.view(), STATUS);
     STATUS = 0;
     return;
@@ -331,10 +332,10 @@ void Dispatch(std::string_view code, const Settings& s, int& STATUS) {
 void ZUCPRI(std::string_view ACTION, int& STATUS) {
   STATUS = 0;
   Settings s;
-  HBGEIC("PRINT ORIENT", s.orient);
-  HBGEIC("PRINT DESTIN", s.dest);
-  HBGERC("GRAVITY", s.gravity);
-  HBGERC("TOLERANCE HS", s.tolerance);
+  settings::kPrintOrient.get(s.orient);
+  settings::kPrintDestin.get(s.dest);
+  settings::kGravity.get(s.gravity);
+  settings::kToleranceHs.get(s.tolerance);
   int st = 0;
   ZUSDIR("ZU", st);
   Dispatch(PaddedTrim(ACTION), s, STATUS);

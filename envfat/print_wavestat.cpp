@@ -20,6 +20,7 @@
 #include "qb/src/directory.h"
 #include "qb/src/dynarray.h"
 #include "qb/src/jcon.h"
+#include "qb/src/settings.h"
 #include "qb/src/store.h"
 
 namespace korvel {
@@ -275,7 +276,7 @@ void ZUPRNO(std::string_view NAME, float GRAVITY, int& STATUS) {
   QBCURD(unit, dir);
   std::array<float, 1> length{1.0f};
   int n = 1, ierr = 0;
-  HBGERA("CHAR LENGTH", 1, std::max(dir, 1), n, length, ierr);
+  settings::kCharLengths.get(1, std::max(dir, 1), n, length, ierr);
   if (ierr < 0 || n < 1) length[0] = 0.0f;
   ZUSDIR("ZU", st);
   const float L = length[0];

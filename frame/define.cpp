@@ -18,6 +18,7 @@
 #include "frame/rundefs.h"
 #include "frame/text.h"
 #include "qb/src/jcon.h"
+#include "qb/src/settings.h"
 #include "qb/src/store.h"
 #include "ui/xs.h"
 
@@ -362,12 +363,12 @@ void GeneralUpdate(int& STATUS) {
   Update(Real("MATERIAL FACTOR", "MFac"), STATUS);
   Update(Real("GRAVITY", "Gra"), STATUS);
   float brace = 0.0f;
-  HBGERC("BRACE TOLERANCE", brace);
+  settings::kBraceTolerance.get(brace);
   XSPREA("Ang", brace * 180.0f / kPi, STATUS);
   std::vector<float> phases(kMaxPhases, 0.0f);
   State().phaseCount = 0;
   int n = kMaxPhases;
-  HBGERA("PHASE ANGLES", kMaxPhases, 1, n, phases, STATUS);
+  settings::kPhaseAngles.get(kMaxPhases, 1, n, phases, STATUS);
   n = std::clamp(n, 0, kMaxPhases);
   State().phaseCount = n;
   for (int i = 0; i < n; ++i) phases[static_cast<std::size_t>(i)] *= 180.0f / kPi;
@@ -380,7 +381,7 @@ void GeneralAccept(int& STATUS) {
   Accept(Real("GRAVITY", "Gra"), STATUS);
   float brace = 0.0f;
   XSGREA("Ang", brace, STATUS);
-  HBCHRC("BRACE TOLERANCE", brace * kPi / 180.0f);
+  settings::kBraceTolerance.set(brace * kPi / 180.0f);
 
   std::vector<float> phases(kMaxPhases, 0.0f);
   int n = 0;
@@ -405,8 +406,8 @@ void GeneralAccept(int& STATUS) {
   State().phaseCount = static_cast<int>(kept.size());
   // The old list goes first whatever its length, so that no stale angle
   // stays behind a shorter new one.
-  HBKYRA("PHASE ANGLES");
-  HBPURA("PHASE ANGLES", static_cast<int>(kept.size()), kept, 1, STATUS);
+  settings::kPhaseAngles.remove();
+  settings::kPhaseAngles.put(static_cast<int>(kept.size()), kept, 1, STATUS);
 }
 
 // ---- Joint parameters -----------------------------------------------------
@@ -414,7 +415,7 @@ void GeneralAccept(int& STATUS) {
 void JointUpdate(int& STATUS) {
   UpdateAll(JointReals(), STATUS);
   std::string word = Blank(80);
-  HBGETC("MIN. GAP CONTROL", word);
+  settings::kMinGapControl.get(word);
   word.resize(4);
   for (std::size_t i = 0; i < word.size(); ++i) {
     const char c = word[i];
@@ -433,7 +434,7 @@ void JointAccept(int& STATUS) {
     STATUS = 1;
     return;
   }
-  HBCHTC("MIN. GAP CONTROL", UpperAscii(word));
+  settings::kMinGapControl.set(UpperAscii(word));
 }
 
 // ---- Run-setting switches -----------------------------------------------
@@ -510,12 +511,12 @@ void FatigueAccept(int& STATUS) {
     if (!found || iarec == JNOADR || type.view() != "FATIGUE         ") {
       AccumulateMessage(run, found && iarec != JNOADR ? &type : nullptr);
       // The message says the run is reset to NONE, and so it is.
-      HBCHTC("ACCUMULATE FATIGUE RUN", "NONE");
+      settings::kAccumulateFatigueRun.set("NONE");
       STATUS = 1;
       return;
     }
   }
-  HBCHTC("ACCUMULATE FATIGUE RUN", run.view());
+  settings::kAccumulateFatigueRun.set(run.view());
 
   Chars<16> curve;
   st = 0;
@@ -536,7 +537,7 @@ void FatigueAccept(int& STATUS) {
       return;
     }
   }
-  HBCHTC("DEFAULT SN CURVE", curve.view());
+  settings::kDefaultSnCurve.set(curve.view());
   Accept(Real("MARSHALL FACTOR", "Mar"), STATUS);
   Accept(List("MINIMUM SCF", {"Mpa", "MSipb", "MSopb"}), STATUS);
   Accept(List("GLOBAL SCF", {"GSax", "GSipb", "GSopb"}), STATUS);
@@ -577,7 +578,7 @@ int IntPart(float v) { return static_cast<int>(std::trunc(std::clamp(v, -2.0e9f,
 
 void FatigueTimeUpdate(int& STATUS) {
   int32_t option = 0;
-  HBGEIC("FATIGUE TIME OPTION", option);
+  settings::kFatigueTimeOption.get(option);
   XSPALT("FatExpTim", ShownText(FatigueTimeOption(), option), STATUS);
   if (option == 4) Update(Real("DURATION TIME FATIGUE DAMAGE", "UsrTim"), STATUS);
   if (!SeriesReady()) {
@@ -588,7 +589,7 @@ void FatigueTimeUpdate(int& STATUS) {
   XSPREA("TRS", t.at(7), STATUS);
   XSPREA("TRE", t.at(8), STATUS);
   int32_t step = 0;
-  HBGEIC("TIME STEP INTERVAL", step);
+  settings::kTimeStepInterval.get(step);
   XSPINT("TSI", std::max(step, 1), STATUS);
 }
 
@@ -597,7 +598,7 @@ void FatigueTimeAccept(int& STATUS) {
   XSGALT("FatExpTim", alt, STATUS);
   const int option = StoredValue(FatigueTimeOption(), alt);
   if (option == 4) Accept(Real("DURATION TIME FATIGUE DAMAGE", "UsrTim"), STATUS);
-  HBCHIC("FATIGUE TIME OPTION", option);
+  settings::kFatigueTimeOption.set(option);
   // The series record is read before the range is changed: without it the
   // instants cannot be counted.
   if (!SeriesReady()) {
@@ -629,7 +630,7 @@ void FatigueTimeAccept(int& STATUS) {
   int32_t k = std::max(k0, 1);
   const int m = std::max(IntPart(t.at(10) - t.at(9)), 1);
   k = std::min(k, m);
-  HBCHIC("TIME STEP INTERVAL", k);
+  settings::kTimeStepInterval.set(k);
   if (k0 != k) changed = true;
 
   if (changed) {
@@ -768,7 +769,7 @@ void UnitsAccept(std::string_view action, int& STATUS) {
 
 void SectionsUpdate(int& STATUS) {
   int32_t n = 0;
-  HBGEIC("MEMBER RED ANTSEC", n);
+  settings::kMemberRedAntsec.get(n);
   if (n <= 0) return;
   // The list holds at most 500 names, whatever the stored count says.
   n = std::min<int32_t>(n, kMaxSections);
@@ -813,7 +814,7 @@ void SectionsAccept(int& STATUS) {
   for (int i = 0; i < n; ++i) {
     State().sections[static_cast<std::size_t>(i)] = UpperAscii(got[static_cast<std::size_t>(i)].view());
   }
-  HBCHIC("MEMBER RED ANTSEC", n);
+  settings::kMemberRedAntsec.set(n);
   // Success is 0 whichever directory held the sections; an empty list
   // keeps the status of its get (1 when the dialog has no list).
   STATUS = n > 0 ? 0 : st;
@@ -917,20 +918,20 @@ void YCSTHD(std::string_view ACTION, int& STATUS) {
   if (update) {
     XSPALT("THToFile", *toFile ? "On" : "Off", STATUS);
     int32_t first = 0;
-    HBGEIC("FIL THD FRST", first);
+    settings::kFilThdFrst.get(first);
     if (first == 0) {
-      HBGETC("FIL RIF PRFX", prefix);
-      HBGETC("FIL RIF NAME", name);
-      HBCHTC("FIL THD PRFX", prefix);
+      settings::kFilRifPrfx.get(prefix);
+      settings::kFilRifName.get(name);
+      settings::kFilThdPrfx.set(prefix);
       if (name[0] == 'R') name[0] = 'F';
-      HBCHTC("FIL THD NAME", name);
-      HBCHIC("FIL THD FRST", 1);
+      settings::kFilThdName.set(name);
+      settings::kFilThdFrst.set(1);
     } else {
-      HBGETC("FIL THD PRFX", prefix);
-      HBGETC("FIL THD NAME", name);
+      settings::kFilThdPrfx.get(prefix);
+      settings::kFilThdName.get(name);
     }
-    HBGETC("FIL THD EXT1", ext1);
-    HBGETC("FIL THD EXT2", ext2);
+    settings::kFilThdExt1.get(ext1);
+    settings::kFilThdExt2.get(ext2);
     XSPTXT("Prefix", prefix, STATUS);
     if (STATUS != 0) return;
     XSPTXT("Name", name, STATUS);
@@ -957,10 +958,10 @@ void YCSTHD(std::string_view ACTION, int& STATUS) {
     STATUS = 0;
     ext2 = Blank(72);
   }
-  HBCHTC("FIL THD PRFX", prefix);
-  HBCHTC("FIL THD NAME", name);
-  HBCHTC("FIL THD EXT1", ext1);
-  HBCHTC("FIL THD EXT2", ext2);
+  settings::kFilThdPrfx.set(prefix);
+  settings::kFilThdName.set(name);
+  settings::kFilThdExt1.set(ext1);
+  settings::kFilThdExt2.set(ext2);
   *toFile = true;
 }
 

@@ -23,6 +23,7 @@
 #include "qb/src/checks.h"
 #include "qb/src/jcon.h"
 #include "qb/src/keylookup.h"
+#include "qb/src/settings.h"
 #include "qb/src/store.h"
 #include "resfile/records/gres.h"
 #include "resfile/records/records.h"
@@ -285,7 +286,7 @@ void YXGBLC(int NPOS, std::span<const int> IELEM, std::span<const float> XI, std
   }
   ElementForcesState& s = ForceState();
   int32_t loadsSetting = 0;
-  HBGEIC("ELEMENT LOADS EXIST", loadsSetting);
+  settings::kElementLoadsExist.get(loadsSetting);
   if (RIF != s.file) {
     std::int32_t in = RIF, out = RIF, st = 0;
     FDEF73(in, "GRAMEK", out, "GRAMEK", 0, st);

@@ -15,6 +15,7 @@
 #include "qb/src/accessors.h"
 #include "qb/src/jcon.h"
 #include "qb/src/records.h"
+#include "qb/src/settings.h"
 #include "qb/src/store.h"
 
 namespace korvel {
@@ -677,8 +678,8 @@ const CtbSet* FindCtbSet(std::string_view code, std::string_view type, bool& kno
 
 void YXPCTB(std::string_view NAM, std::string_view COD, std::string_view TYP, int& ISTAT) {
   Chars<16> superelement, loadset;
-  HBGETC("SUPERELEMENT", superelement.span());
-  HBGETC("LOADSET", loadset.span());
+  settings::kSuperelement.get(superelement.span());
+  settings::kLoadset.get(loadset.span());
   const CtbFields f = ResolveCtb();
 
   WorkArea w;

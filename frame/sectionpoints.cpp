@@ -10,6 +10,7 @@
 
 #include "frame/sections.h"
 #include "frame/text.h"
+#include "qb/src/settings.h"
 #include "qb/src/store.h"
 
 namespace korvel {
@@ -57,7 +58,7 @@ float Cos15(int k) {
 void YXFBOX(std::span<const float> GEO, int& NPTS, std::span<char> PNAME, std::span<float> PTS, int PNAMELEN) {
   const float H = G(GEO, 1), TY = G(GEO, 2), TB = G(GEO, 3), TT = G(GEO, 4), B = G(GEO, 5);
   int32_t extreme = 0;
-  HBGEIC("EXTREME FIBRE", extreme);
+  settings::kExtremeFibre.get(extreme);
   const bool outer = extreme != 0;
   std::array<float, 17> pro{};
   SECBOX(GEO, std::span<float>(pro).subspan(1));

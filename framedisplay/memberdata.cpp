@@ -15,6 +15,7 @@
 #include "qb/src/dynarray.h"
 #include "qb/src/jcon.h"
 #include "qb/src/keylookup.h"
+#include "qb/src/settings.h"
 #include "qb/src/store.h"
 
 namespace korvel {
@@ -82,9 +83,9 @@ void YGTECC(int IAREC, std::span<float, 6> ECC, int& STATUS) {
   STATUS = 0;
   std::fill(ECC.begin(), ECC.end(), 0.0f);
   // A model without the setting uses no eccentricities, and says nothing.
-  if (!HBEXKY("IC", "ECCENTRICITY USED")) return;
+  if (!settings::kEccentricityUsed.exists()) return;
   int32_t used = 0;
-  HBGEIC("ECCENTRICITY USED", used);
+  settings::kEccentricityUsed.get(used);
   if (used != 1) return;
   if (IAREC == JNOADR) {
     STATUS = -1;

@@ -24,6 +24,7 @@
 #include "modeldir/records.h"
 #include "qb/src/accessors.h"
 #include "qb/src/jcon.h"
+#include "qb/src/settings.h"
 #include "qb/src/store.h"
 #include "drawing/elements.h"
 #include "drawing/members.h"
@@ -584,7 +585,7 @@ void DSPMEM(int IARMEM, int IDRTYP, std::span<const int32_t, 3> LMLAB, std::span
   std::array<Text, 3> saved;
   static constexpr std::array<std::string_view, 3> kSaved = {"ELEMENT-EDGE", "POLYGON-SURFACE", "LINE"};
   for (std::size_t i = 0; i < 3; ++i) SKOCOL("GET", kSaved[i], 0, saved[i].span());
-  if (HBEXKY("IC", "LOADCASE NAME")) HBGEIC("LOADCASE NAME", f.loadCaseNames);
+  if (settings::kLoadcaseName.exists()) settings::kLoadcaseName.get(f.loadCaseNames);
   switch (IDSPLC[0]) {
     case 0: f.undisplaced = true; break;
     case 1: f.displaced = true, f.kind = "RIGID   ", f.points = 2; break;

@@ -11,6 +11,7 @@
 #include "foundation/text/chars.h"
 #include "qb/src/accessors.h"
 #include "qb/src/jcon.h"
+#include "qb/src/settings.h"
 #include "qb/src/store.h"
 #include "respstat/rows.h"
 
@@ -81,8 +82,9 @@ struct Tolerances {
   float dir, froude, freq;
 };
 Tolerances ReadTolerances() {
-  return {respstat::RealSetting("TOLER DIR DEG", 0.005f), respstat::RealSetting("TOLER FROUDE", 0.0005f),
-          respstat::RealSetting("TOLERANCE FR", 0.001f)};
+  return {respstat::RealSetting(settings::kTolerDirDeg.key, 0.005f),
+          respstat::RealSetting(settings::kTolerFroude.key, 0.0005f),
+          respstat::RealSetting(settings::kToleranceFr.key, 0.001f)};
 }
 
 // The first entry (0-based) that matches; -1 when none does.
@@ -302,7 +304,7 @@ void GETTRS(std::string_view NAME, float DIR, float FROUDE, float FREQ, float& R
     STATUS = -1;
     return;
   }
-  const float tol = respstat::RealSetting("TOLERANCE FR", 0.001f);
+  const float tol = respstat::RealSetting(settings::kToleranceFr.key, 0.001f);
   const std::vector<float> frq = respstat::Reals(r.f[4], r.rec, respstat::kWorkRows);
   const auto at = std::find_if(frq.begin(), frq.end(), [&](float w) { return Near(w, FREQ, tol); });
   if (at == frq.end()) {
@@ -662,11 +664,11 @@ void PUTFAD(std::string_view NAME, float DIR, float FROUDE, std::string_view SCA
 
 void GETGCL(int N, float FROUDE, float BETA, std::span<float> OMEGA) {
   if (N <= 0) return;
-  const float g = respstat::RealSetting("GRAVITY", 9.81f);
+  const float g = respstat::RealSetting(settings::kGravity.key, 9.81f);
   const int dir = respstat::CurrentDir();
   std::array<float, 1> length{1.0f};
   int n = 1, ierr = 0;
-  HBGERA("CHAR LENGTH", 1, std::max(dir, 1), n, length, ierr);
+  settings::kCharLengths.get(1, std::max(dir, 1), n, length, ierr);
   if (ierr < 0 || n < 1) length[0] = 0.0f;
   const float u = FROUDE * std::sqrt(g * length[0]);
   const float c = (u / g) * std::cos(BETA);

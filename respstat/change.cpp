@@ -13,6 +13,7 @@
 #include "modeldir/records.h"
 #include "qb/src/accessors.h"
 #include "qb/src/jcon.h"
+#include "qb/src/settings.h"
 #include "qb/src/store.h"
 #include "respstat/accessors.h"
 #include "respstat/callbacks.h"
@@ -36,7 +37,7 @@ ChangeState& State() { return ModuleState<ChangeState, Lifetime::Model, ResetLay
 
 bool MultipleBody() {
   int32_t m = 0;
-  HBGEIC("MULTIPLE BODY", m);
+  settings::kMultipleBody.get(m);
   return m == 1;
 }
 

@@ -15,6 +15,7 @@
 #include "modeldir/records.h"
 #include "qb/src/jcon.h"
 #include "qb/src/records.h"
+#include "qb/src/settings.h"
 #include "qb/src/store.h"
 #include "respstat/accessors.h"
 #include "respstat/callbacks.h"
@@ -269,7 +270,7 @@ void KCLSTF(std::string_view ACTION, int& STATUS) {
   if (rscb::ActionTrimmed(ACTION) != "Froude+Fil") return rscb::Illegal("KCLSTF", ACTION, STATUS);
   const ScopedDirectory kept;
   float tolerance = 0.0005f;
-  HBGERC("TOLER FROUDE", tolerance);
+  settings::kTolerFroude.get(tolerance);
   std::vector<char> names(static_cast<std::size_t>(kRsMaxNames) * kRsNameLength, ' ');
   int n = 0;
   LSTRVA("TRC.NAM", "", kRsMaxNames, n, names, kRsNameLength);

@@ -13,6 +13,7 @@
 #include "qb/src/dynarray.h"
 #include "qb/src/names.h"
 #include "qb/src/records.h"
+#include "qb/src/settings.h"
 #include "qb/src/store.h"
 #include "qb/src/accessors.h"
 #include "qb/src/jcon.h"
@@ -79,9 +80,9 @@ void RsReopenDataSets(int UNIT) {
     if (ierr != 0) MsgSay({"The data set of body", name, "cannot be opened: its results are not available."}, 1);
   }
   RSSELD(1, st);
-  if (!HBEXKY("TC", "BODY NAME")) return;
+  if (!settings::kBodyName.exists()) return;
   Chars<16> body;
-  HBGETC("BODY NAME", body.span());
+  settings::kBodyName.get(body.span());
   if (body.trimmed().empty() || body.trimmed() == "COMMON") return;
   GETBDS(body.view(), st);
   if (st != 0) return;

@@ -18,6 +18,7 @@
 #include "qb/src/accessors.h"
 #include "qb/src/jcon.h"
 #include "qb/src/records.h"
+#include "qb/src/settings.h"
 #include "qb/src/store.h"
 #include "respstat/accessors.h"
 #include "respstat/callbacks_internal.h"
@@ -50,10 +51,10 @@ struct Body {
 // out wherever it stands).
 std::vector<Body> Bodies() {
   int32_t multiple = 0;
-  HBGEIC("MULTIPLE BODY", multiple);
+  settings::kMultipleBody.get(multiple);
   if (multiple == 0) {
     Chars<16> name;
-    HBGETC("BODY NAME", name.span());
+    settings::kBodyName.get(name.span());
     return {{std::string(name.trimmed()), respstat::CurrentDir()}};
   }
   std::vector<Body> out;
@@ -551,7 +552,7 @@ void RSRIGM(int MODE, std::span<float> FRQ, int NFRQ, std::span<const float> DIR
   STATUS = 0;
   if (MODE != 1 && MODE != 2) return;
   const ScopedDirectory entry;
-  const float tol = respstat::RealSetting("TOLERANCE FR", 0.0001f);
+  const float tol = respstat::RealSetting(settings::kToleranceFr.key, 0.0001f);
   NFRQ = std::clamp(NFRQ, 0, static_cast<int>(FRQ.size()));
   NDIR = std::clamp(NDIR, 0, static_cast<int>(DIRS.size()));
   for (int d = 0; d < NDIR; ++d) {

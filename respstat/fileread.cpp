@@ -169,7 +169,7 @@ bool MakeBodyDirectory(int unit, int d, std::string_view name) {
 
 void Update(int& STATUS) {
   Chars<72> prefix;
-  HBGETC("FIL RIF PRFX", prefix.span());
+  settings::kFilRifPrfx.get(prefix.span());
   int st = 0;
   XSPTXT("Prefix", prefix.view(), st);
   if (st == 0) XSPTXT("Name", "G1", st);
@@ -237,7 +237,7 @@ bool ReadBodies(std::vector<HydroBodyEntry>& bodies, std::vector<float>& buf, in
 bool BodiesFit(const std::vector<HydroBodyEntry>& bodies, int& STATUS) {
   if (bodies.empty()) return true;
   int32_t multiple = 0;
-  HBGEIC("MULTIPLE BODY", multiple);
+  settings::kMultipleBody.get(multiple);
   if (multiple >= 1) {
     Refuse3("The KELMARIN data base may only contain one multiple body", "solution or one or several single bodies", -1,
             STATUS);
@@ -267,11 +267,11 @@ void GlobalConstants(std::vector<float>& buf, float& g, float& rho, float& depth
     g = buf[1];
     rho = buf[2];
     depth = Nint(buf[3]) != 0 ? buf[4] : 0.0f;
-    HBCHRC("GRAVITY", g);
-    HBCHRC("WATER DENSITY", rho);
+    settings::kGravity.set(g);
+    settings::kWaterDensity.set(rho);
   } else {
-    HBGERC("GRAVITY", g);
-    HBGERC("WATER DENSITY", rho);
+    settings::kGravity.get(g);
+    settings::kWaterDensity.get(rho);
   }
 }
 
@@ -375,7 +375,7 @@ void FinishRead(const std::string& lastName, int lastDir) {
   if (lastDir > 0) {
     int s1 = 0;
     RSSELD(lastDir, s1);
-    HBCHTC("BODY NAME", lastName);
+    settings::kBodyName.set(lastName);
     MSGPUT("Current body is now: $$$$$$$$$$$$$$$$");
     MSGCHR(lastName);
     MSGUSE(0);
@@ -429,7 +429,7 @@ void Accept(int& STATUS) {
 
   float g = 9.81f, rho = 1025.0f, depth = 0.0f;
   GlobalConstants(buf, g, rho, depth);
-  if (bodies.size() > 1) HBCHIC("MULTIPLE BODY", 1);
+  if (bodies.size() > 1) settings::kMultipleBody.set(1);
 
   std::string lastName;
   int lastDir = 0;

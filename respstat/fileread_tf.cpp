@@ -18,6 +18,7 @@
 #include "qb/src/accessors.h"
 #include "qb/src/jcon.h"
 #include "qb/src/records.h"
+#include "qb/src/settings.h"
 #include "qb/src/store.h"
 #include "resfile/records/compnames.h"
 #include "resfile/records/gtxt.h"
@@ -471,10 +472,10 @@ void TRABOD(std::string_view NAME, std::string_view TEXT, const HydroBodyEntry& 
   std::array<float, 31> par = BodyParameters(BODY, buf);
   const float cleng = par[1];
   int ierr = 0;
-  HBPURA("CHAR LENGTH", 1, std::array<float, 1>{cleng}, d, ierr);
+  settings::kCharLengths.put(1, std::array<float, 1>{cleng}, d, ierr);
   const int nc = static_cast<int>(BODY.conditions.size());
   const int32_t fws = (nc == 1 && BODY.speeds.front() == 0.0f) ? -1 : nc;
-  HBPUIA("FORWARD SPEED", 1, std::array<int32_t, 1>{fws}, d, ierr);
+  settings::kForwardSpeed.put(1, std::array<int32_t, 1>{fws}, d, ierr);
   StoreBodyRecord(NAME, TEXT, par);
 
   // Wave directions.
@@ -508,8 +509,8 @@ void TRABOD(std::string_view NAME, std::string_view TEXT, const HydroBodyEntry& 
     int st = 0;
     TRA2ND(froude, BODY.conditions[j], DEPTH, lower, upper, st);
   }
-  HBPURA("LOWER FREQ", 1, std::array<float, 1>{lower}, d, ierr);
-  HBPURA("UPPER FREQ", 1, std::array<float, 1>{upper}, d, ierr);
+  settings::kLowerFreq.put(1, std::array<float, 1>{lower}, d, ierr);
+  settings::kUpperFreq.put(1, std::array<float, 1>{upper}, d, ierr);
   STATUS = ierr < 0 ? ierr : 0;
 }
 
@@ -545,7 +546,7 @@ void TRA2ND(float FROUDE, int COND, float DEPTH, float& LOWER, float& UPPER, int
         "2nd order motion at sum freq. in z-direc.", "2nd order ang. motion at sum freq. about x-axis",
         "2nd order ang. motion at sum freq. about y-axis", "2nd order ang. motion at sum freq. about z-axis"}},
   }};
-  const float tol = respstat::RealSetting("TOLER DIR DEG", 0.005f);
+  const float tol = respstat::RealSetting(settings::kTolerDirDeg.key, 0.005f);
   constexpr float kDeg = 180.0f / 3.1415927f;
   std::vector<float> rec, ref;
   for (const Type& t : kTypes) {

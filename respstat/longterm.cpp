@@ -14,6 +14,7 @@
 #include "foundation/numerics/weibullfit.h"
 #include "foundation/text/chars.h"
 #include "modeldir/records.h"
+#include "qb/src/settings.h"
 #include "qb/src/store.h"
 #include "respstat/accessors.h"
 #include "respstat/callbacks.h"
@@ -176,7 +177,7 @@ class LongTermRun {
 bool LongTermRun::ReadLevels() {
   {
     int n = 0, ierr = 0;
-    HBGEIA("L_T_PROBABILITY", kMaxLevels, 1, n, lev, ierr);
+    settings::kLtProbability.get(kMaxLevels, 1, n, lev, ierr);
     if (ierr < 0) {
       MSGPUT("The probability levels (L_T_PROBABILITY) cannot be read");
       MSGUSE(2);
@@ -427,7 +428,7 @@ bool LongTermRun::StoreFitted(float vStored, const std::array<float, kMaxLevels>
 int LongTermRun::ReturnPeriods(std::array<float, kMaxReturnPeriods>& rp) const {
   int nrp = 0;
   int n = 0, ierr = 0;
-  HBGERA("RETURN PERIOD", kMaxReturnPeriods, 1, n, rp, ierr);
+  settings::kReturnPeriod.get(kMaxReturnPeriods, 1, n, rp, ierr);
   if (ierr < 0) n = 0;
   while (nrp < std::min(n, kMaxReturnPeriods) && rp[U(nrp)] > 0.0f) ++nrp;
   return std::min(nrp, nlev);
@@ -635,11 +636,11 @@ void CRELTR(std::string_view ACTION, int& STATUS) {
   STATUS = 0;
   const bool create = PaddedTrim(ACTION).substr(0, 3) == "Cre";
   const std::vector<std::string> motions{"SURGE", "SWAY", "HEAVE", "ROLL", "PITCH", "YAW"};
-  const float L = DataSetReal("CHAR LENGTH", respstat::CurrentDir(), 1.0f);
-  const float rho = respstat::RealSetting("WATER DENSITY", 1.025f);
-  const float g = respstat::RealSetting("GRAVITY", 9.81f);
-  const float tolTz = respstat::RealSetting("TOLERANCE TZ", 0.01f);
-  const int ispred = FirstInt("SPEED_REDUCT") == 1 ? 1 : 0;
+  const float L = DataSetReal(settings::kCharLengths.key, respstat::CurrentDir(), 1.0f);
+  const float rho = respstat::RealSetting(settings::kWaterDensity.key, 1.025f);
+  const float g = respstat::RealSetting(settings::kGravity.key, 9.81f);
+  const float tolTz = respstat::RealSetting(settings::kToleranceTz.key, 0.01f);
+  const int ispred = FirstInt(settings::kSpeedReduct.key) == 1 ? 1 : 0;
   Chars<20> kind;
   int st = 0;
   XSGALT("LTRTyp", kind.span(), st);

@@ -18,6 +18,7 @@
 #include "qb/src/accessors.h"
 #include "qb/src/dynarray.h"
 #include "qb/src/jcon.h"
+#include "qb/src/settings.h"
 #include "qb/src/store.h"
 #include "respstat/callbacks.h"
 #include "respstat/longterm_kernel.h"
@@ -408,7 +409,8 @@ void ESTENV(int PURPOSE, int N, std::span<const float> DIRS, float TOLTZ, float 
   const ScopedDirectory kept;
   int current = 0;
   RSCURD(current);
-  ZULINS(DataSetReal("UPPER FREQ", current, 1.0f), DataSetReal("LOWER FREQ", current, 0.1f), env.Grid, kGrid);
+  ZULINS(DataSetReal(settings::kUpperFreq.key, current, 1.0f), DataSetReal(settings::kLowerFreq.key, current, 0.1f),
+         env.Grid, kGrid);
   {
     int st = 0;
     RSSELD(1, st);

@@ -12,6 +12,7 @@
 #include "foundation/numerics/gamma.h"
 #include "foundation/text/chars.h"
 #include "modeldir/records.h"
+#include "qb/src/settings.h"
 #include "qb/src/store.h"
 #include "respstat/accessors.h"
 #include "respstat/callbacks.h"
@@ -70,7 +71,7 @@ void WEIDAM(float Q, float H, float NU0, std::span<const float> SN, std::string_
 void LTFATG(std::string_view TEXT, std::string_view NAME, std::string_view SNC, int N, std::span<const float> DIRS,
             const std::vector<std::string>& STATS, int ISPRED, int& STATUS) {
   STATUS = 0;
-  const float tolTz = respstat::RealSetting("TOLERANCE TZ", 0.01f);
+  const float tolTz = respstat::RealSetting(settings::kToleranceTz.key, 0.01f);
   std::array<float, 10> sn{};
   std::string opt(40, ' ');
   {
@@ -195,13 +196,13 @@ void CRELTF(std::string_view ACTION, int& STATUS) {
   STATUS = 0;
   const bool create = PaddedTrim(ACTION).substr(0, 3) == "Cre";
   const ScopedDirectory kept;
-  const float L = DataSetReal("CHAR LENGTH", respstat::CurrentDir(), 1.0f);
-  const float g = respstat::RealSetting("GRAVITY", 9.81f);
-  const float tolTz = respstat::RealSetting("TOLERANCE TZ", 0.01f);
+  const float L = DataSetReal(settings::kCharLengths.key, respstat::CurrentDir(), 1.0f);
+  const float g = respstat::RealSetting(settings::kGravity.key, 9.81f);
+  const float tolTz = respstat::RealSetting(settings::kToleranceTz.key, 0.01f);
   std::array<int32_t, 1> spd{0};
   {
     int n = 1, ierr = 0;
-    HBGEIA("SPEED_REDUCT", 1, 1, n, spd, ierr);
+    settings::kSpeedReduct.get(1, 1, n, spd, ierr);
   }
   std::vector<float> dirs(U(kMaxSelected));
   int32_t ndir = 0;

@@ -16,6 +16,7 @@
 #include "qb/src/jcon.h"
 #include "qb/src/keylookup.h"
 #include "qb/src/records.h"
+#include "qb/src/settings.h"
 #include "respstat/rows.h"
 
 namespace korvel {
@@ -132,7 +133,7 @@ struct MatrixRows {
 };
 
 bool FindMatrix(const char* routine, std::string_view PAIR, std::string_view KIND, float FREQ, MatrixRows& m) {
-  const float tol = respstat::RealSetting("TOLERANCE FR", 0.001f);
+  const float tol = respstat::RealSetting(settings::kToleranceFr.key, 0.001f);
   m.f = respstat::Fields(routine, {"MAC.NAM", "MAC.FRQ", "MAC.MAD", "MAD.DIM", "MAD.MAT"});
   m.ctl = m.f.empty() ? JNOADR : respstat::FindKey(m.f[0], MatrixName(PAIR, KIND), 8);
   if (m.ctl == JNOADR) return false;

@@ -20,6 +20,7 @@
 #include "foundation/messages/msg.h"
 #include "foundation/text/chars.h"
 #include "modeldir/records.h"
+#include "qb/src/settings.h"
 #include "qb/src/store.h"
 #include "respstat/accessors.h"
 #include "respstat/callbacks.h"
@@ -470,7 +471,7 @@ void RSCRSP(int OPTION, std::string_view R1, std::string_view R2, std::span<cons
   SpectraRun run;
   run.co = OPTION == 2;
   const bool co = run.co;
-  const char* key = co ? "MAX_CO_SPEC" : "MAX_RE_SPEC";
+  const std::string_view key = co ? settings::kMaxCoSpec.key : settings::kMaxReSpec.key;
   run.r1 = PaddedTrim(R1);
   run.r2 = co ? PaddedTrim(R2) : std::string_view();
   run.SPREAD = SPREAD;
@@ -482,8 +483,8 @@ void RSCRSP(int OPTION, std::string_view R1, std::string_view R2, std::span<cons
     HBGEIA(key, 1, dirNo, n, run.counter, ierr);
     if (ierr < 0 || n < 1) run.counter[0] = 0;
   }
-  run.tolDir = respstat::RealSetting("TOLER DIR DEG", 0.005f);
-  run.tolFn = respstat::RealSetting("TOLER FROUDE", 0.001f);
+  run.tolDir = respstat::RealSetting(settings::kTolerDirDeg.key, 0.005f);
+  run.tolFn = respstat::RealSetting(settings::kTolerFroude.key, 0.001f);
   if (run.spreading && !run.SpreadingType()) {
     STATUS = -1;
     return;

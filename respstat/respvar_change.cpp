@@ -11,6 +11,7 @@
 
 #include "foundation/messages/msg.h"
 #include "foundation/text/chars.h"
+#include "qb/src/settings.h"
 #include "respstat/accessors.h"
 #include "respstat/callbacks.h"
 #include "respstat/matrices.h"
@@ -97,7 +98,7 @@ void CHARVA(std::string_view NAME, std::string_view DESCR, int& STATUS) {
 
 void MIRRVA(int N, std::span<const char> NAMES, int LEN, int& STATUS) {
   STATUS = 0;
-  const float tol = respstat::RealSetting("TOLER DIR DEG", 0.005f);
+  const float tol = respstat::RealSetting(settings::kTolerDirDeg.key, 0.005f);
   int last = 0;
   for (int k = 0; k < N && LEN > 0 && U(k + 1) * U(LEN) <= NAMES.size(); ++k) {
     const std::string_view name(NAMES.data() + U(k) * U(LEN), U(LEN));

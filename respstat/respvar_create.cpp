@@ -18,6 +18,7 @@
 #include "foundation/text/chars.h"
 #include "foundation/text/padded.h"
 #include "modeldir/records.h"
+#include "qb/src/settings.h"
 #include "qb/src/store.h"
 #include "respstat/accessors.h"
 #include "respstat/callbacks.h"
@@ -390,7 +391,7 @@ void RSUSRV(std::string_view NAME, std::string_view DESCR, float DEPTH, std::str
   if (speed) {
     const std::array<int32_t, 1> v{groups};
     int ierr = 0;
-    HBPUIA("FORWARD SPEED", 1, v, std::max(respstat::CurrentDir(), 1), ierr);
+    settings::kForwardSpeed.put(1, v, std::max(respstat::CurrentDir(), 1), ierr);
   }
 }
 
@@ -445,7 +446,7 @@ void RSPKIN(int N, std::span<const float> POINT, std::span<Cf> X, std::span<cons
 void RSPNTM(std::string_view NAME, std::string_view DESCR, std::string_view POINT, std::span<const std::string> NAMES,
             int MTYPE, int REF, int DIRN, bool SHIFT, float& Z, int& STATUS) {
   STATUS = 0;
-  const float g = respstat::RealSetting("GRAVITY", 9.81f);
+  const float g = respstat::RealSetting(settings::kGravity.key, 9.81f);
   const int count = std::min(static_cast<int>(NAMES.size()), kMaxMotions);
   if (count < 1) {
     STATUS = -1;

@@ -17,6 +17,7 @@
 #include "foundation/messages/msg.h"
 #include "foundation/text/chars.h"
 #include "modeldir/records.h"
+#include "qb/src/settings.h"
 #include "respstat/accessors.h"
 #include "respstat/rows.h"
 
@@ -35,7 +36,7 @@ std::size_t U(int i) { return static_cast<std::size_t>(i); }
 bool IsCosine(std::string_view type) { return PaddedTrim(type) == "WAV-SPR-COS"; }
 
 // Direction tolerance in radians: the setting is kept in degrees.
-float DirectionTolerance() { return respstat::RealSetting("TOLER DIR DEG", 0.005f) * kRadPerDeg; }
+float DirectionTolerance() { return respstat::RealSetting(settings::kTolerDirDeg.key, 0.005f) * kRadPerDeg; }
 
 // 4 sqrt(m0) (2 m0 for a drift force) and 2 pi sqrt(m0 / m2) when either
 // moment reaches 1e-15, otherwise both 0.

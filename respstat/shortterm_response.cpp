@@ -16,6 +16,7 @@
 #include "foundation/messages/msg.h"
 #include "foundation/text/chars.h"
 #include "modeldir/records.h"
+#include "qb/src/settings.h"
 #include "qb/src/store.h"
 #include "respstat/accessors.h"
 #include "respstat/callbacks.h"
@@ -53,7 +54,7 @@ std::string RSLABL(std::string_view R1, std::string_view R2, float DIR, std::str
   std::string l(PaddedTrim(R1));
   if (!PaddedTrim(R2).empty()) l += "-" + std::string(PaddedTrim(R2));
   l += "  Dir=" + Fixed(DIR, 1);
-  if (DataSetInt("FORWARD SPEED", respstat::CurrentDir()) > 0) l += "  Fro=" + Fixed(FROUDE, 2);
+  if (DataSetInt(settings::kForwardSpeed.key, respstat::CurrentDir()) > 0) l += "  Fro=" + Fixed(FROUDE, 2);
   l += "  " + std::string(PaddedTrim(W1));
   if (!PaddedTrim(W2).empty() && PaddedTrim(W2) != PaddedTrim(W1)) l += "-" + std::string(PaddedTrim(W2));
   if (PaddedTrim(SPREAD) != "NONE") l += "  " + std::string(PaddedTrim(SPREAD));
@@ -68,9 +69,9 @@ void RSSHTR(std::string_view NAME, int NDIR, int NSEA, std::span<const float> DI
   std::array<int32_t, 1> counter{0};
   {
     int n = 1, ierr = 0;
-    HBGEIA("MAX_ST_RESP", 1, std::max(dirNo, 1), n, counter, ierr);
+    settings::kMaxStResp.get(1, std::max(dirNo, 1), n, counter, ierr);
   }
-  const float tolDir = respstat::RealSetting("TOLER DIR DEG", 0.005f);
+  const float tolDir = respstat::RealSetting(settings::kTolerDirDeg.key, 0.005f);
   Chars<16> type;
   Chars<216> text;
   int32_t cpx = 0;
@@ -87,7 +88,7 @@ void RSSHTR(std::string_view NAME, int NDIR, int NSEA, std::span<const float> DI
   FNDTRC(NAME, ntd, tdirs, nfn, fns, st);
   const auto writeBack = [&] {
     int ierr = 0;
-    HBPUIA("MAX_ST_RESP", 1, counter, std::max(dirNo, 1), ierr);
+    settings::kMaxStResp.put(1, counter, std::max(dirNo, 1), ierr);
   };
   if (st != 0 || NDIR < 1) {
     writeBack();

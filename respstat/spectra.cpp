@@ -25,6 +25,7 @@
 #include "foundation/text/chars.h"
 #include "foundation/text/padded.h"
 #include "modeldir/records.h"
+#include "qb/src/settings.h"
 #include "qb/src/store.h"
 #include "respstat/callbacks.h"
 #include "respstat/rows.h"
@@ -456,12 +457,12 @@ void Create(const Shape& s, int MODE, bool jonswap, int& STATUS) {
     int st = 0;
     RSSELD(1, st);
   }
-  const float low = DataSetReal("LOWER FREQ", current, 0.1f);
-  const float high = DataSetReal("UPPER FREQ", current, 1.0f);
+  const float low = DataSetReal(settings::kLowerFreq.key, current, 0.1f);
+  const float high = DataSetReal(settings::kUpperFreq.key, current, 1.0f);
   Kernel k;
-  k.g = respstat::RealSetting("GRAVITY", 9.81f);
-  const float tolHs = respstat::RealSetting("TOLERANCE HS", 0.01f);
-  const float tolTz = respstat::RealSetting("TOLERANCE TZ", 0.01f);
+  k.g = respstat::RealSetting(settings::kGravity.key, 9.81f);
+  const float tolHs = respstat::RealSetting(settings::kToleranceHs.key, 0.01f);
+  const float tolTz = respstat::RealSetting(settings::kToleranceTz.key, 0.01f);
   std::array<float, kGrid> grid{}, spec{};
   ZULINS(high, low, grid, kGrid);
 
@@ -589,7 +590,8 @@ void CREOCH(int MODE, int& STATUS) {
     RSSELD(1, st);
   }
   std::array<float, kGrid> grid{}, spec{};
-  ZULINS(DataSetReal("UPPER FREQ", current, 1.0f), DataSetReal("LOWER FREQ", current, 0.1f), grid, kGrid);
+  ZULINS(DataSetReal(settings::kUpperFreq.key, current, 1.0f), DataSetReal(settings::kLowerFreq.key, current, 0.1f),
+         grid, kGrid);
   Chars<8> name;
   Chars<72> descr;
   int st = 0;
@@ -665,7 +667,7 @@ void CREU2D(int& STATUS) {
     STATUS = 1;
     return;
   }
-  const float tol = respstat::RealSetting("TOLER DIR DEG", 0.005f);
+  const float tol = respstat::RealSetting(settings::kTolerDirDeg.key, 0.005f);
   std::vector<int32_t> idx(U(n));
   ZUMRGF(1, tol, n, std::span<float>(head.data(), U(n)), std::span<float>(frq.data(), U(n)),
          std::span<float>(dens.data(), U(n)), std::span<int32_t>(idx));

@@ -19,6 +19,7 @@
 #include "foundation/messages/msg.h"
 #include "foundation/text/chars.h"
 #include "modeldir/records.h"
+#include "qb/src/settings.h"
 #include "qb/src/store.h"
 #include "respstat/callbacks.h"
 #include "respstat/fields.h"
@@ -118,8 +119,9 @@ void ChangeParametric(std::initializer_list<const char*> idents, Fill fill, int&
   int current = 0;
   RSCURD(current);
   ScopedDirectory common(1);
-  const float low = DataSetReal("LOWER FREQ", current, 0.1f), high = DataSetReal("UPPER FREQ", current, 1.0f);
-  const float g = respstat::RealSetting("GRAVITY", 9.81f);
+  const float low = DataSetReal(settings::kLowerFreq.key, current, 0.1f),
+              high = DataSetReal(settings::kUpperFreq.key, current, 1.0f);
+  const float g = respstat::RealSetting(settings::kGravity.key, 9.81f);
   Chars<8> name;
   Stored s;
   if (!Begin(name, s, STATUS)) return;

@@ -13,6 +13,7 @@
 #include "modeldir/records.h"
 #include "qb/src/accessors.h"
 #include "qb/src/jcon.h"
+#include "qb/src/settings.h"
 #include "respstat/callbacks.h"
 #include "respstat/matrices.h"
 #include "respstat/rows.h"
@@ -98,7 +99,7 @@ void ACCSPC(std::string_view OPER, std::string_view NAME, int& N, std::span<floa
 void FNDSPR(float THETA, float HS, std::span<const float> SPEEDS, int N, float& F1, float& F2, float& W, int& FLAG,
             int& STATUS) {
   STATUS = 0;
-  const float tol = respstat::RealSetting("TOLER DIR DEG", 0.005f);
+  const float tol = respstat::RealSetting(settings::kTolerDirDeg.key, 0.005f);
   const ScopedDirectory kept(1);
   const float first = N >= 1 && !SPEEDS.empty() ? SPEEDS[0] : 0.0f;
   F1 = F2 = first;

@@ -16,6 +16,7 @@
 #include "qb/src/accessors.h"
 #include "qb/src/jcon.h"
 #include "qb/src/records.h"
+#include "qb/src/settings.h"
 #include "qb/src/store.h"
 #include "respstat/dirs.h"
 #include "respstat/rows.h"
@@ -109,7 +110,7 @@ void RSINIT(int ISCR, int& STATUS) {
     HBDFTC(key, std::string_view(value).substr(0, 72), " ", ierr);
     if (failed()) return;
   }
-  HBDFIC("SCRATCH RIF", ISCR, " ", ierr);
+  settings::kScratchRif.define(ISCR, " ", ierr);
   if (failed()) return;
   for (const auto& [key, value] : kIntKeys) {
     HBDFIC(key, value, " ", ierr);
@@ -235,7 +236,7 @@ void FLTBOD(int MAXN, std::span<char> NAMES, int LEN, int& N, int& NOVER) {
     break;
   }
   int32_t multiple = 0;
-  HBGEIC("MULTIPLE BODY", multiple);
+  settings::kMultipleBody.get(multiple);
   if (multiple != 1) return;
   const int n = N;
   std::vector<std::string> bodies;

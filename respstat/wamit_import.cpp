@@ -13,6 +13,7 @@
 #include "foundation/text/padded.h"
 #include "foundation/utility/units.h"
 #include "platform/files.h"
+#include "qb/src/settings.h"
 #include "qb/src/store.h"
 #include "resfile/records/records.h"
 #include "resfile/records/status.h"
@@ -382,14 +383,14 @@ void WAMIMP(std::string_view PREFIX, std::string_view NAME, int& IFILE, std::str
   for (int k : {1, 4, 5, 6, 7, 8, 9}) in.options[static_cast<std::size_t>(k - 1)] = 1;
   // The direction tolerance is kept in degrees; the headings are compared
   // in radians.
-  const float toldir = respstat::RealSetting("TOLER DIR DEG", 0.005f) * (kPi / 180.0f);
-  const float tolfr = respstat::RealSetting("TOLERANCE FR", 0.0001f);
-  const float rho = respstat::RealSetting("WATER DENSITY", 1025.0f);
-  float g = respstat::RealSetting("GRAVITY", 9.81f), len = 1.0f;
+  const float toldir = respstat::RealSetting(settings::kTolerDirDeg.key, 0.005f) * (kPi / 180.0f);
+  const float tolfr = respstat::RealSetting(settings::kToleranceFr.key, 0.0001f);
+  const float rho = respstat::RealSetting(settings::kWaterDensity.key, 1025.0f);
+  float g = respstat::RealSetting(settings::kGravity.key, 9.81f), len = 1.0f;
   {
     std::array<float, 1> v{1.0f};
     int n = 1, ierr = 0;
-    HBGERA("CHAR LENGTH", 1, 1, n, v, ierr);
+    settings::kCharLengths.get(1, 1, n, v, ierr);
     if (ierr == 0 && n >= 1) len = v[0];
   }
 
@@ -413,9 +414,9 @@ void WAMIMP(std::string_view PREFIX, std::string_view NAME, int& IFILE, std::str
     break;
   }
   if (fromGdf) {
-    HBCHRC("GRAVITY", g);
+    settings::kGravity.set(g);
     int ierr = 0;
-    HBPURA("CHAR LENGTH", 1, std::array<float, 1>{len}, 1, ierr);
+    settings::kCharLengths.put(1, std::array<float, 1>{len}, 1, ierr);
   }
   MSGPUT(" ");
   MSGPUT(fromGdf ? "Gravity and characteristic length read from WAMIT files."

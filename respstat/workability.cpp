@@ -10,6 +10,7 @@
 #include "foundation/messages/msg.h"
 #include "foundation/text/chars.h"
 #include "modeldir/records.h"
+#include "qb/src/settings.h"
 #include "qb/src/store.h"
 #include "respstat/accessors.h"
 #include "respstat/callbacks.h"
@@ -154,9 +155,9 @@ void WORKAN(std::string_view NAME, std::string_view TEXT, const std::vector<std:
 void CREWOR(std::string_view ACTION, int& STATUS) {
   STATUS = 0;
   (void)ACTION;
-  const float L = DataSetReal("CHAR LENGTH", respstat::CurrentDir(), 1.0f);
-  const float g = respstat::RealSetting("GRAVITY", 9.81f);
-  const float tolTz = respstat::RealSetting("TOLERANCE TZ", 0.01f);
+  const float L = DataSetReal(settings::kCharLengths.key, respstat::CurrentDir(), 1.0f);
+  const float g = respstat::RealSetting(settings::kGravity.key, 9.81f);
+  const float tolTz = respstat::RealSetting(settings::kToleranceTz.key, 0.01f);
   Chars<8> name;
   Chars<72> descr;
   int st = 0, s2 = 0;

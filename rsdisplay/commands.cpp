@@ -13,11 +13,13 @@
 #include "foundation/text/chars.h"
 #include "foundation/text/padded.h"
 #include "modeldir/records.h"
+#include "qb/src/settings.h"
 #include "qb/src/store.h"
 #include "respstat/callbacks_internal.h"
 #include "respstat/print.h"
 #include "respstat/startup.h"
 #include "rsdisplay/rsdisplay.h"
+#include "drawing/destination.h"
 #include "drawing/graph.h"
 #include "drawing/drawing.h"
 #include "ui/callbacks.h"
@@ -355,10 +357,10 @@ void Fill(std::string_view action, bool bodyFlag, int& STATUS) {
 }
 
 int32_t SpeedReduced() {
-  if (!HBEXKY("IA", "SPEED_REDUCT")) return 0;
+  if (!settings::kSpeedReduct.exists()) return 0;
   std::array<int32_t, 1> v{};
   int n = 0, ierr = 0;
-  HBGEIA("SPEED_REDUCT", 1, 1, n, v, ierr);
+  settings::kSpeedReduct.get(1, 1, n, v, ierr);
   return n > 0 ? v[0] : 0;
 }
 
@@ -497,9 +499,9 @@ bool TransferFunctions(const std::vector<std::string>& bodies, const std::vector
         return false;
       float low = 0.0f, high = 0.0f, step = 0.0f;
       if (!surface) {
-        HBGERC("RVAR CONTOUR LOW", low);
-        HBGERC("RVAR CONTOUR HIGH", high);
-        HBGERC("RVAR CONTOUR STEP", step);
+        settings::kRvarContourLow.get(low);
+        settings::kRvarContourHigh.get(high);
+        settings::kRvarContourStep.get(step);
       }
       DISR2S(kTypes[static_cast<std::size_t>(kind - 1)], bodies.empty() ? std::string() : bodies.front(), name, dir1,
              dir2, low, high, step, drawn);
@@ -518,9 +520,9 @@ bool TransferFunctions(const std::vector<std::string>& bodies, const std::vector
       if (Holds("MWavDi6") && !ReadReals("MWavDi6", kMaxPair, "Wave direction", second, STATUS)) return false;
       if (!ReadReal("Fixval", fixval, STATUS)) return false;
       int32_t ifix = 1, sumx = 1, difx = 1;
-      HBGEIC("SECOND ORDER FIXED", ifix);
-      HBGEIC("SECOND ORDER SUMX", sumx);
-      HBGEIC("SECOND ORDER DIFX", difx);
+      settings::kSecondOrderFixed.get(ifix);
+      settings::kSecondOrderSumx.get(sumx);
+      settings::kSecondOrderDifx.get(difx);
       const int iabsc = ifix == 1 ? 2 : ifix == 2 ? 1 : ifix == 3 ? difx : sumx;
       DISRV2(bodies, names, first, second, ifix, fixval, iabsc, drawn);
       if (drawn >= 0) {
@@ -788,8 +790,8 @@ void Accept(std::string_view action, bool bodyFlag, bool forward, int& STATUS) {
   }
   if (hasDirs) SaveReals("MWavDir", dirs);
   if (forward && Holds("Froude")) SaveReals("Froude", froude);
-  HBCHTC("DISPLAY ACTION", Chars<60>(action).view());
-  HBCHTC("DISPLAY ORIGIN", Chars<20>(kOrigin).view());
+  settings::kDisplayAction.set(Chars<60>(action).view());
+  settings::kDisplayOrigin.set(Chars<20>(kOrigin).view());
 }
 
 // Puts the kept value of ENTRY back into the dialog buffer. A list with no
@@ -851,15 +853,6 @@ bool Restore(const Entry& e, int& STATUS) {
   return st == 0;
 }
 
-// The display destination the user chose, put back on every way out.
-struct KeptDestination {
-  int32_t value = 1;
-  KeptDestination() { HBGEIC("DISP DESTINA", value); }
-  ~KeptDestination() { HBCHIC("DISP DESTINA", value); }
-  KeptDestination(const KeptDestination&) = delete;
-  KeptDestination& operator=(const KeptDestination&) = delete;
-};
-
 }  // namespace
 
 std::string RsDisplayKey(std::string_view ident) {
@@ -873,8 +866,8 @@ void KCDISF(std::string_view ACTION, int& STATUS) {
   const ScopedDirectory kept;
   const std::string_view action = PaddedTrim(ACTION);
   int32_t multiple = 0, onPlot = 1;
-  HBGEIC("MULTIPLE BODY", multiple);
-  HBGEIC("BODY ON PLOT", onPlot);
+  settings::kMultipleBody.get(multiple);
+  settings::kBodyOnPlot.get(onPlot);
   const bool bodyFlag = (action.find("+Mat") != std::string_view::npos && multiple == 1) || onPlot == 2;
   bool forward = false;
   {
@@ -882,7 +875,7 @@ void KCDISF(std::string_view ACTION, int& STATUS) {
     RSCURD(dir);
     std::array<int32_t, 10> speeds{};
     int n = 0, ierr = 0;
-    if (HBEXKY("IA", "FORWARD SPEED")) HBGEIA("FORWARD SPEED", 10, 1, n, speeds, ierr);
+    if (settings::kForwardSpeed.exists()) settings::kForwardSpeed.get(10, 1, n, speeds, ierr);
     forward = dir >= 1 && dir <= n && speeds[static_cast<std::size_t>(dir - 1)] > 0;
   }
   if (XSTEST("UPD", action) != 0) {
@@ -898,14 +891,14 @@ void KCDISF(std::string_view ACTION, int& STATUS) {
 
 void KCPLOT(std::string_view ACTION, int& STATUS) {
   STATUS = 0;
-  const KeptDestination destination;
+  const drawing::KeptDestination destination;
   const std::string_view action = PaddedTrim(ACTION);
   if (action != "Plo+Acc" && action != "Fil+Plo+Acc" && action != "Dis+Ref+Acc") {
     rscb::Illegal("KCPLOT", action, STATUS);
     return;
   }
   Chars<20> origin;
-  HBGETC("DISPLAY ORIGIN", origin.span());
+  settings::kDisplayOrigin.get(origin.span());
   if (origin.trimmed() == "ZUNLIB") {
     // The environment library's own plot; its status is the answer.
     Chars<60> text(action);
@@ -918,13 +911,13 @@ void KCPLOT(std::string_view ACTION, int& STATUS) {
     return;
   }
   Chars<60> last;
-  HBGETC("DISPLAY ACTION", last.span());
+  settings::kDisplayAction.get(last.span());
   if (last.trimmed().empty()) {
     MsgSay({"No display has been performed"}, 2);
     STATUS = 1;
     return;
   }
-  if (action.find("Plo+Acc") != std::string_view::npos) HBCHIC("DISP DESTINA", 2);
+  if (action.find("Plo+Acc") != std::string_view::npos) destination.ToPlotDevice();
   XSRSET();
   for (const Entry& e : kDisplayState)
     if (!Restore(e, STATUS)) return;

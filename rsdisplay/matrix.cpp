@@ -8,6 +8,7 @@
 #include "foundation/messages/msg.h"
 #include "foundation/text/chars.h"
 #include "foundation/text/padded.h"
+#include "qb/src/settings.h"
 #include "qb/src/store.h"
 #include "respstat/dirs.h"
 #include "respstat/matrices.h"
@@ -29,7 +30,7 @@ void DISMAT(const std::vector<std::string>& bodies, std::string_view kind, const
             int& status) {
   status = 0;
   int32_t axis = 1;
-  HBGEIC("ABSCISSA AXIS", axis);
+  settings::kAbscissaAxis.get(axis);
   const std::vector<std::string> selections = bodies.empty() ? std::vector<std::string>{""} : bodies;
   rsdisplay::Curves curves;
   bool haveFirst = false, constant = true;

@@ -14,6 +14,7 @@
 #include "foundation/text/chars.h"
 #include "foundation/text/padded.h"
 #include "modeldir/records.h"
+#include "qb/src/settings.h"
 #include "qb/src/store.h"
 #include "respstat/accessors.h"
 #include "respstat/dirs.h"
@@ -116,7 +117,7 @@ void DISR2S(std::string_view type, std::string_view body, std::string_view name,
   status = 0;
   const ScopedDirectory kept;
   int32_t axis = 1;
-  HBGEIC("ABSCISSA AXIS", axis);
+  settings::kAbscissaAxis.get(axis);
   const std::string bodyName(PaddedTrim(body));
   if (!bodyName.empty()) {
     int st = 0;
@@ -282,9 +283,9 @@ void DISRV2(const std::vector<std::string>& bodies, const std::vector<std::strin
   const bool alongSecond = ifix == 1 || ((ifix == 3 || ifix == 4) && iabsc == 2);
   const std::string_view suffix = LineSuffix(alongSecond, ifix, iabsc);
   float tolerance = 0.0f;
-  HBGERC("TOLERANCE FR", tolerance);
+  settings::kToleranceFr.get(tolerance);
   int32_t axis = 1;
-  HBGEIC("ABSCISSA AXIS", axis);
+  settings::kAbscissaAxis.get(axis);
   int made = 0, left = 0;
   double lastLargest = 0.0;
   std::string xTitle;

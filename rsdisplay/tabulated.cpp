@@ -11,6 +11,7 @@
 #include "foundation/messages/msg.h"
 #include "foundation/text/chars.h"
 #include "foundation/text/padded.h"
+#include "qb/src/settings.h"
 #include "qb/src/store.h"
 #include "rsdisplay/graphdisplay.h"
 #include "rsdisplay/rsdisplay.h"
@@ -102,7 +103,7 @@ void DISSTR(const std::vector<std::string>& bodies, const std::vector<int>& numb
 void DISRSP(bool cospectrum, const std::vector<std::string>& bodies, const std::vector<int>& numbers, int& status) {
   status = 0;
   int32_t axis = 1;
-  HBGEIC("ABSCISSA AXIS", axis);
+  settings::kAbscissaAxis.get(axis);
   if (axis == 4) {
     // A refusal: the display fails (a negative status), so that a command
     // file stops here and PLOT keeps the previous display.

@@ -10,6 +10,7 @@
 #include "foundation/numerics/machine.h"
 #include "foundation/text/chars.h"
 #include "foundation/text/padded.h"
+#include "qb/src/settings.h"
 #include "qb/src/store.h"
 #include "respstat/accessors.h"
 #include "rsdisplay/graphdisplay.h"
@@ -284,8 +285,8 @@ void TransferDisplay::DrawPhaseAmplitude(Chars<60>& xt, int& status) {
 void DISRV1(const std::vector<std::string>& bodies, const std::vector<std::string>& names,
             const std::vector<float>& dirs, const std::vector<float>& froude, int& status) {
   status = 0;
-  TransferDisplay g{froude, Setting("ABSCISSA AXIS", 1), Setting("ORDINATE VALUES", kAmplitude),
-                    Setting("ORDINATE UNITS", 1)};
+  TransferDisplay g{froude, Setting(settings::kAbscissaAxis.key, 1), Setting(settings::kOrdinateValues.key, kAmplitude),
+                    Setting(settings::kOrdinateUnits.key, 1)};
   const int32_t values = g.values;
   if (values == kPhaseAmplitude && !g.SplitPage()) {
     status = -1;

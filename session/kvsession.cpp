@@ -279,9 +279,9 @@ int NewModel(const Chars<32>& prefix, const Chars<32>& model, const ProgramTexts
   });
   if (ierr != 0) return FailStart(ierr, true);
   int32_t multiple = 0;
-  HBGEIC("MULTIPLE BODY", multiple);
+  settings::kMultipleBody.get(multiple);
   Chars<16> body("COMMON");
-  HBGETC("BODY NAME", body);
+  settings::kBodyName.get(body);
   s.lastRoutine = "LSTSUP";
   {
     const ScopedDirectory common(1);
@@ -350,9 +350,9 @@ int OldModel(const ProgramTexts& t) {
     // last one current; a model holding a current body offers the model's
     // menus again (Assign among them), as after its FILE READ.
     RsReopenDataSets(s.dbUnit);
-    if (HBEXKY("TC", "BODY NAME")) {
+    if (settings::kBodyName.exists()) {
       Chars<16> body("COMMON");
-      HBGETC("BODY NAME", body.span());
+      settings::kBodyName.get(body.span());
       if (!body.trimmed().empty() && body.trimmed() != "COMMON") {
         int32_t model = 0, modelStatus = 0;
         XSPTVC("SetAppFlag", "Model   ", 1, model, modelStatus, 8);

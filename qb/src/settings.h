@@ -98,8 +98,22 @@ struct RealArraySetting {
   bool exists() const { return HBEXKY("RA", key); }
 };
 
+// A text array key of elements of LEN characters (HBGETA, HBPUTA, HBKYTA).
+struct TextArraySetting {
+  std::string_view key;
+  void get(int nmax, int first, int& n, std::span<char> values, int& ierr, int len) const {
+    HBGETA(key, nmax, first, n, values, ierr, len);
+  }
+  void put(int n, std::span<const char> values, int first, int& ierr, int len) const {
+    HBPUTA(key, n, values, first, ierr, len);
+  }
+  void remove() const { HBKYTA(key); }
+  bool exists() const { return HBEXKY("TA", key); }
+};
+
 #define KORVEL_SETTING(name, key, kind, owner, source, number, text, reset, count) \
   inline constexpr kind##Setting name{key};
+#define KORVEL_SETTING_TEXT_ARRAY(name, key) inline constexpr TextArraySetting name{key};
 #include "qb/src/settings.def"
 
 // Every row of settings.def, in its order.
@@ -108,6 +122,22 @@ inline constexpr SettingRow kSettingRows[] = {
   {#name, key, SettingKind::k##kind, SettingOwner::k##owner, DefaultSource::k##source, number, text, reset, count},
 #include "qb/src/settings.def"
 };
+
+// The number a new model gives KEY of KIND: its row's default (0 when no
+// row of the kind names the key).
+constexpr double DefaultNumber(SettingKind kind, std::string_view key) {
+  for (const SettingRow& row : kSettingRows) {
+    if (row.kind == kind && row.key == key) return row.number;
+  }
+  return 0;
+}
+// The default of a key as the value its reading leaves when the key is
+// missing (an array: the value of every element).
+constexpr int32_t Default(const IntSetting& s) { return static_cast<int32_t>(DefaultNumber(SettingKind::kInt, s.key)); }
+constexpr float Default(const RealSetting& s) { return static_cast<float>(DefaultNumber(SettingKind::kReal, s.key)); }
+constexpr int32_t Default(const IntArraySetting& s) {
+  return static_cast<int32_t>(DefaultNumber(SettingKind::kIntArray, s.key));
+}
 
 // Pairs of rows that reach one store entry on purpose.
 struct SettingAlias {

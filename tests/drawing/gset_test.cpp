@@ -10,6 +10,7 @@
 #include "foundation/messages/hooks.h"
 #include "foundation/messages/msg.h"
 #include "qb/src/store.h"
+#include "drawing/destination.h"
 #include "drawing/state.h"
 #include "drawing/drawing.h"
 #include "tests/qb/store_fixture.h"
@@ -125,6 +126,40 @@ TEST_F(GraphicsSettings, GraphSettingsReachEveryGraphDisplayUnderTheirWholeKeys)
   EXPECT_TRUE(g.pieLabelsVisible);
   EXPECT_FALSE(g.axes[1].fixed);
   EXPECT_EQ(g.lineTypes[0], -1);
+}
+
+// The destination a PLOT callback keeps: read at the start, sent to the
+// plot device when asked, and put back once, early or on leaving.
+TEST_F(GraphicsSettings, TheKeptDestinationIsPutBackOnceOnEveryWayOut) {
+  auto destination = [] {
+    int32_t d = -1;
+    HBGEIC("DISP DESTINA", d);
+    return d;
+  };
+  HBCHIC("DISP DESTINA", 3);
+  {
+    const drawing::KeptDestination kept;
+    EXPECT_EQ(kept.saved(), 3);
+    kept.ToPlotDevice();
+    EXPECT_EQ(destination(), 2);
+  }
+  EXPECT_EQ(destination(), 3) << "put back on leaving";
+  {
+    drawing::KeptDestination kept;
+    kept.ToPlotDevice();
+    kept.Restore();
+    EXPECT_EQ(destination(), 3) << "put back at once";
+    HBCHIC("DISP DESTINA", 1);
+  }
+  EXPECT_EQ(destination(), 1) << "not put back a second time";
+  {
+    const drawing::KeptDestination idle(false);
+    idle.ToPlotDevice();
+    EXPECT_EQ(idle.saved(), 1);
+    HBCHIC("DISP DESTINA", 2);
+  }
+  EXPECT_EQ(destination(), 2) << "an inactive guard reads and writes nothing";
+  EXPECT_TRUE(Lines().empty());
 }
 
 }  // namespace

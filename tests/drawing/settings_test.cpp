@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "foundation/text/chars.h"
+#include "platform/rawfile.h"
 #include "drawing/state.h"
 #include "drawing/primitives.h"
 #include "drawing/drawing.h"
@@ -244,6 +246,22 @@ TEST_F(PlotFiles, AnExistingPlotFileIsKeptAsItsBackup) {
   EXPECT_EQ(status, 0);
   SKOFIL("C", status);
   EXPECT_EQ(ReadAll(Path("KORVEL.CGMT.bak")), "old metafile\n");
+}
+
+// The backup goes through the file layer: when the layer refuses the
+// rename, the old backup is gone already and the plot file is written anew.
+TEST_F(PlotFiles, ABackupRenameTheFileLayerRefusesLeavesNoBackup) {
+  WriteFile(Path("KORVEL.PS"), "second session\n");
+  WriteFile(Path("KORVEL.PS.bak"), "first session\n");
+  platform::RawFailRenames(EACCES);
+  int32_t status = 0;
+  SKSDEV(90, status);
+  SKOFIL("O", status);
+  platform::RawFaultsReset();
+  EXPECT_EQ(status, 0);
+  SKOFIL("C", status);
+  EXPECT_FALSE(std::filesystem::exists(Path("KORVEL.PS.bak"))) << "the old backup is removed first";
+  EXPECT_NE(ReadAll(Path("KORVEL.PS")), "second session\n");
 }
 
 TEST_F(PlotFiles, DevicesWithoutFilesAndBadOptionsAreRefused) {
