@@ -3,12 +3,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "envfat/nint.h"
 #include "envfat/print_internal.h"
 #include "envfat/print_tables.h"
 #include "foundation/messages/msg.h"
+#include "foundation/numerics/constants.h"
 #include "foundation/text/padded.h"
 #include "qb/src/store.h"
 #include "ui/xs.h"
@@ -64,7 +64,7 @@ void ZuSpreadingPoints(std::string_view NAME, float EXPONENT, float SPACING, std
   WEIGHTS.push_back(0.0f);
   float sum = 0.0f;
   for (float d = -90.0f + SPACING; d < 90.0f; d += SPACING) {
-    const float w = std::fabs(std::pow(std::cos(d * std::numbers::pi_v<float> / 180.0f), static_cast<float>(n)));
+    const float w = std::fabs(std::pow(std::cos(d * kSinglePi / 180.0f), static_cast<float>(n)));
     DIRECTIONS.push_back(d);
     WEIGHTS.push_back(w);
     sum += w;

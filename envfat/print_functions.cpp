@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <numbers>
 #include <string>
 #include <vector>
 
@@ -15,6 +14,7 @@
 #include "envfat/print_tables.h"
 #include "envfat/wavedirs.h"
 #include "foundation/messages/msg.h"
+#include "foundation/numerics/constants.h"
 #include "foundation/state/module_state.h"
 #include "foundation/text/chars.h"
 
@@ -166,10 +166,10 @@ int ZUPRSF(std::string_view NAME, int ORIENT, float SPACING) {
     const int count = std::min(ZuNint(180.0f / SPACING) + 1, 360);
     dir.resize(static_cast<std::size_t>(count));
     weight.resize(dir.size());
-    const float step = SPACING * std::numbers::pi_v<float> / 180.0f;
-    dir[0] = -std::numbers::pi_v<float> / 2.0f;
+    const float step = SPACING * kSinglePi / 180.0f;
+    dir[0] = -kSinglePi / 2.0f;
     for (std::size_t i = 1; i < dir.size(); ++i) dir[i] = dir[i - 1] + step;
-    dir.back() = std::numbers::pi_v<float> / 2.0f;
+    dir.back() = kSinglePi / 2.0f;
     float sum = 0.0f;
     ZUCOSW(n, dir, count, weight, sum);
   } else {
@@ -198,7 +198,7 @@ int ZUPRSF(std::string_view NAME, int ORIENT, float SPACING) {
       PTPCVA(table, 1, 1, Padded(PaddedTrim(NAME), 8), st);
       PTPCVA(table, 1, 4, Padded(f.Line1(), static_cast<std::size_t>(width)), st);
     }
-    PTPRVA(table, 1, 2, dir[i] * 180.0f / std::numbers::pi_v<float>, st);
+    PTPRVA(table, 1, 2, dir[i] * 180.0f / kSinglePi, st);
     PTPRVA(table, 1, 3, weight[i], st);
     if (Row(table)) break;
   }

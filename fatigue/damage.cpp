@@ -217,6 +217,92 @@ inline float Classical(const CurveConstants& curve, double ts, float M0, float M
   return static_cast<float>(nu0 * ts * (curve.invA * qm * curve.gam));
 }
 
+// Incomplete gamma with the failure reporting of the damage; false ends it.
+// LAST keeps the status of the value taken last.
+inline bool UpperGamma(double a, double xv, double& value, int& last) {
+  int st = 0;
+  KvUpperGamma(a, xv, value, st);
+  if (st == 3) {
+    value = 0.0;
+  } else if (st != 0) {
+    IncompleteGammaError(st);
+    return false;
+  }
+  last = st;
+  return true;
+}
+
+// The outcome of a ZUDGIC value of the pair below as UpperGamma would have
+// made it: KvUpperGamma's second try where ZUDGIC gave up, then the same
+// reporting.
+inline bool SettledGamma(double a, double xv, double& value, int st, int& last) {
+  if (!SettleGamma(a, xv, value, st)) return false;
+  last = st;
+  return true;
+}
+
+// Two segments without cut-off: both incomplete gammas at the
+// intersection, taken together; false when one failed.
+template <typename Scale>
+inline bool TwoSegmentSum(const CurveConstants& curve, const double* x, const Scale& scale, double& pair, int& last) {
+  const double* av = curve.av;
+  if (curve.gst != 0) {
+    GammaError(curve.gst, 0);
+    return false;
+  }
+  double gic = 0.0, g0 = 0.0;
+  int st1 = 0, st0 = 0;
+  ZudgicPair(av[1], av[0], x[0], gic, st1, g0, st0);
+  if (!SettledGamma(av[1], x[0], gic, st1, last)) return false;
+  pair += scale(1) * (curve.gam - gic);
+  if (last != 3) {
+    if (!SettledGamma(av[0], x[0], g0, st0, last)) return false;
+    pair += scale(0) * g0;
+  }
+  return true;
+}
+
+// The sum over the segments of any other curve, from the last one up;
+// false when a gamma failed.
+template <typename Scale>
+inline bool SegmentSum(const CurveConstants& curve, const double* x, const Scale& scale, double& sum, int& last) {
+  const double* av = curve.av;
+  const int nseg = curve.nseg;
+  const bool cutoff = curve.cutoff;
+  bool done = false;
+  if (!cutoff) {
+    // The last segment takes every range below the last intersection.
+    const int k = nseg - 1;
+    if (curve.gst != 0) {
+      GammaError(curve.gst, 0);
+      return false;
+    }
+    double g = curve.gam;
+    if (nseg >= 2) {
+      double gic = 0.0;
+      if (!UpperGamma(av[k], x[k - 1], gic, last)) return false;
+      g = curve.gam - gic;
+      // Nothing above the intersection is within range: the higher segments
+      // add nothing.
+      if (last == 3) done = true;
+    } else {
+      done = true;
+    }
+    sum += scale(k) * g;
+  }
+  if (!done && (nseg == 3 || (nseg == 2 && cutoff))) {
+    double g2 = 0.0, g1 = 0.0;
+    if (!UpperGamma(av[1], x[1], g2, last) || !UpperGamma(av[1], x[0], g1, last)) return false;
+    sum += scale(1) * (g2 - g1);
+  }
+  if (!done) {
+    double g = 0.0;
+    if (!UpperGamma(av[0], x[0], g, last)) return false;
+    sum += scale(0) * g;
+  }
+  return true;
+}
+
 // The damage of one sea state against the prepared curve (KVDAMD's body).
 void Damage(const CurveConstants& curve, double ts, float M0, float M2, float M4, bool WIDBAN, float& D, int& STATUS) {
   D = 0.0f;
@@ -235,7 +321,6 @@ void Damage(const CurveConstants& curve, double ts, float M0, float M2, float M4
   const float* m = curve.m;
   const float* s = curve.s;
   const double* lna = curve.lna;
-  const double* av = curve.av;
   const int nseg = curve.nseg;
   const bool cutoff = curve.cutoff;
 
@@ -279,104 +364,26 @@ void Damage(const CurveConstants& curve, double ts, float M0, float M2, float M4
     return static_cast<double>(lambda[k]) * std::exp(static_cast<double>(m[k]) * std::log(qd) - lna[k]);
   };
 
-  // Incomplete gamma with the failure reporting of the damage; false ends it.
   int last = 0;
-  auto upper = [&](double a, double xv, double& value) {
-    int st = 0;
-    KvUpperGamma(a, xv, value, st);
-    if (st == 3) {
-      value = 0.0;
-    } else if (st != 0) {
-      IncompleteGammaError(st);
-      return false;
-    }
-    last = st;
-    return true;
-  };
   auto fail = [&]() {
     D = 0.0f;
     STATUS = -1;
   };
-  // The outcome of a ZUDGIC value of the pair below as upper() would have
-  // made it: KvUpperGamma's second try where ZUDGIC gave up, then the same
-  // reporting.
-  auto settle = [&](double a, double xv, double& value, int st) {
-    if (!SettleGamma(a, xv, value, st)) return false;
-    last = st;
-    return true;
-  };
-
   if (nseg == 2 && !cutoff) {
-    // Two segments: both incomplete gammas at the intersection, taken
-    // together.
-    if (curve.gst != 0) {
-      GammaError(curve.gst, 0);
+    double pair = 0.0;
+    if (!TwoSegmentSum(curve, x, scale, pair, last)) {
       fail();
       return;
-    }
-    double gic = 0.0, g0 = 0.0, pair = 0.0;
-    int st1 = 0, st0 = 0;
-    ZudgicPair(av[1], av[0], x[0], gic, st1, g0, st0);
-    if (!settle(av[1], x[0], gic, st1)) {
-      fail();
-      return;
-    }
-    pair += scale(1) * (curve.gam - gic);
-    if (last != 3) {
-      if (!settle(av[0], x[0], g0, st0)) {
-        fail();
-        return;
-      }
-      pair += scale(0) * g0;
     }
     D = static_cast<float>(nu0 * ts * pair);
     STATUS = last == 3 ? 1 : 0;
     return;
   }
-
   double sum = 0.0;
-  bool done = false;
-  if (!cutoff) {
-    // The last segment takes every range below the last intersection.
-    const int k = nseg - 1;
-    if (curve.gst != 0) {
-      GammaError(curve.gst, 0);
-      fail();
-      return;
-    }
-    double g = curve.gam;
-    if (nseg >= 2) {
-      double gic = 0.0;
-      if (!upper(av[k], x[k - 1], gic)) {
-        fail();
-        return;
-      }
-      g = curve.gam - gic;
-      // Nothing above the intersection is within range: the higher segments
-      // add nothing.
-      if (last == 3) done = true;
-    } else {
-      done = true;
-    }
-    sum += scale(k) * g;
+  if (!SegmentSum(curve, x, scale, sum, last)) {
+    fail();
+    return;
   }
-  if (!done && (nseg == 3 || (nseg == 2 && cutoff))) {
-    double g2 = 0.0, g1 = 0.0;
-    if (!upper(av[1], x[1], g2) || !upper(av[1], x[0], g1)) {
-      fail();
-      return;
-    }
-    sum += scale(1) * (g2 - g1);
-  }
-  if (!done) {
-    double g = 0.0;
-    if (!upper(av[0], x[0], g)) {
-      fail();
-      return;
-    }
-    sum += scale(0) * g;
-  }
-
   D = static_cast<float>(nu0 * ts * sum);
   STATUS = last == 3 ? 1 : 0;
 }

@@ -691,12 +691,43 @@ const double* PackedGammas(MomentState& st, const WaveEnvironment& env) {
   return st.PACKED.data();
 }
 
-void KVSMOM(int ICOMP, bool XSPR, bool NUMERIC, const KvMomentInput& IN, KvMomentTables& OUT, int& STATUS) {
-  STATUS = 0;
-  WaveEnvironment& env = WaveEnv();
-  MomentState& st = State();
-  const int nf = env.NWFREQ;
-  const int ng = env.NSPGRD;
+namespace {
+
+// What one call of KVSMOM works with across its directions and
+// combinations: the scratch, the input and tables, what is looked up once a
+// call, and the direction's own state.
+struct MomentCall {
+  WaveEnvironment& env;
+  MomentState& st;
+  const KvMomentInput& IN;
+  KvMomentTables& OUT;
+  int ICOMP;
+  int nf, ng;
+  const std::vector<float>* kernels = nullptr;
+  const MomentState::GridWalk* walk = nullptr;
+  bool walked = false;
+  const double* packed = nullptr;
+  bool packedMade = false;
+  // The count of the directions taken so far.
+  int d = 0;
+  // Of the direction: whether |H|**2 on the grid and the interpolation
+  // coefficients are made, and the exponent N the coefficients are of.
+  bool squared = false;
+  bool coefficients = false;
+  double coefficientExponent = 0.0;
+
+  float& mom(int q, int k, int i) {
+    return OUT.SPCMOM[static_cast<size_t>(q) + 5 * (static_cast<size_t>(k - 1) + env.NSPCMB * (i - 1))];
+  }
+  const MomentState::Powers& powersOf(int k) {
+    const MomentState::Powers*& p = st.POWERSOF[static_cast<size_t>(k - 1)];
+    if (p == nullptr) p = &PowersOf(st, k, env);
+    return *p;
+  }
+};
+
+// The scratch sized for the call's frequencies, grid and combinations.
+inline void PrepareScratch(MomentState& st, const WaveEnvironment& env, int nf, int ng) {
   st.FRQWRK.assign(static_cast<size_t>(nf), 0.0f);
   st.INTFRQ.assign(static_cast<size_t>(nf) + 1, 0.0);
   st.INTCOF.assign(KvIntpSize(nf), 0.0);
@@ -715,24 +746,159 @@ void KVSMOM(int ICOMP, bool XSPR, bool NUMERIC, const KvMomentInput& IN, KvMomen
   st.POWERSOF.assign(st.TAILS.size(), nullptr);
   // Sized before any is looked up, so the pointers to them hold.
   if (st.POWERS.size() < st.TAILS.size()) st.POWERS.resize(st.TAILS.size());
-  const auto powersOf = [&](int k) -> const MomentState::Powers& {
-    const MomentState::Powers*& p = st.POWERSOF[static_cast<size_t>(k - 1)];
-    if (p == nullptr) p = &PowersOf(st, k, env);
-    return *p;
-  };
+}
 
-  auto mom = [&](int q, int k, int i) -> float& {
-    return OUT.SPCMOM[static_cast<size_t>(q) + 5 * (static_cast<size_t>(k - 1) + env.NSPCMB * (i - 1))];
-  };
-  const std::vector<float>* kernels = nullptr;
-  const MomentState::GridWalk* walk = nullptr;
-  bool walked = false;
-  const double* packed = nullptr;
-  bool packedMade = false;
-  int d = 0;
+// Moments without grid spectra: |H|**2 on the grid once for the
+// direction, summed against the kernels of every combination.
+inline void KernelMoments(MomentCall& c, int k, int i) {
+  MomentState& st = c.st;
+  const int ng = c.ng;
+  if (!c.squared) {
+    if (st.ONES.size() != static_cast<size_t>(ng)) st.ONES.assign(static_cast<size_t>(ng), 1.0f);
+    st.H2.resize(static_cast<size_t>(ng));
+    if (!c.walked) {
+      c.walk = WalkOf(st, c.nf, c.IN.OMGTRN, ng, c.env.OMGRID);
+      c.walked = true;
+    }
+    if (c.walk != nullptr) {
+      WalkSquares(*c.walk, st.FRQWRK.data(), st.H2.data());
+    } else {
+      ZUGRDS(c.nf, c.IN.OMGTRN, st.FRQWRK, ng, c.env.OMGRID, st.ONES, st.H2);
+    }
+    // The kernels are checked against the grid and spectra once per
+    // call, not once per direction: the check reads every spectrum.
+    if (c.kernels == nullptr) c.kernels = &Kernels(st, c.env);
+    const std::vector<float>& kern = *c.kernels;
+    const size_t width = st.kernelWidth;
+    st.SUMS.assign(width, 0.0f);
+    // Each sum is taken over the grid in order, a block of them at
+    // a time in local accumulators: the same values as one sum after
+    // the other, with the block's additions independent of each
+    // other so that they go through vector instructions.
+    SumKernels(st.H2.data(), kern.data(), ng, width, st.SUMS.data());
+    c.squared = true;
+  }
+  const float* m = st.SUMS.data() + 4 * static_cast<size_t>(k - 1);
+  c.mom(0, k, i) = std::max(m[0], 0.0f);
+  c.mom(1, k, i) = std::max(m[1], 0.0f);
+  c.mom(2, k, i) = std::max(m[2], 0.0f);
+  c.mom(4, k, i) = std::max(m[3], 0.0f);
+}
+
+// Moments of the response spectrum on the grid, which is kept in the
+// grid spectra.
+inline void GridMoments(MomentCall& c, int k, int i, std::span<const float> weight) {
+  MomentState& st = c.st;
+  const WaveEnvironment& env = c.env;
+  const int nf = c.nf, ng = c.ng;
+  ZUGRDS(nf, c.IN.OMGTRN, st.FRQWRK, ng, env.OMGRID,
+         std::span<const float>(env.SPORDN).subspan(static_cast<size_t>(ng) * (k - 1), static_cast<size_t>(ng)),
+         st.GRDRSP);
+  float m0 = 0, m1 = 0, m2 = 0, m4 = 0, hs = 0, tz = 0, eb = 0;
+  ZUGRDI(ng, env.OMGRID, weight, st.GRDRSP, m0, m1, m2, m4, hs, tz, eb);
+  c.mom(0, k, i) = std::max(m0, 0.0f);
+  c.mom(1, k, i) = std::max(m1, 0.0f);
+  c.mom(2, k, i) = std::max(m2, 0.0f);
+  c.mom(4, k, i) = std::max(m4, 0.0f);
+  std::copy(st.GRDRSP.begin(), st.GRDRSP.end(),
+            c.OUT.GRDSPC.begin() + static_cast<std::ptrdiff_t>(ng) * ((k - 1) + env.NSPCMB * (i - 1)));
+}
+
+// The differences of combination k's gamma tables, once a call.
+inline std::array<double, 12>& TailOf(MomentCall& c, int k) {
+  MomentState& st = c.st;
+  std::array<double, 12>& tail = st.TAILS[static_cast<size_t>(k - 1)];
+  if (st.TAILMADE[static_cast<size_t>(k - 1)] == 0) {
+    static constexpr int kOrders[4] = {0, 1, 2, 4};
+    for (int p = 0; p <= 2; ++p)
+      for (int o = 0; o < 4; ++o)
+        tail[static_cast<size_t>(4 * p + o)] = c.env.GAMCOM[k - 1][kOrders[o]][p] - c.env.GAMINC[k - 1][kOrders[o]][p];
+    st.TAILMADE[static_cast<size_t>(k - 1)] = 1;
+  }
+  return tail;
+}
+
+// The term sums of combination k and of the following ones of the same
+// coefficients, up to four at once, once a direction.
+inline void TermSumsOf(MomentCall& c, int k) {
+  MomentState& st = c.st;
+  WaveEnvironment& env = c.env;
+  const int d = c.d;
+  if (st.TERMDONE[static_cast<size_t>(k - 1)] == d) return;
+  std::array<int, 4> group{};
+  std::array<std::array<double, 3>, 4> powers{};
+  std::array<const double*, 4> slices{}, packs{};
+  if (!c.packedMade) {
+    c.packed = PackedGammas(st, env);
+    c.packedMade = true;
+  }
+  int n = 0;
+  for (int k2 = k; k2 <= env.NSPCMB && n < 4; ++k2) {
+    if (st.TERMDONE[static_cast<size_t>(k2 - 1)] == d || st.GAMMA[static_cast<size_t>(k2 - 1)] == 0 ||
+        env.SPNEXP[k2 - 1] != c.coefficientExponent)
+      continue;
+    group[static_cast<size_t>(n)] = k2;
+    powers[static_cast<size_t>(n)] = PowersOfS(c.powersOf(k2).s);
+    slices[static_cast<size_t>(n)] = env.gamfrqSlice(k2).data();
+    packs[static_cast<size_t>(n)] =
+        c.packed == nullptr ? nullptr : c.packed + 12 * static_cast<size_t>(c.nf) * static_cast<size_t>(k2 - 1);
+    ++n;
+  }
+  std::array<std::array<double, 4>, 4> found{};
+  TermSumsGroup(st.TERMS, n, powers.data(), slices.data(), packs.data(), found.data());
+  for (int j = 0; j < n; ++j) {
+    st.TERMSUMS[static_cast<size_t>(group[static_cast<size_t>(j)] - 1)] = found[static_cast<size_t>(j)];
+    st.TERMDONE[static_cast<size_t>(group[static_cast<size_t>(j)] - 1)] = d;
+  }
+}
+
+// The closed-form moments of combination k in direction i.
+inline void ClosedFormMoments(MomentCall& c, int k, int i) {
+  MomentState& st = c.st;
+  WaveEnvironment& env = c.env;
+  const int nf = c.nf;
+  // The coefficients depend on the direction's amplitudes and the
+  // spectrum's exponent N only: combinations of one N share them.
+  if (!c.coefficients || env.SPNEXP[k - 1] != c.coefficientExponent) {
+    KVINTP(env.SPNEXP[k - 1], 2, nf, nf, st.OMEGA, st.INTFRQ, st.INTCOF);
+    if (c.ICOMP == 0) GammaTerms(nf, st.INTCOF, st.TERMS);
+    c.coefficients = true;
+    c.coefficientExponent = env.SPNEXP[k - 1];
+  }
+  const MomentState::Powers& pw = c.powersOf(k);
+  static constexpr int kAll[4] = {0, 1, 2, 4};
+  static constexpr int kTwo[2] = {0, 2};
+  const std::span<const int> orders = c.ICOMP > 0 ? std::span<const int>(kTwo) : std::span<const int>(kAll);
+  // As KVSPCL, whose checks the fixed orders and order of interpolation
+  // here always pass; the orders' sums are taken in one pass.
+  double sums[4];
+  if (c.ICOMP > 0) {
+    GammaSums<0, 2>(nf, pw.s, pw.B, st.INTCOF, env.GAMCOM[k - 1], env.GAMINC[k - 1], env.gamfrqSlice(k), sums);
+  } else {
+    std::array<double, 12>& tail = TailOf(c, k);
+    TermSumsOf(c, k);
+    GammaSumsFatigue(st.TERMSUMS[static_cast<size_t>(k - 1)], nf, pw.B, st.INTCOF, tail, sums);
+  }
+  for (size_t o = 0; o < orders.size(); ++o) {
+    const int q = orders[o];
+    const double moment = pw.factor[static_cast<size_t>(q)] * sums[o];
+    c.mom(q, k, i) = static_cast<float>(std::max(moment, 0.0));
+  }
+}
+
+}  // namespace
+
+void KVSMOM(int ICOMP, bool XSPR, bool NUMERIC, const KvMomentInput& IN, KvMomentTables& OUT, int& STATUS) {
+  STATUS = 0;
+  WaveEnvironment& env = WaveEnv();
+  MomentState& st = State();
+  const int nf = env.NWFREQ;
+  const int ng = env.NSPGRD;
+  PrepareScratch(st, env, nf, ng);
+  MomentCall c{env, st, IN, OUT, ICOMP, nf, ng};
   for (int i = 1; i <= env.NFWDIR; ++i) {
     if (!XSPR && env.PRD[i - 1] < kSingleEpsilon) continue;
-    ++d;
+    const int d = ++c.d;
     for (int f = 1; f <= nf; ++f) {
       const float a = IN.AMP[static_cast<size_t>(f - 1) + static_cast<size_t>(nf) * (d - 1)];
       st.FRQWRK[f - 1] = a;
@@ -744,123 +910,17 @@ void KVSMOM(int ICOMP, bool XSPR, bool NUMERIC, const KvMomentInput& IN, KvMomen
              env.OMGRID, st.GRDWRK);
     }
     const std::span<const float> weight = IN.FRQPAR ? std::span<const float>(st.GRDWRK) : env.OMGRID;
-    bool squared = false;
-    bool coefficients = false;
-    double coefficientExponent = 0.0;
+    c.squared = false;
+    c.coefficients = false;
+    c.coefficientExponent = 0.0;
     for (int k = 1; k <= env.NSPCMB; ++k) {
       const bool gamma = st.GAMMA[static_cast<size_t>(k - 1)] != 0;
       if ((!gamma || NUMERIC) && OUT.GRDSPC.empty() && !IN.FRQPAR) {
-        // Moments without grid spectra: |H|**2 on the grid once for the
-        // direction, summed against the kernels of every combination.
-        if (!squared) {
-          if (st.ONES.size() != static_cast<size_t>(ng)) st.ONES.assign(static_cast<size_t>(ng), 1.0f);
-          st.H2.resize(static_cast<size_t>(ng));
-          if (!walked) {
-            walk = WalkOf(st, nf, IN.OMGTRN, ng, env.OMGRID);
-            walked = true;
-          }
-          if (walk != nullptr) {
-            WalkSquares(*walk, st.FRQWRK.data(), st.H2.data());
-          } else {
-            ZUGRDS(nf, IN.OMGTRN, st.FRQWRK, ng, env.OMGRID, st.ONES, st.H2);
-          }
-          // The kernels are checked against the grid and spectra once per
-          // call, not once per direction: the check reads every spectrum.
-          if (kernels == nullptr) kernels = &Kernels(st, env);
-          const std::vector<float>& kern = *kernels;
-          const size_t width = st.kernelWidth;
-          st.SUMS.assign(width, 0.0f);
-          // Each sum is taken over the grid in order, a block of them at
-          // a time in local accumulators: the same values as one sum after
-          // the other, with the block's additions independent of each
-          // other so that they go through vector instructions.
-          SumKernels(st.H2.data(), kern.data(), ng, width, st.SUMS.data());
-          squared = true;
-        }
-        const float* m = st.SUMS.data() + 4 * static_cast<size_t>(k - 1);
-        mom(0, k, i) = std::max(m[0], 0.0f);
-        mom(1, k, i) = std::max(m[1], 0.0f);
-        mom(2, k, i) = std::max(m[2], 0.0f);
-        mom(4, k, i) = std::max(m[3], 0.0f);
-        continue;
-      }
-      if (!gamma || NUMERIC || IN.FRQPAR) {
-        ZUGRDS(nf, IN.OMGTRN, st.FRQWRK, ng, env.OMGRID,
-               std::span<const float>(env.SPORDN).subspan(static_cast<size_t>(ng) * (k - 1), static_cast<size_t>(ng)),
-               st.GRDRSP);
-        float m0 = 0, m1 = 0, m2 = 0, m4 = 0, hs = 0, tz = 0, eb = 0;
-        ZUGRDI(ng, env.OMGRID, weight, st.GRDRSP, m0, m1, m2, m4, hs, tz, eb);
-        mom(0, k, i) = std::max(m0, 0.0f);
-        mom(1, k, i) = std::max(m1, 0.0f);
-        mom(2, k, i) = std::max(m2, 0.0f);
-        mom(4, k, i) = std::max(m4, 0.0f);
-        std::copy(st.GRDRSP.begin(), st.GRDRSP.end(),
-                  OUT.GRDSPC.begin() + static_cast<std::ptrdiff_t>(ng) * ((k - 1) + env.NSPCMB * (i - 1)));
-        continue;
-      }
-      // The coefficients depend on the direction's amplitudes and the
-      // spectrum's exponent N only: combinations of one N share them.
-      if (!coefficients || env.SPNEXP[k - 1] != coefficientExponent) {
-        KVINTP(env.SPNEXP[k - 1], 2, nf, nf, st.OMEGA, st.INTFRQ, st.INTCOF);
-        if (ICOMP == 0) GammaTerms(nf, st.INTCOF, st.TERMS);
-        coefficients = true;
-        coefficientExponent = env.SPNEXP[k - 1];
-      }
-      const MomentState::Powers& pw = powersOf(k);
-      static constexpr int kAll[4] = {0, 1, 2, 4};
-      static constexpr int kTwo[2] = {0, 2};
-      const std::span<const int> orders = ICOMP > 0 ? std::span<const int>(kTwo) : std::span<const int>(kAll);
-      // As KVSPCL, whose checks the fixed orders and order of interpolation
-      // here always pass; the orders' sums are taken in one pass.
-      double sums[4];
-      if (ICOMP > 0) {
-        GammaSums<0, 2>(nf, pw.s, pw.B, st.INTCOF, env.GAMCOM[k - 1], env.GAMINC[k - 1], env.gamfrqSlice(k), sums);
+        KernelMoments(c, k, i);
+      } else if (!gamma || NUMERIC || IN.FRQPAR) {
+        GridMoments(c, k, i, weight);
       } else {
-        // The differences of the combination's gamma tables, once a call.
-        std::array<double, 12>& tail = st.TAILS[static_cast<size_t>(k - 1)];
-        if (st.TAILMADE[static_cast<size_t>(k - 1)] == 0) {
-          static constexpr int kOrders[4] = {0, 1, 2, 4};
-          for (int p = 0; p <= 2; ++p)
-            for (int o = 0; o < 4; ++o)
-              tail[static_cast<size_t>(4 * p + o)] =
-                  env.GAMCOM[k - 1][kOrders[o]][p] - env.GAMINC[k - 1][kOrders[o]][p];
-          st.TAILMADE[static_cast<size_t>(k - 1)] = 1;
-        }
-        // The term sums of this combination and of the following ones of
-        // the same coefficients, up to four at once, once a direction.
-        if (st.TERMDONE[static_cast<size_t>(k - 1)] != d) {
-          std::array<int, 4> group{};
-          std::array<std::array<double, 3>, 4> powers{};
-          std::array<const double*, 4> slices{}, packs{};
-          if (!packedMade) {
-            packed = PackedGammas(st, env);
-            packedMade = true;
-          }
-          int n = 0;
-          for (int k2 = k; k2 <= env.NSPCMB && n < 4; ++k2) {
-            if (st.TERMDONE[static_cast<size_t>(k2 - 1)] == d || st.GAMMA[static_cast<size_t>(k2 - 1)] == 0 ||
-                env.SPNEXP[k2 - 1] != coefficientExponent)
-              continue;
-            group[static_cast<size_t>(n)] = k2;
-            powers[static_cast<size_t>(n)] = PowersOfS(powersOf(k2).s);
-            slices[static_cast<size_t>(n)] = env.gamfrqSlice(k2).data();
-            packs[static_cast<size_t>(n)] =
-                packed == nullptr ? nullptr : packed + 12 * static_cast<size_t>(nf) * static_cast<size_t>(k2 - 1);
-            ++n;
-          }
-          std::array<std::array<double, 4>, 4> found{};
-          TermSumsGroup(st.TERMS, n, powers.data(), slices.data(), packs.data(), found.data());
-          for (int j = 0; j < n; ++j) {
-            st.TERMSUMS[static_cast<size_t>(group[static_cast<size_t>(j)] - 1)] = found[static_cast<size_t>(j)];
-            st.TERMDONE[static_cast<size_t>(group[static_cast<size_t>(j)] - 1)] = d;
-          }
-        }
-        GammaSumsFatigue(st.TERMSUMS[static_cast<size_t>(k - 1)], nf, pw.B, st.INTCOF, tail, sums);
-      }
-      for (size_t o = 0; o < orders.size(); ++o) {
-        const int q = orders[o];
-        const double moment = pw.factor[static_cast<size_t>(q)] * sums[o];
-        mom(q, k, i) = static_cast<float>(std::max(moment, 0.0));
+        ClosedFormMoments(c, k, i);
       }
     }
   }

@@ -379,24 +379,17 @@ void LargestBounds(const float* m0, const float* m2, const float* cyc, const flo
   for (; s < n; ++s) LargestBoundsOf<float, int32_t>(m0[s], m2[s], cyc[s], prs[s], competes, lo[s], hi[s]);
 }
 
-// The sea-state loop of the closed-form damage over contiguous arrays, in
-// passes: the moments of every sea state from the plan's rows, the damage of
-// all of them against the position's curve, their periods and cycles, then
-// the largest stresses and the sums in the order of the sea states. Each
-// value is formed by the operations of KVSTDY, KVDAMD and KVRAYL called sea
-// state by sea state; the passes without calls go through vector
-// instructions, which give every sea state the same operations.
-void SeaStates(const KvPosition& POS, const KvPositionRun& RUN, std::span<const float> SPCMOM, double& dtot,
-               double& ctot) {
-  FatigueWorkArrays& w = FatigueWork();
-  WaveEnvironment& env = WaveEnv();
-  SeaStatePlan& plan = PlanOf(env);
-  const int j = POS.J, nwadir = env.NWADIR, nsea = env.NSEAST;
-  const size_t n = static_cast<size_t>(std::max(nsea, 0));
-  float *mom0 = Col(w.MOMM0, j), *mom1 = Col(w.MOMM1, j), *mom2 = Col(w.MOMM2, j), *mom4 = Col(w.MOMM4, j);
-  const float thk = POS.THKFAC[static_cast<size_t>(j - 1)];
-  // The moments of orders 0, 1, 2 and 4 of each combination and direction
-  // side by side, so that a row's sums take one vector per entry.
+// The position's columns of the work arrays that the closed-form damage
+// fills.
+struct SeaStateColumns {
+  float *mom0, *mom1, *mom2, *mom4;
+  float *dsea, *csea, *ddir, *cdir, *smax;
+  int32_t* wsea;
+};
+
+// The moments of orders 0, 1, 2 and 4 of each combination and direction
+// side by side, so that a row's sums take one vector per entry.
+inline void PackMoments(SeaStatePlan& plan, std::span<const float> SPCMOM) {
   float* packed = plan.packed.data();
   const size_t slots = std::min(plan.packed.size() / 4, SPCMOM.size() / 5);
   for (size_t k = 0; k < slots; ++k) {
@@ -406,6 +399,16 @@ void SeaStates(const KvPosition& POS, const KvPositionRun& RUN, std::span<const 
     packed[4 * k + 2] = q[2];
     packed[4 * k + 3] = q[4];
   }
+}
+
+// The moments of every sea state from the plan's rows, scaled by the
+// thickness factor and, where the run asks for it, the static/dynamic
+// factor.
+inline void SeaStateMoments(const KvPosition& POS, const KvPositionRun& RUN, const SeaStatePlan& plan, int nsea,
+                            const SeaStateColumns& cols) {
+  float *mom0 = cols.mom0, *mom1 = cols.mom1, *mom2 = cols.mom2, *mom4 = cols.mom4;
+  const float thk = POS.THKFAC[static_cast<size_t>(POS.J - 1)];
+  const float* packed = plan.packed.data();
   const int32_t* first = plan.first.data();
   const int32_t* slot = plan.slot.data();
   const float* weight = plan.weight.data();
@@ -422,10 +425,12 @@ void SeaStates(const KvPosition& POS, const KvPositionRun& RUN, std::span<const 
                   mom2, mom4);
     }
   }
-  for (int s = 0; RUN.statics.on && s < nsea; ++s) {
+  // With it the sea states are taken row by row.
+  const bool byRow = RUN.statics.on;
 #else
-  for (int s = 0; s < nsea; ++s) {
+  const bool byRow = true;
 #endif
+  for (int s = 0; byRow && s < nsea; ++s) {
     float m[4];
     RowSums(packed, slot + first[s], weight + first[s], first[s + 1] - first[s], m);
     float fac = 1.0f;
@@ -441,38 +446,31 @@ void SeaStates(const KvPosition& POS, const KvPositionRun& RUN, std::span<const 
     mom2[s] = std::min(m[2] * c, kMomentLimit);
     mom4[s] = m[3] * c;
   }
+}
 
-  KvDamageSeries(RUN.T, std::span<const float>(mom0, n), std::span<const float>(mom2, n),
-                 std::span<const float>(mom4, n), POS.SNPAR, RUN.wideBand, plan.dmg, plan.dst);
-
-  const float* prs = env.PRS.data();
-  float* tzs = plan.tz.data();
-  float* cycles = plan.cycles.data();
-  // The Rayleigh cycles over the life are also the part cycles of the sea
-  // state: 3.1536e7 T / Tz P, 0 for a period of 1 s or less. The period
-  // and the cycles are those of KvZeroUpcrossingPeriod and
-  // KvRayleighCycles, both sides formed and one kept, so that the loop has
-  // no branches.
+// The Rayleigh cycles over the life are also the part cycles of the sea
+// state: 3.1536e7 T / Tz P, 0 for a period of 1 s or less. The period
+// and the cycles are those of KvZeroUpcrossingPeriod and
+// KvRayleighCycles, both sides formed and one kept, so that the loop has
+// no branches.
+inline void PeriodsAndCycles(const float* mom0, const float* mom2, const float* prs, float T, size_t n, float* tzs,
+                             float* cycles) {
   // (Two loops: the compiler takes each as one without branches.)
   for (size_t s = 0; s < n; ++s) {
     const float m2 = mom2[s];
     const float period = 2.0f * kSinglePi * std::sqrt(mom0[s] / m2);
     tzs[s] = m2 > kSingleEpsilon ? period : 0.0f;
   }
-  const float life = 3.1536e7f * RUN.T;
+  const float life = 3.1536e7f * T;
   for (size_t s = 0; s < n; ++s) {
     const float tz = tzs[s];
     const float cyc = life / tz * prs[s];
     cycles[s] = tz > 1.0f ? cyc : 0.0f;
   }
+}
 
-  float *dsea = Col(w.DMGSEA, j), *csea = Col(w.CYCSEA, j), *ddir = Col(w.DMGDIR, j), *cdir = Col(w.CYCDIR, j);
-  float* smax = Col(w.SMAXDR, j);
-  int32_t* wsea = Col(w.WSTSEA, j);
-  const int* dsts = plan.dst.data();
-  const float* dmg = plan.dmg.data();
-  const int32_t* idir = plan.idir.data();
-  // The damage's messages, in the order of the sea states.
+// The damage's messages, in the order of the sea states.
+inline void DamageMessages(const int* dsts, size_t n) {
   unsigned odd = 0;
   for (size_t s = 0; s < n; ++s) odd |= static_cast<unsigned>(dsts[s] + 1) > 2u ? 1u : 0u;
   for (size_t s = 0; odd != 0 && s < n; ++s) {
@@ -482,17 +480,20 @@ void SeaStates(const KvPosition& POS, const KvPositionRun& RUN, std::span<const 
       MSGUSE(2);
     }
   }
-  // Bounds of every sea state's most probable largest stress (KVRAYL's),
-  // without its logarithm.
-  float* lo = plan.lo.data();
-  float* hi = plan.hi.data();
-  LargestBounds(mom0, mom2, cycles, prs, RUN.zeroProbabilityCompetes, n, lo, hi);
-  // The part damage and cycles of every sea state and their sums over the
-  // directions and in all, in the order of the sea states, run by run of
-  // sea states of one direction (a sea state that counts in no direction
-  // adds to a place of its own, never read); beside them the largest lower
-  // bound of each direction's largest stresses, the floor below which no
-  // sea state's can be the direction's largest, and the one over all.
+}
+
+// The part damage and cycles of every sea state and their sums over the
+// directions and in all, in the order of the sea states, run by run of
+// sea states of one direction (a sea state that counts in no direction
+// adds to a place of its own, never read); beside them the largest lower
+// bound of each direction's largest stresses, the floor below which no
+// sea state's can be the direction's largest, and the one over all.
+inline void SumPartDamage(SeaStatePlan& plan, const float* prs, int nwadir, const SeaStateColumns& cols, double& dtot,
+                          double& ctot) {
+  float *dsea = cols.dsea, *csea = cols.csea, *ddir = cols.ddir, *cdir = cols.cdir;
+  const float* dmg = plan.dmg.data();
+  const float* cycles = plan.cycles.data();
+  const float* lo = plan.lo.data();
   float* dsum = plan.dsum.data();
   float* csum = plan.csum.data();
   float* floor = plan.floor.data();
@@ -524,14 +525,26 @@ void SeaStates(const KvPosition& POS, const KvPositionRun& RUN, std::span<const 
   std::copy(dsum, dsum + nwadir, ddir);
   std::copy(csum, csum + nwadir, cdir);
   floor[nwadir] = *std::max_element(floor, floor + nwadir + 1);
+}
 
-  // The most probable largest stress per direction and over all, with the
-  // sea state of each: the largest value, and of equal ones the last sea
-  // state, as a pass in their order keeps them. A sea state without
-  // probability competes with 0 when the run asks for it; one without a
-  // variance or a period with 0. Only a sea state whose bound above reaches
-  // the floor of its direction (or, in no direction, the one over all) is
-  // formed and taken in the pass: one below cannot be the largest of either.
+// The most probable largest stress per direction and over all, with the
+// sea state of each: the largest value, and of equal ones the last sea
+// state, as a pass in their order keeps them. A sea state without
+// probability competes with 0 when the run asks for it; one without a
+// variance or a period with 0. Only a sea state whose bound above reaches
+// the floor of its direction (or, in no direction, the one over all) is
+// formed and taken in the pass: one below cannot be the largest of either.
+inline void LargestStresses(const SeaStatePlan& plan, const float* prs, int nwadir, const SeaStateColumns& cols) {
+  const float *mom0 = cols.mom0, *mom2 = cols.mom2;
+  float* smax = cols.smax;
+  int32_t* wsea = cols.wsea;
+  const float* cycles = plan.cycles.data();
+  const float* hi = plan.hi.data();
+  const float* floor = plan.floor.data();
+  const int32_t* idir = plan.idir.data();
+  const int32_t* rfirst = plan.rfirst.data();
+  const int32_t* rslot = plan.rslot.data();
+  const size_t runs = plan.rslot.size();
   for (size_t r = 0; r < runs; ++r) {
     const float f = floor[static_cast<size_t>(rslot[r])];
     for (int32_t s = rfirst[r]; s < rfirst[r + 1]; ++s) {
@@ -551,6 +564,39 @@ void SeaStates(const KvPosition& POS, const KvPositionRun& RUN, std::span<const 
       }
     }
   }
+}
+
+// The sea-state loop of the closed-form damage over contiguous arrays, in
+// passes: the moments of every sea state from the plan's rows, the damage of
+// all of them against the position's curve, their periods and cycles, then
+// the largest stresses and the sums in the order of the sea states. Each
+// value is formed by the operations of KVSTDY, KVDAMD and KVRAYL called sea
+// state by sea state; the passes without calls go through vector
+// instructions, which give every sea state the same operations.
+void SeaStates(const KvPosition& POS, const KvPositionRun& RUN, std::span<const float> SPCMOM, double& dtot,
+               double& ctot) {
+  FatigueWorkArrays& w = FatigueWork();
+  WaveEnvironment& env = WaveEnv();
+  SeaStatePlan& plan = PlanOf(env);
+  const int j = POS.J, nwadir = env.NWADIR, nsea = env.NSEAST;
+  const size_t n = static_cast<size_t>(std::max(nsea, 0));
+  const SeaStateColumns cols{Col(w.MOMM0, j),  Col(w.MOMM1, j),  Col(w.MOMM2, j),  Col(w.MOMM4, j),  Col(w.DMGSEA, j),
+                             Col(w.CYCSEA, j), Col(w.DMGDIR, j), Col(w.CYCDIR, j), Col(w.SMAXDR, j), Col(w.WSTSEA, j)};
+  PackMoments(plan, SPCMOM);
+  SeaStateMoments(POS, RUN, plan, nsea, cols);
+
+  KvDamageSeries(RUN.T, std::span<const float>(cols.mom0, n), std::span<const float>(cols.mom2, n),
+                 std::span<const float>(cols.mom4, n), POS.SNPAR, RUN.wideBand, plan.dmg, plan.dst);
+
+  const float* prs = env.PRS.data();
+  PeriodsAndCycles(cols.mom0, cols.mom2, prs, RUN.T, n, plan.tz.data(), plan.cycles.data());
+  DamageMessages(plan.dst.data(), n);
+  // Bounds of every sea state's most probable largest stress (KVRAYL's),
+  // without its logarithm.
+  LargestBounds(cols.mom0, cols.mom2, plan.cycles.data(), prs, RUN.zeroProbabilityCompetes, n, plan.lo.data(),
+                plan.hi.data());
+  SumPartDamage(plan, prs, nwadir, cols, dtot, ctot);
+  LargestStresses(plan, prs, nwadir, cols);
 }
 
 // The sea-state loop of the rainflow damage, sea state by sea state, as the

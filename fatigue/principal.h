@@ -61,7 +61,7 @@ struct PhaseSearchLevels {
 };
 
 // The five levels the fatigue checks use: counts 5, 3, 3, 4, 1 and steps
-// 2*pi/5 (pi = 3.1415927), each further step the previous one divided by
+// 2*pi/5 (pi as kSinglePi), each further step the previous one divided by
 // its count: 72 degree steps over the cycle, then 24, 8 and 2 degrees around
 // the best point, then +-1 degree.
 PhaseSearchLevels StandardPhaseSearch();

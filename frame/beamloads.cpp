@@ -173,6 +173,123 @@ struct LoadList {
   }
 };
 
+// What the loads of one element are added with; the geometry is read with
+// the first load record.
+struct LoadContext {
+  int icplx, itrans;
+  std::span<const float> trans;
+  const float& elen;
+  const float& clen;
+  const float& ecc1;
+  const float& ecc2;
+  const int& ityp;
+  LoadList& points;
+  LoadList& lines;
+};
+
+// Words W..W+2 of a record times F, turned by TRANS when asked.
+std::array<float, 3> Scaled(const LoadContext& c, std::span<const float> r, int w, float f) {
+  std::array<float, 3> q{r[At(w)] * f, r[At(w + 1)] * f, r[At(w + 2)] * f};
+  if (c.itrans == 1) Rotate(c.trans, q.data());
+  return q;
+}
+
+// The load of a three-node beam: two linear segments, one for each half.
+int ThreeNodeLoad(const LoadContext& c, std::span<const float> r, float f) {
+  if (c.icplx != 0) return -1;
+  if (!c.lines.Fits(16)) return -2;
+  if (Round(r[At(7)]) / 3 != 3) return -1;
+  const auto qa = Scaled(c, r, 11, f), qb = Scaled(c, r, 14, f), qc = Scaled(c, r, 17, f);
+  const float half = c.elen / 2.0f;
+  const std::array<float, 8> s1{0.0f, half, qa[0], qa[1], qa[2], qb[0], qb[1], qb[2]};
+  const std::array<float, 8> s2{half, c.elen, qb[0], qb[1], qb[2], qc[0], qc[1], qc[2]};
+  c.lines.Append(s1, 8, std::max(Norm3(qa.data()), Norm3(qb.data())));
+  c.lines.Append(s2, 8, Norm3(qc.data()));
+  return 0;
+}
+
+// A linearly varying line load from xs to xe.
+int LinearLoad(const LoadContext& c, std::span<const float> r, float f, float e1, float e2) {
+  const float xs = std::max(0.0f, r[At(7)] - e1), xe = c.clen + e2 - r[At(8)];
+  const auto qs = Scaled(c, r, 11, f), qe = Scaled(c, r, 14, f);
+  if (c.icplx == 0) {
+    if (!c.lines.Fits(8)) return -2;
+    const std::array<float, 8> seg{xs, xe, qs[0], qs[1], qs[2], qe[0], qe[1], qe[2]};
+    c.lines.Append(seg, 8, std::max(Norm3(qs.data()), Norm3(qe.data())));
+    return 0;
+  }
+  const auto ps = Scaled(c, r, 17, f), pe = Scaled(c, r, 20, f);
+  if (!c.lines.Fits(14)) return -2;
+  const std::array<float, 14> seg{xs,    xe,    qs[0], qs[1], qs[2], qe[0], qe[1],
+                                  qe[2], ps[0], ps[1], ps[2], pe[0], pe[1], pe[2]};
+  const float ms = std::hypot(Norm3(qs.data()), Norm3(ps.data()));
+  const float me = std::hypot(Norm3(qe.data()), Norm3(pe.data()));
+  c.lines.Append(seg, 14, std::max(ms, me));
+  return 0;
+}
+
+// A load lumped into a point load at the middle of its loaded length.
+int LumpedLoad(const LoadContext& c, std::span<const float> r, float f, float e1, float e2) {
+  const float d = c.clen + e1 + e2 - (r[At(7)] + r[At(8)]);
+  const float x = r[At(7)] - e1 + d / 2.0f;
+  auto resultant = [&](int w) {
+    std::array<float, 3> p{};
+    for (int i = 0; i < 3; ++i) p[static_cast<std::size_t>(i)] = (r[At(w + i)] + r[At(w + 3 + i)]) / 2.0f * d;
+    return p;
+  };
+  std::array<float, 3> p = resultant(11);
+  if (c.icplx == 0) {
+    const float mag = Norm3(p.data());
+    if (c.itrans == 1) Rotate(c.trans, p.data());
+    for (float& v : p) v *= f;
+    if (!c.points.Fits(8)) return -2;
+    const std::array<float, 4> entry{x, p[0], p[1], p[2]};
+    c.points.Append(entry, 8, mag);
+    return 0;
+  }
+  std::array<float, 3> q = resultant(17);
+  const float mag = std::hypot(Norm3(p.data()), Norm3(q.data()));
+  if (c.itrans == 1) {
+    Rotate(c.trans, p.data());
+    Rotate(c.trans, q.data());
+  }
+  for (float& v : p) v *= f;
+  for (float& v : q) v *= f;
+  if (!c.points.Fits(11)) return -2;
+  const std::array<float, 7> entry{x, p[0], p[1], p[2], q[0], q[1], q[2]};
+  c.points.Append(entry, 11, mag);
+  return 0;
+}
+
+// One load record scaled by F; false ends the call with IERR set.
+bool ProcessLoad(const LoadContext& c, std::span<const float> r, int nw, float f, int& IERR) {
+  // A record too short for its values has the wrong number of them.
+  const int needed = c.ityp == 23 ? 19 : (c.icplx == 0 ? 16 : 22);
+  if (nw < needed) {
+    IERR = -1;
+    return false;
+  }
+  int err = 0;
+  if (c.ityp == 23) {
+    err = ThreeNodeLoad(c, r, f);
+  } else {
+    float e1 = c.ecc1, e2 = c.ecc2;
+    if (Round(r[At(5)]) == 0) e1 = e2 = 0.0f;
+    const int t = std::abs(Round(r[At(3)]));
+    if (t != 1 && t != 2) return true;
+    if (Round(r[At(9)]) / 2 != 3) {
+      IERR = -1;
+      return false;
+    }
+    err = t == 1 ? LinearLoad(c, r, f, e1, e2) : LumpedLoad(c, r, f, e1, e2);
+  }
+  if (err != 0) {
+    IERR = err;
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void YXELOD(int ELNO, std::span<const float> LCB, int ICPLX, int ITRANS, int NMAXP, int NMAXD, float& ELEN, float& CLEN,
@@ -191,109 +308,7 @@ void YXELOD(int ELNO, std::span<const float> LCB, int ICPLX, int ITRANS, int NMA
   float ecc1 = 0.0f, ecc2 = 0.0f;
   int ityp = 0;
   std::string name;
-  auto scaled = [&](std::span<const float> r, int w, float f, bool rotate) {
-    std::array<float, 3> q{r[At(w)] * f, r[At(w + 1)] * f, r[At(w + 2)] * f};
-    if (rotate && ITRANS == 1) Rotate(TRANS, q.data());
-    return q;
-  };
-  // One record; false ends the call with IERR set.
-  auto process = [&](std::span<const float> r, int nw, float f) -> bool {
-    // A record too short for its values has the wrong number of them.
-    const int needed = ityp == 23 ? 19 : (ICPLX == 0 ? 16 : 22);
-    if (nw < needed) {
-      IERR = -1;
-      return false;
-    }
-    if (ityp == 23) {
-      if (ICPLX != 0) {
-        IERR = -1;
-        return false;
-      }
-      if (!lines.Fits(16)) {
-        IERR = -2;
-        return false;
-      }
-      if (Round(r[At(7)]) / 3 != 3) {
-        IERR = -1;
-        return false;
-      }
-      const auto qa = scaled(r, 11, f, true), qb = scaled(r, 14, f, true), qc = scaled(r, 17, f, true);
-      const float half = ELEN / 2.0f;
-      const std::array<float, 8> s1{0.0f, half, qa[0], qa[1], qa[2], qb[0], qb[1], qb[2]};
-      const std::array<float, 8> s2{half, ELEN, qb[0], qb[1], qb[2], qc[0], qc[1], qc[2]};
-      lines.Append(s1, 8, std::max(Norm3(qa.data()), Norm3(qb.data())));
-      lines.Append(s2, 8, Norm3(qc.data()));
-      return true;
-    }
-    float e1 = ecc1, e2 = ecc2;
-    if (Round(r[At(5)]) == 0) e1 = e2 = 0.0f;
-    const int t = std::abs(Round(r[At(3)]));
-    if (t != 1 && t != 2) return true;
-    if (Round(r[At(9)]) / 2 != 3) {
-      IERR = -1;
-      return false;
-    }
-    if (t == 1) {
-      const float xs = std::max(0.0f, r[At(7)] - e1), xe = CLEN + e2 - r[At(8)];
-      const auto qs = scaled(r, 11, f, true), qe = scaled(r, 14, f, true);
-      if (ICPLX == 0) {
-        if (!lines.Fits(8)) {
-          IERR = -2;
-          return false;
-        }
-        const std::array<float, 8> seg{xs, xe, qs[0], qs[1], qs[2], qe[0], qe[1], qe[2]};
-        lines.Append(seg, 8, std::max(Norm3(qs.data()), Norm3(qe.data())));
-      } else {
-        const auto ps = scaled(r, 17, f, true), pe = scaled(r, 20, f, true);
-        if (!lines.Fits(14)) {
-          IERR = -2;
-          return false;
-        }
-        const std::array<float, 14> seg{xs,    xe,    qs[0], qs[1], qs[2], qe[0], qe[1],
-                                        qe[2], ps[0], ps[1], ps[2], pe[0], pe[1], pe[2]};
-        const float ms = std::hypot(Norm3(qs.data()), Norm3(ps.data()));
-        const float me = std::hypot(Norm3(qe.data()), Norm3(pe.data()));
-        lines.Append(seg, 14, std::max(ms, me));
-      }
-      return true;
-    }
-    // A load lumped into a point load at the middle of its loaded length.
-    const float d = CLEN + e1 + e2 - (r[At(7)] + r[At(8)]);
-    const float x = r[At(7)] - e1 + d / 2.0f;
-    auto resultant = [&](int w) {
-      std::array<float, 3> p{};
-      for (int i = 0; i < 3; ++i) p[static_cast<std::size_t>(i)] = (r[At(w + i)] + r[At(w + 3 + i)]) / 2.0f * d;
-      return p;
-    };
-    std::array<float, 3> p = resultant(11);
-    if (ICPLX == 0) {
-      const float mag = Norm3(p.data());
-      if (ITRANS == 1) Rotate(TRANS, p.data());
-      for (float& v : p) v *= f;
-      if (!points.Fits(8)) {
-        IERR = -2;
-        return false;
-      }
-      const std::array<float, 4> entry{x, p[0], p[1], p[2]};
-      points.Append(entry, 8, mag);
-    } else {
-      std::array<float, 3> q = resultant(17);
-      const float mag = std::hypot(Norm3(p.data()), Norm3(q.data()));
-      if (ITRANS == 1) {
-        Rotate(TRANS, p.data());
-        Rotate(TRANS, q.data());
-      }
-      for (float& v : p) v *= f;
-      for (float& v : q) v *= f;
-      if (!points.Fits(11)) {
-        IERR = -2;
-        return false;
-      }
-      const std::array<float, 7> entry{x, p[0], p[1], p[2], q[0], q[1], q[2]};
-      points.Append(entry, 11, mag);
-    }
-    return true;
-  };
+  const LoadContext c{ICPLX, ITRANS, TRANS, ELEN, CLEN, ecc1, ecc2, ityp, points, lines};
   // The triplets the record holds: a count beyond them is cut to them.
   const int triplets = std::min(n, std::max(0, (nlcb - 4) / 3));
   for (int k = 0; k < triplets; ++k) {
@@ -314,7 +329,7 @@ void YXELOD(int ELNO, std::span<const float> LCB, int ICPLX, int ITRANS, int NMA
     std::int32_t nw = 0, st = 0;
     GRES73(name, nw, iref, 2, rec, static_cast<std::int32_t>(rec.size()), st);
     if (!YxRecordDelivered(st)) continue;
-    if (!process(rec, nw, f)) return;
+    if (!ProcessLoad(c, rec, nw, f, IERR)) return;
     while (st == kRecMoreWithSameId) {
       GREC73(name, nw, rec, static_cast<std::int32_t>(rec.size()), st);
       if (st < 0) {
@@ -322,7 +337,7 @@ void YXELOD(int ELNO, std::span<const float> LCB, int ICPLX, int ITRANS, int NMA
         return;
       }
       if (!YxRecordDelivered(st)) break;
-      if (!process(rec, nw, f)) return;
+      if (!ProcessLoad(c, rec, nw, f, IERR)) return;
     }
   }
   IERR = 0;

@@ -9,6 +9,7 @@
 
 #include "envfat/lists.h"
 #include "foundation/messages/msg.h"
+#include "foundation/numerics/constants.h"
 #include "foundation/state/module_state.h"
 #include "foundation/text/chars.h"
 #include "foundation/text/padded.h"
@@ -25,7 +26,6 @@
 namespace korvel {
 namespace {
 
-constexpr float kPi = 3.1415927f;
 constexpr int kMaxPhases = 50;
 constexpr int kMaxSections = 500;
 
@@ -364,14 +364,14 @@ void GeneralUpdate(int& STATUS) {
   Update(Real("GRAVITY", "Gra"), STATUS);
   float brace = 0.0f;
   settings::kBraceTolerance.get(brace);
-  XSPREA("Ang", brace * 180.0f / kPi, STATUS);
+  XSPREA("Ang", brace * 180.0f / kSinglePi, STATUS);
   std::vector<float> phases(kMaxPhases, 0.0f);
   State().phaseCount = 0;
   int n = kMaxPhases;
   settings::kPhaseAngles.get(kMaxPhases, 1, n, phases, STATUS);
   n = std::clamp(n, 0, kMaxPhases);
   State().phaseCount = n;
-  for (int i = 0; i < n; ++i) phases[static_cast<std::size_t>(i)] *= 180.0f / kPi;
+  for (int i = 0; i < n; ++i) phases[static_cast<std::size_t>(i)] *= 180.0f / kSinglePi;
   int nput = 0;
   XSPRVC("Phi", std::span<const float>(phases.data(), static_cast<std::size_t>(n)), n, nput, STATUS);
 }
@@ -381,7 +381,7 @@ void GeneralAccept(int& STATUS) {
   Accept(Real("GRAVITY", "Gra"), STATUS);
   float brace = 0.0f;
   XSGREA("Ang", brace, STATUS);
-  settings::kBraceTolerance.set(brace * kPi / 180.0f);
+  settings::kBraceTolerance.set(brace * kSinglePi / 180.0f);
 
   std::vector<float> phases(kMaxPhases, 0.0f);
   int n = 0;
@@ -402,7 +402,7 @@ void GeneralAccept(int& STATUS) {
   for (std::size_t i = 0; i < phases.size(); ++i) {
     if (i == 0 || std::fabs(phases[i] - phases[i - 1]) > 0.01f) kept.push_back(phases[i]);
   }
-  for (float& v : kept) v = v * kPi / 180.0f;
+  for (float& v : kept) v = v * kSinglePi / 180.0f;
   State().phaseCount = static_cast<int>(kept.size());
   // The old list goes first whatever its length, so that no stale angle
   // stays behind a shorter new one.

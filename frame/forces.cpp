@@ -266,6 +266,285 @@ void DatabaseForces(int NPOS, std::span<const int> IELEM, std::span<const float>
   RSSELD(dir, st);
 }
 
+// How one position's step ended: go on, no forces for the position, or a
+// failure that ends the call.
+enum class Step { kGoOn, kNone, kFailed };
+
+// The force record of element e in result case IRS, read unless it is in
+// the buffer already; fresh tells whether it was read now.
+Step ReadForceRecord(ElementForcesState& s, int e, int p, int RIF, int IRS, bool& fresh, int& IERR) {
+  fresh = false;
+  if (s.recFile == RIF && s.recElem == e && s.recIrs == IRS) return Step::kGoOn;
+  const int st = Read2("RVFORCES", IRS, e, s.rec, s.nw);
+  if (st > 0 && !YxRecordDelivered(st)) {
+    s.recElem = 0;
+    return Step::kNone;
+  }
+  if (st < 0) {
+    s.recElem = 0;
+    Report(" Error reading Element forces.", st, e, p, RIF, IRS);
+    IERR = st;
+    return Step::kFailed;
+  }
+  s.recFile = RIF;
+  s.recElem = e;
+  s.recIrs = IRS;
+  fresh = true;
+  return Step::kGoOn;
+}
+
+// Whether the result case holds complex forces, read once a case.
+Step ReadCaseKind(ElementForcesState& s, int e, int p, int RIF, int IRS, int& IERR) {
+  if (s.caseFile == RIF && s.caseIrs == IRS) return Step::kGoOn;
+  std::array<float, 50> def{};
+  int nw = 0;
+  const int st = Read1("RDRESREF", IRS, def, nw);
+  if (!YxRecordDelivered(st)) {
+    s.recElem = 0;
+    Report("Error reading Result case information.", st, e, p, RIF, IRS);
+    IERR = st;
+    return Step::kFailed;
+  }
+  s.caseFile = RIF;
+  s.caseIrs = IRS;
+  s.cpx = YxWordInt(def, nw, 6);
+  return Step::kGoOn;
+}
+
+// The loads on element e in the load combination of result case IRS.
+void ReadElementLoads(ElementForcesState& s, int e, int IRS) {
+  std::array<float, 100> lcb{};
+  int nw = 0;
+  if (YxRecordDelivered(Read1("RBLODCMB", IRS, lcb, nw))) {
+    s.loadFlag = 0;
+    int ipmax = 0, idmax = 0;
+    YXELOD(e, std::span<const float>(lcb).first(static_cast<std::size_t>(std::clamp(nw, 0, 100))), s.cpx, 1, 2000, 2000,
+           s.elen, s.clen, s.trans, s.pload, s.dload, ipmax, idmax, s.loadFlag);
+  } else {
+    s.loadFlag = 1;
+  }
+}
+
+// The internal coordinates of the result points, a, b and nx as packed in
+// the point definition.
+Step ReadInternalCoordinates(ElementForcesState& s, int a, int b, int nx, int e, int p, int RIF, int IRS, int& IERR) {
+  const int icRef = YxWordInt(s.points, s.ptNw, 4);
+  if (s.icFile == RIF && s.icRef == icRef) return Step::kGoOn;
+  std::array<float, 20> ic{};
+  int nw = 0;
+  const int ist = Read1("RDIELCOR", icRef, ic, nw);
+  if (!YxRecordDelivered(ist)) {
+    s.icFile = -1;
+    Report("Error reading Internal coordinates", ist, e, p, RIF, IRS);
+    IERR = ist;
+    return Step::kFailed;
+  }
+  s.icFile = RIF;
+  s.icRef = icRef;
+  // Only the coordinates the record holds are taken.
+  s.nx = std::clamp(std::min(nx, nw - (a + b + 3)), 0, 20);
+  for (int j = 1; j <= s.nx; ++j) s.xi[At(j)] = ic[At(a + b + 3 + j)];
+  return Step::kGoOn;
+}
+
+// The transformation of the result points: the one the point definition
+// holds, or the element's own.
+Step PointTransformation(ElementForcesState& s, std::span<const float> T, int e, int p, int RIF, int IRS, int& IERR) {
+  if (s.indicator == 1) {
+    if (s.m + 8 <= s.ptNw) Combined(T, &s.points[At(s.m)], s.tt);
+  } else if (s.indicator == 0) {
+    std::array<float, 12> own{};
+    int est = 0;
+    YXELEM(e, own, est);
+    if (est != 0) {
+      if (est < 0) {
+        Report("Result transformation not defined. Using element transformation failed.", est, e, p, RIF, IRS);
+      } else {
+        MSGPUT("Result transformation not defined. Using element transformation failed.");
+        MSGUSE(3);
+      }
+      s.ptFile = -1;
+      IERR = est;
+      return Step::kFailed;
+    }
+    Combined(T, own.data(), s.tt);
+  } else if (s.indicator != s.nx) {
+    MSGPUT("YXGBLC Result points has different transformations.");
+    MSGUSE(1);
+  }
+  return Step::kGoOn;
+}
+
+// The result-point definition of the force record, with its internal
+// coordinates and transformation.
+Step ReadPointDefinition(ElementForcesState& s, std::span<const float> T, int e, int p, int RIF, int IRS, int& IERR) {
+  const int ptRef = YxWordInt(s.rec, s.nw, 4);
+  if (s.ptFile == RIF && s.ptRef == ptRef && s.ptElem == e) return Step::kGoOn;
+  const int st = Read2("RDPOINTS", ptRef, e, s.points, s.ptNw);
+  if (!YxRecordDelivered(st)) {
+    s.ptFile = -1;
+    Report("Error reading Result point definition.", st, e, p, RIF, IRS);
+    IERR = st;
+    return Step::kFailed;
+  }
+  s.ptFile = RIF;
+  s.ptRef = ptRef;
+  s.ptElem = e;
+  const int packed = YxWordInt(s.points, s.ptNw, 7);
+  const int a = packed / 10000, b = (packed % 10000) / 100, nx = packed % 100;
+  if (ReadInternalCoordinates(s, a, b, nx, e, p, RIF, IRS, IERR) == Step::kFailed) return Step::kFailed;
+  s.indicator = YxWordInt(s.points, s.ptNw, 8);
+  s.m = 4 * a * b * nx + 10;
+  return PointTransformation(s, T, e, p, RIF, IRS, IERR);
+}
+
+// Where each of the six force components sits in the force record.
+Step ReadComponentDefinition(ElementForcesState& s, int e, int p, int RIF, int IRS, int& IERR) {
+  const int fdRef = YxWordInt(s.rec, s.nw, 5);
+  if (s.fdFile == RIF && s.fdRef == fdRef) return Step::kGoOn;
+  std::array<float, 50> def{};
+  int nw = 0;
+  const int st = Read1("RDFORCES", fdRef, def, nw);
+  if (!YxRecordDelivered(st)) {
+    s.fdFile = -1;
+    Report("Error reading Force component definition.", st, e, p, RIF, IRS);
+    IERR = st;
+    return Step::kFailed;
+  }
+  s.fdFile = RIF;
+  s.fdRef = fdRef;
+  s.positions.fill(0);
+  s.nc = YxWordInt(def, nw, 3);
+  for (int k = 1; k <= s.nc && 3 + k <= nw; ++k) {
+    const int code = YxWordInt(def, nw, 3 + k);
+    for (int i = 0; i < 6; ++i)
+      if (code == kForceCodes[i]) s.positions[static_cast<std::size_t>(i)] = k;
+  }
+  return Step::kGoOn;
+}
+
+// Component i (0..5) of point j in the force record, real or imaginary part.
+float Component(const ElementForcesState& s, int i, int j, bool imaginary) {
+  const bool cplx = s.cpx == 1;
+  const int nc = s.nc;
+  const int k = s.positions[static_cast<std::size_t>(i)];
+  if (k < 1 || k > 6) return 0.0f;
+  const int w = cplx ? (j - 1) * 2 * nc + 4 + 2 * k + (imaginary ? 1 : 0) : (j - 1) * nc + 5 + k;
+  return w >= 1 && w <= s.nw ? s.rec[At(w)] : 0.0f;
+}
+
+// The forces at x from the element loads between three result points.
+bool ForcesFromLoads(ElementForcesState& s, float x, std::array<float, 6>& fre, std::array<float, 6>& fim) {
+  const bool cplx = s.cpx == 1;
+  std::array<float, 6> out{};
+  std::array<float, 12> outc{};
+  std::array<int, 6> icode{};
+  for (int i = 0; i < 6; ++i) icode[static_cast<std::size_t>(i)] = s.positions[static_cast<std::size_t>(i)];
+  int st = 0;
+  YXLFRC(cplx ? 1 : 0, s.nc, icode, x, s.clen,
+         std::span<const float>(s.rec).first(static_cast<std::size_t>(std::clamp(s.nw, 0, 100))), s.pload, s.dload, out,
+         outc, st);
+  if (st != 0) return false;
+  for (int i = 0; i < 6; ++i) {
+    fre[static_cast<std::size_t>(i)] = cplx ? outc[static_cast<std::size_t>(i)] : out[static_cast<std::size_t>(i)];
+    if (cplx) fim[static_cast<std::size_t>(i)] = outc[static_cast<std::size_t>(6 + i)];
+  }
+  return true;
+}
+
+// The forces at x: those of a matching result point, from the element loads,
+// on the quadratic through points -1, 0 and 1, or on the polynomial through
+// all points; false when none gives them.
+bool ForcesAt(ElementForcesState& s, float x, int loadsSetting, int& match, std::array<float, 6>& fre,
+              std::array<float, 6>& fim) {
+  const bool cplx = s.cpx == 1;
+  match = 0;
+  for (int j = 1; j <= s.nx && match == 0; ++j)
+    if (std::fabs(x - s.xi[At(j)]) < 0.001f) match = j;
+  if (match > 0) {
+    for (int i = 0; i < 6; ++i) {
+      fre[static_cast<std::size_t>(i)] = Component(s, i, match, false);
+      if (cplx) fim[static_cast<std::size_t>(i)] = Component(s, i, match, true);
+    }
+    return true;
+  }
+  if (s.nx == 3 && s.loadFlag == 0 && loadsSetting == 1 && ForcesFromLoads(s, x, fre, fim)) return true;
+  if (s.nx == 3 && std::fabs(s.xi[0] + 1.0f) < 0.001f && std::fabs(s.xi[1]) < 0.001f &&
+      std::fabs(s.xi[2] - 1.0f) < 0.001f) {
+    if (s.indicator > 1) return false;
+    const float n1 = x * (x - 1.0f) / 2.0f, n2 = 1.0f - x * x, n3 = x * (x + 1.0f) / 2.0f;
+    for (int i = 0; i < 6; ++i) {
+      fre[static_cast<std::size_t>(i)] =
+          n1 * Component(s, i, 1, false) + n2 * Component(s, i, 2, false) + n3 * Component(s, i, 3, false);
+      if (cplx)
+        fim[static_cast<std::size_t>(i)] =
+            n1 * Component(s, i, 1, true) + n2 * Component(s, i, 2, true) + n3 * Component(s, i, 3, true);
+    }
+    return true;
+  }
+  std::array<float, 20> ys{};
+  bool ok = s.nx >= 1;
+  for (int part = 0; part < (cplx ? 2 : 1) && ok; ++part)
+    for (int i = 0; i < 6 && ok; ++i) {
+      for (int j = 1; j <= s.nx; ++j) ys[At(j)] = Component(s, i, j, part == 1);
+      ok = Fit(s.xi, ys, s.nx, x, (part == 1 ? fim : fre)[static_cast<std::size_t>(i)]);
+    }
+  return ok;
+}
+
+// The forces turned to the axes of T; where each point has its own matrix,
+// by that of the matching or nearest point.
+void TurnForces(ElementForcesState& s, std::span<const float> T, float x, int match, const std::array<float, 6>& fre,
+                const std::array<float, 6>& fim, std::span<float> rf, std::span<float> cf) {
+  if (s.indicator == s.nx && s.indicator > 1) {
+    // Each point has its own matrix: a position between points is turned
+    // by the matrix of the nearest one.
+    int j = match;
+    if (j == 0) {
+      j = 1;
+      for (int k = 2; k <= s.nx; ++k)
+        if (std::fabs(x - s.xi[At(k)]) < std::fabs(x - s.xi[At(j)])) j = k;
+    }
+    const int w = s.m + 9 * (j - 1);
+    if (w + 8 <= s.ptNw) Combined(T, &s.points[At(w)], s.tt);
+  }
+  if (s.tt[0] < -0.99f) {
+    s.tt[0] = -s.tt[0];
+    s.tt[4] = -s.tt[4];
+    s.tt[8] = -s.tt[8];
+  }
+  auto turn = [&](const float* in, float* out) { RMZERO(s.tt.data(), in, out, 3, 3, 1); };
+  if (s.cpx == 0) {
+    turn(fre.data(), rf.data());
+    turn(fre.data() + 3, rf.data() + 3);
+  } else if (s.cpx == 1) {
+    turn(fre.data(), cf.data());
+    turn(fre.data() + 3, cf.data() + 3);
+    turn(fim.data(), cf.data() + 6);
+    turn(fim.data() + 3, cf.data() + 9);
+  }
+}
+
+// The forces of position p: element e at x.
+Step PositionForces(ElementForcesState& s, std::span<const float> T, int e, float x, int p, int RIF, int IRS,
+                    int loadsSetting, std::span<float> rf, std::span<float> cf, int& IERR) {
+  bool fresh = false;
+  const Step read = ReadForceRecord(s, e, p, RIF, IRS, fresh, IERR);
+  if (read != Step::kGoOn) return read;
+  if (ReadCaseKind(s, e, p, RIF, IRS, IERR) == Step::kFailed) return Step::kFailed;
+  if (fresh) ReadElementLoads(s, e, IRS);
+  if (ReadPointDefinition(s, T, e, p, RIF, IRS, IERR) == Step::kFailed) return Step::kFailed;
+  if (ReadComponentDefinition(s, e, p, RIF, IRS, IERR) == Step::kFailed) return Step::kFailed;
+  std::array<float, 6> fre{}, fim{};
+  int match = 0;
+  if (!ForcesAt(s, x, loadsSetting, match, fre, fim)) {
+    NotMatching(e, p, x);
+    return Step::kNone;
+  }
+  TurnForces(s, T, x, match, fre, fim, rf, cf);
+  return Step::kGoOn;
+}
+
 }  // namespace
 
 void ResetElementForcesState() { ModuleState<ElementForcesState, Lifetime::Model, ResetLayer::Frame>::Reset(); }
@@ -299,235 +578,14 @@ void YXGBLC(int NPOS, std::span<const int> IELEM, std::span<const float> XI, std
   }
   int missing = 0;
   for (int p = 1; p <= NPOS; ++p) {
-    const int e = IELEM[At(p)];
-    const float x = XI[At(p)];
     auto rf = RFORCE.subspan(At(p) * 6, 6);
     auto cf = CFORCE.subspan(At(p) * 12, 12);
-    auto none = [&] {
+    const Step step = PositionForces(s, T, IELEM[At(p)], XI[At(p)], p, RIF, IRS, loadsSetting, rf, cf, IERR);
+    if (step == Step::kFailed) return;
+    if (step == Step::kNone) {
       std::fill(rf.begin(), rf.end(), 0.0f);
       std::fill(cf.begin(), cf.end(), 0.0f);
       ++missing;
-    };
-    bool fresh = false;
-    if (!(s.recFile == RIF && s.recElem == e && s.recIrs == IRS)) {
-      const int st = Read2("RVFORCES", IRS, e, s.rec, s.nw);
-      if (st > 0 && !YxRecordDelivered(st)) {
-        s.recElem = 0;
-        none();
-        continue;
-      }
-      if (st < 0) {
-        s.recElem = 0;
-        Report(" Error reading Element forces.", st, e, p, RIF, IRS);
-        IERR = st;
-        return;
-      }
-      s.recFile = RIF;
-      s.recElem = e;
-      s.recIrs = IRS;
-      fresh = true;
-    }
-    if (!(s.caseFile == RIF && s.caseIrs == IRS)) {
-      std::array<float, 50> def{};
-      int nw = 0;
-      const int st = Read1("RDRESREF", IRS, def, nw);
-      if (!YxRecordDelivered(st)) {
-        s.recElem = 0;
-        Report("Error reading Result case information.", st, e, p, RIF, IRS);
-        IERR = st;
-        return;
-      }
-      s.caseFile = RIF;
-      s.caseIrs = IRS;
-      s.cpx = YxWordInt(def, nw, 6);
-    }
-    if (fresh) {
-      std::array<float, 100> lcb{};
-      int nw = 0;
-      if (YxRecordDelivered(Read1("RBLODCMB", IRS, lcb, nw))) {
-        s.loadFlag = 0;
-        int ipmax = 0, idmax = 0;
-        YXELOD(e, std::span<const float>(lcb).first(static_cast<std::size_t>(std::clamp(nw, 0, 100))), s.cpx, 1, 2000,
-               2000, s.elen, s.clen, s.trans, s.pload, s.dload, ipmax, idmax, s.loadFlag);
-      } else {
-        s.loadFlag = 1;
-      }
-    }
-    const int ptRef = YxWordInt(s.rec, s.nw, 4);
-    if (!(s.ptFile == RIF && s.ptRef == ptRef && s.ptElem == e)) {
-      const int st = Read2("RDPOINTS", ptRef, e, s.points, s.ptNw);
-      if (!YxRecordDelivered(st)) {
-        s.ptFile = -1;
-        Report("Error reading Result point definition.", st, e, p, RIF, IRS);
-        IERR = st;
-        return;
-      }
-      s.ptFile = RIF;
-      s.ptRef = ptRef;
-      s.ptElem = e;
-      const int icRef = YxWordInt(s.points, s.ptNw, 4);
-      const int packed = YxWordInt(s.points, s.ptNw, 7);
-      const int a = packed / 10000, b = (packed % 10000) / 100, nx = packed % 100;
-      if (!(s.icFile == RIF && s.icRef == icRef)) {
-        std::array<float, 20> ic{};
-        int nw = 0;
-        const int ist = Read1("RDIELCOR", icRef, ic, nw);
-        if (!YxRecordDelivered(ist)) {
-          s.icFile = -1;
-          Report("Error reading Internal coordinates", ist, e, p, RIF, IRS);
-          IERR = ist;
-          return;
-        }
-        s.icFile = RIF;
-        s.icRef = icRef;
-        // Only the coordinates the record holds are taken.
-        s.nx = std::clamp(std::min(nx, nw - (a + b + 3)), 0, 20);
-        for (int j = 1; j <= s.nx; ++j) s.xi[At(j)] = ic[At(a + b + 3 + j)];
-      }
-      s.indicator = YxWordInt(s.points, s.ptNw, 8);
-      s.m = 4 * a * b * nx + 10;
-      if (s.indicator == 1) {
-        if (s.m + 8 <= s.ptNw) Combined(T, &s.points[At(s.m)], s.tt);
-      } else if (s.indicator == 0) {
-        std::array<float, 12> own{};
-        int est = 0;
-        YXELEM(e, own, est);
-        if (est != 0) {
-          if (est < 0) {
-            Report("Result transformation not defined. Using element transformation failed.", est, e, p, RIF, IRS);
-          } else {
-            MSGPUT("Result transformation not defined. Using element transformation failed.");
-            MSGUSE(3);
-          }
-          s.ptFile = -1;
-          IERR = est;
-          return;
-        }
-        Combined(T, own.data(), s.tt);
-      } else if (s.indicator != s.nx) {
-        MSGPUT("YXGBLC Result points has different transformations.");
-        MSGUSE(1);
-      }
-    }
-    const int fdRef = YxWordInt(s.rec, s.nw, 5);
-    if (!(s.fdFile == RIF && s.fdRef == fdRef)) {
-      std::array<float, 50> def{};
-      int nw = 0;
-      const int st = Read1("RDFORCES", fdRef, def, nw);
-      if (!YxRecordDelivered(st)) {
-        s.fdFile = -1;
-        Report("Error reading Force component definition.", st, e, p, RIF, IRS);
-        IERR = st;
-        return;
-      }
-      s.fdFile = RIF;
-      s.fdRef = fdRef;
-      s.positions.fill(0);
-      s.nc = YxWordInt(def, nw, 3);
-      for (int k = 1; k <= s.nc && 3 + k <= nw; ++k) {
-        const int code = YxWordInt(def, nw, 3 + k);
-        for (int i = 0; i < 6; ++i)
-          if (code == kForceCodes[i]) s.positions[static_cast<std::size_t>(i)] = k;
-      }
-    }
-    const bool cplx = s.cpx == 1;
-    const int nc = s.nc;
-    // Component i (0..5) of point j, real or imaginary part.
-    auto value = [&](int i, int j, bool imaginary) {
-      const int k = s.positions[static_cast<std::size_t>(i)];
-      if (k < 1 || k > 6) return 0.0f;
-      const int w = cplx ? (j - 1) * 2 * nc + 4 + 2 * k + (imaginary ? 1 : 0) : (j - 1) * nc + 5 + k;
-      return w >= 1 && w <= s.nw ? s.rec[At(w)] : 0.0f;
-    };
-    std::array<float, 6> fre{}, fim{};
-    int match = 0;
-    for (int j = 1; j <= s.nx && match == 0; ++j)
-      if (std::fabs(x - s.xi[At(j)]) < 0.001f) match = j;
-    bool have = false;
-    if (match > 0) {
-      for (int i = 0; i < 6; ++i) {
-        fre[static_cast<std::size_t>(i)] = value(i, match, false);
-        if (cplx) fim[static_cast<std::size_t>(i)] = value(i, match, true);
-      }
-      have = true;
-    }
-    if (!have && s.nx == 3 && s.loadFlag == 0 && loadsSetting == 1) {
-      std::array<float, 6> out{};
-      std::array<float, 12> outc{};
-      std::array<int, 6> icode{};
-      for (int i = 0; i < 6; ++i) icode[static_cast<std::size_t>(i)] = s.positions[static_cast<std::size_t>(i)];
-      int st = 0;
-      YXLFRC(cplx ? 1 : 0, nc, icode, x, s.clen,
-             std::span<const float>(s.rec).first(static_cast<std::size_t>(std::clamp(s.nw, 0, 100))), s.pload, s.dload,
-             out, outc, st);
-      if (st == 0) {
-        for (int i = 0; i < 6; ++i) {
-          fre[static_cast<std::size_t>(i)] =
-              cplx ? outc[static_cast<std::size_t>(i)] : out[static_cast<std::size_t>(i)];
-          if (cplx) fim[static_cast<std::size_t>(i)] = outc[static_cast<std::size_t>(6 + i)];
-        }
-        have = true;
-      }
-    }
-    bool notMatching = false;
-    if (!have && s.nx == 3 && std::fabs(s.xi[0] + 1.0f) < 0.001f && std::fabs(s.xi[1]) < 0.001f &&
-        std::fabs(s.xi[2] - 1.0f) < 0.001f) {
-      if (s.indicator > 1) {
-        notMatching = true;
-      } else {
-        const float n1 = x * (x - 1.0f) / 2.0f, n2 = 1.0f - x * x, n3 = x * (x + 1.0f) / 2.0f;
-        for (int i = 0; i < 6; ++i) {
-          fre[static_cast<std::size_t>(i)] =
-              n1 * value(i, 1, false) + n2 * value(i, 2, false) + n3 * value(i, 3, false);
-          if (cplx)
-            fim[static_cast<std::size_t>(i)] = n1 * value(i, 1, true) + n2 * value(i, 2, true) + n3 * value(i, 3, true);
-        }
-        have = true;
-      }
-    }
-    if (!have && !notMatching) {
-      std::array<float, 20> ys{};
-      bool ok = s.nx >= 1;
-      for (int part = 0; part < (cplx ? 2 : 1) && ok; ++part)
-        for (int i = 0; i < 6 && ok; ++i) {
-          for (int j = 1; j <= s.nx; ++j) ys[At(j)] = value(i, j, part == 1);
-          ok = Fit(s.xi, ys, s.nx, x, (part == 1 ? fim : fre)[static_cast<std::size_t>(i)]);
-        }
-      have = ok;
-    }
-    if (!have) {
-      std::fill(rf.begin(), rf.end(), 0.0f);
-      std::fill(cf.begin(), cf.end(), 0.0f);
-      NotMatching(e, p, x);
-      ++missing;
-      continue;
-    }
-    if (s.indicator == s.nx && s.indicator > 1) {
-      // Each point has its own matrix: a position between points is turned
-      // by the matrix of the nearest one.
-      int j = match;
-      if (j == 0) {
-        j = 1;
-        for (int k = 2; k <= s.nx; ++k)
-          if (std::fabs(x - s.xi[At(k)]) < std::fabs(x - s.xi[At(j)])) j = k;
-      }
-      const int w = s.m + 9 * (j - 1);
-      if (w + 8 <= s.ptNw) Combined(T, &s.points[At(w)], s.tt);
-    }
-    if (s.tt[0] < -0.99f) {
-      s.tt[0] = -s.tt[0];
-      s.tt[4] = -s.tt[4];
-      s.tt[8] = -s.tt[8];
-    }
-    auto turn = [&](const float* in, float* out) { RMZERO(s.tt.data(), in, out, 3, 3, 1); };
-    if (s.cpx == 0) {
-      turn(fre.data(), rf.data());
-      turn(fre.data() + 3, rf.data() + 3);
-    } else if (s.cpx == 1) {
-      turn(fre.data(), cf.data());
-      turn(fre.data() + 3, cf.data() + 3);
-      turn(fim.data(), cf.data() + 6);
-      turn(fim.data() + 3, cf.data() + 9);
     }
   }
   IERR = missing >= NPOS ? 2 : (missing > 0 ? 1 : 0);

@@ -7,6 +7,7 @@
 #include <cstddef>
 
 #include "foundation/messages/msg.h"
+#include "foundation/numerics/constants.h"
 #include "foundation/text/padded.h"
 #include "frame/sectionpoints.h"
 
@@ -32,8 +33,6 @@ float G(std::span<const float> geo, std::size_t k) { return k <= geo.size() ? ge
 
 float Sq(float x) { return x * x; }
 float Cube(float x) { return x * x * x; }
-
-constexpr float kPi = 3.1415927f;
 
 }  // namespace
 
@@ -174,8 +173,8 @@ void SECLSC(std::span<const float> GEO, std::span<float> P) {
 void SECPIP(std::span<const float> GEO, std::span<float> P) {
   const float D = G(GEO, 2), T = G(GEO, 3), SFY = G(GEO, 4), SFZ = G(GEO, 5);
   Props r;
-  r.A = kPi * T * (D - T);
-  r.IT = (Sq(Sq(D)) - Sq(Sq(D - 2.0f * T))) * kPi / 32.0f;
+  r.A = kSinglePi * T * (D - T);
+  r.IT = (Sq(Sq(D)) - Sq(Sq(D - 2.0f * T))) * kSinglePi / 32.0f;
   r.Iy = r.IT / 2.0f;
   r.Iz = r.Iy;
   r.Iyz = 0;

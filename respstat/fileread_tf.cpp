@@ -12,6 +12,7 @@
 
 #include "envfat/lists.h"
 #include "foundation/messages/msg.h"
+#include "foundation/numerics/constants.h"
 #include "foundation/text/chars.h"
 #include "foundation/text/padded.h"
 #include "modeldir/records.h"
@@ -547,7 +548,7 @@ void TRA2ND(float FROUDE, int COND, float DEPTH, float& LOWER, float& UPPER, int
         "2nd order ang. motion at sum freq. about y-axis", "2nd order ang. motion at sum freq. about z-axis"}},
   }};
   const float tol = respstat::RealSetting(settings::kTolerDirDeg.key, 0.005f);
-  constexpr float kDeg = 180.0f / 3.1415927f;
+  constexpr float kDeg = 180.0f / kSinglePi;
   std::vector<float> rec, ref;
   for (const Type& t : kTypes) {
     // One entry of the type's records of this condition.

@@ -9,6 +9,7 @@
 #include "envfat/funtab.h"
 #include "envfat/names.h"
 #include "envfat/wavenum.h"
+#include "foundation/numerics/constants.h"
 #include "foundation/state/module_state.h"
 #include "foundation/text/chars.h"
 #include "foundation/text/padded.h"
@@ -329,7 +330,7 @@ void PRIRVA(int MODE, std::string_view NAME, float DIR1, float DIR2, float FROUD
                                                  {ZUABSC(3, f1[at], depth), ZUABSC(3, f2[at], depth)}}};
     const float s = re[at] * re[at] + im[at] * im[at];
     const float amplitude = s >= 1.0e-15f ? std::sqrt(s) : 0.0f;
-    const float phase = s >= 1.0e-15f ? std::atan2(im[at], re[at]) * 180.0f / 3.1415927f : 0.0f;
+    const float phase = s >= 1.0e-15f ? std::atan2(im[at], re[at]) * 180.0f / kSinglePi : 0.0f;
     PTPRVA(t, 1, 1, x[static_cast<std::size_t>(axis)][0], st);
     PTPRVA(t, 1, 2, x[static_cast<std::size_t>(axis)][1], st);
     PTPRVA(t, 1, 3, sum ? f1[at] + f2[at] : f1[at] - f2[at], st);

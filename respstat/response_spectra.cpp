@@ -18,6 +18,7 @@
 #include "envfat/grids.h"
 #include "envfat/moments.h"
 #include "foundation/messages/msg.h"
+#include "foundation/numerics/constants.h"
 #include "foundation/text/chars.h"
 #include "modeldir/records.h"
 #include "qb/src/settings.h"
@@ -32,7 +33,7 @@ namespace korvel {
 namespace {
 
 constexpr float kTwoPi = 6.2831855f;
-constexpr float kRadPerDeg = 3.1415927f / 180.0f;
+constexpr float kRadPerDeg = kSinglePi / 180.0f;
 constexpr float kSmall = 1e-15f;
 constexpr int kMaxList = 10000;
 constexpr int kGrid = kStGrid;

@@ -15,6 +15,7 @@
 #include "envfat/nint.h"
 #include "envfat/wavedirs.h"
 #include "foundation/messages/msg.h"
+#include "foundation/numerics/constants.h"
 #include "foundation/text/chars.h"
 #include "modeldir/records.h"
 #include "qb/src/settings.h"
@@ -24,7 +25,7 @@
 namespace korvel {
 namespace {
 
-constexpr float kPi = 3.1415927f;
+constexpr float kPi = kSinglePi;
 constexpr float kTwoPi = 6.2831855f;
 constexpr float kHalfPi = 1.5707964f;
 constexpr float kThreeHalfPi = 4.712389f;

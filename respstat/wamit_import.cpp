@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/messages/msg.h"
+#include "foundation/numerics/constants.h"
 #include "foundation/text/chars.h"
 #include "foundation/text/padded.h"
 #include "foundation/utility/units.h"
@@ -25,7 +26,7 @@ namespace korvel {
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
+constexpr float kPi = kSinglePi;
 
 std::string FileName(std::string_view prefix, std::string_view name, std::string_view ext) {
   return std::string(PaddedTrim(prefix)) + std::string(PaddedTrim(name)) + std::string(ext);

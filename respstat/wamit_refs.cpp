@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "foundation/messages/msg.h"
+#include "foundation/numerics/constants.h"
 #include "foundation/numerics/machine.h"
 #include "foundation/utility/units.h"
 #include "resfile/records/status.h"
@@ -22,7 +23,7 @@ namespace korvel {
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
+constexpr float kPi = kSinglePi;
 
 void Lines(std::initializer_list<std::string_view> lines, int severity) {
   for (std::string_view l : lines) MSGPUT(l);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "foundation/messages/msg.h"
+#include "foundation/numerics/constants.h"
 #include "foundation/utility/units.h"
 #include "resfile/records/status.h"
 #include "resfile/records/writer.h"
@@ -20,7 +21,7 @@ namespace korvel {
 namespace {
 
 constexpr int kMaxBodies = 15;
-constexpr float kPi = 3.1415927f;
+constexpr float kPi = kSinglePi;
 
 void Aborted(std::initializer_list<std::string_view> lines, int& STATUS) {
   for (std::string_view l : lines) MSGPUT(l);

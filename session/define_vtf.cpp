@@ -7,13 +7,13 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <numbers>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "foundation/callbyname/action.h"
 #include "foundation/messages/msg.h"
+#include "foundation/numerics/constants.h"
 #include "foundation/state/module_state.h"
 #include "foundation/text/chars.h"
 #include "foundation/text/padded.h"
@@ -208,7 +208,7 @@ bool ReadFile(const std::string& prefix, int& STATUS) {
 // Degrees of a direction angle in radians, rounded to 0.01 (below 0.001 in
 // magnitude: 0).
 float Degrees(float radians) {
-  double d = std::round(static_cast<double>(radians) * 180.0 / std::numbers::pi * 100.0) / 100.0;
+  double d = std::round(static_cast<double>(radians) * 180.0 / kDoublePi * 100.0) / 100.0;
   if (std::fabs(d) < 0.001) d = 0.0;
   return static_cast<float>(d);
 }
@@ -227,6 +227,156 @@ bool RefusePartDamage(int& STATUS) {
   return false;
 }
 
+// The wave environment of the current wave definitions, and the number of
+// its directions (0 when there is none).
+int CurrentDirections(KvListWaveEnvironment& env) {
+  KvListHooks& h = KvListEngine();
+  const bool known = h.buildWaveEnvironment != nullptr && h.waveEnvironment != nullptr &&
+                     h.buildWaveEnvironment("NON", false) == 0 && h.waveEnvironment(env) &&
+                     env.directionCount != nullptr;
+  return known ? std::min<int>(*env.directionCount, static_cast<int>(env.angles.size())) : 0;
+}
+
+// Whether direction I (from 0) of the wave environment has a probability.
+bool Probable(const KvListWaveEnvironment& env, int i) {
+  return static_cast<std::size_t>(i) < env.probabilities.size() &&
+         env.probabilities[static_cast<std::size_t>(i)] > 0.0f;
+}
+
+// False, with the message, when the wave environment has no direction with
+// a probability or no sea states.
+bool PartDamageDirectionsGiven(const KvListWaveEnvironment& env, int count, bool define) {
+  bool anyProbability = false;
+  for (int i = 0; i < count; ++i) anyProbability = anyProbability || Probable(env, i);
+  if (count != 0 && anyProbability && env.seaStateCount > 0) return true;
+  MSGPUT(define ? "Define" : "Print");
+  MSGADD(1, "part damage to VTF file:");
+  MSGPUT("Empty wave direction list");
+  if (count == 0 || (!anyProbability && env.seaStateCount <= 0)) {
+    MSGPUT("No wave probabilities and");
+    MSGPUT("wave statistics assigned");
+  } else if (!anyProbability) {
+    MSGPUT("No wave probabilities");
+    MSGPUT("assigned");
+  } else {
+    MSGPUT("No wave statistics assigned");
+  }
+  MSGUSE(2);
+  return false;
+}
+
+// The message of a part-damage direction GIVEN that is not valid: not
+// found among the directions, or found without a probability.
+void InvalidPartDamageDirection(float given, bool matched, bool define) {
+  MSGPUT(" ");
+  MSGPUT("Print of part damage to VTF");
+  MSGADD(1, "file.");
+  char angle[32];
+  std::snprintf(angle, sizeof angle, "%.2f", static_cast<double>(given));
+  MSGPUT("Wave direction");
+  MSGADD(1, angle);
+  MSGADD(0, ":");
+  MSGPUT("Direction is not valid.");
+  if (!matched) {
+    if (define) {
+      MSGPUT("Probability must be");
+      MSGADD(1, "assigned to the wave");
+      MSGADD(1, "direction.");
+    } else {
+      MSGPUT("The direction is not");
+      MSGADD(1, "analysed in the run.");
+    }
+  }
+  MSGPUT("Print is cancelled.");
+  MSGUSE(1);
+}
+
+// The sea state SEA of the chosen direction and its quantity; FIRST is the
+// first sea state of the direction among those of all directions.
+bool ReadPartDamageSeaState(const std::string& prefix, const KvListWaveEnvironment& env, int sea, int first,
+                            float given, int& xs, int& STATUS) {
+  KvVtfSettings& v = Settings();
+  // With one scatter diagram for every direction the number counts
+  // within a direction (the damages of all directions are summed);
+  // otherwise among the sea states of all directions.
+  v.seaState = env.perDirection ? sea : first + sea - 1;
+  char angle[32];
+  std::snprintf(angle, sizeof angle, "%.2f", static_cast<double>(given));
+  if (env.perDirection) {
+    MSGPUT("All wave directions have same");
+    MSGADD(1, "scatter diagram. Seea state");
+    MSGADD(1, "damage is taken as the sum");
+    MSGADD(1, "over corresponding sea states");
+    MSGADD(1, "of all active wave directions.");
+    MSGPUT("Selected sea state");
+    MSGADI(1, sea);
+    MSGADD(1, "of the wave directions.");
+  } else {
+    MSGPUT("Selected sea state");
+    MSGADI(1, sea);
+    MSGADD(1, "of wave direction");
+    MSGADD(1, angle);
+    MSGADD(0, ".");
+  }
+  MSGUSE(0);
+  const std::string quantity = Alternative(prefix + "PartDamSea", xs);
+  v.code = quantity == "Usage Factor" ? 11 : quantity == "Damage Fraction" ? 12 : quantity == "Stress Cycles" ? 13 : 0;
+  if (v.code == 0) return RefusePartDamage(STATUS);
+  return true;
+}
+
+// The frequency of the principal stress of a direction's part damage.
+bool ReadPartDamageFrequency(const std::string& prefix, const KvListWaveEnvironment& env, int& xs, int& STATUS) {
+  KvVtfSettings& v = Settings();
+  float f = 0;
+  XSGREA(prefix + "WavFrq", f, xs);
+  if (xs != 0) {
+    Refuse({"No frequency selected  or", "erroneous value."}, xs, STATUS);
+    KvVtfClear();
+    return false;
+  }
+  // A frequency of 0.0001 or more matches within a relative 0.0001; a
+  // smaller one matches the first frequency of at most 0.0001.
+  const int nf =
+      env.frequencyCount != nullptr ? std::min<int>(*env.frequencyCount, static_cast<int>(env.frequencies.size())) : 0;
+  int index = 0;
+  for (int i = 1; i <= nf && index == 0; ++i) {
+    const float fi = env.frequencies[static_cast<std::size_t>(i - 1)];
+    if (f >= 0.0001f ? std::fabs(1.0f - fi / f) < 0.0001f : fi <= 0.0001f) index = i;
+  }
+  if (index == 0) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.4f", static_cast<double>(f));
+    MSGPUT(" ");
+    MSGPUT("Print of part damage to VTF");
+    MSGADD(1, "file: Frequency");
+    MSGADD(1, text);
+    MSGADD(1, "is not valid.");
+    MSGPUT("Print is cancelled.");
+    MSGUSE(1);
+    return RefusePartDamage(STATUS);
+  }
+  v.frequencyIndex = index;
+  v.frequency = f;
+  return true;
+}
+
+// The quantity of a direction's part damage.
+bool ReadPartDamageQuantity(const std::string& prefix, const KvListWaveEnvironment& env, int& xs, int& STATUS) {
+  KvVtfSettings& v = Settings();
+  const std::string quantity = Alternative(prefix + "PartDamWav", xs);
+  if (quantity == "Usage Factor") v.code = 11;
+  else if (quantity == "Damage Fraction") v.code = 12;
+  else if (quantity == "Stress Cycles") v.code = 13;
+  else if (quantity == "Principal Stress") {
+    v.code = 17;
+    return ReadPartDamageFrequency(prefix, env, xs, STATUS);
+  } else {
+    return RefusePartDamage(STATUS);
+  }
+  return true;
+}
+
 // The part-damage selection of the dialog of PREFIX: a wave direction of
 // the model's wave environment that has a probability, and the quantity.
 bool ReadPartDamage(const std::string& prefix, int& STATUS) {
@@ -237,33 +387,9 @@ bool ReadPartDamage(const std::string& prefix, int& STATUS) {
   const bool bySea = kind == "Sea State";
   v.perDirection = !bySea;
   v.perSeaState = bySea;
-  // The wave environment of the current wave definitions.
-  KvListHooks& h = KvListEngine();
   KvListWaveEnvironment env;
-  const bool known = h.buildWaveEnvironment != nullptr && h.waveEnvironment != nullptr &&
-                     h.buildWaveEnvironment("NON", false) == 0 && h.waveEnvironment(env) &&
-                     env.directionCount != nullptr;
-  const int count = known ? std::min<int>(*env.directionCount, static_cast<int>(env.angles.size())) : 0;
-  bool anyProbability = false;
-  for (int i = 0; i < count; ++i)
-    anyProbability = anyProbability || (static_cast<std::size_t>(i) < env.probabilities.size() &&
-                                        env.probabilities[static_cast<std::size_t>(i)] > 0.0f);
-  if (count == 0 || !anyProbability || env.seaStateCount <= 0) {
-    MSGPUT(define ? "Define" : "Print");
-    MSGADD(1, "part damage to VTF file:");
-    MSGPUT("Empty wave direction list");
-    if (count == 0 || (!anyProbability && env.seaStateCount <= 0)) {
-      MSGPUT("No wave probabilities and");
-      MSGPUT("wave statistics assigned");
-    } else if (!anyProbability) {
-      MSGPUT("No wave probabilities");
-      MSGPUT("assigned");
-    } else {
-      MSGPUT("No wave statistics assigned");
-    }
-    MSGUSE(2);
-    return RefusePartDamage(STATUS);
-  }
+  const int count = CurrentDirections(env);
+  if (!PartDamageDirectionsGiven(env, count, define)) return RefusePartDamage(STATUS);
   float given = 0;
   XSGREA(prefix + (bySea ? "SeaStaWav" : "WavDir"), given, xs);
   if (xs != 0) {
@@ -283,8 +409,7 @@ bool ReadPartDamage(const std::string& prefix, int& STATUS) {
   int found = 0, rank = 0, record = 0;
   bool matched = false;
   for (int i = 0; i < count; ++i) {
-    const bool probable =
-        static_cast<std::size_t>(i) < env.probabilities.size() && env.probabilities[static_cast<std::size_t>(i)] > 0.0f;
+    const bool probable = Probable(env, i);
     if (probable) ++rank;
     if (KvVtfDirectionMatches(env.angles[static_cast<std::size_t>(i)], given)) {
       matched = true;
@@ -313,138 +438,23 @@ bool ReadPartDamage(const std::string& prefix, int& STATUS) {
     return RefusePartDamage(STATUS);
   }
   if (found == 0) {
-    MSGPUT(" ");
-    MSGPUT("Print of part damage to VTF");
-    MSGADD(1, "file.");
-    char angle[32];
-    std::snprintf(angle, sizeof angle, "%.2f", static_cast<double>(given));
-    MSGPUT("Wave direction");
-    MSGADD(1, angle);
-    MSGADD(0, ":");
-    MSGPUT("Direction is not valid.");
-    if (!matched) {
-      if (define) {
-        MSGPUT("Probability must be");
-        MSGADD(1, "assigned to the wave");
-        MSGADD(1, "direction.");
-      } else {
-        MSGPUT("The direction is not");
-        MSGADD(1, "analysed in the run.");
-      }
-    }
-    MSGPUT("Print is cancelled.");
-    MSGUSE(1);
+    InvalidPartDamageDirection(given, matched, define);
     return RefusePartDamage(STATUS);
   }
   v.direction = found;
   v.directionAngle = given;
-  if (bySea) {
-    // With one scatter diagram for every direction the number counts
-    // within a direction (the damages of all directions are summed);
-    // otherwise among the sea states of all directions.
-    v.seaState = env.perDirection ? sea : first + sea - 1;
-    char angle[32];
-    std::snprintf(angle, sizeof angle, "%.2f", static_cast<double>(given));
-    if (env.perDirection) {
-      MSGPUT("All wave directions have same");
-      MSGADD(1, "scatter diagram. Seea state");
-      MSGADD(1, "damage is taken as the sum");
-      MSGADD(1, "over corresponding sea states");
-      MSGADD(1, "of all active wave directions.");
-      MSGPUT("Selected sea state");
-      MSGADI(1, sea);
-      MSGADD(1, "of the wave directions.");
-    } else {
-      MSGPUT("Selected sea state");
-      MSGADI(1, sea);
-      MSGADD(1, "of wave direction");
-      MSGADD(1, angle);
-      MSGADD(0, ".");
-    }
-    MSGUSE(0);
-    const std::string quantity = Alternative(prefix + "PartDamSea", xs);
-    v.code = quantity == "Usage Factor"      ? 11
-             : quantity == "Damage Fraction" ? 12
-             : quantity == "Stress Cycles"   ? 13
-                                             : 0;
-    if (v.code == 0) return RefusePartDamage(STATUS);
-    return true;
-  }
-  const std::string quantity = Alternative(prefix + "PartDamWav", xs);
-  if (quantity == "Usage Factor") v.code = 11;
-  else if (quantity == "Damage Fraction") v.code = 12;
-  else if (quantity == "Stress Cycles") v.code = 13;
-  else if (quantity == "Principal Stress") {
-    v.code = 17;
-    float f = 0;
-    XSGREA(prefix + "WavFrq", f, xs);
-    if (xs != 0) {
-      Refuse({"No frequency selected  or", "erroneous value."}, xs, STATUS);
-      KvVtfClear();
-      return false;
-    }
-    // A frequency of 0.0001 or more matches within a relative 0.0001; a
-    // smaller one matches the first frequency of at most 0.0001.
-    const int nf = env.frequencyCount != nullptr
-                       ? std::min<int>(*env.frequencyCount, static_cast<int>(env.frequencies.size()))
-                       : 0;
-    int index = 0;
-    for (int i = 1; i <= nf && index == 0; ++i) {
-      const float fi = env.frequencies[static_cast<std::size_t>(i - 1)];
-      if (f >= 0.0001f ? std::fabs(1.0f - fi / f) < 0.0001f : fi <= 0.0001f) index = i;
-    }
-    if (index == 0) {
-      char text[32];
-      std::snprintf(text, sizeof text, "%.4f", static_cast<double>(f));
-      MSGPUT(" ");
-      MSGPUT("Print of part damage to VTF");
-      MSGADD(1, "file: Frequency");
-      MSGADD(1, text);
-      MSGADD(1, "is not valid.");
-      MSGPUT("Print is cancelled.");
-      MSGUSE(1);
-      return RefusePartDamage(STATUS);
-    }
-    v.frequencyIndex = index;
-    v.frequency = f;
-  } else {
-    return RefusePartDamage(STATUS);
-  }
-  return true;
+  if (bySea) return ReadPartDamageSeaState(prefix, env, sea, first, given, xs, STATUS);
+  return ReadPartDamageQuantity(prefix, env, xs, STATUS);
 }
 
-// The long-term response choice of the dialog of PREFIX: element or point
-// results, the level, the stress components, the wave direction and the
-// parameters. The code is that of the first parameter.
-bool ReadLongTerm(const std::string& prefix, int& STATUS) {
+// The stress components of a long-term response: at most ten, each one of
+// the ten codes.
+bool ReadLongTermComponents(const std::string& base, const std::string& side, int& STATUS) {
   KvVtfSettings& v = Settings();
-  int xs = 0;
-  v.longTerm = true;
-  const bool points = Alternative(prefix + "LtrRes", xs) == "Element Fatigue Point Results";
-  v.pointResults = points;
-  v.elementResults = !points;
-  const std::string side = points ? "Pnt" : "Ele";
-  const std::string input = Alternative(prefix + "LtrInp" + side, xs);
-  v.byProbability = input != "Return Period";
-  const std::string base = prefix + (v.byProbability ? "LtrPrb" : "LtrRtn");
-  float level = 0;
-  xs = 0;
-  XSGREA(base + (v.byProbability ? "Exp" : "Per") + side, level, xs);
-  if (xs != 0 || !(level > 0.0f)) {
-    Refuse({v.byProbability ? "No probability exponent selected  or" : "No return period selected  or",
-            "erroneous value."},
-           xs, STATUS);
-    KvVtfClear();
-    return false;
-  }
-  if (v.byProbability) v.exponent = level;
-  else v.period = level;
-
-  // Stress components: at most ten, each one of the ten codes.
   constexpr int kMaxComponents = 10;
   std::vector<char> texts(static_cast<std::size_t>(kMaxComponents + 1) * 3, ' ');
   int32_t count = 0;
-  xs = 0;
+  int xs = 0;
   XSGTVC(base + "StrCmp" + side, texts, kMaxComponents + 1, count, xs, 3);
   auto componentRefusal = [&](std::initializer_list<std::string_view> lines) {
     MSGPUT("Print long term response to");
@@ -477,20 +487,20 @@ bool ReadLongTerm(const std::string& prefix, int& STATUS) {
     STATUS = 1;
     return false;
   }
+  return true;
+}
 
-  // The wave direction: "ALL", or one with a probability (degrees within
-  // 0.01); one not found means all of them.
+// The wave direction of a long-term response: "ALL", or one with a
+// probability (degrees within 0.01); one not found means all of them.
+bool ReadLongTermDirection(const std::string& base, const std::string& side, int& STATUS) {
+  KvVtfSettings& v = Settings();
   Chars<8> wav;
-  xs = 0;
+  int xs = 0;
   XSGTXT(base + "Wav" + side, wav.span(), xs);
   std::string direction(wav.trimmed());
   direction.erase(0, std::min(direction.find_first_not_of(' '), direction.size()));
-  KvListHooks& h = KvListEngine();
   KvListWaveEnvironment env;
-  const bool known = h.buildWaveEnvironment != nullptr && h.waveEnvironment != nullptr &&
-                     h.buildWaveEnvironment("NON", false) == 0 && h.waveEnvironment(env) &&
-                     env.directionCount != nullptr;
-  const int ndir = known ? std::min<int>(*env.directionCount, static_cast<int>(env.angles.size())) : 0;
+  const int ndir = CurrentDirections(env);
   v.ltDirection = 1;
   v.ltDirectionName = "All";
   if (xs != 0 || direction.empty()) {
@@ -507,33 +517,36 @@ bool ReadLongTerm(const std::string& prefix, int& STATUS) {
     MSGADD(1, "parameters to VTF file: ALL wave");
     MSGADD(1, "directions assumed");
     MSGUSE(0);
-  } else {
-    std::string upper = direction;
-    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    char* end = nullptr;
-    const double angle = std::strtod(direction.c_str(), &end);
-    if (upper != "ALL" && end != nullptr && *end == '\0') {
-      int rank = 0;
-      for (int i = 0; i < ndir; ++i) {
-        const bool probable = static_cast<std::size_t>(i) < env.probabilities.size() &&
-                              env.probabilities[static_cast<std::size_t>(i)] > 0.0f;
-        if (!probable) continue;
-        ++rank;
-        const double deg = static_cast<double>(env.angles[static_cast<std::size_t>(i)]) * 180.0 / std::numbers::pi;
-        if (std::fabs(deg - angle) <= 0.01) {
-          v.ltDirection = 1 + rank;
-          v.ltDirectionName = direction;
-          break;
-        }
+    return true;
+  }
+  std::string upper = direction;
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  char* end = nullptr;
+  const double angle = std::strtod(direction.c_str(), &end);
+  if (upper != "ALL" && end != nullptr && *end == '\0') {
+    int rank = 0;
+    for (int i = 0; i < ndir; ++i) {
+      if (!Probable(env, i)) continue;
+      ++rank;
+      const double deg = static_cast<double>(env.angles[static_cast<std::size_t>(i)]) * 180.0 / kDoublePi;
+      if (std::fabs(deg - angle) <= 0.01) {
+        v.ltDirection = 1 + rank;
+        v.ltDirectionName = direction;
+        break;
       }
     }
   }
+  return true;
+}
 
-  // Parameters: at most eleven, each one of the eleven names.
+// The parameters of a long-term response: at most eleven, each one of the
+// eleven names.
+bool ReadLongTermParameters(const std::string& base, const std::string& side, int& STATUS) {
+  KvVtfSettings& v = Settings();
   constexpr int kMaxParameters = 11;
   std::vector<char> params(static_cast<std::size_t>(kMaxParameters + 1) * 20, ' ');
-  count = 0;
-  xs = 0;
+  int32_t count = 0;
+  int xs = 0;
   XSGTVC(base + "Par" + side, params, kMaxParameters + 1, count, xs, 20);
   bool bad = xs < 0 || count <= 0;
   if (bad) {
@@ -571,6 +584,38 @@ bool ReadLongTerm(const std::string& prefix, int& STATUS) {
     STATUS = 1;
     return false;
   }
+  return true;
+}
+
+// The long-term response choice of the dialog of PREFIX: element or point
+// results, the level, the stress components, the wave direction and the
+// parameters. The code is that of the first parameter.
+bool ReadLongTerm(const std::string& prefix, int& STATUS) {
+  KvVtfSettings& v = Settings();
+  int xs = 0;
+  v.longTerm = true;
+  const bool points = Alternative(prefix + "LtrRes", xs) == "Element Fatigue Point Results";
+  v.pointResults = points;
+  v.elementResults = !points;
+  const std::string side = points ? "Pnt" : "Ele";
+  const std::string input = Alternative(prefix + "LtrInp" + side, xs);
+  v.byProbability = input != "Return Period";
+  const std::string base = prefix + (v.byProbability ? "LtrPrb" : "LtrRtn");
+  float level = 0;
+  xs = 0;
+  XSGREA(base + (v.byProbability ? "Exp" : "Per") + side, level, xs);
+  if (xs != 0 || !(level > 0.0f)) {
+    Refuse({v.byProbability ? "No probability exponent selected  or" : "No return period selected  or",
+            "erroneous value."},
+           xs, STATUS);
+    KvVtfClear();
+    return false;
+  }
+  if (v.byProbability) v.exponent = level;
+  else v.period = level;
+  if (!ReadLongTermComponents(base, side, STATUS)) return false;
+  if (!ReadLongTermDirection(base, side, STATUS)) return false;
+  if (!ReadLongTermParameters(base, side, STATUS)) return false;
   v.code = KvVtfLongTermCode(v.parameters.front());
   v.component = v.components.front();
   if (KvRunSettingsReady("KVDVTF")) {

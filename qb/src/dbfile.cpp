@@ -499,7 +499,7 @@ void QBIFAP(int unit, int COUNT, int FLAG, int& FIRST, int& IERR) {
 
 void QBDBFO(int DBUNI, int STATUS, std::string_view NAME, int& MXDIR, int& IERR) {
   if (DBUNI < 1) {
-    IERR = -28;
+    IERR = QbCode(QbStatus::kUnitNotPositive);
     Report(QbStatus::kUnitNotPositive, "QBDBFO", {DBUNI});
     return;
   }
@@ -529,7 +529,7 @@ void QBDBFO(int DBUNI, int STATUS, std::string_view NAME, int& MXDIR, int& IERR)
 void QBDBFS(int DBUNI, int STATUS, int& IERR) {
   IERR = 0;
   if (DBUNI < 0 || (DBUNI == 0 && STATUS != 0)) {
-    IERR = -28;
+    IERR = QbCode(QbStatus::kUnitNotPositive);
     Report(QbStatus::kUnitNotPositive, "QBDBFS", {DBUNI});
     return;
   }

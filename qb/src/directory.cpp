@@ -575,7 +575,7 @@ void QBDIRO(int DBUNI, int IDDIR, int STATUS, int XXUNI, int PARAM, std::span<ch
 void QBDIRU(int DBUNI, int IDDIR, int STATUS, int unused, int& IERR) {
   IERR = 0;
   if (DBUNI < 0) {
-    IERR = -28;
+    IERR = QbCode(QbStatus::kUnitNotPositive);
     Report(QbStatus::kUnitNotPositive, "QBDIRU", {DBUNI});
     return;
   }
@@ -604,7 +604,7 @@ void QBDIRS(int& DBUNI, int& IDDIR, int MODE, int& IERR) {
     return;
   }
   if (DBUNI < 0 || (DBUNI == 0 && MODE <= 2)) {
-    IERR = -28;
+    IERR = QbCode(QbStatus::kUnitNotPositive);
     Report(QbStatus::kUnitNotPositive, "QBDIRS", {DBUNI});
     return;
   }

@@ -356,6 +356,126 @@ void QBRECN(int IDTAB, int& IAREC, int& STATUS) {
   IAREC = iarec;
 }
 
+namespace {
+
+using PlanField = VariablePlan::Field;
+
+// Word K of the definition of field F: from the definitions read in place
+// where they are, else by the word access with its checks.
+int32_t FieldWord(std::span<const int32_t> defs, int f, int k) {
+  return defs.empty() ? Fld(f, k) : defs[static_cast<size_t>(qb::kFieldWords) * (f - 1) + (k - 1)];
+}
+
+// The checks of level 5 of the fields named, each failure reported; false
+// when one reported anything.
+bool CheckVariableFields(int IDTAB, int NVFLD, std::span<const int32_t> AIDFLD, int n, int mxfld,
+                         std::span<const int32_t> defs) {
+  constexpr std::string_view R = "QBRECV";
+  // The table check above reports a fixed-length table and goes on.
+  bool silent = Tab(IDTAB, qb::kTbILTAB) <= 0;
+  for (int i = 0; i < n; ++i) {
+    int ierr = 0;
+    // The field check reports only a field out of range or undefined.
+    if (AIDFLD[i] < 1 || AIDFLD[i] > mxfld || FieldWord(defs, AIDFLD[i], qb::kFdKDFLD) == 0) {
+      QBICFL(1, AIDFLD[i], ierr);
+      silent = false;
+    }
+    const int kind = FieldWord(defs, AIDFLD[i], qb::kFdKDFLD);
+    if (!IsVariableKind(kind)) {
+      Report(QbStatus::kFieldNotVariable, R, {AIDFLD[i]});
+      silent = false;
+    }
+    if (FieldWord(defs, AIDFLD[i], qb::kFdIDTBF) != IDTAB) {
+      Report(QbStatus::kFieldNotInTable, R, {AIDFLD[i], IDTAB});
+      silent = false;
+    }
+  }
+  if (NVFLD != Tab(IDTAB, qb::kTbIVFLD)) {
+    Report(QbStatus::kBadFieldCount, R, {NVFLD, Tab(IDTAB, qb::kTbIVFLD)});
+    silent = false;
+  }
+  for (int i = 0; i < n; ++i) {
+    for (int j = i + 1; j < n; ++j) {
+      if (AIDFLD[i] == AIDFLD[j]) {
+        Report(QbStatus::kFieldRepeated, R, {AIDFLD[i], i + 1, j + 1});
+        silent = false;
+      }
+    }
+  }
+  return silent;
+}
+
+// The fields' kinds, places and text lengths read from their definitions,
+// into FEW when they fit, else into MANY; false when the call ends (the
+// checks reported it). SILENT tells whether nothing was reported.
+bool ReadVariableFields(int IDTAB, int NVFLD, std::span<const int32_t> AIDFLD, int n, bool level5,
+                        std::array<PlanField, 16>& few, std::vector<PlanField>& many,
+                        std::span<const PlanField>& fields, bool& silent) {
+  if (!CheckTableForCreate(IDTAB, true)) return false;
+  if (n < NVFLD || NVFLD < 0) {
+    Report(QbStatus::kBadFieldCount, "QBRECV", {NVFLD, Tab(IDTAB, qb::kTbIVFLD)});
+    return false;
+  }
+  // The definitions of the fields named are read in place when every
+  // number is in range and the area holds them all (the usual case); else
+  // word by word, with the checks of any word access.
+  const int mxfld = qb::Dir(qb::kDcMXFLD);
+  bool inRange = mxfld >= 1;
+  for (int i = 0; i < n && inRange; ++i) inRange = AIDFLD[i] >= 1 && AIDFLD[i] <= mxfld;
+  const std::span<const int32_t> defs =
+      inRange ? qb::Words(qb::FieldIndex(1, 1), int64_t{qb::kFieldWords} * mxfld) : std::span<const int32_t>{};
+  if (level5) silent = CheckVariableFields(IDTAB, NVFLD, AIDFLD, n, mxfld, defs);
+  if (n > 16) many.resize(static_cast<size_t>(n));
+  PlanField* const to = n > 16 ? many.data() : few.data();
+  for (int i = 0; i < n; ++i) {
+    const int f = AIDFLD[i];
+    to[i] = {f, FieldWord(defs, f, qb::kFdKDFLD), FieldWord(defs, f, qb::kFdIOFLD), FieldWord(defs, f, qb::kFdLSFLD)};
+  }
+  fields = std::span<const PlanField>(to, static_cast<size_t>(n));
+  return true;
+}
+
+// The plan of table IDTAB kept for the next creation with these fields;
+// the fields as kept.
+std::span<const PlanField> KeepPlan(int IDTAB, int NVFLD, std::span<const PlanField> fields, bool level5) {
+  std::vector<VariablePlan>& tables = PlansState().tables;
+  if (static_cast<size_t>(IDTAB) >= tables.size()) tables.resize(static_cast<size_t>(IDTAB) + 1);
+  VariablePlan& v = tables[static_cast<size_t>(IDTAB)];
+  v.fields.assign(fields.begin(), fields.end());
+  v.epoch = qb::gArea.epoch;
+  v.definitions = qb::gArea.definitions;
+  v.words = qb::gArea.words;
+  v.checked = level5;
+  v.nvfld = NVFLD;
+  return v.fields;
+}
+
+// The descriptors of the variable fields in the record at R: size, no
+// maximum yet, and the data's offset.
+void WriteDescriptors(int64_t r, std::span<const PlanField> fields, std::span<const int32_t> ASZFLD,
+                      const int64_t* offsets, int n) {
+  for (int i = 0; i < n; ++i) {
+    const PlanField& f = fields[static_cast<size_t>(i)];
+    const int64_t d = r + f.iofld;
+    if (f.kind == JRARV) {
+      SetReal(d, static_cast<float>(ASZFLD[i]));
+      SetReal(d + 1, -1.0f);
+      SetReal(d + 2, static_cast<float>(offsets[i]));
+    } else if (f.kind == JDARV) {
+      const int64_t dd = r + 2 * int64_t{f.iofld};
+      SetDouble(dd + 2 * qb::kVarCount, ASZFLD[i]);
+      SetDouble(dd + 2 * qb::kVarMax, -1.0);
+      SetDouble(dd + 2 * qb::kVarOffset, static_cast<double>(offsets[i]));
+    } else {
+      W(d + qb::kVarCount) = ASZFLD[i];
+      W(d + qb::kVarMax) = -1;
+      W(d + qb::kVarOffset) = static_cast<int32_t>(offsets[i]);
+    }
+  }
+}
+
+}  // namespace
+
 void QBRECV(int IDTAB, int NVFLD, std::span<const int32_t> ASZFLD, std::span<const int32_t> AIDFLD, int& IAREC,
             int& STATUS) {
   constexpr std::string_view R = "QBRECV";
@@ -367,70 +487,14 @@ void QBRECV(int IDTAB, int NVFLD, std::span<const int32_t> ASZFLD, std::span<con
       n == NVFLD && n >= 0 ? KeptPlan(IDTAB, NVFLD, AIDFLD.first(static_cast<size_t>(n)), level5) : nullptr;
   // The fields' kinds, places and text lengths: the kept plan's, or read
   // from their definitions (room for the usual few without an allocation).
-  using Field = VariablePlan::Field;
-  std::array<Field, 16> few;
-  std::vector<Field> many;
-  std::span<const Field> fields;
+  std::array<PlanField, 16> few;
+  std::vector<PlanField> many;
+  std::span<const PlanField> fields;
   bool silent = true;  // nothing reported by the checks of the definitions
   if (kept != nullptr) {
     fields = kept->fields;
-  } else {
-    if (!CheckTableForCreate(IDTAB, true)) return;
-    if (n < NVFLD || NVFLD < 0) {
-      Report(QbStatus::kBadFieldCount, R, {NVFLD, Tab(IDTAB, qb::kTbIVFLD)});
-      return;
-    }
-    // The definitions of the fields named are read in place when every
-    // number is in range and the area holds them all (the usual case); else
-    // word by word, with the checks of any word access.
-    const int mxfld = qb::Dir(qb::kDcMXFLD);
-    bool inRange = mxfld >= 1;
-    for (int i = 0; i < n && inRange; ++i) inRange = AIDFLD[i] >= 1 && AIDFLD[i] <= mxfld;
-    const std::span<const int32_t> defs =
-        inRange ? qb::Words(qb::FieldIndex(1, 1), int64_t{qb::kFieldWords} * mxfld) : std::span<const int32_t>{};
-    const auto fld = [&](int f, int k) -> int32_t {
-      return defs.empty() ? Fld(f, k) : defs[static_cast<size_t>(qb::kFieldWords) * (f - 1) + (k - 1)];
-    };
-    if (level5) {
-      // The table check above reports a fixed-length table and goes on.
-      silent = Tab(IDTAB, qb::kTbILTAB) <= 0;
-      for (int i = 0; i < n; ++i) {
-        int ierr = 0;
-        // The field check reports only a field out of range or undefined.
-        if (AIDFLD[i] < 1 || AIDFLD[i] > mxfld || fld(AIDFLD[i], qb::kFdKDFLD) == 0) {
-          QBICFL(1, AIDFLD[i], ierr);
-          silent = false;
-        }
-        const int kind = fld(AIDFLD[i], qb::kFdKDFLD);
-        if (!IsVariableKind(kind)) {
-          Report(QbStatus::kFieldNotVariable, R, {AIDFLD[i]});
-          silent = false;
-        }
-        if (fld(AIDFLD[i], qb::kFdIDTBF) != IDTAB) {
-          Report(QbStatus::kFieldNotInTable, R, {AIDFLD[i], IDTAB});
-          silent = false;
-        }
-      }
-      if (NVFLD != Tab(IDTAB, qb::kTbIVFLD)) {
-        Report(QbStatus::kBadFieldCount, R, {NVFLD, Tab(IDTAB, qb::kTbIVFLD)});
-        silent = false;
-      }
-      for (int i = 0; i < n; ++i) {
-        for (int j = i + 1; j < n; ++j) {
-          if (AIDFLD[i] == AIDFLD[j]) {
-            Report(QbStatus::kFieldRepeated, R, {AIDFLD[i], i + 1, j + 1});
-            silent = false;
-          }
-        }
-      }
-    }
-    if (n > 16) many.resize(static_cast<size_t>(n));
-    Field* const to = n > 16 ? many.data() : few.data();
-    for (int i = 0; i < n; ++i) {
-      const int f = AIDFLD[i];
-      to[i] = {f, fld(f, qb::kFdKDFLD), fld(f, qb::kFdIOFLD), fld(f, qb::kFdLSFLD)};
-    }
-    fields = std::span<const Field>(to, static_cast<size_t>(n));
+  } else if (!ReadVariableFields(IDTAB, NVFLD, AIDFLD, n, level5, few, many, fields, silent)) {
+    return;
   }
   // A negative length would place descriptors outside the block.
   for (int i = 0; i < n; ++i) {
@@ -447,7 +511,7 @@ void QBRECV(int IDTAB, int NVFLD, std::span<const int32_t> ASZFLD, std::span<con
   std::vector<int64_t> offsetsMany(n > 16 ? static_cast<size_t>(n) : 0, 0);
   int64_t* const offsets = n > 16 ? offsetsMany.data() : offsetsFew.data();
   for (int i = 0; i < n; ++i) {
-    const Field& f = fields[static_cast<size_t>(i)];
+    const PlanField& f = fields[static_cast<size_t>(i)];
     const int64_t words = AddedWords(f.kind, ASZFLD[i], f.lsfld);
     if (words < 0) {
       Report(QbStatus::kUnexpectedBranch, R, {});
@@ -459,18 +523,7 @@ void QBRECV(int IDTAB, int NVFLD, std::span<const int32_t> ASZFLD, std::span<con
     pos += 4 * words;
     added += words;
   }
-  if (kept == nullptr && silent && n <= 64) {
-    std::vector<VariablePlan>& tables = PlansState().tables;
-    if (static_cast<size_t>(IDTAB) >= tables.size()) tables.resize(static_cast<size_t>(IDTAB) + 1);
-    VariablePlan& v = tables[static_cast<size_t>(IDTAB)];
-    v.fields.assign(fields.begin(), fields.end());
-    fields = v.fields;
-    v.epoch = qb::gArea.epoch;
-    v.definitions = qb::gArea.definitions;
-    v.words = qb::gArea.words;
-    v.checked = level5;
-    v.nvfld = NVFLD;
-  }
+  if (kept == nullptr && silent && n <= 64) fields = KeepPlan(IDTAB, NVFLD, fields, level5);
   const int64_t lwFormula = (fixedBytes - 1) / 4 + 2 + added;
   const int64_t lwLayout = (pos + 3) / 4 + 1;
   const int64_t lw64 = std::max(lwFormula, lwLayout);
@@ -488,25 +541,7 @@ void QBRECV(int IDTAB, int NVFLD, std::span<const int32_t> ASZFLD, std::span<con
   if (STATUS != 0 || iarec == JNOADR) return;
   QBIRCA(IDTAB, iarec, loc, lw);
   ZeroData(IDTAB, iarec);
-  const int64_t r = qb::Locate(iarec, lw);
-  for (int i = 0; i < n; ++i) {
-    const Field& f = fields[static_cast<size_t>(i)];
-    const int64_t d = r + f.iofld;
-    if (f.kind == JRARV) {
-      SetReal(d, static_cast<float>(ASZFLD[i]));
-      SetReal(d + 1, -1.0f);
-      SetReal(d + 2, static_cast<float>(offsets[i]));
-    } else if (f.kind == JDARV) {
-      const int64_t dd = r + 2 * int64_t{f.iofld};
-      SetDouble(dd + 2 * qb::kVarCount, ASZFLD[i]);
-      SetDouble(dd + 2 * qb::kVarMax, -1.0);
-      SetDouble(dd + 2 * qb::kVarOffset, static_cast<double>(offsets[i]));
-    } else {
-      W(d + qb::kVarCount) = ASZFLD[i];
-      W(d + qb::kVarMax) = -1;
-      W(d + qb::kVarOffset) = static_cast<int32_t>(offsets[i]);
-    }
-  }
+  WriteDescriptors(qb::Locate(iarec, lw), fields, ASZFLD, offsets, n);
   QBPAGE(JPDT, iarec);
   Finish(IDTAB, iarec, STATUS);
   IAREC = iarec;

@@ -5,10 +5,10 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <numbers>
 #include <string_view>
 #include <utility>
 
+#include "foundation/numerics/constants.h"
 #include "foundation/state/reset.h"
 #include "foundation/utility/kvstore.h"
 #include "foundation/utility/units.h"
@@ -23,7 +23,7 @@ namespace {
 
 using cd = std::complex<double>;
 
-constexpr double kRadPerDeg = std::numbers::pi / 180.0;
+constexpr double kRadPerDeg = kDoublePi / 180.0;
 
 float F(double v) { return static_cast<float>(v); }
 float I(int v) { return static_cast<float>(v); }
@@ -140,48 +140,74 @@ std::vector<HydroVector> HydroMotions(const HydroSpec& spec, double w, double be
   return out;
 }
 
-ResultsFileSpec HydroResultsSpec(const HydroSpec& spec) {
-  const int nh = static_cast<int>(spec.headingsDeg.size()), nf = static_cast<int>(spec.frequencies.size());
-  auto ref = [&](int h, int f) { return (h - 1) * nf + f; };
-  auto rad = [&](int h) { return spec.headingsDeg[static_cast<std::size_t>(h - 1)] * kRadPerDeg; };
-  auto omega = [&](int f) { return static_cast<double>(spec.frequencies[static_cast<std::size_t>(f - 1)]); };
-  const std::vector<Condition> conds = Conditions(spec);
-  ResultsFileSpec out;
-  auto group = [&](std::string name, int cls) -> ResultsDataGroup& {
-    out.groups.push_back(ResultsDataGroup{std::move(name), cls, {}});
-    return out.groups.back();
-  };
+namespace {
 
+// The headings, frequencies and conditions that the groups of a
+// hydrodynamic results file are made from.
+struct HydroLayout {
+  const HydroSpec& spec;
+  int nh, nf;
+  std::vector<Condition> conds;
+  // The result reference of heading h and frequency f (both from 1).
+  int ref(int h, int f) const { return (h - 1) * nf + f; }
+  double rad(int h) const { return spec.headingsDeg[static_cast<std::size_t>(h - 1)] * kRadPerDeg; }
+  double omega(int f) const { return static_cast<double>(spec.frequencies[static_cast<std::size_t>(f - 1)]); }
+};
+
+// Second order: a result reference and its two frequencies.
+struct FrequencyPair {
+  int ref, f1, f2;
+};
+
+// A new group at the end of the file's groups. The reference holds until
+// the next group is added.
+ResultsDataGroup& Group(ResultsFileSpec& out, std::string name, int cls) {
+  out.groups.push_back(ResultsDataGroup{std::move(name), cls, {}});
+  return out.groups.back();
+}
+
+// The global definitions and the conditions of the bodies.
+void ConditionGroups(ResultsFileSpec& out, const HydroLayout& L) {
+  const HydroSpec& spec = L.spec;
   if (spec.globals)
-    group("WGLOBDEF", 0).records.push_back({spec.gravity, spec.density, spec.depth != 0.0f ? 1.0f : 0.0f, spec.depth});
-  ResultsDataGroup& bodcon = group("WBODCON", 1);
-  for (const Condition& c : conds)
+    Group(out, "WGLOBDEF", 0)
+        .records.push_back({spec.gravity, spec.density, spec.depth != 0.0f ? 1.0f : 0.0f, spec.depth});
+  ResultsDataGroup& bodcon = Group(out, "WBODCON", 1);
+  for (const Condition& c : L.conds)
     bodcon.records.push_back({I(c.number), I(spec.bodies[c.body].number), 1, 1, 1, c.speed});
+}
 
-  ResultsDataGroup& resref = group("WDRESREF", 1);
+// The result references of every heading and frequency, of the extra
+// headings and of the second order's frequency pairs: heading 1 with
+// itself, the pairs of the first three frequencies.
+std::vector<FrequencyPair> ReferenceGroup(ResultsFileSpec& out, const HydroLayout& L) {
+  const HydroSpec& spec = L.spec;
+  const int nh = L.nh, nf = L.nf;
+  ResultsDataGroup& resref = Group(out, "WDRESREF", 1);
   for (int h = 1; h <= nh; ++h)
     for (int f = 1; f <= nf; ++f)
-      resref.records.push_back({I(ref(h, f)), 1, 2, 1, I(h), F(rad(h)), 2, I(f), F(omega(f))});
+      resref.records.push_back({I(L.ref(h, f)), 1, 2, 1, I(h), F(L.rad(h)), 2, I(f), F(L.omega(f))});
   int next = nh * nf;
   for (int k = 1; k <= spec.extraHeadingNumbers; ++k)
-    resref.records.push_back({I(++next), 1, 2, 1, I(nh + k), F(0.001 * k), 2, 1, F(omega(1))});
-  // Second order: heading 1 with itself, the frequency pairs of the first
-  // three frequencies.
-  struct Pair {
-    int ref, f1, f2;
-  };
-  std::vector<Pair> pairs;
+    resref.records.push_back({I(++next), 1, 2, 1, I(nh + k), F(0.001 * k), 2, 1, F(L.omega(1))});
+  std::vector<FrequencyPair> pairs;
   if (!spec.secondOrder.empty() && nh > 0) {
     const int m = std::min(3, nf);
     for (int f1 = 1; f1 <= m; ++f1)
       for (int f2 = 1; f2 <= m; ++f2) {
         pairs.push_back({++next, f1, f2});
         resref.records.push_back(
-            {I(next), 2, 2, 1, 1, F(rad(1)), 1, F(rad(1)), 2, I(f1), F(omega(f1)), I(f2), F(omega(f2))});
+            {I(next), 2, 2, 1, 1, F(L.rad(1)), 1, F(L.rad(1)), 2, I(f1), F(L.omega(f1)), I(f2), F(L.omega(f2))});
       }
   }
+  return pairs;
+}
 
-  ResultsDataGroup& names = group("TDBODNAM", 41);
+// The names of the bodies (no group when none has one) and their body
+// records.
+void BodyGroups(ResultsFileSpec& out, const HydroLayout& L) {
+  const HydroSpec& spec = L.spec;
+  ResultsDataGroup& names = Group(out, "TDBODNAM", 41);
   for (const HydroBody& b : spec.bodies) {
     if (b.name.empty()) continue;
     names.records.push_back({I(b.number), I(100 + static_cast<int>(b.name.size())),
@@ -190,7 +216,7 @@ ResultsFileSpec HydroResultsSpec(const HydroSpec& spec) {
   }
   if (names.records.empty()) out.groups.pop_back();
 
-  ResultsDataGroup& wbody = group("WBODY", 1);
+  ResultsDataGroup& wbody = Group(out, "WBODY", 1);
   for (std::size_t b = 0; b < spec.bodies.size(); ++b) {
     const HydroBody& body = spec.bodies[b];
     if (!body.writeBody) continue;
@@ -200,30 +226,41 @@ ResultsFileSpec HydroResultsSpec(const HydroSpec& spec) {
       for (int j = 0; j < 4; ++j) r.push_back(i == j ? 1.0f : 0.0f);
     wbody.records.push_back(std::move(r));
   }
+}
 
+// The exciting forces and the motions of every condition, heading and
+// frequency.
+void ForceAndMotionGroups(ResultsFileSpec& out, const HydroLayout& L) {
+  const HydroSpec& spec = L.spec;
   const bool cpx = spec.complexForces;
-  ResultsDataGroup& forces = group("W1EXFORC", 2);
-  ResultsDataGroup& motions = group("W1MOTION", 2);
-  for (const Condition& c : conds) {
+  Group(out, "W1EXFORC", 2);
+  Group(out, "W1MOTION", 2);
+  ResultsDataGroup& forces = out.groups[out.groups.size() - 2];
+  ResultsDataGroup& motions = out.groups.back();
+  for (const Condition& c : L.conds) {
     const HydroBody& body = spec.bodies[c.body];
-    for (int h = 1; h <= nh; ++h)
-      for (int f = 1; f <= nf; ++f) {
+    for (int h = 1; h <= L.nh; ++h)
+      for (int f = 1; f <= L.nf; ++f) {
         if (body.writeForces) {
-          std::vector<float> r{I(c.number), I(ref(h, f)), cpx ? 1.0f : 0.0f};
-          const HydroVector v = body.force ? body.force(omega(f), rad(h)) : HydroVector{};
+          std::vector<float> r{I(c.number), I(L.ref(h, f)), cpx ? 1.0f : 0.0f};
+          const HydroVector v = body.force ? body.force(L.omega(f), L.rad(h)) : HydroVector{};
           Append(r, std::vector<cd>(v.begin(), v.end()), cpx);
           forces.records.push_back(std::move(r));
         }
         if (body.writeMotions) {
-          std::vector<float> r{I(c.number), I(ref(h, f)), cpx ? 1.0f : 0.0f};
-          const HydroVector v = HydroMotions(spec, omega(f), rad(h))[c.body];
+          std::vector<float> r{I(c.number), I(L.ref(h, f)), cpx ? 1.0f : 0.0f};
+          const HydroVector v = HydroMotions(spec, L.omega(f), L.rad(h))[c.body];
           Append(r, std::vector<cd>(v.begin(), v.end()), cpx);
           motions.records.push_back(std::move(r));
         }
       }
   }
+}
 
-  ResultsDataGroup& matrices = group("W1MATRIX", 1);
+// The matrices of the bodies and of their couplings.
+void MatrixGroup(ResultsFileSpec& out, const HydroLayout& L) {
+  const HydroSpec& spec = L.spec;
+  ResultsDataGroup& matrices = Group(out, "W1MATRIX", 1);
   int mat = 0;
   auto matrix = [&](int row, int col, int rref, int kind, const HydroMatrix& m) {
     std::vector<float> r{I(++mat), I(row), I(col), I(rref), I(kind)};
@@ -237,95 +274,115 @@ ResultsFileSpec HydroResultsSpec(const HydroSpec& spec) {
     if (body.writeRestoring) matrix(c, c, 0, 31, body.restoring);
     if (body.writeAnchoring) matrix(c, c, 0, 32, body.anchoring);
     if (body.writeViscous) matrix(c, c, 0, 22, body.viscous);
-    for (int f = 1; f <= nf; ++f) {
-      if (body.added) matrix(c, c, ref(1, f), 12, body.added(omega(f)));
-      if (body.potential) matrix(c, c, ref(1, f), 21, body.potential(omega(f)));
+    for (int f = 1; f <= L.nf; ++f) {
+      if (body.added) matrix(c, c, L.ref(1, f), 12, body.added(L.omega(f)));
+      if (body.potential) matrix(c, c, L.ref(1, f), 21, body.potential(L.omega(f)));
     }
   }
   for (const HydroCoupling& k : spec.couplings) {
     const int r = FirstCondition(spec, static_cast<std::size_t>(k.row));
     const int c = FirstCondition(spec, static_cast<std::size_t>(k.column));
     if (k.kind == 12 || k.kind == 21) {
-      for (int f = 1; f <= nf; ++f) matrix(r, c, ref(1, f), k.kind, k.terms);
+      for (int f = 1; f <= L.nf; ++f) matrix(r, c, L.ref(1, f), k.kind, k.terms);
     } else {
       matrix(r, c, 0, k.kind, k.terms);
     }
   }
+}
 
-  if (spec.bodies.empty() || conds.empty()) return out;
-  const int c1 = conds.front().number;
-  const int bodyNo = spec.bodies.front().number;
-  if (spec.sections > 0) {
-    ResultsDataGroup& sec = group("WSECTION", 2);
-    ResultsDataGroup& sf = group("W1SFORCE", 3);
-    for (int s = 1; s <= spec.sections; ++s) {
-      sec.records.push_back({I(bodyNo), I(s)});
-      for (int h = 1; h <= nh; ++h)
-        for (int f = 1; f <= nf; ++f) {
-          std::vector<float> r{I(c1), I(s), I(ref(h, f)), 1};
-          std::vector<cd> v;
-          for (int k = 0; k < 6; ++k) v.push_back(HydroExtraValue(1, s, h, f, k));
-          Append(r, v, true);
-          sf.records.push_back(std::move(r));
-        }
-    }
-  }
-  if (spec.drift) {
-    ResultsDataGroup& hd = group("W2HDRIFT", 2);
-    ResultsDataGroup& md = group("W2MDRIFT", 2);
-    for (int h = 1; h <= nh; ++h)
-      for (int f = 1; f <= nf; ++f) {
-        std::vector<float> a{I(c1), I(ref(h, f))}, b{I(c1), I(ref(h, f))};
-        for (int k = 0; k < 3; ++k) a.push_back(F(HydroExtraValue(4, 0, h, f, k).real()));
-        for (int k = 0; k < 6; ++k) b.push_back(F(HydroExtraValue(5, 0, h, f, k).real()));
-        hd.records.push_back(std::move(a));
-        md.records.push_back(std::move(b));
+// The sections of the first body and their forces in condition C1.
+void SectionGroups(ResultsFileSpec& out, const HydroLayout& L, int c1, int bodyNo) {
+  Group(out, "WSECTION", 2);
+  Group(out, "W1SFORCE", 3);
+  ResultsDataGroup& sec = out.groups[out.groups.size() - 2];
+  ResultsDataGroup& sf = out.groups.back();
+  for (int s = 1; s <= L.spec.sections; ++s) {
+    sec.records.push_back({I(bodyNo), I(s)});
+    for (int h = 1; h <= L.nh; ++h)
+      for (int f = 1; f <= L.nf; ++f) {
+        std::vector<float> r{I(c1), I(s), I(L.ref(h, f)), 1};
+        std::vector<cd> v;
+        for (int k = 0; k < 6; ++k) v.push_back(HydroExtraValue(1, s, h, f, k));
+        Append(r, v, true);
+        sf.records.push_back(std::move(r));
       }
   }
-  if (!spec.fluidPoints.empty()) {
-    ResultsDataGroup& pts = group("WFKPOINT", 1);
-    ResultsDataGroup& kin = group("WFLUIDKN", 2);
-    for (std::size_t p = 0; p < spec.fluidPoints.size(); ++p) {
-      const auto& x = spec.fluidPoints[p];
-      const int pn = static_cast<int>(p) + 1;
-      pts.records.push_back({I(pn), x[0], x[1], x[2]});
-      for (int h = 1; h <= nh; ++h)
-        for (int f = 1; f <= nf; ++f) {
-          std::vector<float> r{I(ref(h, f)), I(pn), 1};
-          std::vector<cd> v;
-          for (int k = 0; k < 4; ++k) v.push_back(HydroExtraValue(6, pn, h, f, k));
-          Append(r, v, true);
-          kin.records.push_back(std::move(r));
-        }
+}
+
+// The horizontal and the mean drift forces in condition C1.
+void DriftGroups(ResultsFileSpec& out, const HydroLayout& L, int c1) {
+  Group(out, "W2HDRIFT", 2);
+  Group(out, "W2MDRIFT", 2);
+  ResultsDataGroup& hd = out.groups[out.groups.size() - 2];
+  ResultsDataGroup& md = out.groups.back();
+  for (int h = 1; h <= L.nh; ++h)
+    for (int f = 1; f <= L.nf; ++f) {
+      std::vector<float> a{I(c1), I(L.ref(h, f))}, b{I(c1), I(L.ref(h, f))};
+      for (int k = 0; k < 3; ++k) a.push_back(F(HydroExtraValue(4, 0, h, f, k).real()));
+      for (int k = 0; k < 6; ++k) b.push_back(F(HydroExtraValue(5, 0, h, f, k).real()));
+      hd.records.push_back(std::move(a));
+      md.records.push_back(std::move(b));
     }
+}
+
+// The fluid kinematics points and their kinematics.
+void FluidGroups(ResultsFileSpec& out, const HydroLayout& L) {
+  const HydroSpec& spec = L.spec;
+  Group(out, "WFKPOINT", 1);
+  Group(out, "WFLUIDKN", 2);
+  ResultsDataGroup& pts = out.groups[out.groups.size() - 2];
+  ResultsDataGroup& kin = out.groups.back();
+  for (std::size_t p = 0; p < spec.fluidPoints.size(); ++p) {
+    const auto& x = spec.fluidPoints[p];
+    const int pn = static_cast<int>(p) + 1;
+    pts.records.push_back({I(pn), x[0], x[1], x[2]});
+    for (int h = 1; h <= L.nh; ++h)
+      for (int f = 1; f <= L.nf; ++f) {
+        std::vector<float> r{I(L.ref(h, f)), I(pn), 1};
+        std::vector<cd> v;
+        for (int k = 0; k < 4; ++k) v.push_back(HydroExtraValue(6, pn, h, f, k));
+        Append(r, v, true);
+        kin.records.push_back(std::move(r));
+      }
   }
-  if (!spec.responses.empty()) {
-    ResultsDataGroup& g = group("WGRESPON", 3);
-    for (std::size_t k = 0; k < spec.responses.size(); ++k) {
-      const HydroSpec::GeneralResponse& gr = spec.responses[k];
-      const int rn = static_cast<int>(k) + 1;
-      for (int h = 1; h <= nh; ++h)
-        for (int f = 1; f <= nf; ++f) {
-          const cd v = HydroExtraValue(7, rn, h, f, 0);
-          g.records.push_back({I(c1), I(rn), I(ref(h, f)), 1, I(gr.node), I(gr.type), I(gr.component), I(gr.section),
-                               F(v.real()), F(v.imag())});
-        }
-    }
+}
+
+// The general responses in condition C1.
+void ResponseGroup(ResultsFileSpec& out, const HydroLayout& L, int c1) {
+  const HydroSpec& spec = L.spec;
+  ResultsDataGroup& g = Group(out, "WGRESPON", 3);
+  for (std::size_t k = 0; k < spec.responses.size(); ++k) {
+    const HydroSpec::GeneralResponse& gr = spec.responses[k];
+    const int rn = static_cast<int>(k) + 1;
+    for (int h = 1; h <= L.nh; ++h)
+      for (int f = 1; f <= L.nf; ++f) {
+        const cd v = HydroExtraValue(7, rn, h, f, 0);
+        g.records.push_back({I(c1), I(rn), I(L.ref(h, f)), 1, I(gr.node), I(gr.type), I(gr.component), I(gr.section),
+                             F(v.real()), F(v.imag())});
+      }
   }
-  if (!spec.panels.empty()) {
-    ResultsDataGroup& g = group(spec.panelsAsWpanpre ? "WPANPRE" : "W1PANPRE", 3);
-    for (int h = 1; h <= nh; ++h)
-      for (int f = 1; f <= nf; ++f)
-        for (std::size_t k = 0; k < spec.panels.size(); ++k) {
-          const int counter = static_cast<int>(k) + 1;
-          const cd v = HydroExtraValue(8, counter, h, f, 0);
-          g.records.push_back({I(c1), I(ref(h, f)), I(counter), 0, 1, F(v.real()), F(v.imag()), I(spec.panels[k][0]),
-                               I(spec.panels[k][1])});
-        }
-  }
-  for (const std::string& type : spec.secondOrder) {
-    ResultsDataGroup& g = group(type, 2);
-    for (const Pair& p : pairs) {
+}
+
+// The panel pressures in condition C1.
+void PanelGroup(ResultsFileSpec& out, const HydroLayout& L, int c1) {
+  const HydroSpec& spec = L.spec;
+  ResultsDataGroup& g = Group(out, spec.panelsAsWpanpre ? "WPANPRE" : "W1PANPRE", 3);
+  for (int h = 1; h <= L.nh; ++h)
+    for (int f = 1; f <= L.nf; ++f)
+      for (std::size_t k = 0; k < spec.panels.size(); ++k) {
+        const int counter = static_cast<int>(k) + 1;
+        const cd v = HydroExtraValue(8, counter, h, f, 0);
+        g.records.push_back({I(c1), I(L.ref(h, f)), I(counter), 0, 1, F(v.real()), F(v.imag()), I(spec.panels[k][0]),
+                             I(spec.panels[k][1])});
+      }
+}
+
+// One group of each second-order type, with the frequency pairs' values in
+// condition C1.
+void SecondOrderGroups(ResultsFileSpec& out, const HydroLayout& L, int c1, const std::vector<FrequencyPair>& pairs) {
+  for (const std::string& type : L.spec.secondOrder) {
+    ResultsDataGroup& g = Group(out, type, 2);
+    for (const FrequencyPair& p : pairs) {
       std::vector<float> r{I(c1), I(p.ref), 1};
       std::vector<cd> v;
       for (int k = 0; k < 6; ++k) v.push_back(HydroExtraValue(9, 0, p.f1, p.f2, k));
@@ -333,6 +390,28 @@ ResultsFileSpec HydroResultsSpec(const HydroSpec& spec) {
       g.records.push_back(std::move(r));
     }
   }
+}
+
+}  // namespace
+
+ResultsFileSpec HydroResultsSpec(const HydroSpec& spec) {
+  const HydroLayout L{spec, static_cast<int>(spec.headingsDeg.size()), static_cast<int>(spec.frequencies.size()),
+                      Conditions(spec)};
+  ResultsFileSpec out;
+  ConditionGroups(out, L);
+  const std::vector<FrequencyPair> pairs = ReferenceGroup(out, L);
+  BodyGroups(out, L);
+  ForceAndMotionGroups(out, L);
+  MatrixGroup(out, L);
+  if (spec.bodies.empty() || L.conds.empty()) return out;
+  const int c1 = L.conds.front().number;
+  const int bodyNo = spec.bodies.front().number;
+  if (spec.sections > 0) SectionGroups(out, L, c1, bodyNo);
+  if (spec.drift) DriftGroups(out, L, c1);
+  if (!spec.fluidPoints.empty()) FluidGroups(out, L);
+  if (!spec.responses.empty()) ResponseGroup(out, L, c1);
+  if (!spec.panels.empty()) PanelGroup(out, L, c1);
+  SecondOrderGroups(out, L, c1, pairs);
   return out;
 }
 

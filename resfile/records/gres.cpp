@@ -192,6 +192,64 @@ bool CountRun(const GroupView& g, std::int64_t address, std::int64_t count, bool
   return true;
 }
 
+// Whether the extents and counts of a pointer table with NREF references
+// can be those of a sound table.
+bool TableSound(const GroupView& g, std::int32_t NREF) {
+  // The used extents of a table on the file lie within its allocated ones,
+  // so that the runs counted never overlap and never pass the table: a
+  // damaged length is refused before any entry is read.
+  const bool onFile = g.NWALL > 0;
+  // Nor can a table on the file hold more entries than the file's written
+  // words (an entry takes at least half a word): a damaged count is refused
+  // before a run of that many entries is read.
+  bool fits = true;
+  if (NREF >= 1 && g.IATAB <= 0 && g.IFTAB > 0) {
+    const std::int64_t written = std::max<std::int64_t>(0, EngineState().FilePk(g.IFTAB, kPkHighWater));
+    const std::int64_t room = written > INT64_MAX / 2 ? INT64_MAX : 2 * written;
+    std::int64_t entries = 1;
+    const std::array<std::int64_t, 3> extents{onFile ? g.NWALL : g.NWTAB, NREF >= 2 ? g.NWALL2 : 1,
+                                              NREF == 3 ? g.NWALL3 : 1};
+    for (const std::int64_t n : extents) {
+      if (n < 0 || (n > 0 && entries > room / n)) fits = false;
+      entries *= fits ? n : 0;
+    }
+    fits = fits && g.NWTAB >= 0 && entries <= room;
+  }
+  return fits &&
+         !(onFile && (g.NWTAB > g.NWALL || (NREF >= 2 && g.NWTAB2 > g.NWALL2) || (NREF == 3 && g.NWTAB3 > g.NWALL3)));
+}
+
+// The used extents of the table into IREF and the count of its records
+// into TOTAL; false when the table could not be read.
+bool CountRecords(const GroupView& g, std::int32_t NREF, std::int32_t irec, std::span<std::int32_t, 3> IREF,
+                  std::int64_t& total) {
+  bool ok = true;
+  if (NREF == 0) {
+    total = g.NWTAB;
+    IREF[0] = static_cast<std::int32_t>(g.NWTAB);
+  } else if (NREF == 1) {
+    IREF[0] = static_cast<std::int32_t>(g.NWTAB);
+    if (g.NWTAB > 0) ok = CountRun(g, g.IPTAB, g.NWTAB, false, total);
+  } else if (NREF == 2) {
+    IREF[0] = static_cast<std::int32_t>(g.NWTAB);
+    IREF[1] = static_cast<std::int32_t>(g.NWTAB2);
+    if (g.NWTAB > 0 && g.NWTAB2 > 0 && g.NWALL > 0 && g.NWALL2 > 0) {
+      for (std::int64_t i1 = 1; ok && i1 <= g.NWTAB; ++i1)
+        ok = CountRun(g, g.IPTAB + (i1 - 1) * g.NWALL2, g.NWTAB2, irec == 5, total);
+    }
+  } else {
+    IREF[0] = static_cast<std::int32_t>(g.NWTAB);
+    IREF[1] = static_cast<std::int32_t>(g.NWTAB2);
+    IREF[2] = static_cast<std::int32_t>(g.NWTAB3);
+    if (g.NWTAB > 0 && g.NWTAB2 > 0 && g.NWTAB3 > 0 && g.NWALL > 0 && g.NWALL2 > 0 && g.NWALL3 > 0) {
+      for (std::int64_t i1 = 1; ok && i1 <= g.NWTAB; ++i1)
+        for (std::int64_t i2 = 1; ok && i2 <= g.NWTAB2; ++i2)
+          ok = CountRun(g, g.IPTAB + ((i1 - 1) * g.NWALL2 + i2 - 1) * g.NWALL3, g.NWTAB3, false, total);
+    }
+  }
+  return ok;
+}
+
 }  // namespace
 
 void GNRC73(std::string_view TYPNAM, std::int32_t& NREC, std::span<std::int32_t, 3> IREF, std::int32_t& NREF,
@@ -222,58 +280,14 @@ void GNRC73(std::string_view TYPNAM, std::int32_t& NREC, std::span<std::int32_t,
   }
   const GroupView g = ViewOf(s, idgr);
   NREC = 0;
-  // The used extents of a table on the file lie within its allocated ones,
-  // so that the runs counted never overlap and never pass the table: a
-  // damaged length is refused before any entry is read.
-  const bool onFile = g.NWALL > 0;
-  // Nor can a table on the file hold more entries than the file's written
-  // words (an entry takes at least half a word): a damaged count is refused
-  // before a run of that many entries is read.
-  bool fits = true;
-  if (NREF >= 1 && g.IATAB <= 0 && g.IFTAB > 0) {
-    const std::int64_t written = std::max<std::int64_t>(0, EngineState().FilePk(g.IFTAB, kPkHighWater));
-    const std::int64_t room = written > INT64_MAX / 2 ? INT64_MAX : 2 * written;
-    std::int64_t entries = 1;
-    const std::array<std::int64_t, 3> extents{onFile ? g.NWALL : g.NWTAB, NREF >= 2 ? g.NWALL2 : 1,
-                                              NREF == 3 ? g.NWALL3 : 1};
-    for (const std::int64_t n : extents) {
-      if (n < 0 || (n > 0 && entries > room / n)) fits = false;
-      entries *= fits ? n : 0;
-    }
-    fits = fits && g.NWTAB >= 0 && entries <= room;
-  }
-  if (!fits ||
-      (onFile && (g.NWTAB > g.NWALL || (NREF >= 2 && g.NWTAB2 > g.NWALL2) || (NREF == 3 && g.NWTAB3 > g.NWALL3)))) {
+  if (!TableSound(g, NREF)) {
     IERR = -kRecTableEmptyOrCorrupt;
     WriteIW(IWLine(" *** ERROR GNRC73, FLAG=").I(IERR, 6));
     WriteIW(IWLine("     Pointer table is empty or corrupted, IDGR:").T(name));
     return;
   }
   std::int64_t total = 0;
-  bool ok = true;
-  if (NREF == 0) {
-    total = g.NWTAB;
-    IREF[0] = static_cast<std::int32_t>(g.NWTAB);
-  } else if (NREF == 1) {
-    IREF[0] = static_cast<std::int32_t>(g.NWTAB);
-    if (g.NWTAB > 0) ok = CountRun(g, g.IPTAB, g.NWTAB, false, total);
-  } else if (NREF == 2) {
-    IREF[0] = static_cast<std::int32_t>(g.NWTAB);
-    IREF[1] = static_cast<std::int32_t>(g.NWTAB2);
-    if (g.NWTAB > 0 && g.NWTAB2 > 0 && g.NWALL > 0 && g.NWALL2 > 0) {
-      for (std::int64_t i1 = 1; ok && i1 <= g.NWTAB; ++i1)
-        ok = CountRun(g, g.IPTAB + (i1 - 1) * g.NWALL2, g.NWTAB2, irec == 5, total);
-    }
-  } else {
-    IREF[0] = static_cast<std::int32_t>(g.NWTAB);
-    IREF[1] = static_cast<std::int32_t>(g.NWTAB2);
-    IREF[2] = static_cast<std::int32_t>(g.NWTAB3);
-    if (g.NWTAB > 0 && g.NWTAB2 > 0 && g.NWTAB3 > 0 && g.NWALL > 0 && g.NWALL2 > 0 && g.NWALL3 > 0) {
-      for (std::int64_t i1 = 1; ok && i1 <= g.NWTAB; ++i1)
-        for (std::int64_t i2 = 1; ok && i2 <= g.NWTAB2; ++i2)
-          ok = CountRun(g, g.IPTAB + ((i1 - 1) * g.NWALL2 + i2 - 1) * g.NWALL3, g.NWTAB3, false, total);
-    }
-  }
+  const bool ok = CountRecords(g, NREF, irec, IREF, total);
   if (!ok) {
     IERR = -kRecTableReadFailed;
     WriteIW(IWLine(" *** ERROR GNRC73, FLAG=").I(IERR, 6));
