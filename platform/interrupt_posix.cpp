@@ -5,6 +5,12 @@
 namespace korvel::platform {
 namespace {
 
+// The two stay plain globals of the platform layer, below the module states
+// of the foundation: the flag is written by the signal handler, which may
+// run between any two instructions of the program and so needs an object at
+// a fixed address that exists before any code runs (a volatile std::sig_atomic_t), never
+// one built on first use; and the handler is installed once for the
+// process, which no reset undoes, so that its note is not cleared either.
 volatile std::sig_atomic_t g_interrupt = 0;
 bool g_installed = false;
 

@@ -5,6 +5,12 @@
 namespace korvel::platform {
 namespace {
 
+// The two stay plain globals of the platform layer, below the module states
+// of the foundation: the flag is written by the console control handler on its own thread, which may
+// run between any two instructions of the program and so needs an object at
+// a fixed address that exists before any code runs (a volatile LONG changed with the interlocked calls), never
+// one built on first use; and the handler is installed once for the
+// process, which no reset undoes, so that its note is not cleared either.
 volatile LONG g_interrupt = 0;
 bool g_installed = false;
 
