@@ -95,7 +95,9 @@ struct BuilderState {
 // keeps what the program gave it for the descriptions (the built-in text,
 // its tokens, the layout measures).
 void ResetBuilderState();
-BuilderState& B() { return ModuleState<BuilderState, Lifetime::Program, ResetLayer::Interface, ResetBuilderState>::Get(); }
+BuilderState& B() {
+  return ModuleState<BuilderState, Lifetime::Program, ResetLayer::Interface, ResetBuilderState>::Get();
+}
 
 // The builder's state cleared, what the program gave it kept.
 void ClearBuilder() {

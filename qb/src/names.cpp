@@ -149,8 +149,8 @@ bool RegistryUsable() {
   const RegistryState& s = State();
   const std::array<int, 3> ids{s.idTable, s.keyField, s.tripleField};
   const int slot = qb::Initialised() ? qb::CurrentSlot() : 0;
-  if (cache.epoch == qb::Area().epoch && cache.definitions == qb::Area().definitions && cache.words == qb::Area().words &&
-      cache.slot == slot && cache.ids == ids) {
+  if (cache.epoch == qb::Area().epoch && cache.definitions == qb::Area().definitions &&
+      cache.words == qb::Area().words && cache.slot == slot && cache.ids == ids) {
     return cache.usable;
   }
   const bool usable = CheckRegistry();
