@@ -15,6 +15,7 @@
 #include "foundation/state/module_state.h"
 #include "foundation/text/chars.h"
 #include "foundation/text/padded.h"
+#include "foundation/utility/units_iostat.h"
 #include "fatigue/engine.h"
 #include "frame/fields.h"
 #include "frame/superelements.h"
@@ -747,6 +748,17 @@ void Produce(const KvStfWaves& waves, Selection& sel, int& STATUS) {
   KvStfHoldWaves(false);
   w.Line(" ");
   w.Close();
+  if (w.WriteStatus() != 0) {
+    // A write the system refused: the file is not complete.
+    MSGPUT(kTitle);
+    MSGADD(1, "the VTF file");
+    MSGADD(1, w.FullName());
+    MSGADD(1, "could not be written:");
+    MSGPUT(std::string(IoStatusMessage(w.WriteStatus())));
+    MSGUSE(2);
+    STATUS = 1;
+    return;
+  }
   MSGPUT("Stress transfer functions written to the VTF file");
   MSGADD(1, w.FullName());
   MSGUSE(0);

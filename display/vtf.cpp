@@ -9,6 +9,7 @@
 
 #include "foundation/text/padded.h"
 #include "foundation/utility/dates.h"
+#include "foundation/utility/units.h"
 #include "foundation/utility/units_iostat.h"
 #include "platform/files.h"
 #include "platform/rawfile.h"
@@ -275,24 +276,25 @@ void VtfWriter::Open(std::string& FILSTA, std::string_view MODE, std::string_vie
   STATUS = 0;
   message.clear();
   const std::string path = FullName();
+  const std::string native = NativePath(path);
   std::string used;
   Close();
   writeStatus_ = 0;
   int err = 0;
-  if (Is(FILSTA, "NEW") || !platform::PathExists(path)) {
+  if (Is(FILSTA, "NEW") || !platform::PathExists(native)) {
     // A new file; an existing one is kept as its backup.
     used = "NEW";
-    if (platform::PathExists(path) && !platform::RawRename(path, path + ".bak", err)) {
-      platform::RawRemove(path + ".bak", err);
-      platform::RawRename(path, path + ".bak", err);
+    if (platform::PathExists(native) && !platform::RawRename(native, native + ".bak", err)) {
+      platform::RawRemove(native + ".bak", err);
+      platform::RawRename(native, native + ".bak", err);
     }
-    out_.Open(path, platform::TextFile::Mode::kReplace, err);
+    out_.Open(native, platform::TextFile::Mode::kReplace, err);
     elementBlocks = resultBlocks = geometryCount = 0;
   } else {
     used = "APPEND";
-    if (Is(MODE, "ContourPlot")) Recover(path, STATUS);
-    else ScanCurves(path);
-    out_.Open(path, platform::TextFile::Mode::kAppend, err);
+    if (Is(MODE, "ContourPlot")) Recover(native, STATUS);
+    else ScanCurves(native);
+    out_.Open(native, platform::TextFile::Mode::kAppend, err);
   }
   if (!out_.IsOpen()) {
     message = "Error return from OPENSQ when opening file " + path;

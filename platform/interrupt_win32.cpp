@@ -5,12 +5,13 @@
 namespace korvel::platform {
 namespace {
 
-// The two stay plain globals of the platform layer, below the module states
-// of the foundation: the flag is written by the console control handler on its own thread, which may
-// run between any two instructions of the program and so needs an object at
-// a fixed address that exists before any code runs (a volatile LONG changed with the interlocked calls), never
-// one built on first use; and the handler is installed once for the
-// process, which no reset undoes, so that its note is not cleared either.
+// The two stay plain globals of the platform layer, which lies below the
+// foundation's module states. The flag is written by the console control
+// handler, on a thread of its own, at any moment: it needs an object at a
+// fixed address that exists before any code runs (a volatile LONG, changed
+// with the interlocked calls), never one built on first use. The handler is
+// installed once for the process and no reset undoes that, so its note is
+// not cleared either.
 volatile LONG g_interrupt = 0;
 bool g_installed = false;
 

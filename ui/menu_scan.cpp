@@ -133,7 +133,7 @@ void CountLine() {
 
 // A character the scanner passes over is printed (kept while tokens are made).
 void PassOver(int c) {
-  if (Scan().passedOver != nullptr) *Scan().passedOver += static_cast<char>(c);
+  if (std::string* passed = Scan().passedOver) *passed += static_cast<char>(c);
   else std::fputc(c, stdout);
 }
 
@@ -815,9 +815,10 @@ uint64_t LengthBit(std::size_t length) { return uint64_t{1} << std::min<std::siz
 }  // namespace
 
 int FindVariable(std::string_view name) {
-  const auto& vars = Scan().variables;
+  const ScanState& s = Scan();
+  const auto& vars = s.variables;
   const std::size_t n = name.size();
-  if ((Scan().variableLengths & LengthBit(n)) == 0) return -1;
+  if ((s.variableLengths & LengthBit(n)) == 0) return -1;
   for (std::size_t i = 0; i < vars.size(); ++i) {
     const std::string& v = vars[i].name;
     if (v.size() == n && SameNoCase(v, name)) return static_cast<int>(i);
@@ -840,9 +841,10 @@ void InitLayoutVariables(double W, double H, double F, double M) {
                              {"ytb", 0.5}, {"wtb", 26.02 / W}, {"htb", 23.02 / H + 0.3},
                              {"btm", 0.5}, {"ybt", 0.2},       {"xAC", 26.0},
                              {"xOA", 40.0}};
-  Scan().variables.assign(std::begin(layout), std::end(layout));
-  Scan().variableLengths = 0;
-  for (const Variable& v : layout) Scan().variableLengths |= LengthBit(v.name.size());
+  ScanState& s = Scan();
+  s.variables.assign(std::begin(layout), std::end(layout));
+  s.variableLengths = 0;
+  for (const Variable& v : layout) s.variableLengths |= LengthBit(v.name.size());
 }
 
 }  // namespace korvel::menu

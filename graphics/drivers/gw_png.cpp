@@ -6,6 +6,7 @@
 #include <array>
 #include <string_view>
 
+#include "foundation/utility/units.h"
 #include "platform/textfile.h"
 
 namespace korvel {
@@ -86,7 +87,7 @@ bool GwWritePng(const std::string& path, int32_t width, int32_t height, const st
   PutChunk(png, "IEND", {});
   platform::TextFile file;
   int err = 0;
-  if (!file.Open(path, platform::TextFile::Mode::kReplace, err)) return false;
+  if (!file.Open(NativePath(path), platform::TextFile::Mode::kReplace, err)) return false;
   const bool written = file.Write(std::string_view(reinterpret_cast<const char*>(png.data()), png.size()), err);
   return file.Close(err) && written;
 }
