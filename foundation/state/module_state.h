@@ -53,7 +53,7 @@ requires(sizeof...(kOwnReset) <= 1) class ModuleState {
 
  private:
   // Out of line, so that the inlined Get stays a pointer test.
-  [[gnu::cold]] [[gnu::noinline]] static void Build() {
+  [[gnu::noinline]] static void Build() {
     if constexpr (requires { requires T::kUsedAtExit; }) {
       state_ = MadeOnZeroes();
     } else {
