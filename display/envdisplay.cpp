@@ -752,9 +752,16 @@ void ZUCPLO(std::string_view ACTION, int& STATUS) {
 void ResetEnvironmentDisplayState() { State() = {}; }
 
 namespace {
-void (*gBeforeEnvironmentDisplay)() = nullptr;
+// The registration installed before this one, which runs first. The hook
+// table keeps what was installed over every reset, and so does this link of
+// its chain: its reset leaves it as installed.
+struct ChainState {
+  void (*before)() = nullptr;
+};
+void KeepChain() {}
+ChainState& Chain() { return ModuleState<ChainState, Lifetime::Program, ResetLayer::Interface, KeepChain>::Get(); }
 void RegisterEnvironmentDisplay() {
-  if (gBeforeEnvironmentDisplay != nullptr) gBeforeEnvironmentDisplay();
+  if (Chain().before != nullptr) Chain().before();
   AIRGCB(1, RoutineAddress(Kind1Routine(&ZUCDIS)), "ZUCDIS");
   // The plot and refresh of these displays, reached by name from the other
   // modules' PLOT when "DISPLAY ORIGIN" names this library.
@@ -764,7 +771,7 @@ void RegisterEnvironmentDisplay() {
 
 void KvInstallEnvironmentDisplay() {
   KvEngineHooks& h = KvEngine();
-  if (h.registerCallbacks != RegisterEnvironmentDisplay) gBeforeEnvironmentDisplay = h.registerCallbacks;
+  if (h.registerCallbacks != RegisterEnvironmentDisplay) Chain().before = h.registerCallbacks;
   h.registerCallbacks = RegisterEnvironmentDisplay;
 }
 

@@ -858,9 +858,16 @@ int DisplayKind(std::string_view action) {
   return n == 1 ? found : 0;
 }
 
-void (*gPrevious)() = nullptr;
+// The registration installed before this one, which runs first. The hook
+// table keeps what was installed over every reset, and so does this link of
+// its chain: its reset leaves it as installed.
+struct ChainState {
+  void (*before)() = nullptr;
+};
+void KeepChain() {}
+ChainState& Chain() { return ModuleState<ChainState, Lifetime::Program, ResetLayer::Session, KeepChain>::Get(); }
 void Register() {
-  if (gPrevious != nullptr) gPrevious();
+  if (Chain().before != nullptr) Chain().before();
   AIRGCB(1, Kind1Routine(KVDISP), "KVDISP");
   // VIEW is registered here rather than through a chain of its own, so that
   // installing the display again (as each test does) never links the two
@@ -1143,7 +1150,7 @@ void KVDISP(std::string_view ACTION, int& STATUS) {
 
 void KvInstallModelDisplay() {
   KvEngineHooks& h = KvEngine();
-  if (h.registerCallbacks != Register) gPrevious = h.registerCallbacks;
+  if (h.registerCallbacks != Register) Chain().before = h.registerCallbacks;
   h.registerCallbacks = Register;
 }
 

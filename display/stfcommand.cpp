@@ -16,6 +16,7 @@
 #include "foundation/state/module_state.h"
 #include "foundation/text/chars.h"
 #include "foundation/text/padded.h"
+#include "foundation/utility/units_iostat.h"
 #include "fatigue/engine.h"
 #include "frame/fields.h"
 #include "frame/superelements.h"
@@ -77,6 +78,9 @@ struct CommandState {
   bool toGraph = false;
   bool graphMade = false;
   StfGraph graph;
+  // While the command runs its own values are the current ones: the lists
+  // it fills read them, not the run areas.
+  bool inCommand = false;
 };
 
 CommandState& State() { return ModuleState<CommandState, Lifetime::Model, ResetLayer::Session>::Get(); }
@@ -120,18 +124,14 @@ void StoreSettings() {
   a.I(runint::kStfNewFile) = s.newFile ? 1 : 0;
 }
 
-// While the command runs its own values are the current ones: the lists it
-// fills read them, not the run areas.
-bool gInCommand = false;
-
 // Stores the settings into the run areas on every way out of the command.
 struct SettingsKept {
   SettingsKept() {
     LoadSettings();
-    gInCommand = true;
+    State().inCommand = true;
   }
   ~SettingsKept() {
-    gInCommand = false;
+    State().inCommand = false;
     StoreSettings();
   }
   SettingsKept(const SettingsKept&) = delete;
@@ -750,18 +750,29 @@ void Produce(const KvStfWaves& waves, Selection& sel, int& STATUS) {
   KvStfHoldWaves(false);
   w.Line(" ");
   w.Close();
+  if (w.WriteStatus() != 0) {
+    // A write the system refused: the file is not complete.
+    MSGPUT(kTitle);
+    MSGADD(1, "the VTF file");
+    MSGADD(1, w.FullName());
+    MSGADD(1, "could not be written:");
+    MSGPUT(std::string(IoStatusMessage(w.WriteStatus())));
+    MSGUSE(2);
+    STATUS = 1;
+    return;
+  }
   MSGPUT("Stress transfer functions written to the VTF file");
   MSGADD(1, w.FullName());
   MSGUSE(0);
 }
 
 int StressPoints() {
-  if (!gInCommand) LoadSettings();
+  if (!State().inCommand) LoadSettings();
   return State().npts;
 }
 
 KvStressDisplay StressDisplay() {
-  if (!gInCommand) LoadSettings();
+  if (!State().inCommand) LoadSettings();
   const CommandState& s = State();
   return KvStressDisplay{s.kind == 2 ? 2 : 0, s.type, s.global == 1};
 }
@@ -777,9 +788,16 @@ void Refill(std::initializer_list<std::string_view> idents) {
   }
 }
 
-void (*gPrevious)() = nullptr;
+// The registration installed before this one, which runs first. The hook
+// table keeps what was installed over every reset, and so does this link of
+// its chain: its reset leaves it as installed.
+struct ChainState {
+  void (*before)() = nullptr;
+};
+void KeepChain() {}
+ChainState& Chain() { return ModuleState<ChainState, Lifetime::Program, ResetLayer::Session, KeepChain>::Get(); }
 void Register() {
-  if (gPrevious != nullptr) gPrevious();
+  if (Chain().before != nullptr) Chain().before();
   AIRGCB(1, Kind1Routine(KVDIST), "KVDIST");
 }
 
@@ -884,7 +902,7 @@ void KVDIST(std::string_view ACTION, int& STATUS) {
 
 void KvInstallStressTransfer() {
   KvEngineHooks& h = KvEngine();
-  if (h.registerCallbacks != Register) gPrevious = h.registerCallbacks;
+  if (h.registerCallbacks != Register) Chain().before = h.registerCallbacks;
   h.registerCallbacks = Register;
   KvListEngine().stressPoints = StressPoints;
   KvListEngine().stressDisplay = StressDisplay;

@@ -1,13 +1,18 @@
 #include "display/vtf.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
+#include <optional>
 #include <sstream>
 
 #include "foundation/text/padded.h"
 #include "foundation/utility/dates.h"
+#include "foundation/utility/units.h"
+#include "foundation/utility/units_iostat.h"
+#include "platform/files.h"
+#include "platform/rawfile.h"
 
 namespace korvel {
 
@@ -33,6 +38,43 @@ std::string Upper(std::string_view s) {
 }
 
 bool Is(std::string_view a, std::string_view b) { return Upper(Trim(a)) == Upper(b); }
+
+// The lines of the file at PATH, each without its line feed (and without a
+// carriage return before it); an unreadable file has none.
+std::vector<std::string> FileLines(const std::string& path) {
+  int err = 0;
+  const std::optional<std::string> text = platform::ReadWholeFile(path, err);
+  std::vector<std::string> lines;
+  if (!text) return lines;
+  std::size_t start = 0;
+  while (start < text->size()) {
+    std::size_t end = text->find('\n', start);
+    if (end == std::string::npos) end = text->size();
+    std::string l = text->substr(start, end - start);
+    if (!l.empty() && l.back() == '\r') l.pop_back();
+    lines.push_back(std::move(l));
+    start = end + 1;
+  }
+  return lines;
+}
+
+// Writes LINES, each with a line feed, as the whole of the file at PATH;
+// false when it cannot be opened or written.
+bool ReplaceWithLines(const std::string& path, const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& l : lines) text.append(l).push_back('\n');
+  platform::TextFile file;
+  int err = 0;
+  if (!file.Open(path, platform::TextFile::Mode::kReplace, err)) return false;
+  const bool written = file.Write(text, err);
+  return file.Close(err) && written;
+}
+
+// The unit layer's status of a failed write's error.
+int WriteFailureStatus(int err) { return err == ENOSPC ? kIoNoSpaceLeft : kIoWriteError; }
+
+// Lines are held until this many bytes are, then written at once.
+constexpr std::size_t kHeldBytes = std::size_t{64} * 1024;
 
 std::string Pad(std::string_view s, std::size_t width) {
   std::string r(s.substr(0, std::min(s.size(), width)));
@@ -209,12 +251,23 @@ std::string VtfWriter::FullName() const {
 }
 
 void VtfWriter::Line(std::string_view text) {
-  if (!out_.is_open()) return;
-  out_ << RightTrim(text) << '\n';
+  if (!out_.IsOpen()) return;
+  held_.append(RightTrim(text)).push_back('\n');
+  if (held_.size() >= kHeldBytes) WriteHeld();
+}
+
+void VtfWriter::WriteHeld() {
+  int err = 0;
+  if (!held_.empty() && !out_.Write(held_, err) && writeStatus_ == 0) writeStatus_ = WriteFailureStatus(err);
+  held_.clear();
 }
 
 void VtfWriter::Close() {
-  if (out_.is_open()) out_.close();
+  if (out_.IsOpen()) {
+    WriteHeld();
+    int err = 0;
+    if (!out_.Close(err) && writeStatus_ == 0) writeStatus_ = WriteFailureStatus(err);
+  }
   secondLines.clear();
 }
 
@@ -223,29 +276,27 @@ void VtfWriter::Open(std::string& FILSTA, std::string_view MODE, std::string_vie
   STATUS = 0;
   message.clear();
   const std::string path = FullName();
-  namespace fs = std::filesystem;
-  std::error_code ec;
+  const std::string native = NativePath(path);
   std::string used;
   Close();
-  if (Is(FILSTA, "NEW") || !fs::exists(path, ec)) {
+  writeStatus_ = 0;
+  int err = 0;
+  if (Is(FILSTA, "NEW") || !platform::PathExists(native)) {
     // A new file; an existing one is kept as its backup.
     used = "NEW";
-    if (fs::exists(path, ec)) {
-      fs::rename(path, path + ".bak", ec);
-      if (ec) {
-        fs::remove(path + ".bak", ec);
-        fs::rename(path, path + ".bak", ec);
-      }
+    if (platform::PathExists(native) && !platform::RawRename(native, native + ".bak", err)) {
+      platform::RawRemove(native + ".bak", err);
+      platform::RawRename(native, native + ".bak", err);
     }
-    out_.open(path, std::ios::out | std::ios::trunc | std::ios::binary);
+    out_.Open(native, platform::TextFile::Mode::kReplace, err);
     elementBlocks = resultBlocks = geometryCount = 0;
   } else {
     used = "APPEND";
-    if (Is(MODE, "ContourPlot")) Recover(path, STATUS);
-    else ScanCurves(path);
-    out_.open(path, std::ios::out | std::ios::app | std::ios::binary);
+    if (Is(MODE, "ContourPlot")) Recover(native, STATUS);
+    else ScanCurves(native);
+    out_.Open(native, platform::TextFile::Mode::kAppend, err);
   }
-  if (!out_.is_open()) {
+  if (!out_.IsOpen()) {
     message = "Error return from OPENSQ when opening file " + path;
     FILSTA = "UNKNOWN";
     STATUS = 29;
@@ -270,14 +321,7 @@ void VtfWriter::Open(std::string& FILSTA, std::string_view MODE, std::string_vie
 // counters come from a scan of the file, the geometry block found there is
 // dropped (a new one follows) and every other line is kept.
 void VtfWriter::Recover(const std::string& path, int& STATUS) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<std::string> lines;
-  std::string l;
-  while (std::getline(in, l)) {
-    if (!l.empty() && l.back() == '\r') l.pop_back();
-    lines.push_back(l);
-  }
-  in.close();
+  const std::vector<std::string> lines = FileLines(path);
   const long long L = static_cast<long long>(lines.size()) - 1;
   if (L >= 0) {
     const std::string& last = lines[static_cast<std::size_t>(L)];
@@ -293,9 +337,8 @@ void VtfWriter::Recover(const std::string& path, int& STATUS) {
         if (rs == 0) {
           elementBlocks = geometryCount = n;
           resultBlocks = r;
-          std::ofstream o(path, std::ios::out | std::ios::trunc | std::ios::binary);
-          for (long long i = 0; i <= L - k; ++i) o << lines[static_cast<std::size_t>(i)] << '\n';
-          if (!o) STATUS = 1;
+          const std::vector<std::string> kept(lines.begin(), lines.begin() + (L - k + 1));
+          if (!ReplaceWithLines(path, kept)) STATUS = 1;
           return;
         }
       }
@@ -317,18 +360,14 @@ void VtfWriter::Recover(const std::string& path, int& STATUS) {
   elementBlocks = geometryCount = e;
   resultBlocks = r;
   if (kept.size() != lines.size()) {
-    std::ofstream o(path, std::ios::out | std::ios::trunc | std::ios::binary);
-    for (const std::string& s : kept) o << s << '\n';
-    if (!o) STATUS = 1;
+    if (!ReplaceWithLines(path, kept)) STATUS = 1;
   }
 }
 
 // The highest "*2DPLOTSERIES" and "%SERIES" numbers of the file at PATH.
 void VtfWriter::ScanCurves(const std::string& path) {
   curveBlocks = curveSeries = 0;
-  std::ifstream in(path, std::ios::binary);
-  for (std::string l; std::getline(in, l);) {
-    if (!l.empty() && l.back() == '\r') l.pop_back();
+  for (const std::string& l : FileLines(path)) {
     int st = 0;
     if (l.rfind("*2DPLOTSERIES ", 0) == 0) {
       const int n = CHRTOI(Trim(l.substr(14)), st);
@@ -717,76 +756,88 @@ void VtfWriteRun(VtfWriter& w, const VtfRun& run, int& STATUS) {
   if (w.def.pointResults && w.shells && !midPlane && !oneSide)
     w.ScalarAndGeometry(3, run.pointKind, run.shellSide, run.superelement, run.localStresses, st);
   w.Close();
+  if (w.WriteStatus() != 0) {
+    w.message = "Error return when writing file " + w.FullName() + ": " + std::string(IoStatusMessage(w.WriteStatus()));
+    STATUS = w.WriteStatus();
+    return;
+  }
   STATUS = nodesStatus;
 }
 
 // ---- scalar and geometry blocks ----
 
-std::string VtfWriter::ResultSetName(int SURFACE, std::string_view PNTKND, bool LOCAL, bool& write) const {
-  write = true;
-  const std::string kind = Upper(Trim(PNTKND));
-  const std::string comp = Pad(Trim(def.component), 3) + (LOCAL ? "/Loc" : "/Glb");
-  const std::string runBlock = Trim(def.runLabel) + "_" + LeftInt(elementBlocks) + "\"";
-  std::string surface;
-  if (shells) {
-    if (SURFACE == 2) surface = kind == "MID-PLAN" ? "MidPln" : kind == "MEMBRANE" ? "MidPlnMbr" : "ShlBot";
-    else if (SURFACE == 3) surface = "ShlTop";
-    else write = false;
+namespace {
+
+// The surface part of a result set's name on a shell model; WRITE false for
+// a surface that has no set.
+std::string SurfaceName(bool shells, int SURFACE, const std::string& kind, bool& write) {
+  if (!shells) return {};
+  if (SURFACE == 2) return kind == "MID-PLAN" ? "MidPln" : kind == "MEMBRANE" ? "MidPlnMbr" : "ShlBot";
+  if (SURFACE == 3) return "ShlTop";
+  write = false;
+  return {};
+}
+
+// The label of a long-term parameter code.
+std::string LongTermLabel(int code) {
+  switch (code) {
+    case 18: return "MaxStress";
+    case 19: return "MinStress";
+    case 20: return "StrAmplitude";
+    case 21: return "StaDynFactor";
+    case 22: return "ReturnPeriod(year)";
+    case 23: return "ProbLevelExp";
+    case 24: return "Exceedance";
+    case 25: return "StaticStress";
+    case 26: return "MaxAmplitudePoint";
+    case 4: return "WeibScale";
+    case 5: return "WeibShape";
+    default: return {};
   }
-  if (def.longTerm) {
-    std::string label;
-    switch (def.code) {
-      case 18: label = "MaxStress"; break;
-      case 19: label = "MinStress"; break;
-      case 20: label = "StrAmplitude"; break;
-      case 21: label = "StaDynFactor"; break;
-      case 22: label = "ReturnPeriod(year)"; break;
-      case 23: label = "ProbLevelExp"; break;
-      case 24: label = "Exceedance"; break;
-      case 25: label = "StaticStress"; break;
-      case 26: label = "MaxAmplitudePoint"; break;
-      case 4: label = "WeibScale"; break;
-      case 5: label = "WeibShape"; break;
-      default: break;
-    }
-    std::string level;
-    if (def.code != 25) {
-      const bool weib = def.probabilityInput ? def.probabilityWeibull : def.returnWeibull;
-      level = def.probabilityInput ? " PrbLev=" + Pretty(-def.probabilityExponent, 0, 5)
-                                   : " RtnPrd=" + Pretty(def.returnPeriod, 0, 5);
-      level += weib ? " WeibFit" : " NumeFit";
-    }
-    std::string suffix;
-    if (def.pointResults && shells) suffix = " " + surface;
-    const std::string head =
-        (def.pointResults && !shells && def.code == 5) ? "\"WeibShape-" : "\"LtrPar: " + label + "-";
-    return head + comp.substr(0, comp.find_last_not_of(' ') + 1) + level + " WavDir=" + Trim(def.ltDirection) + suffix +
-           "\"";
+}
+
+// The name of a long-term parameter's set: COMP the component and system,
+// SURFACE the surface part.
+std::string LongTermSetName(const VtfDefinition& def, bool shells, const std::string& comp,
+                            const std::string& surface) {
+  std::string level;
+  if (def.code != 25) {
+    const bool weib = def.probabilityInput ? def.probabilityWeibull : def.returnWeibull;
+    level = def.probabilityInput ? " PrbLev=" + Pretty(-def.probabilityExponent, 0, 5)
+                                 : " RtnPrd=" + Pretty(def.returnPeriod, 0, 5);
+    level += weib ? " WeibFit" : " NumeFit";
   }
-  if (def.elementResults) {
-    std::string t;
-    switch (def.code) {
-      case 1: t = "AccuDam: MaxUsgFact Run "; break;
-      case 2: t = "AccuDam: FatLife Run  "; break;
-      case 3: t = "AccuDam: StrCycle Run "; break;
-      case 7: t = "AccuDam: ThickCorr Run "; break;
-      case 8: t = "AccuDam: Axial K-factor Run "; break;
-      case 9: t = "AccuDam: Bending K-factor Run "; break;
-      case 10: t = "AccuDam: Shear K-factor Run "; break;
-      default: t = "AccuDam: Run "; break;
-    }
-    return "\"" + t + runBlock;
+  std::string suffix;
+  if (def.pointResults && shells) suffix = " " + surface;
+  const std::string head =
+      (def.pointResults && !shells && def.code == 5) ? "\"WeibShape-" : "\"LtrPar: " + LongTermLabel(def.code) + "-";
+  return head + comp.substr(0, comp.find_last_not_of(' ') + 1) + level + " WavDir=" + Trim(def.ltDirection) + suffix +
+         "\"";
+}
+
+// The name of an element results' set; RUNBLOCK the run and block part.
+std::string ElementSetName(int code, const std::string& runBlock) {
+  std::string t;
+  switch (code) {
+    case 1: t = "AccuDam: MaxUsgFact Run "; break;
+    case 2: t = "AccuDam: FatLife Run  "; break;
+    case 3: t = "AccuDam: StrCycle Run "; break;
+    case 7: t = "AccuDam: ThickCorr Run "; break;
+    case 8: t = "AccuDam: Axial K-factor Run "; break;
+    case 9: t = "AccuDam: Bending K-factor Run "; break;
+    case 10: t = "AccuDam: Shear K-factor Run "; break;
+    default: t = "AccuDam: Run "; break;
   }
-  // Point results.
-  const std::string prefixText = std::string("\"") + (def.accumulated  ? "AccuDam: "
-                                                      : def.partDamage ? "PartDam: "
-                                                                       : "");
-  std::string label, part;
+  return "\"" + t + runBlock;
+}
+
+// The label and the direction or sea-state part of a point results' set;
+// SURF the surface part, cleared for a value that has none.
+void PointLabel(const VtfDefinition& def, bool shells, std::string& label, std::string& part, std::string& surf) {
   const std::string dirNumber = LeftInt(def.direction);
   const std::string angle = Pretty(def.directionAngle, 3, 12);
   const std::string sea = "SeaSta " + LeftInt(def.seaState);
-  const std::string dirText = surface.empty() ? dirNumber : angle;
-  std::string surf = surface;
+  const std::string dirText = surf.empty() ? dirNumber : angle;
   switch (def.code) {
     case 1: label = "UsgFact"; break;
     case 2: label = "FatLife"; break;
@@ -826,10 +877,33 @@ std::string VtfWriter::ResultSetName(int SURFACE, std::string_view PNTKND, bool 
       break;
     default: label = "Value"; break;
   }
+}
+
+// The name of a point results' set.
+std::string PointSetName(const VtfDefinition& def, bool shells, const std::string& surface,
+                         const std::string& runBlock) {
+  const std::string prefixText = std::string("\"") + (def.accumulated  ? "AccuDam: "
+                                                      : def.partDamage ? "PartDam: "
+                                                                       : "");
+  std::string label, part, surf = surface;
+  PointLabel(def, shells, label, part, surf);
   std::string n = prefixText + label;
   if (!surf.empty()) n += " " + surf;
   if (!part.empty()) n += " " + part;
   return n + " Run " + runBlock;
+}
+
+}  // namespace
+
+std::string VtfWriter::ResultSetName(int SURFACE, std::string_view PNTKND, bool LOCAL, bool& write) const {
+  write = true;
+  const std::string kind = Upper(Trim(PNTKND));
+  const std::string comp = Pad(Trim(def.component), 3) + (LOCAL ? "/Loc" : "/Glb");
+  const std::string runBlock = Trim(def.runLabel) + "_" + LeftInt(elementBlocks) + "\"";
+  const std::string surface = SurfaceName(shells, SURFACE, kind, write);
+  if (def.longTerm) return LongTermSetName(def, shells, comp, surface);
+  if (def.elementResults) return ElementSetName(def.code, runBlock);
+  return PointSetName(def, shells, surface, runBlock);
 }
 
 void VtfWriter::ScalarAndGeometry(int SURFACE, std::string_view PNTKND, std::string_view SHELLSIDE, int superelement,

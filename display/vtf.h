@@ -13,10 +13,11 @@
 
 #include <array>
 #include <cstdint>
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/textfile.h"
 
 namespace korvel {
 
@@ -140,10 +141,16 @@ class VtfWriter {
   // run's check point kind; RUNNAME its name. STATUS 0 or non-zero when
   // nothing could be opened.
   void Open(std::string& FILSTA, std::string_view MODE, std::string_view PNTKND, std::string_view RUNNAME, int& STATUS);
-  bool IsOpen() const { return out_.is_open(); }
+  bool IsOpen() const { return out_.IsOpen(); }
+  // Writes what is still held and closes the file.
   void Close();
-  // Writes one line, trailing blanks removed.
+  // Writes one line, trailing blanks removed (held, and written a large
+  // piece at a time).
   void Line(std::string_view text);
+  // The unit layer's status of the first write to the file that failed
+  // since it was opened (kIoWriteError, or kIoNoSpaceLeft for a full disc);
+  // 0 when none did.
+  int WriteStatus() const { return writeStatus_; }
 
   // The contour-plot case: opens (new or append by the definition), writes
   // the nodes block on a new file and the next elements block. SHELLSIDE
@@ -179,7 +186,10 @@ class VtfWriter {
   static int LargestIndex(const std::vector<float>& values);
 
  private:
-  std::ofstream out_;
+  platform::TextFile out_;
+  std::string held_;     // lines not yet written
+  int writeStatus_ = 0;  // see WriteStatus
+  void WriteHeld();
   void Header(std::string_view MODE, std::string_view PNTKND, std::string_view RUNNAME);
   void Recover(const std::string& path, int& STATUS);
   void ScanCurves(const std::string& path);

@@ -1,7 +1,8 @@
 // Gamma and upper incomplete gamma function with status codes. The Gauss-
 // Laguerre rule of the middle range is made once by the foundation's
 // Golub-Welsch routine (weight exp(-t) on (0, infinity), 20 nodes from
-// 0.0705398897 to 66.5244165) and kept for the rest of the run.
+// 0.0705398897 to 66.5244165) when first asked for and kept in the module's
+// state.
 #include "envfat/zugamma.h"
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #endif
 
 #include "foundation/numerics/quadrature.h"
+#include "foundation/state/module_state.h"
 
 namespace korvel {
 
@@ -26,17 +28,6 @@ struct LaguerreRule {
   std::array<double, kLaguerreNodes> w{};
   std::array<double, kLaguerreNodes> lnw{};  // ln of the weights
 };
-
-LaguerreRule& Laguerre() {
-  static LaguerreRule rule;
-  if (!rule.made) {
-    std::array<double, kLaguerreNodes> b{};
-    GAUSSQ(6, kLaguerreNodes, 0.0, 0.0, 0, {}, b, rule.t, rule.w);
-    for (int i = 0; i < kLaguerreNodes; ++i) rule.lnw[i] = std::log(rule.w[i]);
-    rule.made = true;
-  }
-  return rule;
-}
 
 // An exponent beyond this gives a result outside the range the callers keep.
 constexpr double kExponentLimit = 85.0;
@@ -109,8 +100,38 @@ struct PairGammas {
   int status[2] = {0, 0};
 };
 
+// The half powers 2(A - 1) of the pair ZudgicPair was asked last: a damage
+// evaluation asks one pair sea state after sea state.
+struct HalfPowers {
+  double a1 = -1.0, a2 = -1.0;
+  int k1 = -1, k2 = -1;
+};
+
+// What the module keeps from one call to the next: values worked out once
+// and kept for the calls that ask for them again. A reset clears them; they
+// are worked out again when next asked for.
+struct GammaState {
+  LaguerreRule rule;
+  GammaMemo memo;
+  PairGammas pair;
+  HalfPowers halfPowers;
+};
+
+GammaState& GammaCaches() { return ModuleState<GammaState, Lifetime::Program, ResetLayer::Environment>::Get(); }
+
+const LaguerreRule& Laguerre() {
+  LaguerreRule& rule = GammaCaches().rule;
+  if (!rule.made) {
+    std::array<double, kLaguerreNodes> b{};
+    GAUSSQ(6, kLaguerreNodes, 0.0, 0.0, 0, {}, b, rule.t, rule.w);
+    for (int i = 0; i < kLaguerreNodes; ++i) rule.lnw[i] = std::log(rule.w[i]);
+    rule.made = true;
+  }
+  return rule;
+}
+
 void MemoisedGamma(double A, double& GAM, int& STATUS) {
-  static GammaMemo memo;
+  GammaMemo& memo = GammaCaches().memo;
   for (int i = 0; i < 2; ++i) {
     if (memo.a[i] == A) {
       GAM = memo.gam[i];
@@ -316,7 +337,7 @@ void PairAsymptotic(double A1, double A2, int k1, int k2, double X, double ex, b
 // The complete gammas of the pair asked last, as MemoisedGamma gives them: a
 // damage evaluation asks one pair sea state after sea state.
 PairGammas& PairGammasOf(double A1, double A2) {
-  static PairGammas pair;
+  PairGammas& pair = GammaCaches().pair;
   if (!(pair.a[0] == A1 && pair.a[1] == A2)) {
     pair.a[0] = A1, pair.a[1] = A2;
     MemoisedGamma(A1, pair.gam[0], pair.status[0]);
@@ -429,15 +450,12 @@ void ZUDGIC(double A, double X, double& GIC, int& STATUS) {
 }
 
 void ZudgicPair(double A1, double A2, double X, double& G1, int& S1, double& G2, int& S2) {
-  // The half powers of the pair asked last: a damage evaluation asks one
-  // pair sea state after sea state.
-  static double lastA1 = -1.0, lastA2 = -1.0;
-  static int lastK1 = -1, lastK2 = -1;
-  if (!(A1 == lastA1 && A2 == lastA2)) {
-    lastA1 = A1, lastA2 = A2;
-    lastK1 = HalfPower(A1), lastK2 = HalfPower(A2);
+  HalfPowers& last = GammaCaches().halfPowers;
+  if (!(A1 == last.a1 && A2 == last.a2)) {
+    last.a1 = A1, last.a2 = A2;
+    last.k1 = HalfPower(A1), last.k2 = HalfPower(A2);
   }
-  const int k1 = lastK1, k2 = lastK2;
+  const int k1 = last.k1, k2 = last.k2;
   if (k1 < 0 || k2 < 0 || !(X > 0.0)) {
     ZUDGIC(A1, X, G1, S1);
     ZUDGIC(A2, X, G2, S2);

@@ -17,6 +17,7 @@
 #include "fatigue/workarrays.h"
 #include "foundation/messages/msg.h"
 #include "foundation/numerics/constants.h"
+#include "foundation/state/module_state.h"
 #include "qb/src/settings.h"
 #include "qb/src/store.h"
 #include "session/run_positions.h"
@@ -409,9 +410,18 @@ void KVLTRD(int ICOMP, int /*IALL*/, int IDIR, int IPOS, std::span<float, 5> AMP
 
 // ---- the viewer-file parameters --------------------------------------------
 
+namespace {
+
+// The dialog's choice, kept from one model to the next as the dialogs' own
+// values are.
+struct ViewerChoiceState {
+  LongTermViewerChoice choice;
+};
+
+}  // namespace
+
 LongTermViewerChoice& KvLongTermViewer() {
-  static LongTermViewerChoice c;
-  return c;
+  return ModuleState<ViewerChoiceState, Lifetime::Program, ResetLayer::Session>::Get().choice;
 }
 
 namespace {

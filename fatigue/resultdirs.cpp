@@ -49,8 +49,8 @@ void DefineTable(std::string_view name, std::string_view description, std::initi
   }
 }
 
-const std::string kCase = "Fatigue check case of the run (JCVAF)";
-const std::string kSizes = "Array dimensions parameters (JIARF)";
+constexpr char kCase[] = "Fatigue check case of the run (JCVAF)";
+constexpr char kSizes[] = "Array dimensions parameters (JIARF)";
 
 // The four fields of the part-cycle, part-damage and moment tables.
 void DefineSeaStateTable(std::string_view name, std::string_view description, std::string_view idText,

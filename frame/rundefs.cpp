@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/state/module_state.h"
 #include "foundation/text/chars.h"
 #include "frame/fields.h"
 #include "frame/resultcolumns.h"
@@ -17,12 +18,17 @@
 namespace korvel {
 namespace {
 
-int& OwnSessionIndex() {
-  static int index = 0;
-  return index;
-}
+// The counter of the run keys: the session's when it has bound one
+// (YxBindSessionIndex, once for the program, so the binding is kept over
+// every reset), else the module's own, which lives as long as the model.
+struct RunKeyState {
+  int& (*bound)() = nullptr;
+  int own = 0;
+};
 
-int& (*gSessionIndex)() = OwnSessionIndex;
+void ResetRunKeyState();
+RunKeyState& RunKeys() { return ModuleState<RunKeyState, Lifetime::Model, ResetLayer::Frame, ResetRunKeyState>::Get(); }
+void ResetRunKeyState() { RunKeys().own = 0; }
 
 struct RunFields {
   YxField nam, txt, cod, typ, lsn, str, key;
@@ -53,8 +59,11 @@ void GetText(const YxField& f, int iarec, std::span<char> text, int width) {
 
 }  // namespace
 
-int& YxSessionIndex() { return gSessionIndex(); }
-void YxBindSessionIndex(int& (*access)()) { gSessionIndex = access != nullptr ? access : OwnSessionIndex; }
+int& YxSessionIndex() {
+  RunKeyState& k = RunKeys();
+  return k.bound != nullptr ? k.bound() : k.own;
+}
+void YxBindSessionIndex(int& (*access)()) { RunKeys().bound = access; }
 
 void YXPRUN(std::string_view OP, std::span<char> NAM, std::span<char> TXT, std::span<char> COD, std::span<char> TYP,
             std::span<char> LSN, float& STR, int& IAREC) {

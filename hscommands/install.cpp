@@ -3,6 +3,7 @@
 #include "hscommands/install.h"
 
 #include "foundation/callbyname/callbyname.h"
+#include "foundation/state/module_state.h"
 #include "hscommands/delete.h"
 #include "hscommands/hotspots.h"
 #include "hscommands/weldlines.h"
@@ -12,10 +13,17 @@
 namespace korvel {
 namespace {
 
-void (*gPrevious)() = nullptr;
+// The registration installed before this one, which runs first. The hook
+// table keeps what was installed over every reset, and so does this link of
+// its chain: its reset leaves it as installed.
+struct ChainState {
+  void (*before)() = nullptr;
+};
+void KeepChain() {}
+ChainState& Chain() { return ModuleState<ChainState, Lifetime::Program, ResetLayer::Session, KeepChain>::Get(); }
 
 void RegisterHotspotCommands() {
-  if (gPrevious != nullptr) gPrevious();
+  if (Chain().before != nullptr) Chain().before();
   AIRGCB(1, Kind1Routine(KVHOTS), "KVHOTS");
   AIRGCB(1, Kind1Routine(KVWLDC), "KVWLDC");
   AIRGCB(1, Kind1Routine(KVWLDA), "KVWLDA");
@@ -26,7 +34,7 @@ void RegisterHotspotCommands() {
 
 void KvInstallHotspotCommands() {
   KvEngineHooks& h = KvEngine();
-  if (h.registerCallbacks != RegisterHotspotCommands) gPrevious = h.registerCallbacks;
+  if (h.registerCallbacks != RegisterHotspotCommands) Chain().before = h.registerCallbacks;
   h.registerCallbacks = RegisterHotspotCommands;
 }
 

@@ -9,7 +9,12 @@ struct PieceBlock {
   char* end = nullptr;
 };
 
-PieceBlock gPieces;  // constant-initialised: no guard on the way in
+// The block being cut: a plain global of the platform layer, which lies
+// below the foundation's module states. It is constant-initialised (no
+// guard on the way in), and no reset may clear it: the pieces it has handed
+// out are the pools' own for the rest of the program, and a block is never
+// given back.
+PieceBlock gPieces;
 
 }  // namespace
 

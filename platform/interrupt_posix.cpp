@@ -5,6 +5,13 @@
 namespace korvel::platform {
 namespace {
 
+// The two stay plain globals of the platform layer, which lies below the
+// foundation's module states. The flag is written by the signal handler,
+// which may run between any two instructions of the program: it needs an
+// object at a fixed address that exists before any code runs (a volatile
+// std::sig_atomic_t), never one built on first use. The handler is
+// installed once for the process and no reset undoes that, so its note is
+// not cleared either.
 volatile std::sig_atomic_t g_interrupt = 0;
 bool g_installed = false;
 

@@ -5,6 +5,13 @@
 namespace korvel::platform {
 namespace {
 
+// The two stay plain globals of the platform layer, which lies below the
+// foundation's module states. The flag is written by the console control
+// handler, on a thread of its own, at any moment: it needs an object at a
+// fixed address that exists before any code runs (a volatile LONG, changed
+// with the interlocked calls), never one built on first use. The handler is
+// installed once for the process and no reset undoes that, so its note is
+// not cleared either.
 volatile LONG g_interrupt = 0;
 bool g_installed = false;
 

@@ -95,6 +95,9 @@ int RawOpen(const std::string& path, unsigned flags, int& err) {
 }
 
 int RawOpenScratch(std::string& name, int& err) {
+  // Counts the names made in this process, so that none is made twice: a
+  // platform-layer static (below the foundation's module states) that no
+  // reset may clear.
   static unsigned counter = 0;
   const char* dir = std::getenv("TMPDIR");
   std::string base = (dir && *dir) ? dir : "/tmp";

@@ -16,6 +16,7 @@
 #include "session/engine_hooks.h"
 #include "drawing/install.h"
 #include "drawing/pltdev.h"
+#include "foundation/state/module_state.h"
 
 namespace korvel {
 
@@ -24,16 +25,23 @@ namespace {
 // The response-statistics module: its callbacks join the registration of
 // the session's, and its tables are the source of the print of response
 // variables.
-void (*gBeforeResponseStatistics)() = nullptr;
+// The registration installed before this one, which runs first. The hook
+// table keeps what was installed over every reset, and so does this link of
+// its chain: its reset leaves it as installed.
+struct ChainState {
+  void (*before)() = nullptr;
+};
+void KeepChain() {}
+ChainState& Chain() { return ModuleState<ChainState, Lifetime::Program, ResetLayer::Session, KeepChain>::Get(); }
 void RegisterResponseStatistics() {
-  if (gBeforeResponseStatistics != nullptr) gBeforeResponseStatistics();
+  if (Chain().before != nullptr) Chain().before();
   KvRegisterResponseStatisticsCallbacks();
   KvRegisterHydrodynamicCallbacks();
   KvRegisterResponseDisplayCallbacks();
 }
 void KvInstallResponseStatistics() {
   KvEngineHooks& h = KvEngine();
-  if (h.registerCallbacks != RegisterResponseStatistics) gBeforeResponseStatistics = h.registerCallbacks;
+  if (h.registerCallbacks != RegisterResponseStatistics) Chain().before = h.registerCallbacks;
   h.registerCallbacks = RegisterResponseStatistics;
   KvInstallTransferSource();
 }

@@ -198,9 +198,16 @@ void KVDUMR(std::string_view ACTION, int& STATUS) {
 }
 
 namespace {
-void (*gPrevious)() = nullptr;
+// The registration installed before this one, which runs first. The hook
+// table keeps what was installed over every reset, and so does this link of
+// its chain: its reset leaves it as installed.
+struct ChainState {
+  void (*before)() = nullptr;
+};
+void KeepChain() {}
+ChainState& Chain() { return ModuleState<ChainState, Lifetime::Program, ResetLayer::Session, KeepChain>::Get(); }
 void Register() {
-  if (gPrevious != nullptr) gPrevious();
+  if (Chain().before != nullptr) Chain().before();
   AIRGCB(1, Kind1Routine(KVDUMR), "KVDUMR");
   AIRGCB(1, Kind1Routine(KVDLTR), "KVDLTR");
   AIRGCB(1, Kind1Routine(KVPRAD), "KVPRAD");
@@ -210,7 +217,7 @@ void Register() {
 void KvInstallDumpAndLongTermPrints() {
   KvEngineHooks& h = KvEngine();
   if (h.registerCallbacks == Register) return;
-  gPrevious = h.registerCallbacks;
+  Chain().before = h.registerCallbacks;
   h.registerCallbacks = Register;
 }
 

@@ -7,15 +7,25 @@
 #include "fatigue/engine.h"
 #include "fatigue/runareas.h"
 #include "foundation/print/print.h"
+#include "foundation/state/module_state.h"
 #include "foundation/text/chars.h"
 #include "foundation/text/padded.h"
 #include "session/run_positions.h"
 
 namespace korvel {
 
+namespace {
+
+// The record widths the layouts worked out last, as long as the model is
+// open.
+struct LayoutState {
+  ReportWidths widths;
+};
+
+}  // namespace
+
 ReportWidths& ReportRecordWidths() {
-  static ReportWidths widths;
-  return widths;
+  return ModuleState<LayoutState, Lifetime::Model, ResetLayer::Session>::Get().widths;
 }
 
 namespace {

@@ -475,9 +475,16 @@ void DialogUpdate(std::string_view action, int& STATUS) {
 // The list of runs.
 void KVPRRU(int& STATUS) { KVPRRN(STATUS); }
 
-void (*gPreviousRegistration)() = nullptr;
+// The registration installed before this one, which runs first. The hook
+// table keeps what was installed over every reset, and so does this link of
+// its chain: its reset leaves it as installed.
+struct ChainState {
+  void (*before)() = nullptr;
+};
+void KeepChain() {}
+ChainState& Chain() { return ModuleState<ChainState, Lifetime::Program, ResetLayer::Session, KeepChain>::Get(); }
 void RegisterReportCallbacks() {
-  if (gPreviousRegistration != nullptr) gPreviousRegistration();
+  if (Chain().before != nullptr) Chain().before();
   AIRGCB(1, Kind1Routine(KVPRIU), "KVPRIU");
   AIRGCB(1, Kind1Routine(KVPRIF), "KVPRIF");
 }
@@ -532,7 +539,7 @@ void KVPRIU(std::string_view ACTION, int& STATUS) {
 
 void KvInstallResultReports() {
   KvEngineHooks& h = KvEngine();
-  if (h.registerCallbacks != RegisterReportCallbacks) gPreviousRegistration = h.registerCallbacks;
+  if (h.registerCallbacks != RegisterReportCallbacks) Chain().before = h.registerCallbacks;
   h.registerCallbacks = RegisterReportCallbacks;
   KvInstallDumpAndLongTermPrints();
 }

@@ -12,6 +12,7 @@
 #include "envfat/tables.h"
 #include "foundation/callbyname/callbyname.h"
 #include "foundation/messages/msg.h"
+#include "foundation/state/module_state.h"
 #include "foundation/text/chars.h"
 #include "foundation/text/padded.h"
 #include "foundation/utility/dates.h"
@@ -85,11 +86,13 @@ using respstat::ReadHydroRecord;
 
 int Nint(float v) { return static_cast<int>(std::lround(v)); }
 
-// The scratch copy of a sequential source, removed at the close.
-std::string& ScratchPath() {
-  static std::string path;
-  return path;
-}
+// The scratch copy of a sequential source, removed at the close; it lives
+// as long as the results file read from it.
+struct ScratchState {
+  std::string path;
+};
+
+std::string& ScratchPath() { return ModuleState<ScratchState, Lifetime::Model, ResetLayer::Results>::Get().path; }
 
 // The SUP records of directory 1.
 int SupCount() {

@@ -12,6 +12,7 @@
 #include "envfat/funtab.h"
 #include "foundation/messages/msg.h"
 #include "foundation/numerics/weibullfit.h"
+#include "foundation/state/module_state.h"
 #include "foundation/text/chars.h"
 #include "modeldir/records.h"
 #include "qb/src/settings.h"
@@ -38,10 +39,13 @@ constexpr int kMaxSelected = 10000;
 
 std::size_t U(int i) { return static_cast<std::size_t>(i); }
 
-float& SlammingThreshold() {
-  static float z = 0.0f;
-  return z;
-}
+// The relative slamming threshold of the last long-term computation, as
+// long as the model is open.
+struct SlammingState {
+  float threshold = 0.0f;
+};
+
+float& SlammingThreshold() { return ModuleState<SlammingState, Lifetime::Model, ResetLayer::Session>::Get().threshold; }
 
 float DataSetReal(std::string_view key, int dir, float fallback) {
   std::array<float, 1> v{fallback};

@@ -13,6 +13,7 @@
 #include "envfat/spectra.h"
 #include "envfat/wavestat.h"
 #include "foundation/messages/msg.h"
+#include "foundation/state/module_state.h"
 #include "foundation/text/chars.h"
 #include "modeldir/records.h"
 #include "qb/src/accessors.h"
@@ -143,9 +144,18 @@ void StoreSpectrum(const std::string& name, std::string_view shape, float T, flo
 
 }  // namespace
 
+namespace {
+
+// The long-term environment worked out of the model's, as long as the model
+// is open.
+struct EnvironmentState {
+  LongTermEnvironment environment;
+};
+
+}  // namespace
+
 LongTermEnvironment& KvLongTermEnvironment() {
-  static LongTermEnvironment e;
-  return e;
+  return ModuleState<EnvironmentState, Lifetime::Model, ResetLayer::Session>::Get().environment;
 }
 
 std::string KvLongTermSpectrumName(int D, int K) {

@@ -11,6 +11,7 @@
 
 #include "foundation/messages/msg.h"
 #include "foundation/numerics/weibullfit.h"
+#include "foundation/state/module_state.h"
 
 namespace korvel {
 namespace {
@@ -38,10 +39,15 @@ struct SeaStateTable {
   std::vector<float> p = std::vector<float>(U(kLtMaxCells), 0.0f);
   int dir = 0;
 };
-SeaStateTable& Table() {
-  static SeaStateTable t;
-  return t;
-}
+// The kernel's tables, as long as the model is open: the class table and
+// the sea-state tables.
+struct KernelTables {
+  SeaStateTable classes;
+  LtSeaStateTables seaStates;
+};
+
+KernelTables& Tables() { return ModuleState<KernelTables, Lifetime::Model, ResetLayer::Session>::Get(); }
+SeaStateTable& Table() { return Tables().classes; }
 
 }  // namespace
 
@@ -60,10 +66,7 @@ void LtSeaStateTables::Clear() {
   std::fill(sigv.begin(), sigv.end(), 0.0f);
 }
 
-LtSeaStateTables& KvLongTermSeaStates() {
-  static LtSeaStateTables t;
-  return t;
-}
+LtSeaStateTables& KvLongTermSeaStates() { return Tables().seaStates; }
 
 void INIRSP(int ISLAM, int /*ISPRED*/, int IDIR, int ISWSTD, int NRSP, float G, float HSMAX, float L, float GM,
             float VTHR, std::span<const float> SLAMC, std::span<float> RSPLEV, int& IERR) {

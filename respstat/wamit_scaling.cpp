@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "foundation/messages/msg.h"
+#include "foundation/state/module_state.h"
 #include "foundation/text/chars.h"
 #include "respstat/wamit.h"
 
@@ -20,10 +21,10 @@ struct Scaling {
   float ready = 0.0f, rho = 0.0f, L = 0.0f, A = 0.0f, g = 0.0f, V = 0.0f;
 };
 
-Scaling& State() {
-  static Scaling s;
-  return s;
-}
+// Set up by RWDIMI for the conversions of an import, as long as the model is
+// open.
+using Store = ModuleState<Scaling, Lifetime::Model, ResetLayer::Session>;
+Scaling& State() { return Store::Get(); }
 
 // The keyword as the 16-character blank-padded text it is compared as.
 bool Is(std::string_view given, std::string_view keyword) {
@@ -192,6 +193,6 @@ void RWDIMF(std::string_view CONV, std::string_view QUANT, float OMEGA, std::arr
   if (known) F = f;
 }
 
-void ResetWamitScaling() { State() = Scaling{}; }
+void ResetWamitScaling() { Store::Reset(); }
 
 }  // namespace korvel

@@ -376,7 +376,8 @@ void Attributes(std::string_view option, int length, Call& c) {
 
 // ---- fixed and run-settings lists ----
 
-const std::vector<std::string> kLongTermCodes{"Sp1", "Seq", "Sxx", "Syy", "Szz", "Sxy", "Szx", "Syz", "Sp2", "Sp3"};
+// The ten long-term stress components' codes, three characters each.
+constexpr std::string_view kLongTermCodes = "Sp1SeqSxxSyySzzSxySzxSyzSp2Sp3";
 
 std::vector<std::string> LongTermParameters(bool probability, bool vtf) {
   std::vector<std::string> v{"Max Stress",
@@ -481,11 +482,9 @@ bool FixedOrSettings(std::string_view ident, Call& c) {
     ret.Reals(v, s.count);
   } else if (ident == "LngTrmStrInp") {
     if (h.setLongTermInput == nullptr) return Refuse(ident, c.STATUS), true;
-    std::string all;
-    for (const std::string& code : kLongTermCodes) all += code;
-    h.setLongTermInput(all);
+    h.setLongTermInput(kLongTermCodes);
     s.count = 10;
-    c.Texts(kLongTermCodes, 3);
+    c.TextsFlat(kLongTermCodes, 10, 3);
   } else if (ident == "LngTrmStrVtfRun" || ident == "LngTrmStrPrtRun" || ident == "LngTrmStrUse") {
     if (h.longTermComponents == nullptr) return Refuse(ident, c.STATUS), true;
     if (ident != "LngTrmStrUse") {

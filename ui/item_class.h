@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "foundation/state/module_state.h"
 #include "ui/menuitem.h"
 
 namespace korvel {
@@ -29,16 +30,20 @@ constexpr uint64_t WxAttrMask(std::initializer_list<int32_t> attributes) {
   return mask;
 }
 
-// The class rows of the type codes, each filled when its type is first
-// asked for (null until then, and for a type without one).
-extern const WxItemClass* gWxClassByType[kWxMenuItemTypeCount];
-// The class row of a type from the families, noted in gWxClassByType.
+// The class rows of the type codes, each noted when its type is first
+// asked for (null until then, and for a type without one): a cache of
+// WxClassOfFamilies, which a reset clears.
+struct WxClassCache {
+  const WxItemClass* byType[kWxMenuItemTypeCount] = {};
+};
+inline WxClassCache& WxClasses() { return ModuleState<WxClassCache, Lifetime::Program, ResetLayer::Interface>::Get(); }
+// The class row of a type from the families, noted in WxClasses.
 const WxItemClass* WxClassOfFamilies(int32_t type);
 
 // The class row of a type, null for a type without one.
 inline const WxItemClass* WxClassOf(int32_t type) {
   if (type >= 0 && type < kWxMenuItemTypeCount) {
-    if (const WxItemClass* c = gWxClassByType[static_cast<std::size_t>(type)]) return c;
+    if (const WxItemClass* c = WxClasses().byType[static_cast<std::size_t>(type)]) return c;
   }
   return WxClassOfFamilies(type);
 }

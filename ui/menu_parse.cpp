@@ -11,6 +11,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "foundation/state/module_state.h"
 #include "foundation/utility/options.h"
 #include "platform/dialog.h"
 #include "platform/platform.h"
@@ -90,26 +91,47 @@ struct BuilderState {
   double measures[4] = {8.0, 16.0, 0.6, 4.0};
 };
 
-// The builder's state: one for the program.
-BuilderState gBuilder;
+// The builder's state: one for the program. Its reset, as every Parse,
+// keeps what the program gave it for the descriptions (the built-in text,
+// its tokens, the layout measures).
+void ResetBuilderState();
+BuilderState& B() {
+  return ModuleState<BuilderState, Lifetime::Program, ResetLayer::Interface, ResetBuilderState>::Get();
+}
+
+// The builder's state cleared, what the program gave it kept.
+void ClearBuilder() {
+  BuilderState& b = B();
+  const double* m = b.measures;
+  const char* const* builtin = b.builtin;
+  const unsigned char* tokens = b.builtinTokens;
+  double measures[4] = {m[0], m[1], m[2], m[3]};
+  b = BuilderState{};
+  b.builtin = builtin;
+  b.builtinTokens = tokens;
+  std::copy(std::begin(measures), std::end(measures), b.measures);
+}
+void ResetBuilderState() { ClearBuilder(); }
 
 // The attribute each keyword names (the first of the list when two share a
 // name), -1 for none; made before the first description is read
-// (MakeAttributeTable).
-std::array<int32_t, menu::kKeywordCount> gAttributeOf{};
-bool gAttributeOfMade = false;
+// (MakeAttributeTable), and again after a reset.
+struct AttributeTable {
+  std::array<int32_t, menu::kKeywordCount> of{};
+  bool made = false;
+};
+AttributeTable& Attributes() { return ModuleState<AttributeTable, Lifetime::Program, ResetLayer::Interface>::Get(); }
 
 void MakeAttributeTable() {
-  if (gAttributeOfMade) return;
-  gAttributeOf.fill(-1);
+  AttributeTable& t = Attributes();
+  if (t.made) return;
+  t.of.fill(-1);
   for (int32_t a = kWxAttribCount - 1; a >= 0; --a) {
     const int w = menu::KeywordIndex(WxAttribName(a).c_str());
-    if (w >= 0) gAttributeOf[static_cast<std::size_t>(w)] = a;
+    if (w >= 0) t.of[static_cast<std::size_t>(w)] = a;
   }
-  gAttributeOfMade = true;
+  t.made = true;
 }
-
-BuilderState& B() { return gBuilder; }
 
 // ---- Error boxes -----------------------------------------------------------------------
 
@@ -939,7 +961,7 @@ class Parser {
   // The attribute the keyword of index K names (the first of the list when
   // two share a name), -1 for none; the keywords are matched once per program.
   static int AttributeOf(int k) {
-    return k >= 0 && k < menu::kKeywordCount ? gAttributeOf[static_cast<std::size_t>(k)] : -1;
+    return k >= 0 && k < menu::kKeywordCount ? Attributes().of[static_cast<std::size_t>(k)] : -1;
   }
 
   bool IsAttributeKeyword() const { return Is(Tok::kKeyword) && AttributeOf(tok_.keyword) >= 0; }
@@ -1138,15 +1160,11 @@ void RemoveLeftPlaceholders() {
 }
 
 WxMenuItem* Parse(WxMenuItem* mainWindow, const std::optional<std::string>& path) {
+  ClearBuilder();
   BuilderState& b = B();
-  const double* m = b.measures;
+  const double* measures = b.measures;
   const char* const* builtin = b.builtin;
   const unsigned char* tokens = b.builtinTokens;
-  double measures[4] = {m[0], m[1], m[2], m[3]};
-  b = BuilderState{};
-  b.builtin = builtin;
-  b.builtinTokens = tokens;
-  std::copy(std::begin(measures), std::end(measures), b.measures);
   b.mainWindow = mainWindow;
   b.root = mainWindow->parent;
   b.parent = mainWindow;

@@ -19,8 +19,6 @@
 
 namespace korvel::menu {
 
-constinit ScanState gScanState{};
-
 namespace {
 
 static_assert(kKeywordCount == 88);
@@ -43,12 +41,8 @@ constexpr auto kCharKinds = [] {
 }();
 inline unsigned char CharClass(char c) { return kCharKinds[static_cast<unsigned char>(c)]; }
 
-// The scanner's state (gScanState, made before any code runs), by its
-// short name.
-constexpr ScanState& state = gScanState;
-
 int RawGet() {
-  ScanState& s = state;
+  ScanState& s = Scan();
   while (!s.includes.empty()) {
     const int c = s.includes.back().stream.GetChar();
     if (c != -1) return c;
@@ -87,7 +81,7 @@ int RawGet() {
 bool InLine(const ScanState& s) { return s.pushback.empty() && s.includes.empty() && s.cursor < s.lineEnd; }
 
 int SlowGet() {
-  ScanState& s = state;
+  ScanState& s = Scan();
   while (true) {
     if (!s.pushback.empty()) {
       const int c = s.pushback.back();
@@ -100,19 +94,19 @@ int SlowGet() {
 }
 
 inline int Get() {
-  ScanState& s = state;
+  ScanState& s = Scan();
   if (InLine(s)) return static_cast<unsigned char>(*s.cursor++);
   return SlowGet();
 }
 
-void Unget(int c) { state.pushback.push_back(c); }
+void Unget(int c) { Scan().pushback.push_back(c); }
 
 // Appends to TEXT the characters that follow for as long as KEEP holds for
 // them; the first for which it does not is left to be read next. Within a
 // built-in line the characters are taken as a run.
 template <typename Keep>
 void TakeWhile(std::string& text, Keep keep) {
-  ScanState& s = state;
+  ScanState& s = Scan();
   while (true) {
     if (InLine(s)) {
       const char* p = s.cursor;
@@ -132,26 +126,26 @@ void TakeWhile(std::string& text, Keep keep) {
 }
 
 void CountLine() {
-  ScanState& s = state;
+  ScanState& s = Scan();
   ++s.menuLine;
   if (!s.includes.empty()) ++s.includes.back().lines;
 }
 
 // A character the scanner passes over is printed (kept while tokens are made).
 void PassOver(int c) {
-  if (state.passedOver != nullptr) *state.passedOver += static_cast<char>(c);
+  if (std::string* passed = Scan().passedOver) *passed += static_cast<char>(c);
   else std::fputc(c, stdout);
 }
 
 void CheckLength(const std::string& text) {
   if (text.size() < kTokenLimit) return;
-  if (state.faultsThrown) throw ScanFault{};
+  if (Scan().faultsThrown) throw ScanFault{};
   WxMenuError("Token too long (more than 199 characters)");
 }
 
 [[noreturn]] void EmptyString() {
-  if (state.faultsThrown) throw ScanFault{};
-  std::fprintf(stderr, "SCAN:Character constant cannot be empty.Line %d\n", state.menuLine);
+  if (Scan().faultsThrown) throw ScanFault{};
+  std::fprintf(stderr, "SCAN:Character constant cannot be empty.Line %d\n", Scan().menuLine);
   std::fflush(stderr);
   PRGEXI(1);
 }
@@ -236,7 +230,7 @@ Token NumberToken(int c) {
   Unget(c);
   CheckLength(text);
   Token t;
-  if (real || state.range) {
+  if (real || Scan().range) {
     t.kind = Tok::kReal;
     t.real = std::strtod(text.c_str(), nullptr);
   } else {
@@ -405,7 +399,7 @@ static_assert([] {
       char note[512];
       std::snprintf(note, sizeof note, "NOTE: %.*s looks like %s, but uses different case.\n",
                     static_cast<int>(word.size()), word.data(), kKeywords[*k]);
-      state.caseNote = note;
+      Scan().caseNote = note;
     }
   }
   const int v = FindVariable(word);
@@ -475,9 +469,9 @@ Token RangeToken() {
       case '+': return Punct(Tok::kPlus);
       case '-': return Punct(Tok::kMinus);
       case ':': return Punct(Tok::kColon);
-      case ']': state.range = false; return Punct(Tok::kRBracket);
-      case '>': state.range = false; return Punct(Tok::kGreater);
-      case '*': state.range = false; return Punct(Tok::kStar);
+      case ']': Scan().range = false; return Punct(Tok::kRBracket);
+      case '>': Scan().range = false; return Punct(Tok::kGreater);
+      case '*': Scan().range = false; return Punct(Tok::kStar);
       case '\n':
         CountLine();
         PassOver(c);
@@ -627,9 +621,9 @@ Token CharToken() {
       case '=': return Punct(Tok::kEquals);
       case '+': return Punct(Tok::kPlus);
       case '-': return Punct(Tok::kMinus);
-      case '[': state.range = true; return Punct(Tok::kLBracket);
-      case '<': state.range = true; return Punct(Tok::kLess);
-      case '*': state.range = true; return Punct(Tok::kStar);
+      case '[': Scan().range = true; return Punct(Tok::kLBracket);
+      case '<': Scan().range = true; return Punct(Tok::kLess);
+      case '*': Scan().range = true; return Punct(Tok::kStar);
       default: PassOver(c); break;
     }
   }
@@ -731,7 +725,7 @@ namespace {
 
 // The next token read from the text.
 [[gnu::noinline]] void ScanToken(Token& t) {
-  ScanState& s = state;
+  ScanState& s = Scan();
   if (!s.range) {
     while (s.pushback.empty() && s.includes.empty() && s.cursor != nullptr) {
       // Within a built-in line (its characters end with a null): blanks,
@@ -770,7 +764,7 @@ namespace {
 }  // namespace
 
 void NextTokenRest(Token& t) {
-  ScanState& s = state;
+  ScanState& s = Scan();
   if (s.tokens != nullptr && ReplayToken(s, t)) return;
   ScanToken(t);
 }
@@ -789,9 +783,9 @@ void PushInclude(const std::string& name) {
     platform::TextFile f;
     int err = 0;
     if (!f.Open(NativePath(path), platform::TextFile::Mode::kRead, err)) continue;
-    state.includes.push_back(IncludeRecord{path, std::move(f), 1, std::move(state.pushback)});
-    state.pushback.clear();
-    state.menuLine = 1;
+    Scan().includes.push_back(IncludeRecord{path, std::move(f), 1, std::move(Scan().pushback)});
+    Scan().pushback.clear();
+    Scan().menuLine = 1;
     return;
   }
   WxMenuError("Cannot open menu file: " + name);
@@ -801,9 +795,9 @@ void OpenMenuFile(const std::string& path) {
   platform::TextFile f;
   int err = 0;
   if (!f.Open(NativePath(path), platform::TextFile::Mode::kRead, err)) return;
-  state.includes.push_back(IncludeRecord{path, std::move(f), 1, {}});
-  state.menuLine = 1;
-  state.fromFile = true;
+  Scan().includes.push_back(IncludeRecord{path, std::move(f), 1, {}});
+  Scan().menuLine = 1;
+  Scan().fromFile = true;
 }
 
 void ResetScan() {
@@ -821,9 +815,10 @@ uint64_t LengthBit(std::size_t length) { return uint64_t{1} << std::min<std::siz
 }  // namespace
 
 int FindVariable(std::string_view name) {
-  const auto& vars = state.variables;
+  const ScanState& s = Scan();
+  const auto& vars = s.variables;
   const std::size_t n = name.size();
-  if ((state.variableLengths & LengthBit(n)) == 0) return -1;
+  if ((s.variableLengths & LengthBit(n)) == 0) return -1;
   for (std::size_t i = 0; i < vars.size(); ++i) {
     const std::string& v = vars[i].name;
     if (v.size() == n && SameNoCase(v, name)) return static_cast<int>(i);
@@ -832,10 +827,10 @@ int FindVariable(std::string_view name) {
 }
 
 int NewVariable(const std::string& name, double value) {
-  auto& vars = state.variables;
+  auto& vars = Scan().variables;
   if (static_cast<int>(vars.size()) >= kVariableLimit) WxMenuError("Too many variables. Cannot create " + name + "\n");
   vars.push_back(Variable{name, value});
-  state.variableLengths |= LengthBit(name.size());
+  Scan().variableLengths |= LengthBit(name.size());
   return static_cast<int>(vars.size()) - 1;
 }
 
@@ -846,9 +841,10 @@ void InitLayoutVariables(double W, double H, double F, double M) {
                              {"ytb", 0.5}, {"wtb", 26.02 / W}, {"htb", 23.02 / H + 0.3},
                              {"btm", 0.5}, {"ybt", 0.2},       {"xAC", 26.0},
                              {"xOA", 40.0}};
-  state.variables.assign(std::begin(layout), std::end(layout));
-  state.variableLengths = 0;
-  for (const Variable& v : layout) state.variableLengths |= LengthBit(v.name.size());
+  ScanState& s = Scan();
+  s.variables.assign(std::begin(layout), std::end(layout));
+  s.variableLengths = 0;
+  for (const Variable& v : layout) s.variableLengths |= LengthBit(v.name.size());
 }
 
 }  // namespace korvel::menu

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/state/module_state.h"
 #include "platform/textfile.h"
 
 namespace korvel::menu {
@@ -141,9 +142,12 @@ consteval int Keyword(std::string_view word) {
   throw "not a keyword";
 }
 
-// The scanner's state: one for the program.
-extern ScanState gScanState;
-inline ScanState& Scan() { return gScanState; }
+// Clears the scanner's state and closes its include files; the built-in
+// text it was given stays.
+void ResetScan();
+
+// The scanner's state: one for the program, cleared by ResetScan.
+inline ScanState& Scan() { return ModuleState<ScanState, Lifetime::Program, ResetLayer::Interface, ResetScan>::Get(); }
 
 // The most of the made tokens are read by NextToken itself, in line where
 // the parser asks for them, as ReplayToken (menu_scan.cpp) reads them: by
@@ -170,7 +174,7 @@ void NextTokenRest(Token& t);
 
 // The next token into T, whose text keeps its room.
 inline void NextToken(Token& t) {
-  ScanState& s = gScanState;
+  ScanState& s = Scan();
   if (const unsigned char* p = s.tokens) {
     const unsigned head = *p;
     const unsigned kind = kMadeKinds[head];
@@ -205,7 +209,6 @@ const char* KeywordName(int index);
 int KeywordIndex(const char* word);
 void PushInclude(const std::string& name);
 void OpenMenuFile(const std::string& path);
-void ResetScan();
 // Variable index by name ignoring case, -1 when none; a new variable.
 int FindVariable(std::string_view name);
 int NewVariable(const std::string& name, double value);

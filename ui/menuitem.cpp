@@ -132,22 +132,21 @@ namespace {
 constexpr std::size_t kBlock = std::size_t{256} * 1024;
 }  // namespace
 
-Pool gPool;
-
 void* TakeSlow(std::size_t bytes) {
   const std::size_t steps = (bytes + kStep - 1) / kStep;
   if (!kPooled || steps == 0 || steps >= kSizes) return ::operator new(bytes);
   // WxPoolAlloc found the free list of this size empty and the current
   // block too short: a new block is cut.
   const std::size_t size = steps * kStep;
-  if (static_cast<std::size_t>(gPool.end - gPool.next) < size) {
+  Pool& pool = ThePool();
+  if (static_cast<std::size_t>(pool.end - pool.next) < size) {
     void* block = platform::BigPieceTake(kBlock);
     if (block == nullptr) throw std::bad_alloc();
-    gPool.next = static_cast<char*>(block);
-    gPool.end = gPool.next + kBlock;
+    pool.next = static_cast<char*>(block);
+    pool.end = pool.next + kBlock;
   }
-  void* record = gPool.next;
-  gPool.next += size;
+  void* record = pool.next;
+  pool.next += size;
   return record;
 }
 
@@ -205,11 +204,9 @@ const WxItemClass* ClassOfFamilies(int32_t type) {
 
 }  // namespace
 
-const WxItemClass* gWxClassByType[kWxMenuItemTypeCount] = {};
-
 const WxItemClass* WxClassOfFamilies(int32_t type) {
   const WxItemClass* c = ClassOfFamilies(type);
-  if (type >= 0 && type < kWxMenuItemTypeCount) gWxClassByType[static_cast<std::size_t>(type)] = c;
+  if (type >= 0 && type < kWxMenuItemTypeCount) WxClasses().byType[static_cast<std::size_t>(type)] = c;
   return c;
 }
 

@@ -19,6 +19,7 @@
 #include <string_view>
 #include <utility>
 
+#include "foundation/state/module_state.h"
 #include "foundation/text/str.h"
 
 namespace korvel {
@@ -52,13 +53,20 @@ struct FreeBlock {
 };
 
 struct Pool {
+  // Records are given back from the destructors that run at exit.
+  static constexpr bool kUsedAtExit = true;
   char* next = nullptr;  // the rest of the block being cut
   char* end = nullptr;
   FreeBlock* free[kSizes] = {};
 };
 
-// The program's pool (constant-initialised, so usable from the start).
-extern Pool gPool;
+// The pool's reset leaves it as it is: the blocks it has handed out are the
+// menu tree's, which lives as long as the program, and those on its free
+// lists are pieces of blocks never given back.
+inline void KeepPool() {}
+
+// The program's pool.
+inline Pool& ThePool() { return ModuleState<Pool, Lifetime::Program, ResetLayer::Interface, KeepPool>::Get(); }
 
 // The blocks of no free list, and those that need a new block cut.
 void* TakeSlow(std::size_t bytes);
@@ -73,14 +81,15 @@ inline void* WxPoolAlloc(std::size_t bytes) {
   using namespace wxpool;
   const std::size_t steps = (bytes + kStep - 1) / kStep;
   if (kPooled && steps != 0 && steps < kSizes) {
-    if (FreeBlock* block = gPool.free[steps]) {
-      gPool.free[steps] = block->next;
+    Pool& pool = ThePool();
+    if (FreeBlock* block = pool.free[steps]) {
+      pool.free[steps] = block->next;
       return block;
     }
     const std::size_t size = steps * kStep;
-    if (static_cast<std::size_t>(gPool.end - gPool.next) >= size) {
-      void* block = gPool.next;
-      gPool.next += size;
+    if (static_cast<std::size_t>(pool.end - pool.next) >= size) {
+      void* block = pool.next;
+      pool.next += size;
       return block;
     }
   }
@@ -92,9 +101,10 @@ inline void WxPoolFree(void* block, std::size_t bytes) {
   if (block == nullptr) return;
   const std::size_t steps = (bytes + kStep - 1) / kStep;
   if (!kPooled || steps == 0 || steps >= kSizes) return GiveSlow(block, bytes);
+  Pool& pool = ThePool();
   auto* free = static_cast<FreeBlock*>(block);
-  free->next = gPool.free[steps];
-  gPool.free[steps] = free;
+  free->next = pool.free[steps];
+  pool.free[steps] = free;
 }
 
 template <typename T, typename... Args>

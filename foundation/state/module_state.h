@@ -52,7 +52,8 @@ requires(sizeof...(kOwnReset) <= 1) class ModuleState {
   }
 
  private:
-  static void Build() {
+  // Out of line, so that the inlined Get stays a pointer test.
+  [[gnu::noinline]] static void Build() {
     if constexpr (requires { requires T::kUsedAtExit; }) {
       state_ = MadeOnZeroes();
     } else {

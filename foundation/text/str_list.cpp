@@ -2,6 +2,7 @@
 #include <iterator>
 #include <new>
 
+#include "foundation/state/module_state.h"
 #include "foundation/text/str.h"
 #include "platform/bigmem.h"
 #include "foundation/text/str_match.h"
@@ -20,17 +21,23 @@ struct FreeNode {
 };
 
 struct NodePool {
+  // Lists are destroyed by the destructors that run at exit.
+  static constexpr bool kUsedAtExit = true;
   char* next = nullptr;
   char* end = nullptr;
   FreeNode* free = nullptr;
 };
 
-NodePool gNodes;  // constant-initialised: no guard on the way in
+// The pool's reset leaves it as it is: the nodes it has handed out belong to
+// lists that outlive any reset, and its blocks are never given back.
+void KeepNodes() {}
+
+NodePool& Nodes() { return ModuleState<NodePool, Lifetime::Program, ResetLayer::Foundation, KeepNodes>::Get(); }
 
 }  // namespace
 
 void* StrNodeTake() {
-  NodePool& pool = gNodes;
+  NodePool& pool = Nodes();
   if (FreeNode* node = pool.free) {
     pool.free = node->next;
     return node;
@@ -47,9 +54,10 @@ void* StrNodeTake() {
 
 void StrNodeGive(void* node) noexcept {
   if (node == nullptr) return;
+  NodePool& pool = Nodes();
   auto* free = static_cast<FreeNode*>(node);
-  free->next = gNodes.free;
-  gNodes.free = free;
+  free->next = pool.free;
+  pool.free = free;
 }
 
 namespace {

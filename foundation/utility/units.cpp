@@ -68,6 +68,8 @@ struct UnitsState {
   std::int32_t lastNumber = 0;
   Unit* last = nullptr;
   bool exitHandlerInstalled = false;
+  // The system's error code of the last file write that failed (0: none).
+  int lastWriteError = 0;
 };
 
 UnitsState& State() {
@@ -139,10 +141,7 @@ bool AccessRefused(int err) { return err == EACCES || err == EPERM || err == ERO
 
 // Every file write of the layer passes here (and through the raw files' fault
 // seam, which UnitsFailNthWrite drives).
-int& LastWriteError() {
-  static int err = 0;
-  return err;
-}
+int& LastWriteError() { return State().lastWriteError; }
 
 int WriteFileAt(Unit& u, const void* data, std::size_t size, std::int64_t offset) {
   int err = 0;
@@ -719,6 +718,7 @@ void UnitsFailNthWrite(int n) { platform::RawFailNthWrite(n, ENOSPC); }
 
 void ResetUnitsState() {
   UnitCloseAll();
+  State().lastWriteError = 0;
   platform::RawFaultsReset();
 }
 

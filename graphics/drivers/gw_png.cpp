@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
+#include <string_view>
+
+#include "foundation/utility/units.h"
+#include "platform/textfile.h"
 
 namespace korvel {
 namespace {
@@ -82,10 +85,11 @@ bool GwWritePng(const std::string& path, int32_t width, int32_t height, const st
   PutChunk(png, "IHDR", header);
   PutChunk(png, "IDAT", z);
   PutChunk(png, "IEND", {});
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  if (!file) return false;
-  file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-  return static_cast<bool>(file);
+  platform::TextFile file;
+  int err = 0;
+  if (!file.Open(NativePath(path), platform::TextFile::Mode::kReplace, err)) return false;
+  const bool written = file.Write(std::string_view(reinterpret_cast<const char*>(png.data()), png.size()), err);
+  return file.Close(err) && written;
 }
 
 }  // namespace korvel

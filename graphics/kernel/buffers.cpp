@@ -30,6 +30,7 @@
 #include <span>
 #include <vector>
 
+#include "foundation/state/module_state.h"
 #include "graphics/kernel/gs.h"
 #include "graphics/kernel/kernel.h"
 
@@ -316,9 +317,14 @@ Located Locate(int32_t key) {
 // withdraw, 1 old position before a move, 2 new position after it.
 // While a record is announced, a device of storage type 4 hears only through
 // the hit device, which acts on the delete and attribute words itself.
+// The routing in force when a record was announced, put back when it is
+// withdrawn.
+struct SavedRoutingState {
+  GraphicsRouting saved;
+};
+
 GraphicsRouting& SavedRouting() {
-  static GraphicsRouting saved;
-  return saved;
+  return ModuleState<SavedRoutingState, Lifetime::Program, ResetLayer::Interface>::Get().saved;
 }
 
 bool CurrentIsHitStored() {

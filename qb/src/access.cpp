@@ -545,8 +545,8 @@ PutPlan& PutPlanPlace(int idtab, std::span<const FieldWords> fields) {
 
 // Whether PLAN is kept for the list FIELDS of table IDTAB.
 bool Holds(const PutPlan& plan, int idtab, std::span<const FieldWords> fields) {
-  if (plan.idtab != idtab || plan.count != fields.size() || plan.epoch != qb::gArea.epoch ||
-      plan.definitions != qb::gArea.definitions || plan.words != qb::gArea.words)
+  if (plan.idtab != idtab || plan.count != fields.size() || plan.epoch != qb::Area().epoch ||
+      plan.definitions != qb::Area().definitions || plan.words != qb::Area().words)
     return false;
   for (size_t i = 0; i < fields.size(); ++i) {
     const PutPlan::Field& k = plan.fields[i];
@@ -563,9 +563,9 @@ bool MakePlan(int idtab, std::span<const FieldWords> fields, int64_t r, PutPlan&
   PutPlan made;
   made.idtab = idtab;
   made.count = fields.size();
-  made.epoch = qb::gArea.epoch;
-  made.definitions = qb::gArea.definitions;
-  made.words = qb::gArea.words;
+  made.epoch = qb::Area().epoch;
+  made.definitions = qb::Area().definitions;
+  made.words = qb::Area().words;
   const int mxfld = Dir(qb::kDcMXFLD);
   for (size_t i = 0; i < fields.size(); ++i) {
     const FieldWords& f = fields[i];
@@ -662,7 +662,7 @@ bool QbPutWords(int IDTAB, int IAREC, std::span<const FieldWords> FIELDS) {
     qb::TmPag(page) = clock;
   }
   // The words, in place (the area holds every word the fields reach).
-  int32_t* const record = qb::gArea.words + (r - 1);
+  int32_t* const record = qb::Area().words + (r - 1);
   for (size_t i = 0; i < FIELDS.size(); ++i) {
     const FieldWords& f = FIELDS[i];
     const PutPlan::Field& k = plan.fields[i];

@@ -139,7 +139,7 @@ void FillSlot(int d, int unit, int iddir, int status, int xxuni, int param, std:
   SlotWord(Slot::kSZDDT, d) = szddt;
   SlotWord(Slot::kMSDIR, d) = msdir;
   SlotWord(Slot::kLSTRC, d) = lstrc;
-  ++qb::gArea.epoch;  // the slot's size is another: what was worked out of it goes
+  ++qb::Area().epoch;  // the slot's size is another: what was worked out of it goes
 }
 
 std::string SlotText(int d) {

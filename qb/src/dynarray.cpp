@@ -197,7 +197,7 @@ ChunkRun StartRun(const VarIds& v, int field) {
 // The page-area index of chunk `addr` when `run` made it and no frame
 // changed since; kUndefined otherwise.
 int64_t RunRecord(const ChunkRun& run, int32_t addr) {
-  if (run.addr != addr || addr == JNOADR || run.epoch != qb::gArea.epoch || run.words != qb::gArea.words)
+  if (run.addr != addr || addr == JNOADR || run.epoch != qb::Area().epoch || run.words != qb::Area().words)
     return kUndefined;
   return W(run.record) == addr ? run.record : kUndefined;
 }
@@ -280,8 +280,8 @@ bool NewChunk(const VarIds& v, int field, int k, Descriptor& d, bool entries, in
     return false;
   run.addr = chunk;
   run.record = r != kUndefined ? r : qb::Locate(chunk);
-  run.epoch = qb::gArea.epoch;
-  run.words = qb::gArea.words;
+  run.epoch = qb::Area().epoch;
+  run.words = qb::Area().words;
   // The new chunk ends the chain. A table that sets the address fields of
   // its new records to "no record" has done so already: the write is then
   // only counted.

@@ -72,7 +72,7 @@ OpenedFields& Opened() { return ModuleState<OpenedFields, Lifetime::Program, Res
 
 // Whether what O keeps is of the field definitions in force.
 bool Current(const OpenedFields& o) {
-  return o.epoch == qb::gArea.epoch && o.definitions == qb::gArea.definitions && o.words == qb::gArea.words;
+  return o.epoch == qb::Area().epoch && o.definitions == qb::Area().definitions && o.words == qb::Area().words;
 }
 
 // What Open keeps of key field IDFLD for the definitions in force; null
@@ -104,9 +104,9 @@ bool OpenInFull(int idfld, int dir, Index& ix, std::string_view routine);
 bool Open(int idfld, int dir, Index& ix, std::string_view routine) {
   OpenedFields& o = Opened();
   if (!Current(o)) [[unlikely]] {
-    o.epoch = qb::gArea.epoch;
-    o.definitions = qb::gArea.definitions;
-    o.words = qb::gArea.words;
+    o.epoch = qb::Area().epoch;
+    o.definitions = qb::Area().definitions;
+    o.words = qb::Area().words;
     o.byField.clear();
   }
   if (idfld >= 1 && static_cast<size_t>(idfld) < o.byField.size() && o.byField[static_cast<size_t>(idfld)].known) {
@@ -220,7 +220,7 @@ class Path {
       Report(QbStatus::kUnexpectedBranch, "QBIKYP", {});
       return false;
     }
-    const uint64_t epoch = qb::gArea.epoch;
+    const uint64_t epoch = qb::Area().epoch;
     int d = epoch == epoch_ ? depth_ : 0;
     while (d > 0 && (pos < first_[d - 1] || pos >= first_[d - 1] + span_[d - 1])) --d;
     if (d == 0) {
@@ -241,7 +241,7 @@ class Path {
     // A page brought in on the way may have taken the frame of a block
     // above: only a walk without one is kept.
     depth_ = levels;
-    epoch_ = qb::gArea.epoch == epoch ? epoch : ~uint64_t{0};
+    epoch_ = qb::Area().epoch == epoch ? epoch : ~uint64_t{0};
     leaf.block = addr_[levels - 1];
     leaf.first = static_cast<int>(first_[levels - 1]);
     leaf.last = static_cast<int>(first_[levels - 1] + ix_.b - 1);
@@ -257,7 +257,7 @@ class Path {
   [[gnu::always_inline]] bool Step(int step, Leaf& leaf) {
     const int levels = ix_.levels;
     const int d = levels - 1;
-    if (d < 1 || depth_ != levels || epoch_ != qb::gArea.epoch) [[unlikely]] {
+    if (d < 1 || depth_ != levels || epoch_ != qb::Area().epoch) [[unlikely]] {
       return Get(step > 0 ? int64_t{leaf.last} + 1 : int64_t{leaf.first} - 1, leaf);
     }
     const int64_t c = child_[d] + step;
@@ -267,7 +267,7 @@ class Path {
     const uint64_t epoch = epoch_;
     const int64_t at = BlockAt(addr);
     if (at == kUndefined) return Fail();
-    if (qb::gArea.epoch != epoch) [[unlikely]] {
+    if (qb::Area().epoch != epoch) [[unlikely]] {
       // A page came in: the blocks above may have lost their frames.
       epoch_ = ~uint64_t{0};
     }
@@ -292,7 +292,7 @@ class Path {
     // A position in the leaf of the walk that holds is read at once (as Get
     // would give that leaf).
     const int levels = ix_.levels;
-    if (depth_ == levels && epoch_ == qb::gArea.epoch && levels >= 1 && levels < kMaxLevels && pos >= 1 &&
+    if (depth_ == levels && epoch_ == qb::Area().epoch && levels >= 1 && levels < kMaxLevels && pos >= 1 &&
         pos <= span_[0] && pos >= first_[levels - 1] && pos < first_[levels - 1] + ix_.b) {
       return W(at_[levels - 1] + (qb::kBkDATA - 1) - first_[levels - 1] + pos);
     }
@@ -325,8 +325,8 @@ class Path {
   void Prefetch(int32_t addr) const {
     const int64_t p = locator_.Peek(addr);
     if (p == kUndefined) return;
-    const int32_t* w = qb::gArea.words + (p - 1);
-    const int64_t bytes = std::min<int64_t>(int64_t{ix_.b} + 6, qb::gArea.size - p + 1) * 4;
+    const int32_t* w = qb::Area().words + (p - 1);
+    const int64_t bytes = std::min<int64_t>(int64_t{ix_.b} + 6, qb::Area().size - p + 1) * 4;
     for (int64_t k = 0; k < bytes; k += 64) __builtin_prefetch(reinterpret_cast<const char*>(w) + k, 1);
   }
 
@@ -380,7 +380,7 @@ const int32_t* KeyAt(const Index& ix, Path& path, int64_t pos, int32_t& addr) {
     return nullptr;
   }
   const int64_t at = p + ix.iofld;
-  return qb::InArea(at) ? qb::gArea.words + (at - 1) : &W(at);
+  return qb::InArea(at) ? qb::Area().words + (at - 1) : &W(at);
 }
 
 // KEY compared with the key at `pos`: -1 smaller, 0 equal, 1 greater.
@@ -1195,7 +1195,7 @@ bool CopiedFind(int mode, const Index& ix, Path& path, int n, const int32_t* key
   if (Resident(addr)) {
     const int64_t p = path.Record(addr);
     const int32_t* held = p == kUndefined            ? nullptr
-                          : qb::InArea(p + ix.iofld) ? qb::gArea.words + (p + ix.iofld - 1)
+                          : qb::InArea(p + ix.iofld) ? qb::Area().words + (p + ix.iofld - 1)
                                                      : &W(p + ix.iofld);
     if (held == nullptr || qb::CompareKeys(key, held, ix.nw, ix.reverse) != 0) {
       Settle(ix, c);
@@ -1339,8 +1339,8 @@ EntryFieldsState::Table* KeptEntryFields(int idtab) {
   const int32_t nokey = Tab(idtab, qb::kTbNOKEY);
   const int32_t mxfld = qb::Dir(qb::kDcMXFLD);
   const int32_t ifkey = Tab(idtab, qb::kTbIFKEY);
-  if (t.idtab != idtab || t.epoch != qb::gArea.epoch || t.definitions != qb::gArea.definitions ||
-      t.words != qb::gArea.words || t.nokey != nokey || t.ifkey != ifkey || t.mxfld != mxfld) [[unlikely]] {
+  if (t.idtab != idtab || t.epoch != qb::Area().epoch || t.definitions != qb::Area().definitions ||
+      t.words != qb::Area().words || t.nokey != nokey || t.ifkey != ifkey || t.mxfld != mxfld) [[unlikely]] {
     t.idtab = 0;
     KeyFieldList fields = NewRecordKeyFields(idtab);
     const std::span<int> items = fields.items();
@@ -1359,9 +1359,9 @@ EntryFieldsState::Table* KeptEntryFields(int idtab) {
       t.count = items.size();
     }
     t.idtab = idtab;
-    t.epoch = qb::gArea.epoch;
-    t.definitions = qb::gArea.definitions;
-    t.words = qb::gArea.words;
+    t.epoch = qb::Area().epoch;
+    t.definitions = qb::Area().definitions;
+    t.words = qb::Area().words;
     t.nokey = nokey;
     t.ifkey = ifkey;
     t.mxfld = mxfld;
@@ -1643,14 +1643,14 @@ bool EnterInLastLeavesOf(std::span<const int> fields, std::span<const Directions
       ix.idtab = idtab;
       copies[d] = CopyForNewLast(ix, n);
       Leaf leaf;
-      const uint64_t epoch = qb::gArea.epoch;
+      const uint64_t epoch = qb::Area().epoch;
       if (!LeafOf(ix, n, leaf)) {
         Path path(ix);
         if (!path.Get(n, leaf)) continue;
       }
       W(leaf.base + n) = iarec;
       qb::PageOp(JPDT, leaf.block);
-      if (d == 0 && qb::gArea.epoch == epoch) {
+      if (d == 0 && qb::Area().epoch == epoch) {
         forwardLeaf = leaf;
         forwardEpoch = epoch;
       }
@@ -1665,7 +1665,7 @@ bool EnterInLastLeavesOf(std::span<const int> fields, std::span<const Directions
       const KeyCopy& c = *copies[0];
       const size_t k = c.chunks.size() - 1;
       last = c.entry(k, c.count(k) - 1);
-    } else if (forwardEpoch == qb::gArea.epoch) {
+    } else if (forwardEpoch == qb::Area().epoch) {
       // Entry n - 1 is in the leaf of entry n, found just now.
       const int32_t lastAddr = W(forwardLeaf.base + n - 1);
       const int64_t p = qb::LiveBlock(lastAddr, idtab);
@@ -1783,7 +1783,7 @@ void QBIFND(int MODE, int IDTAB, int IDFLD, int DIR, int N, int NW, std::span<co
   if (DirectionSorted(ix) && CopiedFind(MODE, ix, path, N, key.data(), IAREC, IPOS)) return;
   // The count of pages brought in, a word of the control table (the area
   // is there: the index opened).
-  const int32_t& pagesIn = qb::gArea.words[qb::kFLPAG - 1];
+  const int32_t& pagesIn = qb::Area().words[qb::kFLPAG - 1];
   const int32_t pagesBefore = pagesIn;
   Find(MODE, ix, path, N, key.data(), IAREC, IPOS);
   if ((MODE == 1 || MODE == 2) && N >= Copies().copyFrom && NW >= 1 && NW <= kCopiedKeyWords && pagesIn > pagesBefore) {

@@ -125,7 +125,7 @@ struct KeyReader {
     const int64_t at = p + iofld;
     if (nw >= 1 && qb::InArea(at) && qb::InArea(at + nw - 1)) {
       // The key's words read in place.
-      const int32_t* const key = qb::gArea.words + (at - 1);
+      const int32_t* const key = qb::Area().words + (at - 1);
       if (reverse) {
         for (int k = 0; k < nw; ++k) out[k] = key[nw - 1 - k];
       } else {

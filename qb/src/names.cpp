@@ -149,12 +149,12 @@ bool RegistryUsable() {
   const RegistryState& s = State();
   const std::array<int, 3> ids{s.idTable, s.keyField, s.tripleField};
   const int slot = qb::Initialised() ? qb::CurrentSlot() : 0;
-  if (cache.epoch == qb::gArea.epoch && cache.definitions == qb::gArea.definitions && cache.words == qb::gArea.words &&
-      cache.slot == slot && cache.ids == ids) {
+  if (cache.epoch == qb::Area().epoch && cache.definitions == qb::Area().definitions &&
+      cache.words == qb::Area().words && cache.slot == slot && cache.ids == ids) {
     return cache.usable;
   }
   const bool usable = CheckRegistry();
-  cache = UsableCache{qb::gArea.epoch, qb::gArea.definitions, qb::gArea.words, slot, ids, usable};
+  cache = UsableCache{qb::Area().epoch, qb::Area().definitions, qb::Area().words, slot, ids, usable};
   return usable;
 }
 
@@ -294,7 +294,7 @@ void CountedWrites(int idtab, int32_t iarec, int writes) {
     }
     return;
   }
-  qb::gPageCache.cd[f] = -1;
+  qb::ThePageCache().cd[f] = -1;
   for (int k = 0; k < 2 * writes; ++k) qb::TickFrame(f);
 }
 
@@ -315,14 +315,14 @@ bool WriteNewRecord(int32_t iarec, const PackedName& key, const std::array<int32
   // find the stored key, another after the index has moved the entry.
   qb::CountAccess(s.idTable);
   QBPAGE(JPT, iarec);
-  if (!SameWords(key, qb::gArea.words + (r + keyOffset - 1))) {
+  if (!SameWords(key, qb::Area().words + (r + keyOffset - 1))) {
     int status = 0;
     QBIKYX(s.idTable, iarec, r + keyOffset, s.keyField, 4, key.data(), false, status);
     r = ResidentAt(iarec);
     if (r != qb::kUndefined && InArea(r + keyOffset, 4) && InArea(r + tripleOffset, 3)) {
       // The key and then the triple (below), written in place.
-      PutWords(key, qb::gArea.words + (r + keyOffset - 1));
-      PutWords(triple, qb::gArea.words + (r + tripleOffset - 1));
+      PutWords(key, qb::Area().words + (r + keyOffset - 1));
+      PutWords(triple, qb::Area().words + (r + tripleOffset - 1));
       CountedWrites(s.idTable, iarec, 2);
       return true;
     } else {
@@ -340,7 +340,7 @@ bool WriteNewRecord(int32_t iarec, const PackedName& key, const std::array<int32
     }
   }
   // The triple, a fixed array of three words.
-  PutWords(triple, qb::gArea.words + (r + tripleOffset - 1));
+  PutWords(triple, qb::Area().words + (r + tripleOffset - 1));
   CountedWrites(s.idTable, iarec, 1);
   return true;
 }

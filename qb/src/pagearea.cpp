@@ -288,8 +288,6 @@ int64_t FindFrames(int n) {
 
 namespace qb {
 
-AreaWords gArea;
-
 int64_t KnownPageOfGroup(int64_t m) {
   const int64_t loc = kPageWords * m + 1;
   const int npages = qb::PagesOfSlot(qb::CurrentSlot());
@@ -322,7 +320,7 @@ int32_t& OutsideWord(int64_t i) {
   if (!s.reportingOutside) {
     s.reportingOutside = true;
     const auto clamp = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, -kMaxInt, kMaxInt)); };
-    Report(QbStatus::kAddressingError, "QBPAGE", {clamp(i), clamp(gArea.size)});
+    Report(QbStatus::kAddressingError, "QBPAGE", {clamp(i), clamp(Area().size)});
     s.reportingOutside = false;
   }
   s.scratch = 0;
@@ -352,7 +350,7 @@ void FillWith(std::span<int32_t> words, int32_t value) {
 
 std::span<int32_t> Words(int64_t first, int64_t n) {
   if (n <= 0 || !InArea(first) || !InArea(first + n - 1)) return {};
-  return {gArea.words + (first - 1), static_cast<size_t>(n)};
+  return {Area().words + (first - 1), static_cast<size_t>(n)};
 }
 
 }  // namespace qb
@@ -375,9 +373,9 @@ void QBINIT(int MCDIR, int NBYIN, int NBYRE, int NBYDP, int ICHCK, int IEUNI, in
   QbResetKeyCache();  // copies of the keys of the directories of a former area
   s.words.Assign(static_cast<size_t>(SIZIA));
   s.framePage.assign(static_cast<size_t>(frames), -1);
-  qb::gArea.words = s.words.data();
-  qb::gArea.size = static_cast<int64_t>(s.words.size());
-  ++qb::gArea.epoch;  // nothing worked out of a former area holds for this one
+  qb::Area().words = s.words.data();
+  qb::Area().size = static_cast<int64_t>(s.words.size());
+  ++qb::Area().epoch;  // nothing worked out of a former area holds for this one
   const int n = static_cast<int>(frames);
   const int m = MCDIR;
   W(qb::kSIZIA) = static_cast<int32_t>(SIZIA);
@@ -412,7 +410,7 @@ void QBINIT(int MCDIR, int NBYIN, int NBYRE, int NBYDP, int ICHCK, int IEUNI, in
 void QBIPAL(int MODE, int N, int OWNER, int STATE, int PAGE, int64_t& LOC, int& IERR) {
   LOC = 0;
   IERR = 0;
-  ++qb::gArea.epoch;
+  ++qb::Area().epoch;
   const int64_t first = N >= 1 && N <= qb::Frames() ? FindFrames(N) : -1;
   if (first < 0) {
     IERR = -10;
@@ -465,7 +463,7 @@ void QBIPAL(int MODE, int N, int OWNER, int STATE, int PAGE, int64_t& LOC, int& 
 }
 
 void QBIPFR(int COUNT, int OWNER, int64_t LOC) {
-  ++qb::gArea.epoch;
+  ++qb::Area().epoch;
   if (COUNT > 0) {
     const int64_t f = FrameOf(LOC);
     for (int64_t m = f; m < f + COUNT && m < qb::Frames(); ++m) {
@@ -561,16 +559,14 @@ int64_t QBIPAD(int& IAREC, int NWORDS, int unused) {
 
 namespace qb {
 
-PageCache gPageCache;
-
 void RefreshPageCache() {
-  PageCache& c = gPageCache;
+  PageCache& c = ThePageCache();
   c = {};
-  c.epoch = gArea.epoch;
-  c.words = gArea.words;
+  c.epoch = Area().epoch;
+  c.words = Area().words;
   if (!Initialised()) return;
-  int32_t* const w = gArea.words;
-  const int64_t size = gArea.size;
+  int32_t* const w = Area().words;
+  const int64_t size = Area().size;
   const auto in = [size](int64_t i) { return static_cast<uint64_t>(i - 1) < static_cast<uint64_t>(size); };
   const int d = w[kCCDIR - 1];
   const int64_t ms = int64_t{w[kSlotStartFirst + static_cast<int>(Slot::kMSDIR) - 1]} + d;
@@ -626,7 +622,7 @@ void PageSlow(int JOP, int IAREC) {
 }  // namespace qb
 
 void QBISCD(int d) {
-  ++qb::gArea.epoch;
+  ++qb::Area().epoch;
   if (d < 1 || d > qb::Slots()) {
     W(qb::kCCDIR) = 0;
     for (int k = qb::kOFDCT; k <= qb::kOFCMA; ++k) W(k) = kUndefined;
@@ -647,9 +643,9 @@ void QBISCD(int d) {
 void QbResetPageArea() {
   // The epoch goes on counting, so that nothing worked out under an epoch
   // of the former area is trusted for the next one.
-  const uint64_t epoch = qb::gArea.epoch;
-  qb::gArea = qb::AreaWords{};
-  qb::gArea.epoch = epoch + 1;
+  const uint64_t epoch = qb::Area().epoch;
+  qb::Area() = qb::AreaWords{};
+  qb::Area().epoch = epoch + 1;
   State().words.Free();
   State().framePage.clear();
 }

@@ -81,7 +81,7 @@ namespace qb {
     case JPT: break;
     default: return false;
   }
-  int32_t& clock = gArea.words[kTIMEC - 1];
+  int32_t& clock = Area().words[kTIMEC - 1];
   clock = clock >= kMaxInt ? 1 : clock + 1;
   c.tm[f] = clock;
   return true;
@@ -101,9 +101,9 @@ namespace qb {
 // The next tick of the use clock given to frame F (a frame ResidentFrame
 // gave under the same page cache), as QBPAGE gives it after its operation.
 inline void TickFrame(int64_t f) {
-  int32_t& clock = gArea.words[kTIMEC - 1];
+  int32_t& clock = Area().words[kTIMEC - 1];
   clock = clock >= kMaxInt ? 1 : clock + 1;
-  gPageCache.tm[f] = clock;
+  ThePageCache().tm[f] = clock;
 }
 // QBPAGE the full way: a page that is not resident, another directory's
 // or an area whose arrays do not lie where they should.

@@ -39,7 +39,13 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/state/module_state.h"
 #include "qb/src/statuses.h"
+
+namespace korvel {
+// Drops the page area (pagearea.h).
+void QbResetPageArea();
+}  // namespace korvel
 
 namespace korvel::qb {
 
@@ -173,7 +179,12 @@ struct AreaWords {
   // the field definitions under one count (and epoch) stays valid.
   uint64_t definitions = 0;
 };
-extern AreaWords gArea;
+// The page area's words, in the module's state: its reset (QbResetPageArea)
+// drops the area and lets the epoch go on counting. The accessors below take
+// it once each.
+inline AreaWords& Area() {
+  return ModuleState<AreaWords, Lifetime::Program, ResetLayer::Database, QbResetPageArea>::Get();
+}
 // An index outside the area: a fault of the library itself. A checked build
 // stops at an assertion; otherwise the fault is reported as damaged space
 // (error -3: the fatal stop, which saves nothing over the file) and a
@@ -184,17 +195,18 @@ extern AreaWords gArea;
 // Word i of the page area (1-based); an index outside the area goes to
 // OutsideWord. Inline: every word access of the library passes here.
 [[gnu::always_inline]] inline int32_t& W(int64_t i) {
-  if (static_cast<uint64_t>(i - 1) >= static_cast<uint64_t>(gArea.size)) [[unlikely]]
+  const AreaWords& a = Area();
+  if (static_cast<uint64_t>(i - 1) >= static_cast<uint64_t>(a.size)) [[unlikely]]
     return OutsideWord(i);
-  return gArea.words[i - 1];
+  return a.words[i - 1];
 }
 // Word `w` of the block whose word 1 is W(p).
 inline int32_t& Blk(int64_t p, BlockWord w) { return W(p + (w - 1)); }
 // Entry k (0 the first) of the index block whose word 1 is W(p).
 inline int32_t& IndexEntry(int64_t p, int64_t k) { return W(p + (kBkDATA - 1) + k); }
-inline bool InArea(int64_t i) { return static_cast<uint64_t>(i - 1) < static_cast<uint64_t>(gArea.size); }
-inline bool Initialised() { return gArea.size > 0; }
-inline int64_t AreaSize() { return gArea.size; }
+inline bool InArea(int64_t i) { return static_cast<uint64_t>(i - 1) < static_cast<uint64_t>(Area().size); }
+inline bool Initialised() { return Area().size > 0; }
+inline int64_t AreaSize() { return Area().size; }
 // The words W(first) .. W(first + n - 1) as a span (the range must lie in
 // the area).
 std::span<int32_t> Words(int64_t first, int64_t n);
@@ -237,9 +249,9 @@ inline int PagesOfSlot(int d) {
 // frame arrays, worked out once an epoch of the page area (and only trusted
 // for the same words): the page count, the frame map and the frame arrays,
 // all checked to lie in the area, and the bound of the page-area indexes
-// that a frame of them holds. `usable` false: the full way. (A plain
-// object rather than module state: the epoch goes on counting over every
-// reset, so nothing kept here is trusted after one.)
+// that a frame of them holds. `usable` false: the full way. A reset leaves
+// it trusted for no epoch (the area's epoch goes on counting over every
+// reset, so nothing kept here would be trusted after one anyway).
 struct PageCache {
   uint64_t epoch = ~uint64_t{0};
   const int32_t* words = nullptr;
@@ -251,12 +263,14 @@ struct PageCache {
   int32_t* cd = nullptr;
   int32_t* tm = nullptr;
 };
-extern PageCache gPageCache;
+inline PageCache& ThePageCache() { return ModuleState<PageCache, Lifetime::Program, ResetLayer::Database>::Get(); }
 [[gnu::noinline]] void RefreshPageCache();
 inline const PageCache& CurrentPages() {
-  if (gPageCache.epoch != gArea.epoch || gPageCache.words != gArea.words) [[unlikely]]
+  PageCache& c = ThePageCache();
+  const AreaWords& a = Area();
+  if (c.epoch != a.epoch || c.words != a.words) [[unlikely]]
     RefreshPageCache();
-  return gPageCache;
+  return c;
 }
 
 // --- texts in words ----------------------------------------------------------

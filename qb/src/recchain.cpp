@@ -38,11 +38,11 @@ bool EnterResident(int IDTAB, int IAREC, int64_t LOC, int LW) {
     return false;
   const int64_t f = qb::ResidentFrame(IAREC);
   if (f < 0) return false;
-  int32_t* const st = qb::gArea.words + (state - 1);
+  int32_t* const st = qb::Area().words + (state - 1);
   const int32_t last = st[qb::kStIALST - 1];
   const int64_t lf = last == JNOADR ? f : qb::ResidentFrame(last);
   if (lf < 0) return false;
-  const qb::PageCache& c = qb::gPageCache;
+  const qb::PageCache& c = qb::ThePageCache();
   ++c.fx[f];
   WriteHeader(&W(LOC), IAREC, last, IDTAB, LW);
   c.cd[f] = -1;
@@ -77,7 +77,7 @@ void QBIRCA(int IDTAB, int IAREC, int64_t LOC, int LW) {
   // The table's state words, in place when they lie in the area.
   const int64_t state = qb::StateIndex(IDTAB, 1);
   const bool inPlace = qb::InArea(state) && qb::InArea(state + qb::kStateWords - 1);
-  const auto st = [&](int k) -> int32_t& { return inPlace ? qb::gArea.words[state + k - 2] : Rca(IDTAB, k); };
+  const auto st = [&](int k) -> int32_t& { return inPlace ? qb::Area().words[state + k - 2] : Rca(IDTAB, k); };
   const int32_t last = st(qb::kStIALST);
   if (LW >= qb::kBlockHeader && qb::InArea(LOC) && qb::InArea(LOC + LW - 1)) {
     WriteHeader(&W(LOC), IAREC, last, IDTAB, LW);

@@ -105,7 +105,7 @@ void MarkChanged(int iarec, int times) {
     for (int k = 0; k < times; ++k) QBPAGE(JPDT, iarec);
     return;
   }
-  qb::gPageCache.cd[f] = -1;
+  qb::ThePageCache().cd[f] = -1;
   for (int k = 0; k < times; ++k) qb::TickFrame(f);
 }
 
@@ -199,12 +199,12 @@ const std::vector<AddressField>& AddressFieldsOf(int idtab) {
   AddressFieldsState::Table& t = tables[static_cast<size_t>(idtab)];
   const int32_t first = Tab(idtab, qb::kTbIFFLD);
   const int32_t mxfld = qb::Dir(qb::kDcMXFLD);
-  if (t.epoch != qb::gArea.epoch || t.definitions != qb::gArea.definitions || t.words != qb::gArea.words ||
+  if (t.epoch != qb::Area().epoch || t.definitions != qb::Area().definitions || t.words != qb::Area().words ||
       t.first != first || t.mxfld != mxfld) [[unlikely]] {
     WalkAddressFields(idtab, t.fields);
-    t.epoch = qb::gArea.epoch;
-    t.definitions = qb::gArea.definitions;
-    t.words = qb::gArea.words;
+    t.epoch = qb::Area().epoch;
+    t.definitions = qb::Area().definitions;
+    t.words = qb::Area().words;
     t.first = first;
     t.mxfld = mxfld;
   }
@@ -246,7 +246,7 @@ const VariablePlan* KeptPlan(int idtab, int nvfld, std::span<const int32_t> aidf
   const std::vector<VariablePlan>& tables = PlansState().tables;
   if (idtab < 1 || static_cast<size_t>(idtab) >= tables.size()) return nullptr;
   const VariablePlan& v = tables[static_cast<size_t>(idtab)];
-  if (v.epoch != qb::gArea.epoch || v.definitions != qb::gArea.definitions || v.words != qb::gArea.words ||
+  if (v.epoch != qb::Area().epoch || v.definitions != qb::Area().definitions || v.words != qb::Area().words ||
       v.nvfld != nvfld || (level5 && !v.checked) || aidfld.size() < v.fields.size()) [[unlikely]]
     return nullptr;
   for (size_t i = 0; i < v.fields.size(); ++i) {
@@ -442,9 +442,9 @@ std::span<const PlanField> KeepPlan(int IDTAB, int NVFLD, std::span<const PlanFi
   if (static_cast<size_t>(IDTAB) >= tables.size()) tables.resize(static_cast<size_t>(IDTAB) + 1);
   VariablePlan& v = tables[static_cast<size_t>(IDTAB)];
   v.fields.assign(fields.begin(), fields.end());
-  v.epoch = qb::gArea.epoch;
-  v.definitions = qb::gArea.definitions;
-  v.words = qb::gArea.words;
+  v.epoch = qb::Area().epoch;
+  v.definitions = qb::Area().definitions;
+  v.words = qb::Area().words;
   v.checked = level5;
   v.nvfld = NVFLD;
   return v.fields;
@@ -550,7 +550,7 @@ void QBRECV(int IDTAB, int NVFLD, std::span<const int32_t> ASZFLD, std::span<con
 bool QbVariableRun::Holds(int IDTAB, int NVFLD, std::span<const int32_t> ASZFLD,
                           std::span<const int32_t> AIDFLD) const {
   if (data_.empty() || IDTAB != idtab_ || NVFLD != nvfld_ || qb::CurrentSlot() != slot_ ||
-      qb::gArea.definitions != definitions_ || qb::gArea.words != words_ || !qb::HaveDirectory() || IDTAB < 1 ||
+      qb::Area().definitions != definitions_ || qb::Area().words != words_ || !qb::HaveDirectory() || IDTAB < 1 ||
       IDTAB > qb::Dir(qb::kDcMXTAB) || Tab(IDTAB, qb::kTbNOKEY) > 0 || Tab(IDTAB, qb::kTbINIST) != JINIT)
     return false;
   const auto n = static_cast<size_t>(NVFLD);
@@ -608,8 +608,8 @@ void QbVariableRun::Make(int IDTAB, int NVFLD, std::span<const int32_t> ASZFLD, 
   idtab_ = IDTAB;
   nvfld_ = NVFLD;
   slot_ = qb::CurrentSlot();
-  definitions_ = qb::gArea.definitions;
-  words_ = qb::gArea.words;
+  definitions_ = qb::Area().definitions;
+  words_ = qb::Area().words;
   lw_ = lw;
   sizes_.assign(ASZFLD.begin(), ASZFLD.begin() + NVFLD);
   ids_.assign(AIDFLD.begin(), AIDFLD.begin() + NVFLD);

@@ -93,44 +93,46 @@ class BlockLocator {
   // Index of word 1 of the block at `iarec` when its page is resident in
   // the frame map last looked up, unchecked; kUndefined otherwise.
   int64_t Peek(int32_t iarec) const {
-    if (epoch_ != gArea.epoch || iarec < 1) return kUndefined;
+    const AreaWords& area = Area();
+    if (epoch_ != area.epoch || iarec < 1) return kUndefined;
     const int64_t a = iarec / 8;
     const int64_t page = a / kPage;
     if (page >= pages_) return kUndefined;
-    const int32_t mapped = gArea.words[map_ + page - 1];
+    const int32_t mapped = area.words[map_ + page - 1];
     const int64_t p = mapped + a % kPage;
-    return mapped >= 1 && p + 4 <= gArea.size ? p : kUndefined;
+    return mapped >= 1 && p + 4 <= area.size ? p : kUndefined;
   }
   [[gnu::always_inline]] int64_t Live(int32_t iarec, int idtab) {
-    if (epoch_ != gArea.epoch) Refresh();
+    const AreaWords& area = Area();
+    if (epoch_ != area.epoch) Refresh();
     if (iarec >= 1) {
       const int64_t a = iarec / 8;
       const int64_t page = a / kPage;
       if (page < pages_) {
-        const int32_t mapped = gArea.words[map_ + page - 1];
-        if (mapped >= 1) return Check(mapped + a % kPage, iarec, idtab);
+        const int32_t mapped = area.words[map_ + page - 1];
+        if (mapped >= 1) return Check(area, mapped + a % kPage, iarec, idtab);
       }
     }
     return LiveBlock(iarec, idtab);
   }
 
  private:
-  static int64_t Check(int64_t p, int32_t iarec, int idtab) {
-    if (p + 4 > gArea.size) return kUndefined;
-    const int32_t* w = gArea.words + (p - 1);
+  static int64_t Check(const AreaWords& area, int64_t p, int32_t iarec, int idtab) {
+    if (p + 4 > area.size) return kUndefined;
+    const int32_t* w = area.words + (p - 1);
     if (w[0] != iarec || (idtab > 0 && w[3] != idtab)) return kUndefined;
     const int32_t lw = w[4];
-    if (lw < 6 || p + lw - 1 > gArea.size || w[lw - 1] != iarec) return kUndefined;
+    if (lw < 6 || p + lw - 1 > area.size || w[lw - 1] != iarec) return kUndefined;
     return p;
   }
   void Refresh() {
-    epoch_ = gArea.epoch;
+    epoch_ = Area().epoch;
     pages_ = 0;
     const int d = CurrentSlot();
     if (d < 1) return;
     const int64_t map = W(kOFCMA);
     const int pages = PagesOfSlot(d);
-    if (map < 1 || map + pages - 1 > gArea.size) return;
+    if (map < 1 || map + pages - 1 > Area().size) return;
     map_ = map;
     pages_ = pages;
   }

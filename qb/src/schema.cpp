@@ -245,7 +245,7 @@ struct FieldSlotTail {
   // Whether the terms of the tail still hold for the definition QBFLD is
   // making (its count already advanced).
   bool Current() const {
-    return known && epoch == qb::gArea.epoch && definitions == qb::gArea.definitions && words == qb::gArea.words &&
+    return known && epoch == qb::Area().epoch && definitions == qb::Area().definitions && words == qb::Area().words &&
            slot == qb::CurrentSlot();
   }
 
@@ -325,8 +325,8 @@ bool PickSlot(std::string_view R, const Kind& kind, bool byNumber, int max, bool
   if (!all.empty()) {
     // The search ends at the tail of the used slots where it is known (the
     // same definitions but this one, in the same area and directory).
-    const bool known = tail != nullptr && tail->known && tail->epoch == qb::gArea.epoch &&
-                       tail->definitions + 1 == qb::gArea.definitions && tail->words == qb::gArea.words &&
+    const bool known = tail != nullptr && tail->known && tail->epoch == qb::Area().epoch &&
+                       tail->definitions + 1 == qb::Area().definitions && tail->words == qb::Area().words &&
                        tail->slot == qb::CurrentSlot() && tail->max == max;
     const int last = known ? std::min(tail->tail, max) : max;
     if (known && tail->indexed) {
@@ -336,7 +336,7 @@ bool PickSlot(std::string_view R, const Kind& kind, bool byNumber, int max, bool
         DescError(R, kind.rangeError, {max + 1, max});
         return false;
       }
-      tail->definitions = qb::gArea.definitions;
+      tail->definitions = qb::Area().definitions;
       tail->tail = std::max(tail->tail, found != 0 ? found : firstFree);
       anew = found == 0;
       id = found != 0 ? found : firstFree;
@@ -365,9 +365,9 @@ bool PickSlot(std::string_view R, const Kind& kind, bool byNumber, int max, bool
       const int chosen = found != 0 ? found : firstFree;
       if (known || found == 0) {
         tail->tail = std::max(known ? tail->tail : lastUsed, chosen);
-        tail->epoch = qb::gArea.epoch;
-        tail->definitions = qb::gArea.definitions;
-        tail->words = qb::gArea.words;
+        tail->epoch = qb::Area().epoch;
+        tail->definitions = qb::Area().definitions;
+        tail->words = qb::Area().words;
         tail->slot = qb::CurrentSlot();
         tail->max = max;
         tail->known = true;
@@ -478,11 +478,11 @@ void PlaceField(int f, int ct, int kind, int lafld, int lsfld) {
 }  // namespace
 
 void QBTAB(int& IDTAB, std::string_view NAME, int INIST, std::string_view TEXT) {
-  ++qb::gArea.definitions;
+  ++qb::Area().definitions;
   // A table's definition leaves the field slots as they are: the tail of
   // the used ones stays known.
-  if (FieldSlotTail& tail = FieldTail(); tail.known && tail.definitions + 1 == qb::gArea.definitions)
-    tail.definitions = qb::gArea.definitions;
+  if (FieldSlotTail& tail = FieldTail(); tail.known && tail.definitions + 1 == qb::Area().definitions)
+    tail.definitions = qb::Area().definitions;
   constexpr std::string_view R = "QBTAB ";
   if (!HaveCurrentDirectory(R)) return;
   const int d = qb::CurrentSlot();
@@ -644,7 +644,7 @@ bool KeyTableOfField(std::string_view R, int f, bool anew, bool param, int mxtab
 
 void QBFLD(int& IDFLD, std::string_view NAME, int KDFLD, int& IKTAB, int LBLCK, int LAFLD, int LSFLD,
            std::string_view TEXT) {
-  ++qb::gArea.definitions;
+  ++qb::Area().definitions;
   constexpr std::string_view R = "QBFLD ";
   if (!HaveCurrentDirectory(R)) return;
   const int d = qb::CurrentSlot();

@@ -169,7 +169,7 @@ bool FromFreeList(int& lw, int64_t& loc, int& iarec) {
 bool OnCurrentPage(int& lw, int64_t& loc, int& iarec) {
   const int64_t base = W(qb::kOFDCT);
   if (!qb::InArea(base + 1) || !qb::InArea(base + qb::kDcSZMIN)) return false;
-  int32_t* const dir = qb::gArea.words + (base - 1);  // dir[k] is Dir(k)
+  int32_t* const dir = qb::Area().words + (base - 1);  // dir[k] is Dir(k)
   if (dir[qb::kDcIADEL] != kNone && lw <= dir[qb::kDcMXDEL]) return false;
   const int64_t h = dir[qb::kDcSZDIR];
   if (h % 2 != 0 || h < 0 || lw > kPageWords || h % kPageWords == 0) return false;

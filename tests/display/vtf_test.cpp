@@ -15,6 +15,8 @@
 #include "display/vtf.h"
 #include "session/vtf_output.h"
 #include "foundation/utility/dates.h"
+#include "foundation/utility/units_iostat.h"
+#include "platform/rawfile.h"
 #include "tests/display/vtf_checker.h"
 #include "tests/support/golden.h"
 #include "tests/support/test_files.h"
@@ -365,6 +367,39 @@ TEST(VtfFile, FailedOpenWritesNothingAndSaysWhy) {
   EXPECT_EQ(filsta, "UNKNOWN");
   EXPECT_NE(w.message.find("Error return from OPENSQ when opening file"), std::string::npos);
   EXPECT_FALSE(w.IsOpen());
+}
+
+// A write the system refuses (here a full disc) fails the run's output and
+// says why, instead of leaving a short file as if it were complete; the next
+// output writes again.
+TEST(VtfFile, RefusedWriteFailsTheRunAndSaysWhy) {
+  ClockGuard clock;
+  const fs::path folder = Folder("full");
+  VtfRun run;
+  run.name = "R1";
+  run.nodes = PlateNodes();
+  run.elements = PlateElements();
+  VtfElementData shell;
+  shell.type = 24;
+  shell.nodemap = {1, 2, 1, 4, 3, 1, 2, 1, 4, 3};
+  shell.pointNumbers = {1, 2, 3, 4, 5, 6, 7, 8};
+  shell.usage = shell.cycles = shell.partDamage = shell.thickness = {1, 2, 3, 4, 5, 6, 7, 8};
+  shell.designLife = 20;
+  run.data = {shell, shell};
+  VtfWriter w = Writer(folder, "FULL");
+  w.def.defined = true;
+  w.def.elementResults = true;
+  int st = 0;
+  platform::RawSetDiscFull(true);
+  VtfWriteRun(w, run, st);
+  platform::RawFaultsReset();
+  EXPECT_EQ(st, kIoNoSpaceLeft);
+  EXPECT_NE(w.message.find("NO SPACE LEFT ON DEVICE"), std::string::npos) << w.message;
+  EXPECT_FALSE(w.IsOpen());
+  VtfWriteRun(w, run, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(w.WriteStatus(), 0);
+  EXPECT_VTF_VALID(fs::path(w.FullName()));
 }
 
 // ---- element values ----

@@ -360,7 +360,7 @@ TEST_F(DynArrayTest, DamagedChunkAndDescriptorWordsStayInsideThePageArea) {
   const int64_t r = qb::LiveBlock(d[1], 0);
   ASSERT_NE(r, qb::kUndefined);
   const int32_t lw = qb::Blk(r, qb::kBkLW);
-  const int32_t bad[] = {0, -1, 2, 7, 1 << 20, 2147483647, -2147483647, static_cast<int32_t>(qb::gArea.size)};
+  const int32_t bad[] = {0, -1, 2, 7, 1 << 20, 2147483647, -2147483647, static_cast<int32_t>(qb::Area().size)};
   for (int32_t k = 0; k < lw; ++k) {
     for (const int32_t value : bad) {
       SCOPED_TRACE("word " + std::to_string(k) + " = " + std::to_string(value));
