@@ -188,7 +188,7 @@ struct Module {
 };
 
 Module& State();
-void ResetSketraState();
+void ResetDrawingState();
 
 // Long and short page side in millimetres of plot scale row 0 to 5.
 inline constexpr std::array<std::array<int32_t, 2>, 6> kPageSizes = {

@@ -70,7 +70,7 @@ std::string Pad60(std::string_view text) {
 }  // namespace
 
 Module& State() { return Store::Get(); }
-void ResetSketraState() { Store::Reset(); }
+void ResetDrawingState() { Store::Reset(); }
 
 std::string_view TypeWord(int32_t code) {
   switch (code) {

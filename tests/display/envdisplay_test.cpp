@@ -60,7 +60,7 @@ class EnvDisplay : public EnvTest {
  protected:
   void SetUp() override {
     EnvTest::SetUp();
-    drawing::ResetSketraState();
+    drawing::ResetDrawingState();
     ResetEnvironmentDisplayState();
     GrInstallDrivers();
     BringModel(true);
@@ -87,7 +87,7 @@ class EnvDisplay : public EnvTest {
   }
   void TearDown() override {
     ResetHooksState();
-    drawing::ResetSketraState();
+    drawing::ResetDrawingState();
     ResetEnvironmentDisplayState();
     std::filesystem::remove("ZUREPEAT.PS");
     Close();

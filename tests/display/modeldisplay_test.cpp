@@ -72,7 +72,7 @@ class ModelDisplay : public FatigueTest {
  protected:
   void SetUp() override {
     FatigueTest::SetUp();
-    drawing::ResetSketraState();
+    drawing::ResetDrawingState();
     ResetModelDisplayState();
     ResetViewState();
     ResetCallByNameState();
@@ -81,7 +81,7 @@ class ModelDisplay : public FatigueTest {
   }
   void TearDown() override {
     file_.Close();
-    drawing::ResetSketraState();
+    drawing::ResetDrawingState();
     ResetModelDisplayState();
     FatigueTest::TearDown();
   }

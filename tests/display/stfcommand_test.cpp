@@ -633,7 +633,7 @@ class StfGraph : public StfCommand {
  protected:
   void SetUp() override {
     StfCommand::SetUp();
-    drawing::ResetSketraState();
+    drawing::ResetDrawingState();
     ResetModelDisplayState();
     // Both commands registered once, the display first, so that the chain
     // of registrations does not meet the last test's.
@@ -654,7 +654,7 @@ class StfGraph : public StfCommand {
     HBCHTC("FIL PLO NAME", "STF");
   }
   void TearDown() override {
-    drawing::ResetSketraState();
+    drawing::ResetDrawingState();
     ResetModelDisplayState();
     KvEngine().registerCallbacks = nullptr;
     StfCommand::TearDown();

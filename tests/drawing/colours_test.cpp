@@ -18,10 +18,10 @@
 namespace korvel::drawingtest {
 namespace {
 
-class Colours : public SketraTest {
+class Colours : public DrawingModuleTest {
  protected:
   void SetUp() override {
-    SketraTest::SetUp();
+    DrawingModuleTest::SetUp();
     Init();
     int32_t status = 0;
     SKNDIS("3D", "Model", status);

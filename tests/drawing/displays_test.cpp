@@ -14,7 +14,7 @@
 namespace korvel::drawingtest {
 namespace {
 
-using Displays = SketraTest;
+using Displays = DrawingModuleTest;
 
 TEST_F(Displays, EachTypeHoldsItsCapacityAndTheReservedDisplayCountsForGraphs) {
   Init();

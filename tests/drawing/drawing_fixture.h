@@ -26,10 +26,10 @@ namespace korvel::drawingtest {
 
 using Command = std::vector<int32_t>;
 
-class DrawingTest : public SketraTest {
+class DrawingTest : public DrawingModuleTest {
  protected:
   void SetUp() override {
-    SketraTest::SetUp();
+    DrawingModuleTest::SetUp();
     Init();
     int32_t status = 0;
     SKNDIS("3D", "Model", status);
@@ -54,7 +54,7 @@ class DrawingTest : public SketraTest {
   }
   void TearDown() override {
     drawing::SetAllocationRefusal(nullptr);
-    SketraTest::TearDown();
+    DrawingModuleTest::TearDown();
   }
   // The window LO to HI on every axis, as kernel window, frame and view.
   void SetWindow(float lo, float hi) {

@@ -75,14 +75,14 @@ class ExamplePicture : public qbtest::StoreTest {
     std::int32_t isel = 0, ierr = 0;
     CSEL73(isel, ierr);
     ASSERT_EQ(ierr, 0);
-    drawing::ResetSketraState();
+    drawing::ResetDrawingState();
     GrInstallDrivers();
     Messages().clear();
     Hooks().messageSink = &Record;
   }
   void TearDown() override {
     ResetHooksState();
-    drawing::ResetSketraState();
+    drawing::ResetDrawingState();
     file_.Close();
     qbtest::StoreTest::TearDown();
   }

@@ -25,10 +25,10 @@
 namespace korvel::drawingtest {
 namespace {
 
-class GraphDrawing : public SketraTest {
+class GraphDrawing : public DrawingModuleTest {
  protected:
   void SetUp() override {
-    SketraTest::SetUp();
+    DrawingModuleTest::SetUp();
     Init();
     int32_t status = 9;
     SKNDIS("GRAPH", "Plot", status);

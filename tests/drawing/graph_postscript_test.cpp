@@ -69,10 +69,10 @@ Ink Count(const std::string& name) {
   return ink;
 }
 
-class GraphPostScript : public SketraTest {
+class GraphPostScript : public DrawingModuleTest {
  protected:
   void SetUp() override {
-    SketraTest::SetUp();
+    DrawingModuleTest::SetUp();
     Init();
   }
   // Draws graph display NAME, after FILL has put its curves and options,

@@ -43,10 +43,10 @@ std::vector<float> Read(int32_t id) {
   return out;
 }
 
-class GraphStore : public SketraTest {
+class GraphStore : public DrawingModuleTest {
  protected:
   void SetUp() override {
-    SketraTest::SetUp();
+    DrawingModuleTest::SetUp();
     Init();
   }
   static void SelectGraph() {

@@ -24,7 +24,7 @@ class GraphicsSettings : public qbtest::StoreTest {
   void SetUp() override {
     qbtest::StoreTest::SetUp();
     Bring(true);
-    drawing::ResetSketraState();
+    drawing::ResetDrawingState();
     int32_t status = 0;
     SKINIT("KORVEL", "1.0", "VANTO", 18, status);
     ASSERT_EQ(status, 0);
@@ -33,7 +33,7 @@ class GraphicsSettings : public qbtest::StoreTest {
   }
   void TearDown() override {
     ResetHooksState();
-    drawing::ResetSketraState();
+    drawing::ResetDrawingState();
     qbtest::StoreTest::TearDown();
   }
   static std::vector<std::string> Lines() {

@@ -27,7 +27,7 @@ int32_t Word(int32_t kind, int32_t sub, int32_t value) { return kind + 16 * sub 
 Command Colour(int32_t index) { return {Word(11, 0, 1), index}; }
 Command At(int32_t sub, float x, float y, float z) { return {5 + 16 * sub, PutReal(x), PutReal(y), PutReal(z)}; }
 
-class ItemStoreTest : public SketraTest {
+class ItemStoreTest : public DrawingModuleTest {
  protected:
   // Device 90 served by the recorder with colour, a segment open.
   int32_t Open() {

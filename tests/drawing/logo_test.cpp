@@ -32,7 +32,7 @@ struct Fill {
   std::vector<std::array<float, 2>> points;
 };
 
-class Logo : public SketraTest {
+class Logo : public DrawingModuleTest {
  protected:
   // Device 90 served by the recorder, with colour and a pixel size PIXEL.
   int32_t Open(float pixel = 0.001f) {

@@ -44,7 +44,7 @@ inline void Record(int kind, int /*code*/, std::string_view text) {
   }
 }
 
-class SketraTest : public ::testing::Test {
+class DrawingModuleTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetAllState();

@@ -175,7 +175,7 @@ TEST_F(Picking, NoMemoryForTheStoreOrTheSortIsReported) {
 }
 
 // On the screen device through the raster layer, the mouse scripted.
-class ScreenPicking : public SketraTest {
+class ScreenPicking : public DrawingModuleTest {
  protected:
   // A session on the screen with display TYPE "Model" of window -1 to 1
   // being drawn (seen from above) and picking on.

@@ -92,7 +92,7 @@ class PostScriptSession : public qbtest::StoreTest {
   void SetUp() override {
     qbtest::StoreTest::SetUp();
     Bring(true);
-    drawing::ResetSketraState();
+    drawing::ResetDrawingState();
     GrInstallDrivers();
     SetLocalClock(&FixedClock);
     Messages().clear();
@@ -119,7 +119,7 @@ class PostScriptSession : public qbtest::StoreTest {
     KvDrawing() = {};
     SetLocalClock(nullptr);
     ResetHooksState();
-    drawing::ResetSketraState();
+    drawing::ResetDrawingState();
     qbtest::StoreTest::TearDown();
   }
   // One session: a red triangle and a blue square in the 2D display.

@@ -32,10 +32,10 @@ using drawing::Items;
 
 int32_t Word(int32_t kind, int32_t sub, int32_t value) { return kind + 16 * sub + 256 * value; }
 
-class Primitives : public SketraTest {
+class Primitives : public DrawingModuleTest {
  protected:
   void SetUp() override {
-    SketraTest::SetUp();
+    DrawingModuleTest::SetUp();
     Init();
     int32_t status = 0;
     SKNDIS("3D", "Model", status);

@@ -17,10 +17,10 @@
 namespace korvel::drawingtest {
 namespace {
 
-class SessionHooks : public SketraTest {
+class SessionHooks : public DrawingModuleTest {
  protected:
   void SetUp() override {
-    SketraTest::SetUp();
+    DrawingModuleTest::SetUp();
     saved_ = std::filesystem::current_path();
     std::filesystem::current_path(RunFolder());
     SkInstallSessionHooks();
@@ -28,7 +28,7 @@ class SessionHooks : public SketraTest {
   void TearDown() override {
     KvDrawing() = {};
     std::filesystem::current_path(saved_);
-    SketraTest::TearDown();
+    DrawingModuleTest::TearDown();
   }
   // Starts the module as the session does and opens a PostScript plot file.
   static void StartWithPlotFile(const std::string& name) {

@@ -74,15 +74,15 @@ Picture Decode(const std::vector<std::vector<int32_t>>& commands) {
   return p;
 }
 
-class Sessions : public SketraTest {
+class Sessions : public DrawingModuleTest {
  protected:
   void SetUp() override {
-    SketraTest::SetUp();
+    DrawingModuleTest::SetUp();
     SetLocalClock(&FixedClock);
   }
   void TearDown() override {
     SetLocalClock(nullptr);
-    SketraTest::TearDown();
+    DrawingModuleTest::TearDown();
   }
   // A session on the command-file device with one 2D display holding a
   // filled triangle; the texts go to the device as text, not strokes.

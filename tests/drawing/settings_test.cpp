@@ -19,7 +19,7 @@
 namespace korvel::drawingtest {
 namespace {
 
-using Settings = SketraTest;
+using Settings = DrawingModuleTest;
 
 TEST_F(Settings, InitialisationMakesTheReservedGraphDisplayAndSelectsNothing) {
   int32_t status = 99;
@@ -184,10 +184,10 @@ TEST_F(Settings, TheVersionRoutineGivesTheModuleTexts) {
 // Plot files are named relative to a short folder of the run folder (one a
 // test process), the working folder of these tests, so that names stay
 // within 72 characters.
-class PlotFiles : public SketraTest {
+class PlotFiles : public DrawingModuleTest {
  protected:
   void SetUp() override {
-    SketraTest::SetUp();
+    DrawingModuleTest::SetUp();
     Init();
     saved_ = std::filesystem::current_path();
     std::filesystem::current_path(RunFolder());
@@ -198,7 +198,7 @@ class PlotFiles : public SketraTest {
   }
   void TearDown() override {
     std::filesystem::current_path(saved_);
-    SketraTest::TearDown();
+    DrawingModuleTest::TearDown();
   }
   std::string Path(const std::string& name) const { return folder_ + "/" + name; }
   std::filesystem::path saved_;

@@ -12,7 +12,7 @@
 namespace korvel::drawingtest {
 namespace {
 
-using States = SketraTest;
+using States = DrawingModuleTest;
 
 TEST_F(States, BeforeInitialisationOnlyTheInitialisedStateIsChecked) {
   EXPECT_EQ(SKWINF(0), -1);

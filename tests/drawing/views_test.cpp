@@ -17,10 +17,10 @@
 namespace korvel::drawingtest {
 namespace {
 
-class Views : public SketraTest {
+class Views : public DrawingModuleTest {
  protected:
   void SetUp() override {
-    SketraTest::SetUp();
+    DrawingModuleTest::SetUp();
     Init();
     int32_t status = 0;
     SKNDIS("2D", "Plane", status);

@@ -34,7 +34,7 @@ class GraphDisplayTest : public rstest::RsTest {
   void SetUp() override {
     RsTest::SetUp();
     NewModel();
-    drawing::ResetSketraState();
+    drawing::ResetDrawingState();
     GrInstallDrivers();
     int32_t st = 0;
     SKINIT("KORVEL", "1.0", "VANTO PROG VERS DATE", 18, st);
@@ -55,7 +55,7 @@ class GraphDisplayTest : public rstest::RsTest {
     ASSERT_EQ(st, 0);
   }
   void TearDown() override {
-    drawing::ResetSketraState();
+    drawing::ResetDrawingState();
     if (!previous_.empty()) platform::ChangeDirectory(previous_);
     RsTest::TearDown();
   }
