@@ -112,6 +112,30 @@ void SKWFND(std::string_view type, std::string_view name, int32_t& code, int32_t
   status = drawing::kNoSuchDisplay;
 }
 
+bool drawing::FindDisplay(std::string_view routine, std::string_view type, std::string_view name, int32_t& code,
+                          int32_t& id, int32_t& status) {
+  int32_t st = 0;
+  SKWFND(type, name, code, id, st);
+  if (st == kIllegalDisplayType) {
+    MSGPUT("ERROR: " + std::string(routine) + " called with illegal display type:");
+    MSGADD(1, PaddedTrim(type));
+    MSGUSE(2);
+    status = kIllegalDisplayType;
+    return false;
+  }
+  if (st == kNoSuchDisplay) {
+    MSGPUT("There is no");
+    MSGADD(1, PaddedTrim(type));
+    MSGADD(1, "display with name:");
+    MSGADD(1, PaddedTrim(name));
+    MSGPUT("Please call SKNDIS before " + std::string(routine) + ".");
+    MSGUSE(2);
+    status = kNoSuchDisplay;
+    return false;
+  }
+  return true;
+}
+
 void SKNDIS(std::string_view type, std::string_view name, int32_t& status) {
   Module& m = State();
   int32_t code = 0, id = 0, st = 0;
@@ -155,22 +179,7 @@ void SKNDIS(std::string_view type, std::string_view name, int32_t& status) {
 void SKIDIS(std::string_view type, std::string_view name, int32_t& status) {
   Module& m = State();
   int32_t code = 0, id = 0;
-  SKWFND(type, name, code, id, status);
-  if (status == drawing::kIllegalDisplayType) {
-    MSGPUT("ERROR: SKIDIS called with illegal display type:");
-    MSGADD(1, PaddedTrim(type));
-    MSGUSE(2);
-    return;
-  }
-  if (status == drawing::kNoSuchDisplay) {
-    MSGPUT("There is no");
-    MSGADD(1, PaddedTrim(type));
-    MSGADD(1, "display with name:");
-    MSGADD(1, PaddedTrim(name));
-    MSGPUT("Please call SKNDIS before SKIDIS.");
-    MSGUSE(2);
-    return;
-  }
+  if (!drawing::FindDisplay("SKIDIS", type, name, code, id, status)) return;
   const bool selected = m.selectedType == code && m.selectedId == id;
   if (m.drawingType >= 1 && !selected) {
     MSGPUT("Programming error using Sketra routine SKIDIS");
@@ -213,22 +222,7 @@ void SKIDIS(std::string_view type, std::string_view name, int32_t& status) {
 void SKSDIS(std::string_view type, std::string_view name, int32_t& status) {
   Module& m = State();
   int32_t code = 0, id = 0;
-  SKWFND(type, name, code, id, status);
-  if (status == drawing::kIllegalDisplayType) {
-    MSGPUT("ERROR: SKSDIS called with illegal display type:");
-    MSGADD(1, PaddedTrim(type));
-    MSGUSE(2);
-    return;
-  }
-  if (status == drawing::kNoSuchDisplay) {
-    MSGPUT("There is no");
-    MSGADD(1, PaddedTrim(type));
-    MSGADD(1, "display with name:");
-    MSGADD(1, PaddedTrim(name));
-    MSGPUT("Please call SKNDIS before SKSDIS.");
-    MSGUSE(2);
-    return;
-  }
+  if (!drawing::FindDisplay("SKSDIS", type, name, code, id, status)) return;
   const bool selected = m.selectedType == code && m.selectedId == id;
   if (m.drawingType >= 1 && !selected) {
     MSGPUT("Another display is currently being drawn.");

@@ -183,24 +183,7 @@ void SKBDIS(std::string_view type, std::string_view name, int32_t& status) {
   if (SKWCHK("Drawing", false, true, "SKBDIS") || SKWCHK("Drawing DIS", true, true, "SKBDIS")) return;
   Module& m = State();
   int32_t code = 0, id = 0, st = 0;
-  SKWFND(type, name, code, id, st);
-  if (st == drawing::kIllegalDisplayType) {
-    MSGPUT("ERROR: SKBDIS called with illegal display type:");
-    MSGADD(1, PaddedTrim(type));
-    MSGUSE(2);
-    status = drawing::kIllegalDisplayType;
-    return;
-  }
-  if (st == drawing::kNoSuchDisplay) {
-    MSGPUT("There is no");
-    MSGADD(1, PaddedTrim(type));
-    MSGADD(1, "display with name:");
-    MSGADD(1, PaddedTrim(name));
-    MSGPUT("Please call SKNDIS before SKBDIS.");
-    MSGUSE(2);
-    status = drawing::kNoSuchDisplay;
-    return;
-  }
+  if (!drawing::FindDisplay("SKBDIS", type, name, code, id, status)) return;
   SKSDIS(type, name, st);
   if (st != 0) {
     status = st;

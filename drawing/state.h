@@ -200,6 +200,13 @@ Display& DisplayOf(int32_t code, int32_t id);
 // The type word of a code ("GRAPH", "2D", "3D").
 std::string_view TypeWord(int32_t code);
 
+// Looks the display of TYPE and NAME up for ROUTINE: its type code and id,
+// true when found. An illegal type or a missing display is said in
+// ROUTINE's words and STATUS set to kIllegalDisplayType or kNoSuchDisplay;
+// STATUS is left as it is when the display is found.
+bool FindDisplay(std::string_view routine, std::string_view type, std::string_view name, int32_t& code, int32_t& id,
+                 int32_t& status);
+
 // Issues LINES (the first starts the message) with SEVERITY.
 void Say(std::initializer_list<std::string_view> lines, int severity);
 

@@ -25,31 +25,6 @@ namespace {
 using drawing::Module;
 using drawing::State;
 
-// Looks the display up with ROUTINE's messages; false when it is not there.
-bool Lookup(std::string_view routine, std::string_view type, std::string_view name, int32_t& code, int32_t& id,
-            int32_t& status) {
-  int32_t st = 0;
-  SKWFND(type, name, code, id, st);
-  if (st == drawing::kIllegalDisplayType) {
-    MSGPUT("ERROR: " + std::string(routine) + " called with illegal display type:");
-    MSGADD(1, PaddedTrim(type));
-    MSGUSE(2);
-    status = drawing::kIllegalDisplayType;
-    return false;
-  }
-  if (st == drawing::kNoSuchDisplay) {
-    MSGPUT("There is no");
-    MSGADD(1, PaddedTrim(type));
-    MSGADD(1, "display with name:");
-    MSGADD(1, PaddedTrim(name));
-    MSGPUT("Please call SKNDIS before " + std::string(routine) + ".");
-    MSGUSE(2);
-    status = drawing::kNoSuchDisplay;
-    return false;
-  }
-  return true;
-}
-
 std::array<float, 6> Ordered(std::span<const float, 6> w) {
   std::array<float, 6> o{};
   for (std::size_t a = 0; a < 3; ++a) {
@@ -82,7 +57,7 @@ void ReportWindow(std::string_view routine, const std::array<float, 6>& w) {
 void SKSWIN(std::string_view type, std::string_view name, std::span<const float, 6> window, int32_t& status) {
   Module& m = State();
   int32_t code = 0, id = 0;
-  if (!Lookup("SKSWIN", type, name, code, id, status)) return;
+  if (!drawing::FindDisplay("SKSWIN", type, name, code, id, status)) return;
   if (m.selectedType == code && m.selectedId == id) {
     MSGPUT("Illegal attempt to change the window of");
     MSGADD(1, PaddedTrim(type));
@@ -109,7 +84,7 @@ void SKSWIN(std::string_view type, std::string_view name, std::span<const float,
 void SKSVPT(std::string_view type, std::string_view name, std::span<const float, 4> vpt, int32_t& status) {
   Module& m = State();
   int32_t code = 0, id = 0;
-  if (!Lookup("SKSVPT", type, name, code, id, status)) return;
+  if (!drawing::FindDisplay("SKSVPT", type, name, code, id, status)) return;
   if (m.drawingType >= 1 && m.selectedType == code && m.selectedId == id) {
     MSGPUT("Illegal attempt to change the viewport of");
     MSGADD(1, PaddedTrim(type));
