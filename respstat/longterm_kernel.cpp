@@ -36,7 +36,10 @@ void SayInt(std::string_view l1, std::string_view l2, int value, int severity) {
 
 // The class table of PRSEAS and the direction it belongs to (0: none).
 struct SeaStateTable {
-  std::vector<float> p = std::vector<float>(U(kLtMaxCells), 0.0f);
+  // Made in a constructor: the default member initialiser of the vector
+  // makes the optimiser of a Release build warn on the state's reset.
+  SeaStateTable() : p(U(kLtMaxCells), 0.0f) {}
+  std::vector<float> p;
   int dir = 0;
 };
 // The kernel's tables, as long as the model is open: the class table and
