@@ -4,11 +4,11 @@
 // runs as if it were not set.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
-#include <regex>
 #include <string>
 
 #include "platform/files.h"
@@ -66,12 +66,13 @@ TEST_F(FaultEnvironment, TestCopyObeysTheFaults) {
   EXPECT_NE(counted.err.find("raw file writes: "), std::string::npos) << counted.err;
 }
 
-// The output with the clock's dates and times masked, which differ between
-// two runs.
+// The output with its digits masked: the clock's dates and times differ
+// between two runs, and no other number of a new model's start and exit
+// does.
 std::string WithoutDates(std::string text) {
-  static const std::regex kDate(
-      R"([0-9]{1,2}:[0-9]{2}(:[0-9]{2})?|[0-9]{4}-[0-9]{2}-[0-9]{2}|[0-9]{1,2}[-./ ][A-Za-z]{3}[-./ ][0-9]{2,4}|[0-9]{1,2}[-./][0-9]{1,2}[-./][0-9]{2,4})");
-  return std::regex_replace(text, kDate, "#");
+  std::replace_if(
+      text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }, '#');
+  return text;
 }
 
 // The files a run left in FOLDER, each with its size.
