@@ -88,8 +88,8 @@ std::set<std::string> RegisteredCallbacks() {
   for (const std::string& name : RtnNames()) {
     const RoutineEntry* entry = RtnFindEntry(name);
     if (entry == nullptr) continue;
-    const bool callback = std::holds_alternative<Kind1Routine>(entry->function) ||
-                          std::holds_alternative<Kind2Routine>(entry->function);
+    const bool callback =
+        std::holds_alternative<Kind1Routine>(entry->function) || std::holds_alternative<Kind2Routine>(entry->function);
     if (callback) names.insert(Upper(name));
   }
   return names;
