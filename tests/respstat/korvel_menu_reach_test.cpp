@@ -3,10 +3,14 @@
 // every kind made, each kind printed to the screen, a print file and a CSV
 // file, every kind deleted, and a long-term response made again where one
 // was deleted; and the refusals of prints and deletes that find nothing.
+#include <cmath>
 #include <filesystem>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "envfat/snlib.h"
+#include "resfile/builder/hydro_builder.h"
 #include "tests/support/korvel_run.h"
 #include "tools/wamitgen/wamit_generator.h"
 
@@ -40,6 +44,7 @@ std::string MakeEveryKind(const std::string& sn) {
   return "FILE READ ' ' 'barge' WAMIT-OUTPUT\n"
          "ASSIGN WAVE-DIRECTION-PROBABILITY 0 1.0\n"
          "ASSIGN WAVE-STATISTICS 0 YTX-NA\n"
+         "ASSIGN WAVE-SPECTRUM-SHAPE YTX-NA JONSWAP 3.3 0.07 0.09 ALL\n"
          "CREATE SPECIFIC-POINT BOW 'Bow' 40 0 -2\n"
          "CREATE RESPONSE-VARIABLE UNIT 'Unit' USER-SPECIFIED ZERO-SPEED 0 ( 0 0.01 1 0  0 10 1 0 )\n"
          "CREATE WAVE-SPECTRUM SEA1 'Hs 4 m, Tz 8 s' PIERSON-MOSKOWITZ SINGLE 4 8\n"
@@ -69,16 +74,12 @@ const char* const kPrints =
 
 // What each print shows on the screen, in the order of the prints: a line
 // of its column heads or of its rows.
-const std::initializer_list<std::string> kShown{"Number  Response  RespTz",
-                                                "Print of auto response spectrum: 1",
-                                                "Number CoVariance  CorCoeff",
-                                                "Print of cross response spectrum: 1",
-                                                "Name     WaveDir Froude  Frequency",
-                                                "BOW       4.000E+01  0.000E+00 -2.000E+00 Bow",
-                                                "Workability Analysis WORK",
-                                                "BOW      Long term slamming in: BOW",
-                                                "   1     HEAVE  Dir=0.0  SEA1-SEA2",
-                                                "WORK     Two levels"};
+const std::initializer_list<std::string> kShown{
+    "Number  Response  RespTz",           "Print of auto response spectrum: 1",
+    "Number CoVariance  CorCoeff",        "Print of cross response spectrum: 1",
+    "Name     WaveDir Froude  Frequency", "BOW       4.000E+01  0.000E+00 -2.000E+00 Bow",
+    "Workability Analysis WORK",          "BOW      Long term slamming in: BOW",
+    "   1     HEAVE  Dir=0.0  SEA1-SEA2", "WORK     Two levels"};
 // And the title each writes to a print or CSV file.
 const std::initializer_list<std::string> kTitled{"Response Spectra",
                                                  "Print of auto response spectrum: 1",
@@ -92,9 +93,8 @@ const std::initializer_list<std::string> kTitled{"Response Spectra",
                                                  "Overview of Workability Analysis"};
 
 TEST_F(KorvelMenuReach, EveryKindIsMadePrintedDeletedAndMadeAgainWithoutTheMainMenu) {
-  const std::string commands = MakeEveryKind(SnCurve()) + kPrints +
-                               "SET PRINT FILE LANDSCAPE 60 24 './' 'RS'\n" + kPrints +
-                               "SET PRINT CSV-FILE LANDSCAPE 60 24 './' 'RS'\n" + kPrints +
+  const std::string commands = MakeEveryKind(SnCurve()) + kPrints + "SET PRINT FILE LANDSCAPE 60 24 './' 'RS'\n" +
+                               kPrints + "SET PRINT CSV-FILE LANDSCAPE 60 24 './' 'RS'\n" + kPrints +
                                "DELETE RESPONSE-VARIABLE UNIT\n"
                                "DELETE SPECIFIC-POINT BOW\n"
                                "DELETE WAVE-SPECTRUM SEA2\n"
@@ -108,7 +108,11 @@ TEST_F(KorvelMenuReach, EveryKindIsMadePrintedDeletedAndMadeAgainWithoutTheMainM
                                // A deleted long-term response can be made again.
                                "CREATE LONG-TERM-RESPONSE RESPONSE-VARIABLE HEAVE 0\n"
                                "SET PRINT SCREEN LANDSCAPE 60 24 './' 'RS'\n"
-                               "PRINT OVERVIEW ALL\n";
+                               "PRINT OVERVIEW ALL\n"
+                               // The plot settings of the module's menu take effect.
+                               "SET PLOT ON POSTSCRIPT A4 './' 'LT'\n"
+                               "DISPLAY LONG-TERM-RESPONSE RESPONSE-VARIABLE HEAVE 0 LOG-Q 0\n"
+                               "PLOT\n";
   const KorvelResult r = RunRs("NEW", commands);
   const std::string all = r.out + r.err;
   ASSERT_EQ(r.code, 0) << all;
@@ -116,9 +120,9 @@ TEST_F(KorvelMenuReach, EveryKindIsMadePrintedDeletedAndMadeAgainWithoutTheMainM
   EXPECT_EQ(all.find("not available"), std::string::npos) << all;
   EXPECT_EQ(all.find("Direction probability is set to zero"), std::string::npos) << all;
   EXPECT_EQ(all.find("already exist"), std::string::npos) << all;
-  EXPECT_TRUE(sessiontest::InOrder(all, {"Creating long term response for variable HEAVE",
-                                         "Creating long term slamming in station BOW",
-                                         "Creating long term fatigue for variable HEAVE"}));
+  EXPECT_TRUE(sessiontest::InOrder(
+      all, {"Creating long term response for variable HEAVE", "Creating long term slamming in station BOW",
+            "Creating long term fatigue for variable HEAVE"}));
 
   // The screen: every table between the first PRINT and SET PRINT.
   const std::string screen = all.substr(0, all.find("SET PRINT FILE"));
@@ -129,8 +133,8 @@ TEST_F(KorvelMenuReach, EveryKindIsMadePrintedDeletedAndMadeAgainWithoutTheMainM
   EXPECT_TRUE(sessiontest::InOrder(csv, kTitled));
   EXPECT_NE(lis.find("BOW       4.000E+01  0.000E+00 -2.000E+00 Bow"), std::string::npos) << lis;
   EXPECT_NE(csv.find("BOW     ; 4.000E+01; 0.000E+00;-2.000E+00;Bow"), std::string::npos) << csv;
-  EXPECT_TRUE(sessiontest::InOrder(all, {"SET PRINT FILE", "Written to file", "RS.LIS", "SET PRINT CSV-FILE",
-                                         "Written to file", "RS.csv"}));
+  EXPECT_TRUE(sessiontest::InOrder(
+      all, {"SET PRINT FILE", "Written to file", "RS.LIS", "SET PRINT CSV-FILE", "Written to file", "RS.csv"}));
 
   // Every delete says what it deleted.
   EXPECT_TRUE(sessiontest::InOrder(
@@ -140,16 +144,16 @@ TEST_F(KorvelMenuReach, EveryKindIsMadePrintedDeletedAndMadeAgainWithoutTheMainM
             "Deleted L-T-R Slamming: BOW", "Deleted Workability Analysis: WORK", "Deleted Long Term Fatigue: HEAVE",
             "Creating long term response for variable HEAVE"}));
 
+  EXPECT_NE(all.find("Opened plot file: ./LT.PS"), std::string::npos) << all;
+  EXPECT_NE(File("LT.PS").find("%!PS"), std::string::npos);
   // The overview counts what is left: the long-term response made again.
-  const std::string overview = all.substr(all.rfind("PRINT OVERVIEW ALL"));
-  for (const char* count : {"First Order Response Variables Created  =      0",
-                            "Wave Spectra Created                    =      1",
-                            "Specific Points Created                 =      0",
-                            "Response Spectra Created                =      0",
-                            "Response Cross Spectra Created          =      0",
-                            "Short Term Responses Calculated         =      0",
-                            "Long Term Responses Calculated          =      1",
-                            "Workability Analysis Calculated         =      0"}) {
+  const std::size_t from = all.rfind("PRINT OVERVIEW ALL");
+  const std::string overview = all.substr(from, all.rfind("SET PLOT") - from);
+  for (const char* count :
+       {"First Order Response Variables Created  =      0", "Wave Spectra Created                    =      1",
+        "Specific Points Created                 =      0", "Response Spectra Created                =      0",
+        "Response Cross Spectra Created          =      0", "Short Term Responses Calculated         =      0",
+        "Long Term Responses Calculated          =      1", "Workability Analysis Calculated         =      0"}) {
     EXPECT_NE(overview.find(count), std::string::npos) << count << "\n" << overview;
   }
 }
@@ -169,8 +173,8 @@ TEST_F(KorvelMenuReach, APrintOrDeleteOfAKindWithoutObjectsIsRefused) {
   bool first = true;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
-    const KorvelResult r =
-        RunRs(first ? "NEW" : "OLD", std::string(first ? "FILE READ ' ' 'barge' WAMIT-OUTPUT\n" : "") + c.command + "\n");
+    const KorvelResult r = RunRs(first ? "NEW" : "OLD",
+                                 std::string(first ? "FILE READ ' ' 'barge' WAMIT-OUTPUT\n" : "") + c.command + "\n");
     first = false;
     const std::string all = r.out + r.err;
     EXPECT_NE(r.code, 0) << all;
@@ -180,6 +184,42 @@ TEST_F(KorvelMenuReach, APrintOrDeleteOfAKindWithoutObjectsIsRefused) {
     }
     EXPECT_EQ(all.find("Written to file"), std::string::npos) << all;
   }
+}
+
+// The second-order transfer function of one pair of directions, from the
+// results-file barge with its difference-frequency motions (three by three
+// frequency pairs a pair of headings): a block of nine rows, the third
+// column the difference of the first two.
+TEST_F(KorvelMenuReach, ASecondOrderTransferFunctionIsPrintedForItsPairOfDirections) {
+  HydroSpec spec = BoxBarge();
+  spec.secondOrder = {"W2MOTDIF"};
+  ASSERT_TRUE(BuildHydroFile(spec, In(folder_, "BARGE.VKB")));
+  const KorvelResult r = RunRs("NEW",
+                               "FILE READ ' ' 'BARGE' VKB-BINARY\n"
+                               "PRINT RESPONSE-VARIABLE SECOND-ORDER MOTDIF3 90 90\n"
+                               "SET PRINT CSV-FILE LANDSCAPE 60 24 './' 'RV'\n"
+                               "PRINT RESPONSE-VARIABLE SECOND-ORDER MOTDIF3 90 90\n");
+  const std::string all = r.out + r.err;
+  ASSERT_EQ(r.code, 0) << all;
+  EXPECT_EQ(all.find("does not exist"), std::string::npos) << all;
+  const std::string screen = all.substr(all.find("PRINT RESPONSE-VARIABLE"));
+  ASSERT_TRUE(sessiontest::InOrder(
+      screen, {"Response variable: MOTDIF3", "Directions       :   90.0  90.0", "Freq 1   Freq 2  Sum/Diff", "----"}));
+  std::istringstream in(screen.substr(screen.find("----")));
+  std::string line;
+  std::getline(in, line);
+  int rows = 0;
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    double f1 = 0, f2 = 0, diff = 0, re = 0, im = 0, amplitude = 0;
+    if (!(fields >> f1 >> f2 >> diff >> re >> im >> amplitude)) break;
+    ++rows;
+    EXPECT_NEAR(diff, f1 - f2, 1.5e-3) << line;
+    EXPECT_NEAR(amplitude, std::hypot(re, im), 1e-3 * amplitude + 1e-12) << line;
+  }
+  EXPECT_EQ(rows, 9) << screen;
+  const std::string csv = File("RV.csv");
+  EXPECT_TRUE(sessiontest::InOrder(csv, {"Response Variable", "Response variable: MOTDIF3", ";"})) << csv;
 }
 
 }  // namespace
