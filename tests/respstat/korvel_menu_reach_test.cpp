@@ -168,7 +168,7 @@ TEST_F(KorvelMenuReach, APrintOrDeleteOfAKindWithoutObjectsIsRefused) {
       {"DELETE LONG-TERM-FATIGUE HEAVE", "No Long Term Fatigue exist, thus none can be deleted."},
       {"DELETE WORKABILITY-ANALYSIS WORK", "No Workability Analysis exist, thus none can be deleted."},
       {"DELETE CROSS-SPECTRUM 1", "No Response Co Spectrum exist, thus none can be deleted."},
-      {"PRINT RESPONSE-SPECTRUM SPECTRUM-TABLE 3", ""},
+      {"PRINT RESPONSE-SPECTRUM SPECTRUM-TABLE 3", "There is nothing to select."},
   };
   bool first = true;
   for (const Case& c : cases) {
