@@ -179,9 +179,7 @@ TEST_F(KorvelMenuReach, APrintOrDeleteOfAKindWithoutObjectsIsRefused) {
     const std::string all = r.out + r.err;
     EXPECT_NE(r.code, 0) << all;
     EXPECT_NE(all.find("was refused"), std::string::npos) << all;
-    if (!c.message.empty()) {
-      EXPECT_NE(all.find(c.message), std::string::npos) << all;
-    }
+    EXPECT_NE(all.find(c.message), std::string::npos) << all;
     EXPECT_EQ(all.find("Written to file"), std::string::npos) << all;
   }
 }
