@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "envfat/funtab.h"
 #include "envfat/lists.h"
 #include "envfat/names.h"
+#include "envfat/print_tables.h"
 #include "envfat/wavedirs.h"
 #include "foundation/messages/msg.h"
 #include "foundation/text/chars.h"
@@ -211,19 +213,39 @@ void FrequencyList(const Context& c, std::string_view item, int& STATUS) {
 
 // ---- accepted prints -------------------------------------------------------
 
+// The ordinates of the one spectrum chosen in "SinNum", on the device the
+// print settings select.
+void SpectrumTable(bool cross, int& STATUS) {
+  bool ok = true;
+  const std::vector<int32_t> numbers = ReadVector<int32_t>("SinNum", XSGIVC, STATUS, ok);
+  if (!ok) return;
+  if (numbers.empty()) {
+    return Refuse(cross ? "No response cross spectra selected" : "No response spectra selected", STATUS);
+  }
+  const int kind = cross ? 4 : 5;
+  Chars<8> name;
+  int st = 0;
+  RGENAM(kind, numbers.front(), name.span(), st);
+  if (st != 0) {
+    STATUS = 1;
+    return;
+  }
+  // The function's read reports a missing spectrum; the print then ends
+  // without a table.
+  const bool exists = ZUEXIS("FUN.NAM", cross ? "RES-SPC-CROSS" : "RES-SPC-AUTO", name.view());
+  int32_t dest = 1;
+  settings::kPrintDestin.get(dest);
+  ZUPRSP(kind, dest, name.view(), st);
+  if (st != 0 || !exists) STATUS = 1;
+}
+
 void SpectraPrint(bool cross, int& STATUS) {
   Chars<40> spec;
   int st = 0;
   XSGALT("Spec", spec.span(), st);
   if (!Ok(st, STATUS)) return;
-  if (!(spec == "Spectrum Statistics")) {
-    MSGPUT("The print of a single response spectrum table is not available in this");
-    MSGADD(1, "version of the program; choose \"Spectrum Statistics\".");
-    MSGUSE(2);
-    STATUS = 1;
-    return;
-  }
   bool ok = true;
+  if (!(spec == "Spectrum Statistics")) return SpectrumTable(cross, STATUS);
   const std::vector<int32_t> numbers = ReadVector<int32_t>("RefNum", XSGIVC, STATUS, ok);
   if (!ok) return;
   if (numbers.empty()) {
@@ -368,70 +390,83 @@ bool OneOf(std::string_view code, std::initializer_list<std::string_view> codes)
   return std::find(codes.begin(), codes.end(), code) != codes.end();
 }
 
-void Dispatch(std::string_view code, const Context& c, int& STATUS) {
-  const std::string_view head = code.substr(0, std::min<std::size_t>(code.size(), 7));
-  const std::string_view item = code.size() >= 11 ? code.substr(8, 3) : std::string_view();
-  if (head == "Pri+Ovv") return PRIOVW(item);
-  if (head == "Pri+Dat" || head == "Pri+Sup") return PRISUP(code.substr(4, 3));
-  if (head == "Pri+Lim") return PRILIM();
-  if (OneOf(code, {"Pri+Mat+AdM+Upd", "Pri+Mat+Pot+Upd", "Pri+Mat+Tot+Upd"})) return MatrixOpened(c, STATUS);
-  if (OneOf(code, {"Pri+Mat+AdM+Bdy+Upd", "Pri+Mat+Pot+Bdy+Upd", "Pri+Mat+Tot+Bdy+Upd"})) return;
+// A dialog opened: its items reset. False when CODE is no such code.
+bool Opened(std::string_view code, const Context& c, int& STATUS) {
+  if (OneOf(code, {"Pri+Mat+AdM+Upd", "Pri+Mat+Pot+Upd", "Pri+Mat+Tot+Upd"})) {
+    MatrixOpened(c, STATUS);
+    return true;
+  }
+  if (OneOf(code, {"Pri+Mat+AdM+Bdy+Upd", "Pri+Mat+Pot+Bdy+Upd", "Pri+Mat+Tot+Bdy+Upd"})) return true;
   if (OneOf(code, {"Pri+RCS+Upd", "Pri+RSp+Upd"})) {
     if (Alternative("Spec", "Spectrum Statistics", STATUS)) Undefine({"RefNum"}, STATUS);
-    return;
+    return true;
   }
   if (code == "Pri+RVa+Upd") {
     Undefine({"Name", "Nam2", "WavDir", "WavDi1", "WavDi2"}, STATUS);
-    return;
+    return true;
   }
   if (code == "Pri+2ST+Upd") {
     Undefine({"Prob"}, STATUS);
-    return;
+    return true;
   }
   if (code == "Pri+STR+Upd") {
     Undefine({"RefNum"}, STATUS);
-    return;
+    return true;
   }
   if (code == "Pri+STS+Upd") {
     if (Alternative("Dist", "Rayleigh", STATUS) && Alternative("Input", "Sea State Duration", STATUS)) {
       Undefine({"Level", "RefR", "Prob", "RefP", "Durat", "RefD"}, STATUS);
     }
-    return;
+    return true;
   }
   if (OneOf(code, {"Pri+SPP+Upd", "Pri+Wor+Upd"})) {
     Undefine({"Name"}, STATUS);
-    return;
+    return true;
   }
-  if (OneOf(code, {"Pri+Mat+AdM+Bdy+Fil", "Pri+Mat+Pot+Bdy+Fil", "Pri+Mat+Tot+Bdy+Fil"})) return BodyList(c, STATUS);
+  return false;
+}
+
+// A list filled. False when CODE is no list fill.
+bool Filled(std::string_view code, const Context& c, int& STATUS) {
+  const std::string_view item = code.size() >= 11 ? code.substr(8, 3) : std::string_view();
+  if (OneOf(code, {"Pri+Mat+AdM+Bdy+Fil", "Pri+Mat+Pot+Bdy+Fil", "Pri+Mat+Tot+Bdy+Fil"})) {
+    BodyList(c, STATUS);
+    return true;
+  }
   if (OneOf(code, {"Pri+Mat+AdM+Ele+Fil", "Pri+Mat+Pot+Ele+Fil", "Pri+Mat+Tot+Ele+Fil"})) {
     std::vector<int32_t> elements;
     for (int r = 1; r <= 6; ++r) {
       for (int k = 1; k <= 6; ++k) elements.push_back(10 * r + k);
     }
     PutInts("Elem", elements, STATUS);
-    return;
+    return true;
   }
   if (OneOf(code, {"Pri+Mat+AdM+Fre+Fil", "Pri+Mat+Pot+Fre+Fil", "Pri+Mat+Tot+Fre+Fil"})) {
-    return FrequencyList(c, item, STATUS);
+    FrequencyList(c, item, STATUS);
+    return true;
   }
-  if (OneOf(code, {"Pri+RSp+MNm+Fil", "Pri+RSp+SNm+Fil"})) {
-    PutInts(code.substr(8, 3) == "MNm" ? "RefNum" : "SinNum", Numbers("RES-SPC-AUTO"), STATUS);
-    return;
+  // The cross spectra's dialog lists its own numbers, as the response
+  // spectra's does.
+  if (OneOf(code, {"Pri+RSp+MNm+Fil", "Pri+RSp+SNm+Fil", "Pri+RCS+MNm+Fil", "Pri+RCS+SNm+Fil"})) {
+    const bool cross = code.substr(4, 3) == "RCS";
+    PutInts(item == "MNm" ? "RefNum" : "SinNum", Numbers(cross ? "RES-SPC-CROSS" : "RES-SPC-AUTO"), STATUS);
+    return true;
   }
   if (code == "Pri+RVa+Nam+Fil") {
     PutNames("Name", Names("TRC.NAM", ""), STATUS);
-    return;
+    return true;
   }
   if (code == "Pri+RVa+Na2+Fil") {
     PutNames("Nam2", Names("2TC.NAM", ""), STATUS);
-    return;
+    return true;
   }
   if (OneOf(code, {"Pri+RVa+Dir+Fil", "Pri+RVa+Di1+Fil", "Pri+RVa+Di2+Fil"})) {
-    return Directions("Wav" + std::string(item), STATUS);
+    Directions("Wav" + std::string(item), STATUS);
+    return true;
   }
   if (code == "Pri+STR+Num+Fil") {
     PutInts("RefNum", Numbers("SHO-TRM-RESP"), STATUS);
-    return;
+    return true;
   }
   if (code == "Pri+2ST+For+Fil") {
     std::string all;
@@ -440,7 +475,7 @@ void Dispatch(std::string_view code, const Context& c, int& STATUS) {
     int st = 0;
     XSPTVC("Forc", all, 6, nput, st, 20);
     Ok(st, STATUS);
-    return;
+    return true;
   }
   if (code == "Pri+2ST+Spc+Fil" || code == "Pri+2ST+Spr+Fil") {
     const bool spreading = code == "Pri+2ST+Spr+Fil";
@@ -451,12 +486,15 @@ void Dispatch(std::string_view code, const Context& c, int& STATUS) {
     }
     if (spreading && static_cast<int>(names.size()) < kMax) names.emplace_back("NONE");
     PutNames(spreading ? "WavSpr" : "WavSpc", names, STATUS);
-    return;
+    return true;
   }
-  if (code == "Pri+2ST+Dir+Fil") return Directions("Dir", STATUS);
+  if (code == "Pri+2ST+Dir+Fil") {
+    Directions("Dir", STATUS);
+    return true;
+  }
   if (OneOf(code, {"Pri+STS+RfR+Fil", "Pri+STS+RfP+Fil", "Pri+STS+RfD+Fil"})) {
     PutInts("Ref" + std::string(code.substr(10, 1)), Numbers("RES-SPC-AUTO"), STATUS);
-    return;
+    return true;
   }
   if (code == "Pri+SPP+Nam+Fil") {
     std::vector<std::string> names;
@@ -465,12 +503,21 @@ void Dispatch(std::string_view code, const Context& c, int& STATUS) {
       names = Names("SPP.NAM", "");
     }
     PutNames("Name", names, STATUS);
-    return;
+    return true;
   }
   if (code == "Pri+Wor+Nam+Fil") {
     PutNames("Name", Names("WAC.NAM", ""), STATUS);
-    return;
+    return true;
   }
+  return false;
+}
+
+void Dispatch(std::string_view code, const Context& c, int& STATUS) {
+  const std::string_view head = code.substr(0, std::min<std::size_t>(code.size(), 7));
+  if (head == "Pri+Ovv") return PRIOVW(code.size() >= 11 ? code.substr(8, 3) : std::string_view());
+  if (head == "Pri+Dat" || head == "Pri+Sup") return PRISUP(code.substr(4, 3));
+  if (head == "Pri+Lim") return PRILIM();
+  if (Opened(code, c, STATUS) || Filled(code, c, STATUS)) return;
   // A print accepted; when done, the file it went to is named.
   bool printed = true;
   if (code == "Pri+RCS+Acc") SpectraPrint(true, STATUS);

@@ -467,14 +467,48 @@ TEST_F(PrintTablesTest, EveryOverviewOfAnEmptyKindPrintsItsHeadingAlone) {
   }
 }
 
-TEST_F(PrintTablesTest, ASingleSpectrumTableIsRefusedAsNotAvailable) {
+// "Spectrum Table": the ordinates of the one spectrum chosen, by its number,
+// on the print device; the cross spectra's dialog lists their own numbers.
+TEST_F(PrintTablesTest, OneSpectrumIsPrintedAsItsTableOfOrdinates) {
+  Chars<16> type("RES-SPC-CROSS");
+  Chars<216> text("Heave and pitch");
+  std::array<int32_t, 2> scl{};
+  std::array<float, 9> p{3, 0, 0, 0, 0, 0, 0, 0, 0};
+  int npar = 9, st = 0;
+  ZUAFUN("PUT", "INRC  12", type, text, scl, npar, p, st);
+  ASSERT_EQ(st, 0);
+  const std::array<float, 3> w{0.5f, 0.75f, 1.0f}, s{0.25f, -0.5f, 0.125f};
+  ZUPFUA("INRC  12", 3, w, s, st);
+  ASSERT_EQ(st, 0);
   XSRSET();
-  int st = 0;
-  XSPALT("Spec", "Single Spectrum", st);
+  KVPRIF("Pri+RCS+SNm+Fil", st);
+  ASSERT_EQ(st, 0);
+  std::vector<int32_t> numbers(10);
+  int32_t n = 0;
+  XSGIVC("SinNum", numbers, 10, n, st);
+  ASSERT_EQ(n, 1);
+  EXPECT_EQ(numbers[0], 12);
+
+  XSPALT("Spec", "Spectrum Table", st);
+  HBCHIC("PRINT DESTIN", 2);
+  int status = -9;
+  const std::vector<std::string> lines = Printed([&] { KVPRIF("Pri+RCS+Acc", status); });
+  EXPECT_EQ(status, 0);
+  EXPECT_NE(LineWith(lines, "Print of cross response spectrum: 12"), nullptr);
+  EXPECT_NE(LineWith(lines, "Heave and pitch"), nullptr);
+  EXPECT_NE(LineWith(lines, " 7.500E-01 -5.000E-01"), nullptr);
+  EXPECT_EQ(LineWith(lines, "not available"), nullptr);
+
+  // A number without a spectrum fails; no number chosen keeps the dialog.
+  int32_t nput = 0;
+  XSPIVC("SinNum", std::vector<int32_t>{13}, 1, nput, st);
+  Printed([&] { KVPRIF("Pri+RCS+Acc", status); });
+  EXPECT_EQ(status, 1);
+  XSPUND("SinNum", st);
   IssuedMessages().clear();
-  KVPRIF("Pri+RSp+Acc", st);
-  EXPECT_EQ(st, 1);
-  EXPECT_TRUE(Issued("is not available in this", 2));
+  KVPRIF("Pri+RSp+Acc", status);
+  EXPECT_EQ(status, 1);
+  EXPECT_TRUE(Issued("No response spectra selected", 2));
 }
 
 }  // namespace
