@@ -162,30 +162,35 @@ TEST_F(KorvelDemo, TheBargesResponseSpectraTheSnCurveAndTheScatterSpectraArePlot
   ASSERT_TRUE(wamitgen::WriteBargeSet(wamitgen::BargeSet{}, In(dir, "barge")));
   fs::copy_file(fs::path(program_).parent_path() / "respstat.mnu", In(dir, "respstat.mnu"));
 
-  Part(dir, "BARGE", "NEW", "barge_plot.jnl");
-  const KorvelResult rs = Part(dir, "BARGE", "OLD", "barge.jnl", "/FORCED-EXIT=ON /MENUFILE=respstat.mnu");
+  const KorvelResult rs = Part(dir, "BARGE", "NEW", "barge.jnl", "/FORCED-EXIT=ON /MENUFILE=respstat.mnu");
   EXPECT_TRUE(InOrder(
       rs.out, {"Characteristic length:     80.0", "Current body is now: BODY1",
                "Created Pierson Moskowitz spectrum PM4 with Hs = 4.0 and Tz = 8.0", "The spectra are named from NA1",
                "Number:    1  using: HEAVE  Dir=0.0  PM4", "Number:    2  using: PITCH  Dir=0.0  PM4",
                "Number:    3  using: ROLL  Dir=90.0  PM4", "Response Spectra Created                =      3",
-               "DISPLAY RESPONSE-SPECTRUM", "Opened plot file: ./RESPONSE.PS"}))
+               "PRINT RESPONSE-SPECTRUM SPECTRUM-TABLE 1", "Print of auto response spectrum: 1",
+               "   Freq     Ordinate", "DISPLAY RESPONSE-SPECTRUM", "Opened plot file: ./RESPONSE.PS"}))
       << rs.out;
   EXPECT_EQ(rs.out.find("Singular"), std::string::npos) << rs.out;
+  EXPECT_EQ(rs.out.find("not available"), std::string::npos) << rs.out;
   EXPECT_GT(Rendered(In(dir, "RESPONSE.PS")), 3000u);
 
-  // The model reopened has the barge current again: its heading gets the
-  // long-term environment through the main menu, and the module computes
-  // the long-term responses.
-  const KorvelResult env = Part(dir, "BARGE", "OLD", "barge_env.jnl");
-  EXPECT_NE(env.out.find("Current body is now: BODY1"), std::string::npos) << env.out;
+  // The model reopened has the barge current again: the module's own
+  // ASSIGN gives its heading the long-term environment, the module computes
+  // the long-term responses, and a deletion leaves one of them.
   const KorvelResult lt = Part(dir, "BARGE", "OLD", "barge_longterm.jnl", "/FORCED-EXIT=ON /MENUFILE=respstat.mnu");
-  EXPECT_TRUE(InOrder(
-      lt.out, {"Creating long term response for variable HEAVE", "Creating long term response for variable PITCH",
-               "Long Term Responses Calculated          =      2", "Opened plot file: ./LONGTERM.PS"}))
+  EXPECT_TRUE(InOrder(lt.out, {"Current body is now: BODY1", "Creating long term response for variable HEAVE",
+                               "Creating long term response for variable PITCH", "PRINT OVERVIEW LONG-TERM-RESPONSES",
+                               "HEAVE    Long term response for: HEAVE", "PITCH    Long term response for: PITCH",
+                               "Opened plot file: ./LONGTERM.PS", "Deleted L-T-R Response Variable: PITCH",
+                               "PRINT OVERVIEW LONG-TERM-RESPONSES", "HEAVE    Long term response for: HEAVE",
+                               "Closed plot file: ./LONGTERM.PS"}))
       << lt.out;
+  const std::string last = lt.out.substr(lt.out.rfind("PRINT OVERVIEW LONG-TERM-RESPONSES"));
+  EXPECT_EQ(last.find("PITCH    Long term"), std::string::npos) << last;
   EXPECT_EQ(lt.out.find("Cannot"), std::string::npos) << lt.out;
   EXPECT_EQ(lt.out.find("already exist"), std::string::npos) << lt.out;
+  EXPECT_EQ(lt.out.find("Direction probability is set to zero"), std::string::npos) << lt.out;
   EXPECT_GT(Rendered(In(dir, "LONGTERM.PS")), 3000u);
 
   const KorvelResult curves = Part(dir, "BARGE", "OLD", "curves.jnl");
