@@ -61,7 +61,7 @@ void Transfer(int NX, std::span<const float> X, YList Y, int NG, std::span<const
       if (NX >= 2 && (G[0] - X[NX - 1]) * h <= eps) OUT[0] = make(0, interpolate(NX - 2, G[0]));
       return;
     }
-    if (k == 0) k = 1;    // X(1) lies within the tolerance after G(1)
+    if (k == 0) k = 1;  // X(1) lies within the tolerance after G(1)
     if (k >= NX) return;
     OUT[0] = make(0, interpolate(k - 1, G[0]));
     first_interval = k - 1;

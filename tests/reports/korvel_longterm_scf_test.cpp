@@ -42,8 +42,7 @@ class KorvelLongTermScf : public KorvelRun {
     commands +=
         "DEFINE LONG-TERM-PROBABILITY ON WEIBULL-FIT 10 ( ONLY 4 3 )\n"
         "DEFINE LONG-TERM-STRESS ON SCF-" +
-        scf +
-        " GLOBAL STATIC-NO ( Sp1 Seq )\n";
+        scf + " GLOBAL STATIC-NO ( Sp1 Seq )\n";
     // A viewer file written as the run goes computes its one component
     // only: the prints come from a run without it.
     if (vtf)

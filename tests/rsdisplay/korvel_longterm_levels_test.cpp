@@ -60,7 +60,8 @@ class KorvelLongTermLevels : public sessiontest::KorvelRun {
   std::string Plot(const std::string& name) {
     for (const auto& e : std::filesystem::directory_iterator(folder_))
       if (e.path().filename().string().rfind("LTR", 0) == 0) std::filesystem::remove(e.path());
-    const KorvelResult r = RunRs("OLD", "DISPLAY LONG-TERM-RESPONSE RESPONSE-VARIABLE ( " + name + " ) 0 LOG-Q 0\nPLOT\n");
+    const KorvelResult r =
+        RunRs("OLD", "DISPLAY LONG-TERM-RESPONSE RESPONSE-VARIABLE ( " + name + " ) 0 LOG-Q 0\nPLOT\n");
     EXPECT_EQ(r.code, 0) << r.out + r.err;
     for (const auto& e : std::filesystem::directory_iterator(folder_))
       if (e.path().filename().string().rfind("LTR", 0) == 0) return korvel::testing::ReadFile(e.path().string());
