@@ -411,13 +411,15 @@ void ReadStressDefinition(StfState& s) {
 }
 
 // Clears the state's stress buffers for a record of NFIELD words and LP
-// words a point.
-void ClearStressBuffers(StfState& s, int nfield, int lp) {
+// words a point. The stress point transformations are cleared only at the
+// first frequency (FIRST): the stress path reads them with the element's
+// definition there and uses them at every later frequency.
+void ClearStressBuffers(StfState& s, int nfield, int lp, bool first) {
   const std::size_t room = static_cast<std::size_t>(std::max(nfield, 5 + lp * 27)) + 1;
   for (std::vector<float>* v : {&s.sext, &s.sscf, &s.slt, &s.out})
     if (v->size() != room) v->assign(room, 0.0f);
     else std::fill(v->begin(), v->end(), 0.0f);
-  s.tmat.assign(9 * 28, 0.0f);
+  if (first || s.tmat.size() != 9 * 28) s.tmat.assign(9 * 28, 0.0f);
   s.hout.assign(12, 0.0f);
 }
 
@@ -498,7 +500,7 @@ bool FrequencyStresses(StfState& s, const StfPoint& p, int i, int iarec, int iel
   const int ls = std::max(s.ncd * (cx + 1), 1);
   const int words = std::clamp(Round(s.record[0]), 5, static_cast<int>(s.record.size()));
   const int nfield = (words - 5) * lp / ls + 5;
-  ClearStressBuffers(s, nfield, lp);
+  ClearStressBuffers(s, nfield, lp, i == 0);
   int type = 0;
   const std::array<float, 3> one = {1.0f, 1.0f, 1.0f};
   KVGLB(false, type, 1, i + 1, s.ncd, cx, std::span<const int32_t>(s.map.data(), static_cast<std::size_t>(s.ncd)),

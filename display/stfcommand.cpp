@@ -28,6 +28,7 @@
 #include "qb/src/settings.h"
 #include "qb/src/store.h"
 #include "resfile/records/element_type.h"
+#include "session/program.h"
 #include "session/define_internal.h"
 #include "session/engine_hooks.h"
 #include "session/modelcheck.h"
@@ -705,6 +706,15 @@ void Produce(const KvStfWaves& waves, Selection& sel, int& STATUS) {
   settings::kVtfFilExt.get(ext.span());
   w.extension = Trim(ext.view()).empty() ? std::string("vtf") : Trim(ext.view());
   w.def = VtfDefinition{};
+  // The header names the program, its version and release as the fatigue
+  // output's does.
+  Chars<11> program, version, spare1, spare2, date;
+  Chars<72> description;
+  VERSION_0(program.span(), description.span(), version.span(), spare1.span(), spare2.span(), date.span());
+  w.info.programName = std::string(program.trimmed());
+  w.info.programVersion = std::string(version.trimmed());
+  w.info.programDescription = std::string(description.trimmed());
+  w.info.releaseDate = std::string(date.trimmed());
   int st = 0;
   w.Open(s.filsta, "CurvePlot", pntknd, "", st);
   if (st != 0 || !w.IsOpen()) {

@@ -394,7 +394,11 @@ bool TryPlotArea(const Module& m, const GraphOptions& g, const LegendSize& legen
   l.top = l.ymax - 2 * ch;
   l.titleY = l.ymax - 3 * ch;
   l.plotTop = PlotTop(titles, l.top, ch);
-  l.allowance = (adjust && xTitleBlank) ? 0.0f : ch;
+  // A logarithmic X axis turns its labels when they crowd (its decades'
+  // labels are long), which puts its title about four character widths
+  // deeper below the axis than a line of labels does.
+  const float turnedLabels = g.axes[0].scale == 2 && !xTitleBlank ? 4 * cw : 0.0f;
+  l.allowance = (adjust && xTitleBlank) ? 0.0f : ch + turnedLabels;
   l.bottom = l.ymin + 2 * ch + l.allowance;
   if (l.place == LegendPlace::Below)
     l.bottom += adjust ? static_cast<float>(std::max(legend.textLines, legend.legendLines) + 2) * ch : 9 * ch;

@@ -17,7 +17,8 @@ namespace {
 // Walks the grid for one variant. Real is the precision of the
 // interpolation; make(r, yi) forms OUT(r) (0-based r) from an ordinate.
 // With restart_first (ZUGRDS) a grid that starts inside the source range
-// gets its first value from the interval holding G(1).
+// gets its first value from the interval holding G(1), also when G(1) lies
+// on X(1).
 template <typename Real, typename YList, typename Make>
 void Transfer(int NX, std::span<const float> X, YList Y, int NG, std::span<const float> G, std::span<float> OUT,
               Make make, bool restart_first) {
@@ -32,8 +33,14 @@ void Transfer(int NX, std::span<const float> X, YList Y, int NG, std::span<const
   int j = 0;
   while (j < NG && !((X[0] - G[j]) * h <= eps)) ++j;
   if (j == NG) return;
-  OUT[j] = make(j, static_cast<Real>(Y[0]));
-  int r = j + 1;
+  // The first grid point at or after X(1) takes Y(1) when it lies on X(1);
+  // one past it is interpolated in its interval like the points after it
+  // (and stays 0 beyond X(NX)).
+  int r = j;
+  if ((G[j] - X[0]) * h <= eps) {
+    OUT[j] = make(j, static_cast<Real>(Y[0]));
+    r = j + 1;
+  }
 
   auto interpolate = [&](int k, float g) {  // interval X(k)..X(k+1), 0-based k
     const Real y0 = static_cast<Real>(Y[k]);
@@ -44,11 +51,17 @@ void Transfer(int NX, std::span<const float> X, YList Y, int NG, std::span<const
 
   int first_interval = 0;
   if (restart_first && j == 0) {
+    r = 1;
     // The first source point beyond G(1) closes the interval that holds it.
     int k = 0;
     while (k < NX && !((X[k] - G[0]) * h > 0.0f)) ++k;
-    if (k == NX) return;  // the grid starts beyond the source: nothing to interpolate
-    if (k == 0) k = 1;    // X(1) lies within the tolerance after G(1)
+    if (k == NX) {
+      // The grid starts at or beyond the last source point: only a start on
+      // it has a value.
+      if (NX >= 2 && (G[0] - X[NX - 1]) * h <= eps) OUT[0] = make(0, interpolate(NX - 2, G[0]));
+      return;
+    }
+    if (k == 0) k = 1;  // X(1) lies within the tolerance after G(1)
     if (k >= NX) return;
     OUT[0] = make(0, interpolate(k - 1, G[0]));
     first_interval = k - 1;

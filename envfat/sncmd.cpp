@@ -359,7 +359,12 @@ bool ReadDescriptionAndTails(DialogCurve& c, int& STATUS) {
   XSGALT(p + "Dir2segm", c.second.span(), STATUS);
   if (Failed(STATUS)) return false;
   XSGALT(p + "Dir3segm", c.third.span(), STATUS);
-  return !Failed(STATUS);
+  if (Failed(STATUS)) return false;
+  // The third-segment choice belongs to an arbitrary second segment only;
+  // with any other second segment the curve has no third segment of its
+  // own, whatever the dialog kept from an earlier curve.
+  if (PaddedTrim(c.second.view()) != "Arbitrary tail") c.third = "Aligned with second";
+  return true;
 }
 
 // Library curves come with the program. True when the curve is refused.

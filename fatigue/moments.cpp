@@ -546,10 +546,10 @@ const std::vector<float>& Kernels(MomentState& st, const WaveEnvironment& env) {
 namespace {
 
 // The walk of ZUGRDS(NX, X, Y, NG, G, S, OUT) for the lists X and G, made
-// as ZUGRDS walks: the first grid point at or after X(1) takes Y(1); when
-// that is G(1), it takes instead the interpolation in the interval that
-// holds it; every later grid point up to X(NX) the interpolation in the
-// interval that ends at or after it. The tolerances are those of ZUGRDS.
+// as ZUGRDS walks: the first grid point at or after X(1) takes Y(1) when it
+// lies on X(1); when that is G(1), it takes instead the interpolation in the
+// interval that holds it; every other grid point up to X(NX) the
+// interpolation in the interval that ends at or after it. The tolerances are those of ZUGRDS.
 void MakeWalk(MomentState::GridWalk& wk, int NX, std::span<const float> X, int NG, std::span<const float> G) {
   wk.interval.assign(static_cast<size_t>(std::max(NG, 0)), -1);
   wk.num.assign(wk.interval.size(), 0.0f);
@@ -560,8 +560,11 @@ void MakeWalk(MomentState::GridWalk& wk, int NX, std::span<const float> X, int N
   int j = 0;
   while (j < NG && !((X[0] - G[j]) * h <= eps)) ++j;
   if (j == NG) return;
-  wk.interval[static_cast<size_t>(j)] = -2;
-  int r = j + 1;
+  int r = j;
+  if ((G[j] - X[0]) * h <= eps) {
+    wk.interval[static_cast<size_t>(j)] = -2;
+    r = j + 1;
+  }
   const auto put = [&](int at, int k) {
     wk.interval[static_cast<size_t>(at)] = k;
     wk.num[static_cast<size_t>(at)] = G[at] - X[k];
@@ -569,9 +572,13 @@ void MakeWalk(MomentState::GridWalk& wk, int NX, std::span<const float> X, int N
   };
   int first = 0;
   if (j == 0) {
+    r = 1;
     int k = 0;
     while (k < NX && !((X[k] - G[0]) * h > 0.0f)) ++k;
-    if (k == NX) return;
+    if (k == NX) {
+      if (NX >= 2 && (G[0] - X[NX - 1]) * h <= eps) put(0, NX - 2);
+      return;
+    }
     if (k == 0) k = 1;
     if (k >= NX) return;
     put(0, k - 1);

@@ -237,9 +237,21 @@ void RainflowSettings(KvPositionRun& run) {
 
 // The run constants (read at the run's first element) and the switches of
 // the run that the per-position computation takes.
+// The long-term stress choices of the run (DEFINE LONG-TERM-STRESS) for the
+// stress path: whether the long-term stresses take the K-factors and the
+// axes they are given in.
+void LongTermStressSettings() {
+  RunAreas& a = FatigueState().areas;
+  CheckStressSettings& settings = CheckStressRunSettings();
+  settings.longTermStress = a.L(runlog::kLongTermStress);
+  settings.longTermScf = a.L(runlog::kStressScf);
+  settings.longTermGlobal = a.L(runlog::kGlobalSystem);
+}
+
 void RunSettings(StochasticState& s, KvPositionRun& run, std::string_view name, std::string_view routine) {
   RunAreas& a = FatigueState().areas;
   if (a.I(runint::kCompleted) <= 1 || s.T == 0.0f) RunConstants(s);
+  LongTermStressSettings();
   run.T = s.T;
   run.XSPR = s.XSPR;
   run.wideBand = a.L(runlog::kWideBand);

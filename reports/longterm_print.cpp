@@ -899,10 +899,18 @@ bool PrintPosition(Ltr& f, const Position& pos, const std::string& code, const s
   int sst = 0;
   RSSELD(2, sst);
   if (gst != 0) return false;
-  // Sp1 is the run's own stress; another component is read from the
-  // long-term tables the run stored for it.
+  // A component is read from the long-term tables the run stored for it:
+  // the long-term stresses, with or without the K-factors as the run's
+  // DEFINE LONG-TERM-STRESS chose. Sp1 without tables of its own is the
+  // run's own stress.
   int icomp = 0;
-  if (code != "Sp1") {
+  if (code == "Sp1") {
+    int lst = 0;
+    const int c = KvLongTermComponentGet(code, lst);
+    RSSELD(2, sst);
+    if (c >= 1 && lst != 0) return false;
+    if (c >= 1) icomp = CodeIndex(code);
+  } else {
     int lst = 0;
     const int c = KvLongTermComponentGet(code, lst);
     RSSELD(2, sst);

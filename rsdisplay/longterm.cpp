@@ -1,4 +1,5 @@
 // Long-term responses against probability level and against wave direction.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -66,8 +67,15 @@ void DISLTP(bool slamming, const std::vector<std::string>& bodies, const std::ve
           }
           if (st != 0 || nq < 1) continue;
           // Without a Weibull fit the levels after the fifth are return
-          // periods, which do not belong on the probability axis.
-          if (npar >= 5 && par[4] == 0.0f) nq = std::min(nq, 5);
+          // periods, which do not belong on the probability axis, and with
+          // fewer than five levels the slots after the last one are empty
+          // (a level is an exponent of at least 1).
+          if (npar >= 5 && par[4] == 0.0f) {
+            int levels = 0;
+            while (levels < std::min(nq, 5) && q[static_cast<std::size_t>(levels)] > 0.0f) ++levels;
+            nq = levels;
+            if (nq < 1) continue;
+          }
           std::string label =
               prefix + name + "  " + (AllDirections(dir) ? std::string("All Inc.") : Tagged("Dir=", dir, 1));
           if (!froude.empty()) label += "  " + Tagged("Fro=", fro, 2);

@@ -43,15 +43,15 @@ TEST(GridTransfer, GridOnTheSourceRange) {
 }
 
 TEST(GridTransfer, GridBeyondBothEnds) {
-  // 0.5 and 4.5 .. 5 lie outside; 1.25 is the first grid point after X(1)
-  // and takes Y(1) although it lies between source points.
+  // -0.25, 0.5 and 4.25 .. 6.5 lie outside; 1.25, the first grid point
+  // after X(1), lies between source points and is interpolated there.
   const std::array<float, 10> g = {-0.25f, 0.5f, 1.25f, 2.0f, 2.75f, 3.5f, 4.25f, 5.0f, 5.75f, 6.5f};
   std::array<float, 10> t{}, sq{};
   std::array<float, 10> ones{};
   ones.fill(1.0f);
   ZUGRDT(3, 10, kX, kY, g, t);
   ZUGRDS(3, kX, kY, 10, g, ones, sq);
-  const std::array<float, 10> expected = {0, 0, 12.0f, 14.0f, Line(2.75f), Line(3.5f), 0, 0, 0, 0};
+  const std::array<float, 10> expected = {0, 0, Line(1.25f), 14.0f, Line(2.75f), Line(3.5f), 0, 0, 0, 0};
   for (int r = 0; r < 10; ++r) {
     EXPECT_FLOAT_EQ(t[r], expected[r]) << r;
     EXPECT_FLOAT_EQ(sq[r], expected[r] * expected[r]) << r;
@@ -59,14 +59,14 @@ TEST(GridTransfer, GridBeyondBothEnds) {
 }
 
 TEST(GridTransfer, SquaredVariantInterpolatesAFirstPointInsideTheSource) {
-  // The grid starts at 1.5, inside the source: ZUGRDS interpolates there,
-  // the plain transfer takes the first value.
+  // The grid starts at 1.5, inside the source: both variants interpolate
+  // there.
   const std::array<float, 4> g = {1.5f, 2.5f, 3.5f, 4.5f};
   std::array<float, 4> ones{}, t{}, sq{};
   ones.fill(1.0f);
   ZUGRDT(3, 4, kX, kY, g, t);
   ZUGRDS(3, kX, kY, 4, g, ones, sq);
-  EXPECT_FLOAT_EQ(t[0], 12.0f);
+  EXPECT_FLOAT_EQ(t[0], Line(1.5f));
   EXPECT_FLOAT_EQ(sq[0], Line(1.5f) * Line(1.5f));
   for (int r = 1; r < 3; ++r) {
     EXPECT_FLOAT_EQ(t[r], Line(g[r])) << r;
@@ -110,6 +110,35 @@ TEST(GridTransfer, OnePointSourceAndEmptyGrid) {
   t = {9, 9, 9};
   ZUGRDT(3, 3, kX, kY, low, t);
   EXPECT_EQ(t, (std::array<float, 3>{0.0f, 0.0f, 0.0f}));
+}
+
+TEST(GridTransfer, EveryVariantGivesNothingBeyondTheSourceAndInterpolatesPastItsStart) {
+  // A grid wholly after the source, one that starts on its last point, and
+  // one that starts before it with its first point inside: each variant
+  // gives 0 outside the source and the interpolated ordinate inside.
+  struct Case {
+    const char* what;
+    std::array<float, 3> g;
+  };
+  std::array<float, 3> ones{};
+  ones.fill(1.0f);
+  const std::array<double, 3> y2 = {12.0, 14.0, 18.0};
+  for (const Case& c : {Case{"after the source", {4.5f, 5.0f, 5.5f}}, Case{"from its last point", {4.0f, 5.0f, 6.0f}},
+                        Case{"from before it", {0.25f, 1.75f, 3.25f}}}) {
+    SCOPED_TRACE(c.what);
+    std::array<float, 3> t{}, m{}, w{}, s{};
+    ZUGRDT(3, 3, kX, kY, c.g, t);
+    ZUGRDM(3, kX, y2, 3, c.g, m);
+    ZUGRDW(3, kX, kY, 3, c.g, ones, w);
+    ZUGRDS(3, kX, kY, 3, c.g, ones, s);
+    for (int r = 0; r < 3; ++r) {
+      const float want = c.g[r] < 1.0f || c.g[r] > 4.0f ? 0.0f : Line(c.g[r]);
+      EXPECT_FLOAT_EQ(t[r], want) << r;
+      EXPECT_FLOAT_EQ(m[r], want) << r;
+      EXPECT_FLOAT_EQ(w[r], want) << r;
+      EXPECT_FLOAT_EQ(s[r], want * want) << r;
+    }
+  }
 }
 
 TEST(Zugrdi, MomentsOfClosedFormSpectra) {

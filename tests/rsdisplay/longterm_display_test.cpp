@@ -80,8 +80,10 @@ TEST_F(LongTermDisplay, AgainstProbabilityOneCurvePerDirectionAndTheAllDirection
   EXPECT_EQ(curves[1].x, (std::vector<float>{2, 4, 6, 8, 0, 1, 5, 10}));
   EXPECT_EQ(curves[1].y, (std::vector<float>{2, 4, 6, 8, 10, 12, 14, 16}));
   EXPECT_EQ(curves[2].y[0], 3.0f);
-  // Without a Weibull fit no return period reaches the probability axis.
-  EXPECT_EQ(curves[3].x, (std::vector<float>{2, 4, 6, 8, 0}));
+  // Without a Weibull fit no return period reaches the probability axis,
+  // nor the empty slot after the four levels.
+  EXPECT_EQ(curves[3].x, (std::vector<float>{2, 4, 6, 8}));
+  EXPECT_EQ(curves[3].y, (std::vector<float>{1, 2, 3, 4}));
   Chars<60> x, y, line5;
   SKOATI("GET", "X", x.span());
   SKOATI("GET", "Y", y.span());
