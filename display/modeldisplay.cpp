@@ -702,6 +702,24 @@ std::string Limit(float v) {
   return Trim(t.view());
 }
 
+// The key of the colour classes under the legend: the class of failed
+// elements and the bounds of the other two, one line each, drawn in the
+// class's colour.
+std::array<std::string, 3> ColourKey(const DisplayState& s) {
+  std::string range;
+  if (s.rangeWord == "ABOVE") {
+    range = Limit(s.limit1) + " or more";
+  } else if (s.rangeWord == "BELOW") {
+    range = Limit(s.limit1) + " or less";
+  } else {
+    range = Limit(s.limit1) + " to " + Limit(s.limit2);
+  }
+  const std::string red = s.parameter == 2 ? "life up to the design life" : "usage factor 1.0 or more";
+  std::array<std::string, 3> key = {"Red      : " + red, "Yellow   : " + range, "Green    : the others"};
+  for (std::string& line : key) line = line.substr(0, 40);
+  return key;
+}
+
 // Draws the display of the kept kind; NEWSEL reads the result choices of
 // the dialog first. STATUS 0, 1 after a failure (said).
 void Draw(std::string_view action, bool newsel, bool plot, int& status) {
@@ -713,6 +731,7 @@ void Draw(std::string_view action, bool newsel, bool plot, int& status) {
   drawing::KeptDestination destination(plot);
   destination.ToPlotDevice();
   std::vector<std::string> legend;
+  std::vector<std::string_view> legendColours;  // per legend line; blank: the text colour
   bool began = false, displaying = false;
   auto finish = [&]() {
     int st = 0;
@@ -823,6 +842,12 @@ void Draw(std::string_view action, bool newsel, bool plot, int& status) {
     } else {
       legend.push_back("Limit    : " + Limit(s.limit1));
     }
+    const std::size_t key = legend.size();
+    for (const std::string& line : ColourKey(s)) legend.push_back(line);
+    legendColours.assign(legend.size(), "");
+    legendColours[key] = "RED";
+    legendColours[key + 1] = "YELLOW";
+    legendColours[key + 2] = "GREEN";
   } else {
     DSPHID(s.presentation, s.resolution, s.memFlag, s.nodFlag, st);
     if (st != 0) {
@@ -832,7 +857,7 @@ void Draw(std::string_view action, bool newsel, bool plot, int& status) {
     legend.push_back("Finite Elements");
   }
   std::vector<std::string_view> lines(legend.begin(), legend.end());
-  SKDMON(1.0f, 1.0f, static_cast<int32_t>(lines.size()), lines, st);
+  SKDMOC(1.0f, 1.0f, static_cast<int32_t>(lines.size()), lines, legendColours, st);
   if (st != 0 && status == 0) {
     Failed("SKDMON", st, action);
     status = 1;

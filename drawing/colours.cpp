@@ -101,6 +101,8 @@ int32_t ColourIndex(std::string_view name) {
 
 }  // namespace
 
+int32_t drawing::ColourOfName(std::string_view name) { return ColourIndex(name); }
+
 void SKWCDF(std::string_view mode, int32_t ncol, std::span<const std::string_view> names, std::span<const float> hls) {
   ColourTable& t = State().colours;
   t.logo1 = t.logo2 = -1;

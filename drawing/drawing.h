@@ -212,6 +212,11 @@ void SKDFRM();
 // viewport, moved to lie inside the window. STATUS 0, -1 when no display is
 // being drawn.
 void SKDMON(float x, float y, int32_t n, std::span<const std::string_view> texts, int32_t& status);
+// The same block with each line in the colour named in COLOURS (a colour
+// name of the table; blank, or no entry, the text colour): a key of
+// colours beside the texts it explains.
+void SKDMOC(float x, float y, int32_t n, std::span<const std::string_view> texts,
+            std::span<const std::string_view> colours, int32_t& status);
 // Character size of the display being drawn: "ABSOLUTE" from the settings
 // times FACTOR, "RELATIVE" the current size times FACTOR.
 void SKSCHS(std::string_view option, float factor);

@@ -13,6 +13,7 @@
 #include "foundation/messages/msg.h"
 #include "foundation/numerics/constants.h"
 #include "foundation/state/module_state.h"
+#include "foundation/text/padded.h"
 #include "graphics/kernel/transform.h"
 #include "resfile/records/eltypes.h"
 #include "drawing/hidden.h"
@@ -35,10 +36,16 @@ struct LabelSlot {
   std::array<std::string, 2> texts;
 };
 
+// The window-coordinate box a written label covers: left, right, bottom, top.
+using LabelBox = std::array<double, 4>;
+
 struct ElementLabels {
   int32_t pending = -1;
   std::array<LabelSlot, kSlots> slots{};
   int32_t beamLabels = 1;
+  // The labels written in the display being drawn, so that a label that
+  // would overprint one of them is left out.
+  std::vector<LabelBox> placed;
 };
 using Store = ModuleState<ElementLabels, Lifetime::Program, ResetLayer::Interface>;
 
@@ -163,9 +170,42 @@ void PadLabel(std::string& text, std::string_view from) {
   text.resize(kLabelLength, ' ');
 }
 
-// Writes the texts of label SLOT at POINT and empties the slot.
+// The box of COUNT label lines of LENGTH characters written at POINT, in
+// window coordinates, with the display's character size.
+LabelBox BoxOf(const Vec& point, std::size_t length, int32_t count) {
+  const Module& m = State();
+  const Vec w = Window(point[0], point[1], point[2]);
+  const double cw = std::fabs(m.charWidth), ch = std::fabs(m.charHeight);
+  return {w[0], w[0] + static_cast<double>(length) * cw, w[1] - static_cast<double>(count - 1) * 1.5 * ch, w[1] + ch};
+}
+
+// True when box A overlaps box B by more than a fifth of a character's
+// size each way (labels that only touch are both written).
+bool Overprints(const LabelBox& a, const LabelBox& b, double cw, double ch) {
+  const double x = std::min(a[1], b[1]) - std::max(a[0], b[0]);
+  const double y = std::min(a[3], b[3]) - std::max(a[2], b[2]);
+  return x > 0.2 * cw && y > 0.2 * ch;
+}
+
+// Writes the texts of label SLOT at POINT and empties the slot. A label
+// that would overprint one already written in the display is left out, so
+// that a dense model keeps readable numbers rather than a mass of digits.
 void WriteSlot(LabelSlot& slot, const Vec& point) {
   if (slot.count > 0) {
+    std::size_t length = 0;
+    for (int32_t i = 0; i < slot.count; ++i)
+      length = std::max(length, static_cast<std::size_t>(LSTNBL(slot.texts[static_cast<std::size_t>(i)])));
+    ElementLabels& labels = Store::Get();
+    const Module& m = State();
+    const LabelBox box = BoxOf(point, length, slot.count);
+    const double cw = std::fabs(m.charWidth), ch = std::fabs(m.charHeight);
+    for (const LabelBox& other : labels.placed) {
+      if (length > 0 && Overprints(box, other, cw, ch)) {
+        slot.count = 0;
+        return;
+      }
+    }
+    if (length > 0) labels.placed.push_back(box);
     const std::array<std::string_view, 2> texts{slot.texts[0], slot.texts[1]};
     const std::array<float, 3> at{static_cast<float>(point[0]), static_cast<float>(point[1]),
                                   static_cast<float>(point[2])};
@@ -410,6 +450,8 @@ void SKSLAB(int32_t id, int32_t slot, int32_t count, std::span<const std::string
     drawing::PadLabel(s.texts[static_cast<std::size_t>(i)], texts[static_cast<std::size_t>(i)]);
   labels.pending = id;
 }
+
+void SkForgetPlacedLabels() { drawing::Store::Get().placed.clear(); }
 
 void SKSBLA(int32_t sw) {
   if (sw == 0 || sw == 1) drawing::Store::Get().beamLabels = sw;

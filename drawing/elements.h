@@ -44,6 +44,10 @@ void SkDrawElementLabels(int32_t id, int32_t type, int32_t nnod, std::span<const
 // labelled member, 1 along the member); other values are ignored.
 void SKSBLA(int32_t sw);
 
+// Forgets the labels written so far (a display begins): the labels of the
+// next elements are checked for overprinting against each other only.
+void SkForgetPlacedLabels();
+
 // What the displays of the model and of the frame structure read of the
 // element drawing, without reaching into the module: the hidden-surface and
 // picking states (0 off, 1 on, -1 closing), the fineness factor, the element

@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "foundation/messages/msg.h"
 #include "foundation/text/chars.h"
@@ -20,6 +21,7 @@
 #include "graphics/kernel/text.h"
 #include "graphics/kernel/transform.h"
 #include "graphics/kernel/vrax.h"
+#include "drawing/elements.h"
 #include "drawing/items.h"
 #include "drawing/logo.h"
 #include "drawing/state.h"
@@ -184,6 +186,7 @@ void SKBDIS(std::string_view type, std::string_view name, int32_t& status) {
   Module& m = State();
   int32_t code = 0, id = 0, st = 0;
   if (!drawing::FindDisplay("SKBDIS", type, name, code, id, status)) return;
+  SkForgetPlacedLabels();
   SKSDIS(type, name, st);
   if (st != 0) {
     status = st;
@@ -360,7 +363,50 @@ void SKSCHS(std::string_view option, float factor) {
   CSIZES(m.charWidth, m.charHeight);
 }
 
+namespace {
+
+// The lines of a text block from AT down: the lines of the text colour in
+// one text, then each coloured line by itself, below as many empty lines
+// as come before it, so that it keeps its place in the block.
+void BlockTexts(Display& d, const std::array<float, 3>& at, std::span<const std::string_view> texts,
+                std::span<const std::string_view> colours) {
+  const auto colourOf = [&](std::size_t i) {
+    if (i >= colours.size() || PaddedTrim(colours[i]).empty()) return int32_t{-1};
+    return drawing::ColourOfName(colours[i]);
+  };
+  std::vector<std::string_view> plain(texts.begin(), texts.end());
+  bool coloured = false;
+  for (std::size_t i = 0; i < plain.size(); ++i) {
+    if (colourOf(i) >= 0) {
+      plain[i] = "";
+      coloured = true;
+    }
+  }
+  int32_t st = 0;
+  SK3TXT(0, at, plain, static_cast<int32_t>(plain.size()), st);
+  if (!coloured) return;
+  const int32_t colour = d.colours[7], source = d.colourSource[7];
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    const int32_t c = colourOf(i);
+    if (c < 0) continue;
+    std::vector<std::string_view> one(i + 1, "");
+    one[i] = texts[i];
+    d.colours[7] = c;
+    d.colourSource[7] = -1;
+    SK3TXT(0, at, one, static_cast<int32_t>(one.size()), st);
+  }
+  d.colours[7] = colour;
+  d.colourSource[7] = source;
+}
+
+}  // namespace
+
 void SKDMON(float x, float y, int32_t n, std::span<const std::string_view> texts, int32_t& status) {
+  SKDMOC(x, y, n, texts, {}, status);
+}
+
+void SKDMOC(float x, float y, int32_t n, std::span<const std::string_view> texts,
+            std::span<const std::string_view> colours, int32_t& status) {
   status = -1;
   if (SKWCHK("Drawing DIS", false, true, "SKDMON")) return;
   status = 0;
@@ -422,7 +468,7 @@ void SKDMON(float x, float y, int32_t n, std::span<const std::string_view> texts
   SKDPOL(0, 0, {}, bx, by, bz, 4, 1, st);
   d.colours[2] = colour;
   d.colourSource[2] = source;
-  SK3TXT(0, at, texts.first(static_cast<std::size_t>(count)), count, st);
+  BlockTexts(d, at, texts.first(static_cast<std::size_t>(count)), colours);
   SKWCTR("ENABLE", none, {}, {}, {});
 }
 

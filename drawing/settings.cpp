@@ -60,7 +60,10 @@ PlotKind KindOf(int32_t devno) {
   switch (slot) {
     case 13: return {".PLO", "NEW", "UNFORMATTED", Opener::Unit};
     case 6: return {".WINP", "NEW", "FORMATTED", Opener::Printer};
-    case 90: return {".PS", "NEW", "FORMATTED", Opener::Kernel};
+    case 90:
+      // The hundreds 1: the encapsulated picture.
+      if (devno / 100 == 1) return {".EPS", "NEW", "FORMATTED", Opener::Kernel};
+      return {".PS", "NEW", "FORMATTED", Opener::Kernel};
     case 80: return {".HP70", "NEW", "FORMATTED", Opener::Kernel};
     case 9: return {".HP74", "NEW", "FORMATTED", Opener::Kernel};
     case 87: return {".LN03", "PRINT", "FORMATTED", Opener::Kernel};
@@ -443,6 +446,7 @@ void SKWDVO(int32_t devno, int32_t maxn, std::span<int32_t> list, int32_t& n) {
       break;
     case 90:
       o[0] = m.plotHandle;
+      o[1] = devno / 100 == 1 ? 1 : 0;  // encapsulated
       o[2] = m.plotColour;
       o[5] = L;
       o[6] = S;

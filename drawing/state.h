@@ -189,6 +189,9 @@ struct Module {
 
 Module& State();
 void ResetDrawingState();
+// The colour-table index of a colour name (matched as the menus match
+// it), or -1 when the table has no such colour.
+int32_t ColourOfName(std::string_view name);
 
 // Long and short page side in millimetres of plot scale row 0 to 5.
 inline constexpr std::array<std::array<int32_t, 2>, 6> kPageSizes = {

@@ -11,6 +11,7 @@
 #include "foundation/state/module_state.h"
 #include "graphics/drivers/cgm_encoding.h"
 #include "graphics/drivers/hpgl_output.h"
+#include "graphics/drivers/paper.h"
 #include "graphics/kernel/gs.h"
 #include "graphics/kernel/kernel.h"
 
@@ -70,6 +71,7 @@ struct CgmState {
   int32_t patternCells = 0, patternWritten = 0;
   std::array<std::array<int32_t, 3>, 8> colours{};
   std::array<int32_t, 3> background{};
+  bool paper = false;  // a white background: colours take their paper shade
   int32_t picture = 0;
   bool pictureOpen = false;
   int32_t initialCharSet = 1;
@@ -220,7 +222,12 @@ void ColourTable(int32_t first, const int32_t* rgb, int32_t count, bool inDefaul
   W().Length(2 + 3 * n);
   W().ColourIndex(first);
   if (W().Encoding() == cgm::kCharacter) W().Int(0);
-  for (int32_t i = 0; i < n; ++i) W().Rgb(rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]);
+  for (int32_t i = 0; i < n; ++i) {
+    std::array<int32_t, 3> c{rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]};
+    // On the white page colours take their paper shade.
+    if (s.paper) c = PaperShadeOf(first + i, c[0], c[1], c[2]);
+    W().Rgb(c[0], c[1], c[2]);
+  }
   W().End();
   if (first == 0) s.background = {std::clamp(rgb[0], 0, 255), std::clamp(rgb[1], 0, 255), std::clamp(rgb[2], 0, 255)};
 }
@@ -338,7 +345,8 @@ void Open() {
     for (int c = 0; c < 3; ++c)
       s.colours[static_cast<std::size_t>(i)][static_cast<std::size_t>(c)] = kDefaultColours[i][c];
   }
-  if (o[8] != 0) {
+  s.paper = o[8] != 0;
+  if (s.paper) {
     s.colours[0] = {255, 255, 255};
     s.colours[1] = {0, 0, 0};
   }

@@ -29,18 +29,21 @@ constexpr GraphicsDriver kPrinter = nullptr;
 
 // The screen devices the list offers come first, then the plot devices in
 // the order the list offers them; the first of each kind is the list's
-// default when none of its kind is available. The CGM driver is offered in
-// its binary variant (335) only.
+// default when none of its kind is available. The PostScript driver is
+// offered as page files (90) and as encapsulated pictures (190); the CGM
+// driver in its binary (335) and clear-text (435) encodings.
 constexpr std::array kDevices{
     GraphicsDevice{72, Use::kScreen, "WINDOWS", DRWSCR, Set::kScreen},
     GraphicsDevice{1, Use::kOther, "DUMMY", nullptr, Set::kNone},
     GraphicsDevice{13, Use::kPlot, "VANTO-NEUTRAL", nullptr, Set::kNone},
     GraphicsDevice{90, Use::kPlot, "POSTSCRIPT", DRPOST, Set::kBase},
+    GraphicsDevice{190, Use::kPlot, "POSTSCRIPT-EPS", DRPOST, Set::kBase},
     GraphicsDevice{80, Use::kPlot, "HPGL-7550", DRHP80, Set::kCgmHpgl},
     GraphicsDevice{6, Use::kPlot, "WINDOWS-PRINTER", kPrinter, Set::kScreen},
     GraphicsDevice{93, Use::kPlot, "HPGL-2", DRHPG2, Set::kCgmHpgl},
     GraphicsDevice{87, Use::kPlot, "LN03-PLUS", nullptr, Set::kNone},
     GraphicsDevice{335, Use::kPlot, "CGM-BINARY", DRCGM, Set::kCgmHpgl},
+    GraphicsDevice{435, Use::kPlot, "CGM-CLEAR-TEXT", DRCGM, Set::kCgmHpgl},
     GraphicsDevice{9, Use::kPlot, "", DRHP09, Set::kCgmHpgl},
     GraphicsDevice{0, Use::kOther, "", DRMEMA, Set::kBase},
     GraphicsDevice{8, Use::kOther, "", DRCMDF, Set::kBase},

@@ -14,6 +14,7 @@
 #include "graphics/drivers/gw.h"
 #include "graphics/drivers/gw_png.h"
 #include "graphics/drivers/gw_raster.h"
+#include "graphics/drivers/paper.h"
 
 namespace korvel {
 
@@ -1284,8 +1285,9 @@ void GwPrnSetColours(int32_t first, const int32_t* rgb, int32_t count) {
   for (int32_t i = 0; i < count; ++i) {
     const int32_t index = first + i;
     if (index < 0 || index > 255) continue;
-    s.prnRefs[index] =
-        RGB(std::clamp(rgb[3 * i], 0, 255), std::clamp(rgb[3 * i + 1], 0, 255), std::clamp(rgb[3 * i + 2], 0, 255));
+    // The printer's page is white: colours take their paper shade.
+    const std::array<int32_t, 3> c = PaperShadeOf(index, rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]);
+    s.prnRefs[index] = RGB(c[0], c[1], c[2]);
   }
 }
 

@@ -10,6 +10,7 @@
 #include "foundation/numerics/constants.h"
 #include "foundation/state/module_state.h"
 #include "graphics/drivers/hpgl_output.h"
+#include "graphics/drivers/paper.h"
 #include "graphics/kernel/kernel.h"
 
 namespace korvel {
@@ -392,7 +393,9 @@ void ColourTable(bool atOpen, const int32_t* triples, int32_t first, int32_t cou
   if (s.mode == 2) return;
   for (int32_t i = 0; i < count; ++i) {
     const int32_t index = first + i;
-    const int32_t r = triples[3 * i], g = triples[3 * i + 1], b = triples[3 * i + 2];
+    // The page is white: colours take their paper shade.
+    const std::array<int32_t, 3> c = PaperShadeOf(index, triples[3 * i], triples[3 * i + 1], triples[3 * i + 2]);
+    const int32_t r = c[0], g = c[1], b = c[2];
     if (s.mode == 0) {
       if (index < 0 || index > s.highestColour) break;
       s.grey[static_cast<std::size_t>(index)] = 100 - (r * 30 + g * 59 + b * 11) / 255;
@@ -674,7 +677,17 @@ void Open() {
     s.out.Put(kEsc);
     s.out.Put('E');
     s.out.Put(kEsc);
-    s.out.Put("&l26a");
+    // The paper the page size asks for (A4 when none is given); a page
+    // larger than A3 has no PCL paper code and is printed on the paper the
+    // printer holds.
+    const PaperSheet sheet =
+        paperW > 0 && paperH > 0 ? PaperSheetOf(static_cast<float>(paperW), static_cast<float>(paperH)) : PaperSheet{};
+    const int32_t code = paperW > 0 && paperH > 0 ? sheet.pcl : 26;
+    s.out.Put("&l");
+    if (code > 0) {
+      s.out.Int(code);
+      s.out.Put('a');
+    }
     s.out.Put(s.portrait ? '0' : '1');
     s.out.Put('o');
     s.out.Put(s.paper == 0 ? '1' : '2');

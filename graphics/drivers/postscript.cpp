@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "foundation/state/module_state.h"
+#include "graphics/drivers/paper.h"
 #include "graphics/drivers/plotfile.h"
 #include "graphics/drivers/postscript_prolog.h"
 #include "graphics/kernel/gs.h"
@@ -97,6 +98,9 @@ struct PsState {
   // geometry
   int32_t left = 20, bottom = 25, width = 0, height = 0, unit = 0;
   bool landscape = false, encapsulated = false, colour = false;
+  // The page is drawn turned on its sheet (a landscape page file; an
+  // encapsulated picture is never turned).
+  bool rotated = false;
   float pixelSize = 2.0f;
   int32_t dpi = 150;
   std::array<float, 6> reals{};
@@ -148,6 +152,12 @@ struct PsState {
   float boxMinX = 0, boxMinY = 0, boxMaxX = 0, boxMaxY = 0;
   float pad = 0.0f;  // half the widest line drawn, so strokes stay inside the box
   int32_t pages = 0;
+  // The encapsulated variant holds its body until the bounding box is known,
+  // so that the header can carry it.
+  bool holding = false;
+  std::string held;
+  int32_t heldColumn = 0;
+  PostScriptPrologOptions prolog;
 };
 
 using Store = ModuleState<PsState, Lifetime::Program, ResetLayer::Interface>;
@@ -155,15 +165,27 @@ PsState& PS() { return Store::Get(); }
 
 // ---- character writers ----
 
-void Put(int32_t c) { PS().out.Put(c); }
+void Put(int32_t c) {
+  PsState& s = PS();
+  if (!s.holding) {
+    s.out.Put(c);
+    return;
+  }
+  s.held.push_back(static_cast<char>(c & 0xFF));
+  s.heldColumn = (c & 0xFF) == '\n' ? 0 : s.heldColumn + 1;
+}
+
+int32_t Column() {
+  const PsState& s = PS();
+  return s.holding ? s.heldColumn : s.out.column();
+}
 
 // A piece of text where "^" is a line end written only when the line is
 // not empty.
 void TextW(std::string_view piece) {
-  PsState& s = PS();
   for (const char c : piece) {
     if (c == '^') {
-      if (s.out.column() > 0) Put('\n');
+      if (Column() > 0) Put('\n');
     } else {
       Put(static_cast<unsigned char>(c));
     }
@@ -171,7 +193,7 @@ void TextW(std::string_view piece) {
 }
 
 void NewLineAfter(int32_t column) {
-  if (PS().out.column() > column) Put('\n');
+  if (Column() > column) Put('\n');
 }
 
 void IntW(int32_t value) { TextW(PostScriptInteger(value)); }
@@ -445,6 +467,15 @@ void WriteWidth() {
   s.pad = std::max(s.pad, s.widthWritten / 2.0f + 1.0f);
 }
 
+// A colour-table entry in its paper shade (the page is white).
+void SetColour(int32_t index, int32_t red, int32_t green, int32_t blue) {
+  PsState& s = PS();
+  const auto e = static_cast<std::size_t>(index);
+  const std::array<int32_t, 3> c = PaperShadeOf(index, red, green, blue);
+  for (std::size_t j = 0; j < 3; ++j) s.rgb[e][j] = c[j];
+  s.grey[e] = s.rgb[e][0] * 30 + s.rgb[e][1] * 59 + s.rgb[e][2] * 11;
+}
+
 void ColourTable() {
   PsState& s = PS();
   const KernelState& k = Kernel();
@@ -453,10 +484,8 @@ void ColourTable() {
   if (first < 0 || first > 255) return;
   const int32_t last = std::min(first + triples - 1, int32_t{255});
   for (int32_t i = first; i <= last; ++i) {
-    const auto e = static_cast<std::size_t>(i);
     const std::size_t w = static_cast<std::size_t>(2 + 3 * (i - first));
-    for (std::size_t c = 0; c < 3; ++c) s.rgb[e][c] = std::clamp(k.words[w + c], int32_t{0}, int32_t{255});
-    s.grey[e] = s.rgb[e][0] * 30 + s.rgb[e][1] * 59 + s.rgb[e][2] * 11;
+    SetColour(i, k.words[w], k.words[w + 1], k.words[w + 2]);
   }
   for (UserPattern& p : s.patterns) p.sent = false;
   if (s.colourWritten >= first && s.colourWritten <= last) {
@@ -565,11 +594,9 @@ void ForgetWritten() {
   s.lastFont = -1;
 }
 
-void Trailer() {
+// The bounding box of everything drawn, in points on the sheet.
+std::array<int32_t, 4> BoundingBox() {
   PsState& s = PS();
-  TextW("%%Trailer^");
-  TextW("Vx$End Vx$Ps restore^");
-  TextW("%%BoundingBox: ");
   int32_t llx = 0, lly = 0, urx = 0, ury = 0;
   // Nothing drawn: an empty box at the origin rather than one whose
   // minimum exceeds its maximum.
@@ -579,7 +606,7 @@ void Trailer() {
     s.boxMinY -= s.pad;
     s.boxMaxX += s.pad;
     s.boxMaxY += s.pad;
-    if (s.landscape) {
+    if (s.rotated) {
       llx = t(s.boxMinY) + s.left;
       urx = t(s.boxMaxY) + 1 + s.left;
       // One point lower than a plain truncation gives, so that the far
@@ -593,10 +620,37 @@ void Trailer() {
       ury = t(s.boxMaxY) + 1 + s.bottom;
     }
   }
-  IntW(llx);
-  IntW(lly);
-  IntW(urx);
-  IntLine(ury);
+  return {llx, lly, urx, ury};
+}
+
+void WriteProlog() {
+  for (const std::string& line : PostScriptProlog(PS().prolog)) {
+    TextW(line);
+    Put('\n');
+  }
+}
+
+void Trailer() {
+  PsState& s = PS();
+  const std::array<int32_t, 4> box = BoundingBox();
+  std::string numbers =
+      PostScriptInteger(box[0]) + PostScriptInteger(box[1]) + PostScriptInteger(box[2]) + PostScriptInteger(box[3]);
+  numbers.pop_back();
+  if (s.holding) {
+    // The header with the box, then the body held so far.
+    s.holding = false;
+    s.prolog.boundingBox = "%%BoundingBox: " + numbers;
+    WriteProlog();
+    for (const char c : s.held) Put(static_cast<unsigned char>(c));
+    s.held.clear();
+  }
+  TextW("%%Trailer^");
+  TextW("Vx$End Vx$Ps restore^");
+  if (!s.encapsulated) {
+    TextW("%%BoundingBox: ");
+    TextW(numbers);
+    Put('\n');
+  }
   TextW("%%Pages: ");
   IntLine(s.pages);
 }
@@ -656,13 +710,11 @@ void Open() {
     paperH = static_cast<float>(opt[7]);
   }
   s.landscape = form == 0 || form == 2;
+  s.rotated = s.landscape && !s.encapsulated;
   s.dpi = opt[5] > 0 ? opt[5] : 150;
   s.pixelSize = opt[5] > 0 ? 300.0f / static_cast<float>(opt[5]) : 2.0f;
   s.highestPattern = s.colour ? 672 : 24;
-  for (std::size_t i = 0; i < 16; ++i) {
-    for (std::size_t c = 0; c < 3; ++c) s.rgb[i][c] = kDefaultColours[i][c];
-    s.grey[i] = s.rgb[i][0] * 30 + s.rgb[i][1] * 59 + s.rgb[i][2] * 11;
-  }
+  for (int32_t i = 0; i < 16; ++i) SetColour(i, kDefaultColours[i][0], kDefaultColours[i][1], kDefaultColours[i][2]);
   const auto points = [](int32_t mm) { return static_cast<int32_t>(static_cast<float>(mm) / 25.4f * 72.0f + 0.5f); };
   s.left = opt[8] > 0 ? points(opt[8]) : 20;
   s.bottom = opt[9] > 0 ? points(opt[9]) : 25;
@@ -685,17 +737,23 @@ void Open() {
   s.boxMinX = s.boxMinY = 10.0f * S;
   s.boxMaxX = s.boxMaxY = 0.0f;
   s.open = true;
-  PostScriptPrologOptions o;
+  PostScriptPrologOptions& o = s.prolog;
   o.colour = s.colour;
   o.encapsulated = s.encapsulated;
-  o.landscape = s.landscape;
+  o.landscape = s.rotated;
   o.left = s.left;
   o.bottom = s.bottom;
   o.width = s.width;
   o.dpi = s.dpi;
-  for (const std::string& line : PostScriptProlog(o)) {
-    TextW(line);
-    Put('\n');
+  const PaperSheet sheet = PaperSheetOf(paperW, paperH);
+  o.sheetShort = sheet.shortSide;
+  o.sheetLong = sheet.longSide;
+  o.sheetName = std::string(sheet.name);
+  o.sheetLandscape = s.rotated;
+  if (s.encapsulated) {
+    s.holding = true;
+  } else {
+    WriteProlog();
   }
   Page(0, true);
 }
@@ -806,7 +864,7 @@ void Text() {
   Put('(');
   const bool national = s.charset >= 2 && f <= 17;
   for (const char ch : chars) {
-    if (s.out.column() > 70) {
+    if (Column() > 70) {
       Put('\\');
       Put('\n');
     }

@@ -313,15 +313,32 @@ void Add(Lines& l, std::span<const std::string_view> lines) {
 }
 
 // The document-structuring comments.
-void AddHeader(Lines& l) {
-  l.emplace_back("%!PS-Adobe-2.0 EPSF-1.2");
+// Only the encapsulated variant calls itself EPSF; its bounding box is in
+// the header, where importers look for it. A page file declares its sheet
+// and which way up the picture is.
+void AddHeader(Lines& l, const PostScriptPrologOptions& o) {
+  l.emplace_back(o.encapsulated ? "%!PS-Adobe-2.0 EPSF-1.2" : "%!PS-Adobe-2.0");
   l.emplace_back("%%Title: VRAX-F PostScript file");
   l.push_back("%%Creator: " + HeaderText(1));
   l.push_back("%%CreationDate: " + HeaderText(5));
   l.push_back("%%For: " + HeaderText(2));
   l.emplace_back("%%Pages: (atend)");
-  l.emplace_back("%%BoundingBox: (atend)");
+  l.push_back(o.encapsulated && !o.boundingBox.empty() ? o.boundingBox : std::string("%%BoundingBox: (atend)"));
+  if (!o.encapsulated) {
+    l.push_back(std::string("%%Orientation: ") + (o.sheetLandscape ? "Landscape" : "Portrait"));
+    l.push_back("%%DocumentMedia: " + o.sheetName + " " + Int(o.sheetShort) + Int(o.sheetLong) + "0 () ()");
+  }
   l.emplace_back("%%EndComments");
+}
+
+// The sheet and its orientation for the page device: orientation 1 turns
+// the landscape page so that a viewer shows it upright; a printer without
+// the key prints the sheet as it is drawn.
+void AddSetup(Lines& l, const PostScriptPrologOptions& o) {
+  l.emplace_back("%%BeginSetup");
+  l.push_back("/setpagedevice where { pop << /PageSize [ " + Int(o.sheetShort) + Int(o.sheetLong) + "] /Orientation " +
+              (o.sheetLandscape ? "1" : "0") + " >> setpagedevice } if");
+  l.emplace_back("%%EndSetup");
 }
 
 // Pages: the origin at the margins, 1/300 inch units.
@@ -393,7 +410,7 @@ const std::vector<std::string>& PostScriptLatin1Names() {
 
 std::vector<std::string> PostScriptProlog(const PostScriptPrologOptions& o) {
   Lines l;
-  AddHeader(l);
+  AddHeader(l, o);
   Add(l, kDictionaryStart);
   AddPageProcedures(l, o);
   AddEncoding(l);
@@ -404,6 +421,7 @@ std::vector<std::string> PostScriptProlog(const PostScriptPrologOptions& o) {
   Add(l, kMarkerProcedure);
   AddPatternProcedures(l, o);
   Add(l, kPrologEnd);
+  if (!o.encapsulated) AddSetup(l, o);
   return l;
 }
 

@@ -16,10 +16,20 @@ struct PostScriptPrologOptions {
   int32_t bottom = 25;
   int32_t width = 0;  // usable picture width in points (landscape)
   int32_t dpi = 150;  // pixel density written into PxR
+  // The sheet the page is printed on, in points, its short side first, and
+  // its name in the media comment ("A4", "A3", ... or "Custom").
+  int32_t sheetShort = 595, sheetLong = 842;
+  std::string sheetName = "A4";
+  bool sheetLandscape = false;  // the picture's long side runs across the sheet
+  // The encapsulated variant's bounding box line as it stands in the header
+  // ("%%BoundingBox: llx lly urx ury"); empty: "(atend)".
+  std::string boundingBox;
 };
 
-// The eight header lines, then the prolog up to "%%EndProlog", one line per
-// element, none of them empty.
+// The header lines, then the prolog up to "%%EndProlog", one line per
+// element, none of them empty. A file that is not encapsulated then has a
+// setup section that asks the page device for the sheet and its
+// orientation.
 std::vector<std::string> PostScriptProlog(const PostScriptPrologOptions& options);
 
 // The 256 glyph names of the encoding vector ISO-Latin-1.

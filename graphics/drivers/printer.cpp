@@ -22,7 +22,11 @@ void Open(DrawState& s) {
   k.params[4] = 4;
   k.params[5] = 289;
   k.params[6] = 35;
-  const int32_t colourChoice = k.params[16], orientation = k.params[15];
+  // Without an orientation chosen the plot is printed landscape (choice 2:
+  // a portrait sheet takes the drawing a quarter turn round), so that it
+  // fills the sheet as on the plot files' pages rather than sitting at the
+  // foot of a portrait one.
+  const int32_t colourChoice = k.params[16], orientation = k.params[15] == 0 ? 2 : k.params[15];
   std::array<int32_t, 20> opt{};
   std::array<float, 20> reals{};
   std::array<int32_t, 10> lengths{};

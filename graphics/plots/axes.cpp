@@ -130,10 +130,31 @@ void Labels(int32_t KIND, int32_t WIDTH, int32_t NDEC, bool logarithmic) {
     CJUST(J, q * J);
   }
   float extent = direction == Direction::Along ? h * s * q : 0.0f;
+  // The place along the axis and the width of the label written last: a
+  // label that would overprint it is left out (the turning test above looks
+  // at the first and the last label only; one between them can be wider, or
+  // the ticks too close even for turned labels).
+  bool written = false;
+  float lastAt = 0.0f, lastWidth = 0.0f;
   for (int32_t i = 1; i <= r.ticks; ++i) {
-    const bool skip = (i == 1 && !first) || (i == r.ticks && !last);
+    bool skip = (i == 1 && !first) || (i == r.ticks && !last);
+    std::string text;
+    float alongWidth = 0.0f;
     if (!skip) {
-      const std::string text = G6LFMT(valueOf(i), KIND, WIDTH, NDEC);
+      text = G6LFMT(valueOf(i), KIND, WIDTH, NDEC);
+      int32_t lines = 0;
+      DATCXC(text, alongWidth, lines);
+      alongWidth = std::fabs(alongWidth);
+      if (written) {
+        const float gap = std::fabs(at - lastAt);
+        // Along the axis the two texts meet when their half widths reach
+        // across the gap; turned ones when their lines come closer than
+        // most of a character's height.
+        skip = direction == Direction::Along ? gap < 0.5f * (alongWidth + lastWidth)
+                                             : gap * std::fabs(sine) < 0.8f * std::fabs(h);
+      }
+    }
+    if (!skip) {
       float across = offset;
       if (direction == Direction::Along) {
         across = offset + q * h * s * J;
@@ -151,6 +172,9 @@ void Labels(int32_t KIND, int32_t WIDTH, int32_t NDEC, bool logarithmic) {
       }
       LINE3(at, across, 0.0f, 0);
       CHARC(text);
+      written = true;
+      lastAt = at;
+      lastWidth = alongWidth;
     }
     at += r.spacing;
   }

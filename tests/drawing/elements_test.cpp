@@ -219,6 +219,9 @@ TEST_F(Elements, LabelsWaitForTheirElementAndAreCutToThirtyCharacters) {
   // The commands of drawing element ID once its labels (if any) are stored.
   auto draw = [&](int32_t id) {
     std::array<float, 12> xyz = Square(5, 5, 5, 1);
+    // Each drawing is a display of its own: a label at the place of one
+    // written before would be left out.
+    SkForgetPlacedLabels();
     RecorderClear(slot_);
     int32_t status = 9;
     SKDELE(id, 0, {}, xyz, kThinShellQuad4, status);
@@ -243,10 +246,48 @@ TEST_F(Elements, LabelsWaitForTheirElementAndAreCutToThirtyCharacters) {
   EXPECT_EQ(state.labelCounts[0], 0) << "written labels are consumed";
 }
 
+// A label that would overprint one written before it in the display is
+// left out; one clear of it, or in the next display, is written.
+TEST_F(Elements, ALabelThatWouldOverprintAnEarlierOneIsLeftOut) {
+  SetWindow(-10, 10);
+  WINDW3(-10, 10, -10, 10, -10, 10);
+  drawing::State().charWidth = 0.5f;
+  drawing::State().charHeight = 1.0f;
+  SkForgetPlacedLabels();
+  // The commands of element ID of side 2 at (CX, 0) with the label TEXT.
+  auto draw = [&](int32_t id, float cx, std::string_view text) {
+    std::array<float, 12> xyz = Square(cx, 0, 0, 1);
+    const std::array<std::string_view, 1> one = {text};
+    SKSLAB(id, 0, 1, one);
+    RecorderClear(slot_);
+    int32_t status = 9;
+    SKDELE(id, 0, {}, xyz, kThinShellQuad4, status);
+    EXPECT_EQ(status, 0);
+    return Commands().size();
+  };
+  auto bare = [&](float cx) {
+    std::array<float, 12> xyz = Square(cx, 0, 0, 1);
+    RecorderClear(slot_);
+    int32_t status = 9;
+    SKDELE(99, 0, {}, xyz, kThinShellQuad4, status);
+    return Commands().size();
+  };
+  const std::size_t plain = bare(0);
+  SkForgetPlacedLabels();
+  EXPECT_GT(draw(1, 0, "1.25"), plain) << "the first label is written";
+  // Four characters of 0.5: the label reaches 2 units to the right.
+  EXPECT_EQ(draw(2, 1, "1.31"), plain) << "half its width further on: left out";
+  EXPECT_GT(draw(3, 2.2f, "1.40"), plain) << "clear of the first: written";
+  EXPECT_EQ(draw(4, 0.1f, "9.99"), plain) << "over the first again";
+  SkForgetPlacedLabels();
+  EXPECT_GT(draw(5, 1, "1.31"), plain) << "a new display starts afresh";
+}
+
 TEST_F(Elements, AMembersNodeLabelsAreLevelForOneElementAfterTheBeamSwitchIsOff) {
   SKSLAL(1);
   std::array<float, 6> beam = {2, 2, 5, 8, 8, 5};  // 45 degrees on the screen
   auto draw = [&] {
+    SkForgetPlacedLabels();  // each drawing a display of its own
     const std::array<std::string_view, 1> text = {"N"};
     SKSLAB(4, 1, 1, text);
     std::array<float, 6> xyz = beam;

@@ -168,7 +168,10 @@ TEST_F(PostScriptSession, ThePlotFileIsCompleteAtCloseAndRendersWithFrameLabelBa
   // driver is handed the printable A4 landscape area, 282 by 195 mm (799 by
   // 552 points), takes 25 points off each end of the long side and 20 off
   // each end of the short side, and puts the landscape origin at the
-  // portrait point (20, 774), landscape x running down the portrait page.
+  // portrait point (20, 774), landscape x running down the portrait page;
+  // the file's page device turns the sheet, so the render is the upright
+  // landscape page, 842 by 595 points, the origin 842 - 774 points from its
+  // left and 20 from its foot.
   // Its height, 512 points, is the device's unit. The frame is the device
   // area: a square of 0.91 of the short side, centred on the 749 points of
   // the long side, from 0.03 to 0.94 of the short side in height; 0.94 of
@@ -179,14 +182,14 @@ TEST_F(PostScriptSession, ThePlotFileIsCompleteAtCloseAndRendersWithFrameLabelBa
                           " > gs.log 2>&1";
   ASSERT_EQ(std::system(ppm.c_str()), 0) << ReadAll("gs.log");
   const Page page = ReadPpm("hull.ppm");
-  ASSERT_EQ(page.width, 595) << "an A4 portrait page";
-  ASSERT_EQ(page.height, 842);
+  ASSERT_EQ(page.width, 842) << "an A4 landscape page, upright";
+  ASSERT_EQ(page.height, 595);
   const double unit = 512.0, k = 1.0 / 0.94, half = 0.455 * k * unit, across = 749.0 / 2.0;
   const double bottom = 0.03 * k * unit, top = 0.94 * k * unit;  // landscape y
   const double left = across - half, right = across + half;      // landscape x
-  // Landscape (x, y) in points to pixel column and row.
-  auto column = [](double y) { return 20.0 + y; };
-  auto row = [](double x) { return 842.0 - (774.0 - x); };
+  // Landscape x and y in points to pixel column and row.
+  auto column = [](double x) { return 842.0 - 774.0 + x; };
+  auto row = [](double y) { return 595.0 - (20.0 + y); };
   EXPECT_NEAR(right - left, top - bottom, 0.5) << "a square";
   EXPECT_NEAR((left + right) / 2.0, across, 0.5) << "centred on the long side";
   // Each edge is inked all along, apart from the corners where the logo
@@ -194,17 +197,17 @@ TEST_F(PostScriptSession, ThePlotFileIsCompleteAtCloseAndRendersWithFrameLabelBa
   for (int i = 1; i < 20; ++i) {
     const double t = i / 20.0;
     const double x = left + t * (right - left), y = bottom + t * (top - bottom);
-    EXPECT_TRUE(page.InkNear(column(bottom), row(x))) << "bottom edge at landscape x " << x;
-    EXPECT_TRUE(page.InkNear(column(top), row(x))) << "top edge at landscape x " << x;
-    EXPECT_TRUE(page.InkNear(column(y), row(left))) << "left edge at landscape y " << y;
-    EXPECT_TRUE(page.InkNear(column(y), row(right))) << "right edge at landscape y " << y;
+    EXPECT_TRUE(page.InkNear(column(x), row(bottom))) << "bottom edge at landscape x " << x;
+    EXPECT_TRUE(page.InkNear(column(x), row(top))) << "top edge at landscape x " << x;
+    EXPECT_TRUE(page.InkNear(column(left), row(y))) << "left edge at landscape y " << y;
+    EXPECT_TRUE(page.InkNear(column(right), row(y))) << "right edge at landscape y " << y;
   }
   // Nothing is drawn outside the frame: the strips beyond its edges are
   // blank over the whole page.
   int ink = 0;
   for (int py = 0; py < page.height; ++py) {
     for (int px = 0; px < page.width; ++px) {
-      const bool outside = px < column(bottom) - 4 || px > column(top) + 4 || py < row(left) - 4 || py > row(right) + 4;
+      const bool outside = px < column(left) - 4 || px > column(right) + 4 || py < row(top) - 4 || py > row(bottom) + 4;
       const std::size_t at =
           3 * (static_cast<std::size_t>(py) * static_cast<std::size_t>(page.width) + static_cast<std::size_t>(px));
       if (outside && page.rgb[at] + page.rgb[at + 1] + page.rgb[at + 2] < 600) ++ink;

@@ -148,7 +148,8 @@ TEST_F(MemberPicture, ADisplacedPipeMemberIsSweptAlongItsBentCourse) {
   const int green = count([](const Rgb& p) { return p.g > 150 && p.r < 100 && p.b < 100; });
   const int red = count([](const Rgb& p) { return p.r > 150 && p.g < 80 && p.b < 80; });
   const int orange = count([](const Rgb& p) { return p.r > 150 && p.g > 60 && p.g < 200 && p.b < 80; });
-  const int yellow = count([](const Rgb& p) { return p.r > 150 && p.g > 200 && p.b < 100; });
+  // Yellow in its darker paper shade.
+  const int yellow = count([](const Rgb& p) { return p.r > 120 && p.g > 120 && p.b < 60 && std::abs(p.r - p.g) < 30; });
   EXPECT_GT(green, 100) << "the undisplaced member";
   EXPECT_GT(yellow, 30) << "the undisplaced end segment";
   EXPECT_GT(orange, 100) << "the displaced member";

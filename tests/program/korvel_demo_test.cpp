@@ -126,7 +126,8 @@ TEST_F(KorvelDemo, ThePanelsPlateWebsAndWholePanelAreCheckedPrintedWrittenAndPlo
     EXPECT_EQ(std::system(cmd.c_str()), 0) << ReadFile(In(dir, "vtf_check.txt"));
   }
   const std::string ps = ReadFile(In(dir, "PANEL.PS"));
-  for (const char* colour : {"1 0 0 RGB", "1 1 0 RGB", "0 1 0 RGB"}) {
+  // Yellow and green in their paper shades.
+  for (const char* colour : {"1 0 0 RGB", "0.62 0.62 0 RGB", "0 0.93 0 RGB"}) {
     EXPECT_NE(ps.find(colour), std::string::npos) << "the three usage classes: " << colour;
   }
   EXPECT_GT(Rendered(In(dir, "PANEL.PS")), 5000u);

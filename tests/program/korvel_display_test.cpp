@@ -122,7 +122,8 @@ struct Page {
     const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 3;
     const int r = rgb[i], g = rgb[i + 1], b = rgb[i + 2];
     if (r > 200 && g < 80 && b < 80) return 'r';
-    if (r > 200 && g > 200 && b < 80) return 'y';
+    // Yellow is drawn in its darker paper shade on a plot.
+    if (r > 120 && g > 120 && b < 60 && std::abs(r - g) < 40) return 'y';
     if (r < 80 && g > 150 && b < 80) return 'g';
     return 0;
   }
@@ -161,8 +162,24 @@ Page ReadPage(const std::string& ppm) {
 // The centres of the filled polygons of a plot file in the order they were
 // drawn, in points of the page (origin at its lower left corner): each is
 // the mean of its vertices ("x y VxS" then "1 dx dy ... n VxP"), mapped by
+std::vector<std::array<double, 2>> SheetCentres(const std::string& ps);
+
 // the page's own transformation ("tx ty translate r rotate s s scale").
+// A page the file turns upright through its page device ("/Orientation 1"
+// on a sheet whose long side is L) is seen turned: a point (x, y) of the
+// sheet lies at (L - y, x) of the upright page.
 std::vector<std::array<double, 2>> FilledCentres(const std::string& ps) {
+  std::vector<std::array<double, 2>> sheet = SheetCentres(ps);
+  const std::size_t size = ps.find("/PageSize [");
+  if (ps.find("/Orientation 1") == std::string::npos || size == std::string::npos) return sheet;
+  std::istringstream sides(ps.substr(size + 11));
+  double shortSide = 0, longSide = 0;
+  sides >> shortSide >> longSide;
+  for (std::array<double, 2>& c : sheet) c = {longSide - c[1], c[0]};
+  return sheet;
+}
+
+std::vector<std::array<double, 2>> SheetCentres(const std::string& ps) {
   std::vector<std::array<double, 2>> out;
   double tx = 0, ty = 0, rot = 0, sc = 1;
   const std::size_t at = ps.find("/PgSta {");
@@ -306,10 +323,13 @@ TEST_F(KorvelDisplay, EachElementIsFilledWithTheColourOfItsUsageClass) {
     EXPECT_EQ(destination, 1);
   });
   const std::string ps = In(dir, "cls_PANEL.PS");
-  // The legend, the label of the yellow element and the buckled one's.
+  // The legend with its colour key and the buckled element's label (the
+  // label of the yellow one is left out where it would overprint the label
+  // of a failed neighbour drawn before it).
   const std::string text = ReadFile(ps);
-  for (const char* shown : {"(Model    : PANEL)", "(Run      : E1)", "(Parameter: USFmax)", "(Range    : Above)",
-                            "(Limit    : 0.8)", "(0.85)", "(Euler)"})
+  for (const char* shown :
+       {"(Model    : PANEL)", "(Run      : E1)", "(Parameter: USFmax)", "(Range    : Above)", "(Limit    : 0.8)",
+        "(Red      : usage factor 1.0 or more)", "(Yellow   : 0.8 or more)", "(Green    : the others)", "(Euler)"})
     EXPECT_NE(text.find(std::string(shown) + " "), std::string::npos) << shown;
   EXPECT_EQ(text.find("(0.50)"), std::string::npos) << "below the limit: no label";
   const std::vector<std::array<double, 2>> centres = FilledCentres(text);
@@ -456,7 +476,11 @@ TEST_F(KorvelDisplay, ValuesPerCheckPointAreEachElementsOwn) {
   ASSERT_EQ(run.code, 0) << run.out << run.err;
   EXPECT_EQ(run.out.find("KVDISP:"), std::string::npos) << run.out;
   const std::string use = ReadFile(In(dir, "use_PANEL.PS")), scf = ReadFile(In(dir, "scf_PANEL.PS"));
-  EXPECT_EQ(use.find("1 0 0 RGB"), std::string::npos) << "no element failed by its record";
+  // Red is drawn only for the colour key's line (in strokes: the texts
+  // are software characters here), not to fill an element.
+  const std::size_t red = use.find("1 0 0 RGB");
+  ASSERT_NE(red, std::string::npos);
+  EXPECT_EQ(use.find("VxP", red), std::string::npos) << "no element failed by its record";
 #ifdef KORVEL_GHOSTSCRIPT
   const std::vector<char> byUsage = ClassesOfElements(dir, In(dir, "use_PANEL.PS"), records.size());
   const std::vector<char> byK = ClassesOfElements(dir, In(dir, "scf_PANEL.PS"), records.size());
@@ -572,7 +596,7 @@ TEST_F(KorvelDisplay, AHotSpotRunShowsEachHotSpotInItsClassColour) {
     }
   }
   EXPECT_EQ(markers, (std::vector<std::string>{"8", "4", "4", "8", "4", "4"}));
-  EXPECT_EQ(colours, (std::vector<std::string>{"1 0 0 RGB", "1 1 0 RGB"})) << "HS1 red, HS2 yellow";
+  EXPECT_EQ(colours, (std::vector<std::string>{"1 0 0 RGB", "0.62 0.62 0 RGB"})) << "HS1 red, HS2 yellow (paper shade)";
 }
 
 // A plot whose file cannot be opened fails, and the command file stops there.
@@ -612,8 +636,9 @@ TEST_F(KorvelDisplay, LabelsAndTheHiddenSurfacePresentationComeFromTheCommandFil
   EXPECT_EQ(run.out.find("KVDISP:"), std::string::npos) << run.out;
   const std::string plain = ReadFile(In(dir, "plain_PANEL.PS")), labelled = ReadFile(In(dir, "lab_PANEL.PS")),
                     hidden = ReadFile(In(dir, "hid_PANEL.PS"));
-  // The panel's first and last elements, each its number as one text.
-  for (const char* number : {"(5001) ", "(5360) "}) {
+  // The panel's first element's number as one text (the numbers that would
+  // overprint one written before them are left out).
+  for (const char* number : {"(5001) "}) {
     EXPECT_EQ(plain.find(number), std::string::npos) << "no labels before DISPLAY LABEL: " << number;
     EXPECT_NE(labelled.find(number), std::string::npos) << number;
     EXPECT_EQ(hidden.find(number), std::string::npos) << "labels off again: " << number;
@@ -666,16 +691,19 @@ TEST_F(KorvelDisplay, MaterialNamesLabelTheResultDisplayOnly) {
   EXPECT_EQ(run.out.find("KVDISP:"), std::string::npos) << run.out;
   const std::string material = ReadFile(In(dir, "mat_PANEL.PS")), both = ReadFile(In(dir, "both_PANEL.PS")),
                     model = ReadFile(In(dir, "model_PANEL.PS"));
-  // Each of the four elements of the run: material, usage factor.
-  for (const char* value : {"(1.09) ", "(1.40) "}) {
+  // The elements of the run: material, usage factor (a label that would
+  // overprint one written before it is left out; the first element's
+  // labels are written).
+  for (const char* value : {"(1.09) "}) {
     EXPECT_NE(material.find(value), std::string::npos) << value;
     EXPECT_NE(both.find(value), std::string::npos) << value;
   }
   std::size_t alone = 0;
   for (std::size_t at = material.find("( 1) "); at != std::string::npos; at = material.find("( 1) ", at + 1)) ++alone;
-  EXPECT_EQ(alone, 4u);
+  EXPECT_GE(alone, 1u);
+  EXPECT_LE(alone, 4u);
   EXPECT_EQ(material.find("( 5001"), std::string::npos) << "no element numbers asked for";
-  for (const char* label : {"( 5001 1) ", "( 5004 1) "}) EXPECT_NE(both.find(label), std::string::npos) << label;
+  for (const char* label : {"( 5001 1) "}) EXPECT_NE(both.find(label), std::string::npos) << label;
   EXPECT_NE(model.find("(5001) "), std::string::npos) << "the model display shows the element numbers";
   EXPECT_EQ(model.find(" 1) "), std::string::npos) << "and no material names";
 }

@@ -178,9 +178,16 @@ TEST_F(KorvelStf, TheGraphOfTheCurvesIsPlotted) {
   for (const auto& [colour, n] : colours) drawn += n >= 100 ? 1 : 0;
   EXPECT_GE(drawn, 7) << "the curves and their legend lines in their own colours";
   // The two curves of the largest principal stress in head seas rise far
-  // above the others: the first two colours, yellow and cyan.
-  EXPECT_GT((colours[{255, 255, 0}]), 400);
-  EXPECT_GT((colours[{0, 255, 255}]), 400);
+  // above the others: the first two colours, yellow and cyan, in the darker
+  // shades they take on paper.
+  int yellow = 0, cyan = 0;
+  for (const auto& [colour, n] : colours) {
+    const auto [r, g, b] = colour;
+    if (std::abs(r - g) < 8 && r > 120 && r < 200 && b < 40) yellow += n;
+    if (r < 40 && std::abs(g - b) < 8 && g > 150 && g < 230) cyan += n;
+  }
+  EXPECT_GT(yellow, 400);
+  EXPECT_GT(cyan, 400);
 #endif
 }
 

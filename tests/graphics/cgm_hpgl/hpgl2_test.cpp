@@ -74,8 +74,9 @@ TEST_F(Hpgl2Test, ThePclPreambleAndTheSetUpAreExact) {
                                    "\x1b"
                                    "E\x1b&l26a1o1h0E\x1b*p0x0Y\x1b*c8121x5710y0T\x1b%0B") +
                                "INNP256TR0AC;DT\x07" +
-                               "PC0,255,255,255PC1,0,0,0PC2,255,0,0PC3,0,255,0PC4,0,0,255PC5,0,255,255PC6,255,0,255"
-                               "PC7,255,255,0";
+                               // Green, cyan and yellow in their paper shades.
+                               "PC0,255,255,255PC1,0,0,0PC2,255,0,0PC3,0,237,0PC4,0,0,255PC5,0,200,200PC6,255,0,255"
+                               "PC7,157,157,0";
   EXPECT_EQ(Kernel().params[6], 1033);
   EXPECT_EQ(Written(), expected);
   Inquire(DRHPG2, 65, {24, 1, 6, 81});

@@ -15,12 +15,15 @@ using graphicstest::DriverTest;
 class DeviceTableTest : public DriverTest {};
 
 TEST_F(DeviceTableTest, EachRowHasItsOwnSlotHoldingItsDriverAndOneRowIsTheScreen) {
-  std::set<int32_t> slots;
+  // Rows that share a slot are variants of one driver (the hundreds of the
+  // device number): 90 and 190, 335 and 435.
+  std::map<int32_t, GraphicsDriver> slots;
   int screens = 0;
   for (const GraphicsDevice& d : GraphicsDevices()) {
     const int32_t slot = GraphicsSlotOf(d.number);
     EXPECT_NE(slot, 0) << d.number;
-    EXPECT_TRUE(slots.insert(slot).second) << d.number << " shares slot " << slot;
+    const auto [at, fresh] = slots.emplace(slot, d.driver);
+    EXPECT_TRUE(fresh || (at->second == d.driver && d.driver != nullptr)) << d.number << " shares slot " << slot;
     if (d.driver != nullptr) {
       EXPECT_EQ(G1GETD(slot), d.driver) << d.number;
     }

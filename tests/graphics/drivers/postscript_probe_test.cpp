@@ -163,15 +163,17 @@ TEST_F(PostScriptProbeTest, TheProbePageRendersWithGhostscriptInsideItsBox) {
   DrawProbe("PROBE.EPS", true);
   const std::string text = ReadAll(ps);
   const std::vector<std::string> lines = ReadLines(ps);
-  ASSERT_GT(lines.size(), 8u);
-  EXPECT_EQ(lines[0], "%!PS-Adobe-2.0 EPSF-1.2");
+  ASSERT_GT(lines.size(), 10u);
+  EXPECT_EQ(lines[0], "%!PS-Adobe-2.0");
   EXPECT_EQ(lines[1], "%%Title: VRAX-F PostScript file");
   EXPECT_EQ(lines[2], "%%Creator: VANTO(VRAX-F)");
   EXPECT_EQ(lines[3].substr(0, 16), "%%CreationDate: ");
   EXPECT_EQ(lines[4], "%%For: ?");
   EXPECT_EQ(lines[5], "%%Pages: (atend)");
   EXPECT_EQ(lines[6], "%%BoundingBox: (atend)");
-  EXPECT_EQ(lines[7], "%%EndComments");
+  EXPECT_EQ(lines[7], "%%Orientation: Landscape");
+  EXPECT_EQ(lines[8], "%%DocumentMedia: A4 595 842 0 () ()");
+  EXPECT_EQ(lines[9], "%%EndComments");
   for (const std::string& line : lines) EXPECT_FALSE(line.empty());
   EXPECT_NE(text.find("/Helvetica-Bold /GfE 4 Cfont"), std::string::npos);
   EXPECT_NE(text.find("/GfH 7 4 MfO"), std::string::npos);
@@ -180,13 +182,22 @@ TEST_F(PostScriptProbeTest, TheProbePageRendersWithGhostscriptInsideItsBox) {
   EXPECT_NE(text.find("GcA"), std::string::npos);
   EXPECT_NE(text.find("PhP"), std::string::npos);
 
-  // The encapsulated file differs in PgEnd (and the creation time) alone.
+  // The encapsulated file calls itself EPSF and has its bounding box in
+  // the header, where importers read it; it asks nothing of a page device,
+  // does not turn its picture and shows no page.
+  const std::string epsText = ReadAll(eps);
   const std::vector<std::string> epsLines = ReadLines(eps);
-  ASSERT_EQ(epsLines.size(), lines.size());
-  std::vector<std::string> differing;
-  for (std::size_t i = 0; i < lines.size(); ++i)
-    if (lines[i] != epsLines[i] && i != 3) differing.push_back(epsLines[i]);
-  EXPECT_EQ(differing, std::vector<std::string>{"/PgEnd { vxag restore } def"});
+  ASSERT_GT(epsLines.size(), 8u);
+  EXPECT_EQ(epsLines[0], "%!PS-Adobe-2.0 EPSF-1.2");
+  const std::vector<int> header = BoxAfter(epsLines[6], "%%BoundingBox:");
+  ASSERT_EQ(header.size(), 4u) << epsLines[6];
+  EXPECT_LT(header[0], header[2]);
+  EXPECT_LT(header[1], header[3]);
+  EXPECT_EQ(epsLines[7], "%%EndComments");
+  EXPECT_EQ(epsText.find("setpagedevice"), std::string::npos);
+  EXPECT_EQ(epsText.find("-90 rotate"), std::string::npos);
+  EXPECT_EQ(epsText.find("showpage"), std::string::npos);
+  EXPECT_EQ(epsText.find("%%BoundingBox:", epsText.find("%%Trailer")), std::string::npos) << "one box, in the header";
 
   // The file and its picture stay in the build folder for a person to see.
   std::filesystem::create_directories(std::string(KORVEL_TEST_BUILD) + "/graphics");
@@ -196,10 +207,22 @@ TEST_F(PostScriptProbeTest, TheProbePageRendersWithGhostscriptInsideItsBox) {
   std::string out;
   EXPECT_EQ(Run("gs -q -dBATCH -dNOPAUSE -dSAFER -sPAPERSIZE=a4 -sDEVICE=nullpage \"" + ps + "\"", &out), 0) << out;
   EXPECT_EQ(Run("gs -q -dBATCH -dNOPAUSE -dSAFER -dEPSCrop -sDEVICE=nullpage \"" + eps + "\"", &out), 0) << out;
+  // What the picture marks lies inside the header's box.
+  ASSERT_EQ(Run("gs -q -dBATCH -dNOPAUSE -dSAFER -sDEVICE=bbox \"" + eps + "\"", &out), 0) << out;
+  const std::vector<int> marked = BoxAfter(out, "%%BoundingBox:");
+  ASSERT_EQ(marked.size(), 4u) << out;
+  EXPECT_GE(marked[0], header[0]);
+  EXPECT_GE(marked[1], header[1]);
+  EXPECT_LE(marked[2], header[2]);
+  EXPECT_LE(marked[3], header[3]);
   ASSERT_EQ(Run("gs -q -dBATCH -dNOPAUSE -dSAFER -sPAPERSIZE=a4 -sDEVICE=bbox \"" + ps + "\"", &out), 0) << out;
-  const std::vector<int> drawn = BoxAfter(out, "%%BoundingBox:");
+  // The bounding-box device sees the sheet turned by the page device (842
+  // by 595 points): a turned point (u, v) is the point (v, 842 - u) of the
+  // sheet, where the trailer's box is.
+  const std::vector<int> turned = BoxAfter(out, "%%BoundingBox:");
+  ASSERT_EQ(turned.size(), 4u) << out;
+  const std::vector<int> drawn = {turned[1], 842 - turned[2], turned[3], 842 - turned[0]};
   const std::vector<int> trailer = BoxAfter(text, "%%BoundingBox:");
-  ASSERT_EQ(drawn.size(), 4u) << out;
   ASSERT_EQ(trailer.size(), 4u);
   EXPECT_GE(drawn[0], trailer[0]);
   EXPECT_GE(drawn[1], trailer[1]);
@@ -223,19 +246,22 @@ TEST_F(PostScriptProbeTest, TheProbePageRendersWithGhostscriptInsideItsBox) {
   // The polyline's first flat stretch: x = 0.1, y = 0.4 in normalised units.
   // Landscape: the picture's x runs down the sheet from 816 points, its y
   // across from 20 points; one unit is S = 2312 page units = 554.88 points.
+  // The page device turns the sheet, so the render is upright: the
+  // picture's x runs across from 842 - 816 points, its y up from 20 points
+  // of the 595 of the turned sheet's height.
   const float unit = static_cast<float>(PostScriptPageGeometry().unit) * 0.24f;
-  const int sheetX = static_cast<int>(20.0f + 0.4f * unit + 0.5f);
-  const int fromTop = static_cast<int>(842.0f - (816.0f - 0.1f * unit) + 0.5f);
+  const int fromTop = static_cast<int>(595.0f - (20.0f + 0.4f * unit) + 0.5f);
+  const int sheetX = static_cast<int>(842.0f - 816.0f + 0.1f * unit + 0.5f);
   // The line is thinner than a pixel at 72 dpi: one of the pixels across it
   // is blue.
   bool blue = false;
-  for (int dx = -2; dx <= 2; ++dx) {
-    const std::vector<int> on = PixelAt(ppm, sheetX + dx, fromTop);
+  for (int dy = -2; dy <= 2; ++dy) {
+    const std::vector<int> on = PixelAt(ppm, sheetX, fromTop + dy);
     ASSERT_EQ(on.size(), 3u);
     if (on[2] > 100 && on[0] + on[1] < on[2]) blue = true;
   }
   EXPECT_TRUE(blue);
-  for (int dx = 8; dx <= 12; ++dx) EXPECT_EQ(PixelAt(ppm, sheetX + dx, fromTop), (std::vector<int>{255, 255, 255}));
+  for (int dy = 8; dy <= 12; ++dy) EXPECT_EQ(PixelAt(ppm, sheetX, fromTop + dy), (std::vector<int>{255, 255, 255}));
 }
 
 }  // namespace

@@ -149,8 +149,10 @@ TEST(PostScriptPrologTest, HeaderLinesVariantsAndNoEmptyLine) {
   o.landscape = true;
   o.width = 791;
   const std::vector<std::string> ps = PostScriptProlog(o);
-  ASSERT_GE(ps.size(), 8u);
-  EXPECT_EQ(ps[0], "%!PS-Adobe-2.0 EPSF-1.2");
+  ASSERT_GE(ps.size(), 10u);
+  // A page file does not call itself EPSF; it names its sheet and which
+  // way up its page is.
+  EXPECT_EQ(ps[0], "%!PS-Adobe-2.0");
   EXPECT_EQ(ps[1], "%%Title: VRAX-F PostScript file");
   EXPECT_EQ(ps[2], "%%Creator: VANTO(VRAX-F)");
   EXPECT_EQ(ps[3].substr(0, 16), "%%CreationDate: ");
@@ -158,8 +160,10 @@ TEST(PostScriptPrologTest, HeaderLinesVariantsAndNoEmptyLine) {
   EXPECT_EQ(ps[4], "%%For: ?");
   EXPECT_EQ(ps[5], "%%Pages: (atend)");
   EXPECT_EQ(ps[6], "%%BoundingBox: (atend)");
-  EXPECT_EQ(ps[7], "%%EndComments");
-  EXPECT_EQ(ps.back(), "%%EndProlog");
+  EXPECT_EQ(ps[7], "%%Orientation: Portrait");
+  EXPECT_EQ(ps[8], "%%DocumentMedia: A4 595 842 0 () ()");
+  EXPECT_EQ(ps[9], "%%EndComments");
+  EXPECT_EQ(ps.back(), "%%EndSetup");
   for (const std::string& line : ps) EXPECT_FALSE(line.empty());
   const auto has = [](const std::vector<std::string>& lines, const std::string& text) {
     for (const std::string& l : lines)
@@ -176,14 +180,30 @@ TEST(PostScriptPrologTest, HeaderLinesVariantsAndNoEmptyLine) {
   EXPECT_TRUE(has(colour, "20 25 translate 0.24"));
   EXPECT_TRUE(has(colour, "/Urp [ 15 { 1024 string } repeat ]"));
   EXPECT_TRUE(has(colour, "/RGB "));
-  // The encapsulated variant differs in PgEnd alone.
+  // The encapsulated variant calls itself EPSF, has its bounding box in the
+  // header, no sheet and no page device, and no "showpage".
   o.encapsulated = true;
+  o.boundingBox = "%%BoundingBox: 1 2 3 4";
   const std::vector<std::string> eps = PostScriptProlog(o);
-  ASSERT_EQ(eps.size(), colour.size());
-  std::vector<std::string> differing;
-  for (std::size_t i = 0; i < eps.size(); ++i)
-    if (eps[i] != colour[i] && i != 3) differing.push_back(colour[i] + " | " + eps[i]);
-  EXPECT_EQ(differing, std::vector<std::string>{"/PgEnd { vxag restore showpage } def | /PgEnd { vxag restore } def"});
+  EXPECT_EQ(eps[0], "%!PS-Adobe-2.0 EPSF-1.2");
+  EXPECT_EQ(eps[6], "%%BoundingBox: 1 2 3 4");
+  EXPECT_EQ(eps[7], "%%EndComments");
+  EXPECT_EQ(eps.back(), "%%EndProlog");
+  EXPECT_FALSE(has(eps, "setpagedevice"));
+  EXPECT_FALSE(has(eps, "%%Orientation"));
+  EXPECT_TRUE(has(eps, "/PgEnd { vxag restore } def"));
+  EXPECT_TRUE(has(colour, "/PgEnd { vxag restore showpage } def"));
+  // A landscape page on an A3 sheet asks the page device to turn it.
+  o.encapsulated = false;
+  o.landscape = true;
+  o.sheetLandscape = true;
+  o.sheetShort = 842;
+  o.sheetLong = 1191;
+  o.sheetName = "A3";
+  const std::vector<std::string> a3 = PostScriptProlog(o);
+  EXPECT_EQ(a3[7], "%%Orientation: Landscape");
+  EXPECT_EQ(a3[8], "%%DocumentMedia: A3 842 1191 0 () ()");
+  EXPECT_TRUE(has(a3, "/setpagedevice where { pop << /PageSize [ 842 1191 ] /Orientation 1 >> setpagedevice } if"));
   EXPECT_EQ(PostScriptLatin1Names()[39], "quoteright");
   EXPECT_EQ(PostScriptLatin1Names()[96], "quoteleft");
   EXPECT_EQ(PostScriptLatin1Names()[173], "hyphen");

@@ -1,5 +1,7 @@
 // Axis lines and ticks, labels (placed, turned, centred between ticks),
 // titles, axes next to previous ones, grids and the errors of annotation.
+#include <cmath>
+
 #include "tests/graphics/plots/plots_fixture.h"
 
 namespace korvel::plotstest {
@@ -98,6 +100,26 @@ TEST_F(PlotsTest, LabelsStayLevelUnderTheTicksOrTurnWhenTheyWouldTouch) {
     int32_t lines = 0;
     DATCXC(t.text, width, lines);
     EXPECT_TRUE(Near(t.at.x + width, 0.15f - kHeight / 2.0f - 0.25f * kHeight)) << t.text;
+  }
+}
+
+// Labels that would overprint the one written before them, even turned,
+// are left out: the first is written, and every written label clears the
+// one before it by most of a character's height across the turned lines.
+TEST_F(PlotsTest, ALabelThatWouldOverprintTheOneBeforeIsLeftOut) {
+  SOFCHA(0);
+  StandardAxes();
+  CSIZES(0.08f, 0.2f);  // far taller than the ticks' spacing of 0.14 allows
+  AXIS(1, 1);
+  Clear();
+  AXLAB(1, 2, 0);
+  const Drawing d = Drawn();
+  ASSERT_GE(d.texts.size(), 2u);
+  EXPECT_LT(d.texts.size(), 6u);
+  EXPECT_EQ(d.texts[0].text, "0");
+  for (std::size_t i = 1; i < d.texts.size(); ++i) {
+    const float gap = VisualMiddle(d.texts[i]) - VisualMiddle(d.texts[i - 1]);
+    EXPECT_GE(gap * std::sin(30.6f * 3.14159265f / 180.0f), 0.8f * 0.2f - 1e-4f) << d.texts[i].text;
   }
 }
 

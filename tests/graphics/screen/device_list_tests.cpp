@@ -48,14 +48,17 @@ TEST_F(DeviceListTest, ListsHoldOnlyTheDevicesWhoseDriversAreAvailable) {
   EXPECT_EQ(screens.numbers, (std::vector<int32_t>{72, 1}));
   EXPECT_EQ(screens.istat, 1);
   const Answer hard = Ask("HARDCOPY-LIST", 10);
+  // The encapsulated PostScript (190) and the CGM clear text (435) are
+  // offered beside the page files and the binary CGM.
 #ifdef _WIN32
-  EXPECT_EQ(hard.numbers, (std::vector<int32_t>{90, 80, 6, 93, 335}));
+  EXPECT_EQ(hard.numbers, (std::vector<int32_t>{90, 190, 80, 6, 93, 335, 435}));
 #else
   // No printer off Windows: device 6 is not loaded and is left out.
-  EXPECT_EQ(hard.numbers, (std::vector<int32_t>{90, 80, 93, 335}));
+  EXPECT_EQ(hard.numbers, (std::vector<int32_t>{90, 190, 80, 93, 335, 435}));
 #endif
   ASSERT_FALSE(hard.names.empty());
-  EXPECT_EQ(hard.names.back(), "CGM-BINARY");
+  EXPECT_EQ(hard.names.back(), "CGM-CLEAR-TEXT");
+  EXPECT_EQ(hard.names.at(1), "POSTSCRIPT-EPS");
 }
 
 TEST_F(DeviceListTest, NamesDefaultsAndCapacityGiveTheirStatus) {
@@ -96,9 +99,9 @@ TEST_F(DeviceListTest, ANewDefaultMovesTheListPositionAndAnUnusableOneIsKept) {
 }
 
 TEST_F(DeviceListTest, TheCallersNameLengthIsUsedAndTheListsAreBuiltOnce) {
-  const Answer a = Ask("HARDCOPY-LIST", 5, 0, 15);
+  const Answer a = Ask("HARDCOPY-LIST", 7, 0, 15);
   ASSERT_GE(a.names.size(), 3u);
-  EXPECT_EQ(a.names.back(), "CGM-BINARY");
+  EXPECT_EQ(a.names.back(), "CGM-CLEAR-TEXT");
 #ifndef _WIN32
   EXPECT_EQ(a.names.at(0), "POSTSCRIPT");
 #endif

@@ -114,6 +114,20 @@ TEST_F(PrinterTest, TheDefaultPrinterPrintsOneDocumentAPageAndTwoClearsGiveOnePa
   Keep(RunFolderText() + "printer-1.ps", "printer-1.ps");
 }
 
+// Without an orientation chosen a portrait sheet takes the plot a quarter
+// turn round (landscape), so that the drawing fills the sheet rather than
+// sitting at its foot.
+TEST_F(PrinterTest, WithoutAnOrientationChoiceThePlotIsPrintedLandscape) {
+  NITDEV(6);
+  ASSERT_EQ(Pending(), 0);
+  std::array<int32_t, 1> items{};
+  std::array<float, 2> reals{};
+  DATDEV(items, 0, reals, 2);
+  EXPECT_GT(reals[0], reals[1]) << "the page is wider than high";
+  EXPECT_NE(GwPrnFacts().orientation, 1);
+  RLSDEV(6);
+}
+
 TEST_F(PrinterTest, OrientationChoiceTwoTurnsAPortraitPageAQuarterTurn) {
   // Device option 9 is the orientation choice (inquiry word 15 of the open).
   const int32_t options[9] = {0, 0, 0, 0, 0, 0, 0, 0, 2};
