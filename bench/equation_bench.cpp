@@ -83,7 +83,8 @@ std::string Changes(const korvel::wamitgen::Barge& b) {
   char line[128];
   for (int i = 0; i < 6; ++i)
     for (int j = 0; j < 6; ++j) {
-      const double m = b.mass[static_cast<std::size_t>(i + 6 * j)], c = b.restoring[static_cast<std::size_t>(i + 6 * j)];
+      const double m = b.mass[static_cast<std::size_t>(i + 6 * j)],
+                   c = b.restoring[static_cast<std::size_t>(i + 6 * j)];
       if (m != 0.0) {
         std::snprintf(line, sizeof line, "CHANGE BODY-MATRIX-ELEMENT BODY1 BODY-MATRIX %d%d %.7E\n", i + 1, j + 1, m);
         changes += line;
@@ -211,9 +212,7 @@ double Difference(const Motions& m, const korvel::wamitgen::Barge& b, const std:
   return worst;
 }
 
-bool Same(const Motions& a, const Motions& b) {
-  return a.frq == b.frq && a.re == b.re && a.im == b.im;
-}
+bool Same(const Motions& a, const Motions& b) { return a.frq == b.frq && a.re == b.re && a.im == b.im; }
 
 void BM_RunEquation(benchmark::State& state) {
   const fs::path root = Root();

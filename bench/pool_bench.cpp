@@ -63,8 +63,7 @@ ProgramRun Shell(const fs::path& folder, const std::string& line) {
   return r;
 }
 
-ProgramRun Korvel(const std::string& program, const fs::path& folder, const char* status,
-                  const std::string& commands) {
+ProgramRun Korvel(const std::string& program, const fs::path& folder, const char* status, const std::string& commands) {
   std::ofstream(folder / "cmd.jnl") << commands;
   std::ofstream(folder / "input.txt").flush();
   return Shell(folder, Quoted(program) + " /INTERFACE=LINE /PREFIX=\" \" /NAME=EXA /STATUS=" + status +
@@ -92,7 +91,8 @@ bool MakeModel(const std::string& program, Case& c) {
   fs::remove(c.folder / "EXA.MOD");
   std::string commands = "FILE OPEN " + Quoted(c.results.parent_path().string() + "/") + " " +
                          Quoted(c.results.filename().string()) + " VKB\nFILE TRANSFER 1 " +
-                         Quoted(c.results.filename().string()) + " 'LOADS' 'Pool'\nSELECT ELEMENTS DEFAULT INCLUDE ALL\n";
+                         Quoted(c.results.filename().string()) +
+                         " 'LOADS' 'Pool'\nSELECT ELEMENTS DEFAULT INCLUDE ALL\n";
   for (const char* d : {"0", "90"}) {
     commands += std::string("ASSIGN WAVE-DIRECTION-PROBABILITY ") + d + " 0.5\n";
     commands += std::string("ASSIGN WAVE-STATISTICS ") + d + " YTX-WW\n";
@@ -167,8 +167,8 @@ void BM_FatigueRunLargerThanPool(benchmark::State& state) {
           std::printf("  the former program did not run on %s\n", c.name.c_str());
           continue;
         }
-        std::printf("  former program on %s: %.3f ms per element; the same usage factors printed: %s\n",
-                    c.name.c_str(), 1e3 * (f.least - f.open) / c.elements, f.table == c.table ? "yes" : "NO");
+        std::printf("  former program on %s: %.3f ms per element; the same usage factors printed: %s\n", c.name.c_str(),
+                    1e3 * (f.least - f.open) / c.elements, f.table == c.table ? "yes" : "NO");
       }
     }
   }
