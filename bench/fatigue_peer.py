@@ -49,7 +49,7 @@ import numpy as np  # noqa: E402
 SINGLE_PI = float(np.float32(3.1415927))
 COUNTS = (5, 3, 3, 4, 1)
 # Check points per chunk of the vectorised pass.
-CHUNK_POINTS = 256
+CHUNK_POINTS = 64
 
 
 def steps():
@@ -228,7 +228,7 @@ def main():
     ts = 3.1536e7 * float(F32(life))
     tiny = F32(10.0) * F32(2.0**-23)
     usage = np.empty(npt)
-    # Chunks of whole elements' check points, a few thousand stress vectors
+    # Chunks of whole elements' check points, some fifteen thousand stress vectors
     # each, so that every step runs on arrays and none loops per element.
     chunk = max(per, (CHUNK_POINTS // per) * per)
     start = time.perf_counter()
