@@ -228,8 +228,9 @@ def main():
     ts = 3.1536e7 * float(F32(life))
     tiny = F32(10.0) * F32(2.0**-23)
     usage = np.empty(npt)
-    # Chunks of whole elements' check points, some fifteen thousand stress vectors
-    # each, so that every step runs on arrays and none loops per element.
+    # Chunks of whole elements' check points (some fifteen thousand stress
+    # vectors each), so that every step runs on arrays and none loops per
+    # element.
     chunk = max(per, (CHUNK_POINTS // per) * per)
     start = time.perf_counter()
     start_cpu = time.process_time()
