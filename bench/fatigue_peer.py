@@ -1,10 +1,12 @@
 """The peer of the fatigue benchmark: the same check as the engine's, from
 the same complex stresses to the closed-form usage factor of every check
-point of a one-slope curve, as vectorised array code, element by element,
-in the precision the engine takes each step in, so that the two agree to
-the rounding of the library functions.
+point of a one-slope curve, as vectorised array code over chunks of check
+points (no loop per element or sea state), in the precision the engine
+takes each step in, so that the two agree to the rounding of the library
+functions.
 
-Per element (8 check points x headings x frequencies of complex stresses):
+Per chunk (the check points of whole elements x headings x frequencies of
+complex stresses):
 the phase search of the largest principal stress of the plane stress (the
 engine's five levels of 5, 3, 3, 4 and 1 steps, each level's phases
 evaluated together for all stress vectors, their cosines and sines
@@ -21,7 +23,8 @@ spreading weight times Hs**2; and the closed-form damage of every sea
 state, whose stress scale 2 sqrt(2 m0) is a single-precision value as the
 engine's, weighted by the sea state's probability in single precision and
 summed in double precision. The grid's interpolation, the kernels and the
-sea-state weights depend on the environment only and are made once.
+sea-state weights depend on the environment only and are made once,
+before the timer starts, as the engine's are made before its timed pass.
 
 Arguments: folder, number of check points, headings, frequencies, grid
 points, spectrum classes, design life (years), inverse slope m, log10 A,
@@ -45,6 +48,8 @@ import numpy as np  # noqa: E402
 
 SINGLE_PI = float(np.float32(3.1415927))
 COUNTS = (5, 3, 3, 4, 1)
+# Check points per chunk of the vectorised pass.
+CHUNK_POINTS = 64
 
 
 def steps():
@@ -197,8 +202,6 @@ def main():
     kdi = load("kdi.i32", np.int32) - 1
     nsea = prs.size
 
-    start = time.perf_counter()
-    start_cpu = time.process_time()
     # The grid transfer: the intervals of the grid points and the points
     # the amplitudes give directly.
     kind, dx, span = grid_transfer(omega, grid)
@@ -225,8 +228,14 @@ def main():
     ts = 3.1536e7 * float(F32(life))
     tiny = F32(10.0) * F32(2.0**-23)
     usage = np.empty(npt)
-    for a in range(0, npt, per):
-        b = min(a + per, npt)
+    # Chunks of whole elements' check points (some fifteen thousand stress
+    # vectors each), so that every step runs on arrays and none loops per
+    # element.
+    chunk = max(per, (CHUNK_POINTS // per) * per)
+    start = time.perf_counter()
+    start_cpu = time.process_time()
+    for a in range(0, npt, chunk):
+        b = min(a + chunk, npt)
         amp = phase_search(stress[a:b].reshape(-1, 12).astype(np.float64)).reshape(b - a, nd, nf)
         # |H|**2 on the grid.
         h2 = np.zeros((b - a, nd, ng), dtype=F32)

@@ -1,6 +1,7 @@
 // KCCREF: the CREATE callback of the response-statistics module.
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -66,14 +67,18 @@ void Refuse(std::initializer_list<std::string_view> lines, int& STATUS, bool new
 
 bool FillNames(std::string_view ident, std::string_view field, std::string_view type, bool common,
                std::string_view empty, bool spreading, int& STATUS) {
-  std::vector<char> names(static_cast<std::size_t>(kRsMaxNames) * kRsNameLength, ' ');
+  // The list's room is not cleared: the listing writes every entry it
+  // counts, blanks included, and nothing past them is read.
+  const std::size_t room = static_cast<std::size_t>(kRsMaxNames) * kRsNameLength;
+  const auto buffer = std::make_unique_for_overwrite<char[]>(room);
+  const std::span<char> names(buffer.get(), room);
   int n = 0;
   {
     const rscb::Where where(common);
     LSTRVA(field, type, kRsMaxNames - (spreading ? 1 : 0), n, names, kRsNameLength);
   }
   if (spreading) {
-    PadInto(std::span<char>(names).subspan(static_cast<std::size_t>(n) * kRsNameLength, kRsNameLength), "NONE");
+    PadInto(names.subspan(static_cast<std::size_t>(n) * kRsNameLength, kRsNameLength), "NONE");
     ++n;
   }
   if (n == 0) {

@@ -83,17 +83,16 @@ std::string Pair(int i, int j) {
   return p;
 }
 
-// True when the matrix KIND of the body (current directory, blank pair)
-// or of the pair exists.
-bool HasMatrix(std::string_view pair, std::string_view kind) { return MatrixExists(pair, kind); }
-
 using Mat6 = std::array<float, 36>;
 
 // A 6 x 6 matrix of a block at W; false (after a message naming it) when it
-// is missing and REQUIRED. A missing optional matrix is zero.
-bool Fetch(std::string_view pair, std::string_view kind, float w, bool required, Mat6& m, std::string_view who) {
+// is missing and REQUIRED. A missing optional matrix is zero. The matrices'
+// control rows are read once a run (MATRICES), so that a look-up finds its
+// frequency among them instead of reading every frequency again.
+bool Fetch(MatrixIndex& matrices, std::string_view pair, std::string_view kind, float w, bool required, Mat6& m,
+           std::string_view who) {
   m.fill(0.0f);
-  if (!HasMatrix(pair, kind)) {
+  if (!matrices.Exists(pair, kind)) {
     if (!required) return true;
     MSGPUT("The matrix " + std::string(kind) + " of " + std::string(who) + " does not exist.");
     MSGPUT("The equation solver is terminated");
@@ -101,7 +100,7 @@ bool Fetch(std::string_view pair, std::string_view kind, float w, bool required,
     return false;
   }
   int nr = 6, nc = 6, st = 0;
-  GETMAD(pair, kind, w, nr, nc, m, st);
+  matrices.Get(pair, kind, w, nr, nc, m, st);
   if (st == 0) return true;
   m.fill(0.0f);
   if (!required && st != -2) return true;
@@ -180,6 +179,7 @@ struct Row {
 // The system of one direction.
 struct System {
   std::vector<Body> bodies;
+  MatrixIndex matrices;  // the body matrices' control rows, read once
   int n = 0;
   std::array<float, kMaxN * kMaxN> m{}, kre{}, kim{};
   std::array<Row, kMaxN> force{}, motion{};
@@ -222,8 +222,10 @@ struct System {
         const bool own = i == j;
         Mat6 mass{}, res{}, anc{}, vis{};
         const std::string pair = PairOf(i, j), who = Who(i, j);
-        if (!Fetch(pair, "BODYMASS", 0.0f, own, mass, who) || !Fetch(pair, "RESTORIN", 0.0f, own, res, who) ||
-            !Fetch(pair, "ANCHORIN", 0.0f, false, anc, who) || !Fetch(pair, "VISCOUS", 0.0f, false, vis, who))
+        if (!Fetch(matrices, pair, "BODYMASS", 0.0f, own, mass, who) ||
+            !Fetch(matrices, pair, "RESTORIN", 0.0f, own, res, who) ||
+            !Fetch(matrices, pair, "ANCHORIN", 0.0f, false, anc, who) ||
+            !Fetch(matrices, pair, "VISCOUS", 0.0f, false, vis, who))
           return false;
         for (int r = 0; r < 6; ++r)
           for (int c = 0; c < 6; ++c) {
@@ -250,7 +252,8 @@ struct System {
         const bool own = i == j;
         Mat6 am{}, bm{};
         const std::string pair = PairOf(i, j), who = Who(i, j);
-        if (!Fetch(pair, "ADDMASS", w, own, am, who) || !Fetch(pair, "POTENTIA", w, own, bm, who)) return false;
+        if (!Fetch(matrices, pair, "ADDMASS", w, own, am, who) || !Fetch(matrices, pair, "POTENTIA", w, own, bm, who))
+          return false;
         for (int r = 0; r < 6; ++r)
           for (int c = 0; c < 6; ++c) {
             const std::size_t at = static_cast<std::size_t>((6 * i + r) + kMaxN * (6 * j + c));

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -132,6 +134,15 @@ struct MatrixRows {
   int match = -1;
 };
 
+// The first stored frequency within TOL of FREQ, or -1.
+int MatchOf(const std::vector<float>& frq, const std::vector<int32_t>& adr, float FREQ, float tol) {
+  const std::size_t n = std::min(frq.size(), adr.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    if (respstat::Near(frq[i], FREQ, tol)) return static_cast<int>(i);
+  }
+  return -1;
+}
+
 bool FindMatrix(const char* routine, std::string_view PAIR, std::string_view KIND, float FREQ, MatrixRows& m) {
   const float tol = respstat::RealSetting(settings::kToleranceFr.key, 0.001f);
   m.f = respstat::Fields(routine, {"MAC.NAM", "MAC.FRQ", "MAC.MAD", "MAD.DIM", "MAD.MAT"});
@@ -139,39 +150,16 @@ bool FindMatrix(const char* routine, std::string_view PAIR, std::string_view KIN
   if (m.ctl == JNOADR) return false;
   m.frq = respstat::Reals(m.f[1], m.ctl, kRsMaxMatrixFrequencies);
   m.adr = respstat::Ints(m.f[2], m.ctl, respstat::kWorkRows);
-  const std::size_t n = std::min(m.frq.size(), m.adr.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    if (respstat::Near(m.frq[i], FREQ, tol)) {
-      m.match = static_cast<int>(i);
-      break;
-    }
-  }
+  m.match = MatchOf(m.frq, m.adr, FREQ, tol);
   return true;
 }
 
-}  // namespace
-
-bool MatrixExists(std::string_view PAIR, std::string_view KIND) {
-  const MatrixDirectory where(PAIR);
-  MatrixRows m;
-  return FindMatrix("MatrixExists", PAIR, KIND, 0.0f, m);
-}
-
-void GETMAD(std::string_view PAIR, std::string_view KIND, float FREQ, int& NR, int& NC, std::span<float> MATRIX,
-            int& STATUS) {
-  STATUS = 0;
-  const MatrixDirectory where(PAIR);
-  MatrixRows m;
+// GETMAD's answer once the matrix's control row is found (its fields F):
+// REC the data row of FREQ, or none when FOUND is false.
+void MatrixData(std::span<const Fld> f, bool found, int rec, std::string_view PAIR, std::string_view KIND, float FREQ,
+                int& NR, int& NC, std::span<float> MATRIX, int& STATUS) {
   const std::string prefix(Chars<3>(KIND).view());
-  if (!FindMatrix("GETMAD", PAIR, KIND, FREQ, m)) {
-    const Kind* k = FindKind(KIND);
-    if (k != nullptr) MSGPUT(std::string(k->data) + " does not exist");
-    MSGPUT("No matrix data returned");
-    MSGUSE(2);
-    STATUS = -1;
-    return;
-  }
-  if (m.match < 0) {
+  if (!found) {
     const char* line = prefix == "POT"   ? "Potential damping for frequency $$$$G$$$ does not exist."
                        : prefix == "DAM" ? "Total damping matrix for frequency $$$$G$$$ does not exist."
                        : prefix == "ADD" ? "Added mass matrix for frequency $$$$G$$$ does not exist."
@@ -180,10 +168,9 @@ void GETMAD(std::string_view PAIR, std::string_view KIND, float FREQ, int& NR, i
     STATUS = -2;
     return;
   }
-  const int rec = m.adr[static_cast<std::size_t>(m.match)];
   std::array<int32_t, 2> dim{0, 0};
   int nd = 2;
-  QBFIA1(JGET, m.f[3].tab, rec, m.f[3].fld, dim, 2, nd);
+  QBFIA1(JGET, f[3].tab, rec, f[3].fld, dim, 2, nd);
   if (dim[0] != NR || dim[1] != NC) {
     MSGPUT("Matrix $$$$$$$$, for frequency $$$$G$$$ has the dimension");
     MSGCHR(MatrixName(PAIR, KIND));
@@ -199,10 +186,78 @@ void GETMAD(std::string_view PAIR, std::string_view KIND, float FREQ, int& NR, i
     return;
   }
   const int want = std::min({kRsMaxMatrixValues, dim[0] * dim[1], static_cast<int>(MATRIX.size())});
-  const std::vector<float> values = respstat::Reals(m.f[4], rec, want);
+  const std::vector<float> values = respstat::Reals(f[4], rec, want);
   std::copy(values.begin(), values.end(), MATRIX.begin());
   NR = dim[0];
   NC = dim[1];
+}
+
+}  // namespace
+
+bool MatrixExists(std::string_view PAIR, std::string_view KIND) {
+  const MatrixDirectory where(PAIR);
+  MatrixRows m;
+  return FindMatrix("MatrixExists", PAIR, KIND, 0.0f, m);
+}
+
+void GETMAD(std::string_view PAIR, std::string_view KIND, float FREQ, int& NR, int& NC, std::span<float> MATRIX,
+            int& STATUS) {
+  STATUS = 0;
+  const MatrixDirectory where(PAIR);
+  MatrixRows m;
+  if (!FindMatrix("GETMAD", PAIR, KIND, FREQ, m)) {
+    const Kind* k = FindKind(KIND);
+    if (k != nullptr) MSGPUT(std::string(k->data) + " does not exist");
+    MSGPUT("No matrix data returned");
+    MSGUSE(2);
+    STATUS = -1;
+    return;
+  }
+  const bool found = m.match >= 0;
+  MatrixData(m.f, found, found ? m.adr[static_cast<std::size_t>(m.match)] : JNOADR, PAIR, KIND, FREQ, NR, NC, MATRIX,
+             STATUS);
+}
+
+struct MatrixIndex::Rows {
+  std::array<respstat::Fld, 5> fields{};
+  std::vector<float> frq;
+  std::vector<int32_t> adr;
+  float tol = 0.0f;
+};
+
+MatrixIndex::MatrixIndex() = default;
+MatrixIndex::~MatrixIndex() = default;
+
+bool MatrixIndex::Exists(std::string_view PAIR, std::string_view KIND) { return Held(PAIR, KIND) != nullptr; }
+
+const MatrixIndex::Rows* MatrixIndex::Held(std::string_view PAIR, std::string_view KIND) {
+  const MatrixDirectory where(PAIR);
+  const std::string key = std::to_string(respstat::CurrentDir()) + "/" + MatrixName(PAIR, KIND);
+  auto it = matrices_.find(key);
+  if (it == matrices_.end()) {
+    std::unique_ptr<Rows> held;
+    MatrixRows m;
+    if (FindMatrix("MatrixIndex", PAIR, KIND, 0.0f, m)) {
+      held = std::make_unique<Rows>();
+      std::copy_n(m.f.begin(), std::min(m.f.size(), held->fields.size()), held->fields.begin());
+      held->frq = std::move(m.frq);
+      held->adr = std::move(m.adr);
+      held->tol = respstat::RealSetting(settings::kToleranceFr.key, 0.001f);
+    }
+    it = matrices_.emplace(key, std::move(held)).first;
+  }
+  return it->second.get();
+}
+
+void MatrixIndex::Get(std::string_view PAIR, std::string_view KIND, float FREQ, int& NR, int& NC,
+                      std::span<float> MATRIX, int& STATUS) {
+  STATUS = 0;
+  const Rows* held = Held(PAIR, KIND);
+  if (held == nullptr) return GETMAD(PAIR, KIND, FREQ, NR, NC, MATRIX, STATUS);
+  const MatrixDirectory where(PAIR);
+  const int match = MatchOf(held->frq, held->adr, FREQ, held->tol);
+  MatrixData(held->fields, match >= 0, match >= 0 ? held->adr[static_cast<std::size_t>(match)] : JNOADR, PAIR, KIND,
+             FREQ, NR, NC, MATRIX, STATUS);
 }
 
 void PUTMAD(std::string_view PAIR, std::string_view KIND, float FREQ, int NR, int NC, std::span<const float> MATRIX,

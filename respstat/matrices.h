@@ -13,7 +13,10 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace korvel {
@@ -34,6 +37,29 @@ void ACCMAC(std::string_view OPER, std::string_view PAIR, std::string_view KIND,
 // from NR x NC (MATRIX untouched).
 void GETMAD(std::string_view PAIR, std::string_view KIND, float FREQ, int& NR, int& NC, std::span<float> MATRIX,
             int& STATUS);
+// The matrices' control rows read once, for a run that looks up the
+// matrices of many frequencies (the equation of motion): Get answers as
+// GETMAD, finding the frequency among the rows held instead of reading
+// them again for every look-up. The rows are those stored when a matrix is
+// first asked for; a caller that stores matrices meanwhile (PUTMAD) makes
+// a new index.
+class MatrixIndex {
+ public:
+  MatrixIndex();
+  ~MatrixIndex();
+  MatrixIndex(const MatrixIndex&) = delete;
+  MatrixIndex& operator=(const MatrixIndex&) = delete;
+  // MatrixExists.
+  bool Exists(std::string_view PAIR, std::string_view KIND);
+  // GETMAD.
+  void Get(std::string_view PAIR, std::string_view KIND, float FREQ, int& NR, int& NC, std::span<float> MATRIX,
+           int& STATUS);
+
+ private:
+  struct Rows;
+  const Rows* Held(std::string_view PAIR, std::string_view KIND);
+  std::map<std::string, std::unique_ptr<Rows>> matrices_;  // by directory and matrix name
+};
 // True when the matrix of PAIR and KIND has its control row (no message).
 bool MatrixExists(std::string_view PAIR, std::string_view KIND);
 // Stores the matrix of FREQ: a stored frequency (within "TOLERANCE FR")

@@ -6,6 +6,7 @@
 #include "respstat/response_spectra.h"
 
 #include <algorithm>
+#include <memory>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -554,13 +555,16 @@ void CRERCS(std::string_view ACTION, int& STATUS) {
   XSGRVC("WavDir", dirs, kMaxList, ndir, st);
   if (st != 0 || ndir < 1) return refuse({"No wave directions selected."});
   dirs.resize(U(ndir));
-  std::vector<char> buf(U(kMaxList) * 72, ' ');
+  // The lists' rooms are not cleared: the dialog's data writes every entry
+  // it delivers, blanks included, and nothing past them is read.
+  const auto buffer = std::make_unique_for_overwrite<char[]>(U(kMaxList) * 72);
+  const std::span<char> buf(buffer.get(), U(kMaxList) * 72);
   int32_t nspc = 0;
   st = 0;
   XSGTVC("WavSpc", buf, kMaxList, nspc, st, 72);
   if (st != 0 || nspc < 1) return refuse({"No wave spectra selected."});
   std::vector<std::string> spectra;
-  for (int i = 0; i < nspc; ++i) spectra.emplace_back(buf.data() + U(i) * 72, 72);
+  for (int i = 0; i < std::min(nspc, kMaxList); ++i) spectra.emplace_back(buf.data() + U(i) * 72, 72);
   Chars<8> spread;
   st = 0;
   XSGTXT("WavSpr", spread, st);
@@ -584,12 +588,13 @@ void CRERCS(std::string_view ACTION, int& STATUS) {
     }
     RSCRSP(2, a.view(), b.view(), dirs, spectra, spread.view(), last);
   } else {
-    std::vector<char> names(U(kMaxList) * 8, ' ');
+    const auto room = std::make_unique_for_overwrite<char[]>(U(kMaxList) * 8);
+    const std::span<char> names(room.get(), U(kMaxList) * 8);
     int32_t nres = 0;
     st = 0;
     XSGTVC("ResNam", names, kMaxList, nres, st, 8);
     if (st != 0 || nres < 1) return refuse({"No response variable is selected."});
-    for (int i = 0; i < nres; ++i) {
+    for (int i = 0; i < std::min(nres, kMaxList); ++i) {
       RSCRSP(1, std::string_view(names.data() + U(i) * 8, 8), "", dirs, spectra, spread.view(), last);
     }
   }

@@ -169,6 +169,8 @@ void BUOP01() {
   e.Cp(icp, kCpTableSize) = p;
   e.Cp(icp, kCpFirstExtended) = e.extendedFirst;
   for (std::int64_t s = 0; s < p; ++s) e.HashSlot(icp, s) = 0;
+  e.blockBuffers.clear();
+  e.blockBuffers.reserve(static_cast<std::size_t>(std::max<std::int64_t>(nb0 + ne, 0)));
   if (trace) PrintIW(EngineLine("    ").T(" HASHING TABLE WITH ").I(p, 6).T(" ENTRIES AT INDEX").I(icp, 5));
 
   e.H(kHdNEXT) = n + 5 + p;

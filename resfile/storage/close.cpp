@@ -327,6 +327,7 @@ void CLOS02() {
   if (icp > 0) {
     for (std::int64_t s = 0; s < e.Cp(icp, kCpTableSize); ++s) e.HashSlot(icp, s) = 0;
   }
+  e.blockBuffers.clear();
   leave();
 }
 

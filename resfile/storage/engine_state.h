@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -200,6 +201,12 @@ struct StorageEngine {
   // main-area and extended-area slots and how many of each are left.
   std::int64_t unlinkedMain = 0, unlinkedMainLeft = 0;
   std::int64_t unlinkedExtended = 0, unlinkedExtendedLeft = 0;
+  // The buffer last entered in the hashing table for each block (see
+  // BlockKey in pool.cpp): a look-up whose slot several buffers share finds
+  // its block here, checked against the buffer's own words, instead of
+  // walking the file's chain. An entry of a buffer given up since fails
+  // that check; the entries go when the pool is laid out.
+  std::unordered_map<std::uint64_t, std::int64_t> blockBuffers;
 
   // ---- word transfers ----
   std::vector<std::int64_t> memoryArea;  // engine words of memory-resident MD-files

@@ -36,6 +36,10 @@ std::int64_t Magnitude(std::int64_t v) { return v < 0 ? -v : v; }
   return e.HashSlot(icp, (indx + lad) % p);
 }
 
+// Takes the block entry of buffer B of the file at INDX away, when it is
+// B's (see BlockKey).
+void ForgetBlock(StorageEngine& e, std::int64_t indx, std::int64_t b);
+
 // Unlinks B from the chain it is on.
 [[gnu::always_inline]] inline void Unlink(StorageEngine& e, std::int64_t b) {
   const std::int64_t back = e.Buf(b, kBfBackward), forward = e.Buf(b, kBfForward);
@@ -113,7 +117,61 @@ void ReportFinishFailure(StorageEngine& e, std::string_view routine, std::int64_
   return b;
 }
 
+// The key of the block at LAD of the file at packet INDX in the engine's
+// block entries; false when either lies outside the key's fields.
+bool BlockKey(std::int64_t indx, std::int64_t lad, std::uint64_t& key) {
+  constexpr std::int64_t kLadBits = 44;
+  if (indx < 0 || indx >= (std::int64_t{1} << (63 - kLadBits)) || lad < 0 || lad >= (std::int64_t{1} << kLadBits))
+    return false;
+  key = (static_cast<std::uint64_t>(indx) << kLadBits) | static_cast<std::uint64_t>(lad);
+  return true;
+}
+
+// The buffer on the chain of file INDX that holds its block at LAD, found
+// from the block entries; 0 when there is none. A buffer in transit
+// (write-behind) is off the chain, as the chain walk finds it.
+std::int64_t ChainedBuffer(StorageEngine& e, std::int64_t indx, std::int64_t lad) {
+  std::uint64_t key = 0;
+  if (!BlockKey(indx, lad, key)) return 0;
+  const auto it = e.blockBuffers.find(key);
+  if (it == e.blockBuffers.end()) return 0;
+  const std::int64_t b = it->second;
+  if (e.Buf(b, kBfAddress) != lad || Magnitude(e.Buf(b, kBfOwner)) != indx) return 0;
+  if (e.Buf(b, kBfBackward) <= 0 || e.Buf(b, kBfForward) <= 0) return 0;
+  return b;
+}
+
+// The chain walk's answer for a range of a few blocks from the block
+// entries: the buffer of the block holding IP, else the one of the first
+// later block inside the range (N its distance from IP, the buffer
+// negative), else 0. False when the walk itself is to answer (a range of
+// many blocks, a block outside the entries' keys).
+bool BlocksInRange(StorageEngine& e, std::int64_t indx, std::int64_t ip, std::int64_t& n, std::int64_t& slot,
+                   std::int64_t& found) {
+  constexpr std::int64_t kMostBlocks = 64;
+  const std::int64_t nwr = e.H(kHdNWR);
+  std::uint64_t key = 0;
+  if (n <= 0 || ip < 0 || nwr <= 0) return false;
+  const std::int64_t r = ip % nwr, lad = ip - r;
+  if ((r + n) / nwr > kMostBlocks || !BlockKey(indx, lad + r + n, key)) return false;
+  if (const std::int64_t b = ChainedBuffer(e, indx, lad); b > 0) {
+    if (slot == 0 || slot == -1) slot = b;  // repaired: the block is reachable directly again
+    found = Found(e, indx, b, n);
+    return true;
+  }
+  found = 0;
+  for (std::int64_t k = nwr; k < r + n; k += nwr) {
+    if (const std::int64_t b = ChainedBuffer(e, indx, lad + k); b > 0) {
+      n = lad + k - ip;
+      found = -b;
+      return true;
+    }
+  }
+  return true;
+}
+
 std::int64_t WalkChain(StorageEngine& e, std::int64_t indx, std::int64_t ip, std::int64_t& n, std::int64_t& slot) {
+  if (std::int64_t found = 0; BlocksInRange(e, indx, ip, n, slot, found)) return found;
   const std::int64_t nbuf = e.H(kHdNBUF);
   const std::int64_t nwr = e.H(kHdNWR);
   std::int64_t candidate = 0, count = 0;
@@ -145,6 +203,13 @@ std::int64_t WalkChain(StorageEngine& e, std::int64_t indx, std::int64_t ip, std
     return 0;
   }
   return -candidate;
+}
+
+void ForgetBlock(StorageEngine& e, std::int64_t indx, std::int64_t b) {
+  std::uint64_t key = 0;
+  if (!BlockKey(indx, e.Buf(b, kBfAddress), key)) return;
+  const auto it = e.blockBuffers.find(key);
+  if (it != e.blockBuffers.end() && it->second == b) e.blockBuffers.erase(it);
 }
 
 // Counts the statistics entry of an owner word; entries beyond the files in
@@ -358,6 +423,7 @@ std::int64_t IBGT02(std::int64_t INDX, std::int64_t LAD, std::int64_t IBSPEC, st
     }
   }
   if (owner != 0) {
+    ForgetBlock(e, f, b);
     std::int64_t& slot = SlotOf(e, f, e.Buf(b, kBfAddress));
     if (slot == b) {
       slot = 0;
@@ -384,6 +450,7 @@ std::int64_t IBGT02(std::int64_t INDX, std::int64_t LAD, std::int64_t IBSPEC, st
 void EnterInHashTable(std::int64_t indx, std::int64_t b) {
   StorageEngine& e = EngineState();
   std::int64_t& slot = SlotOf(e, indx, e.Buf(b, kBfAddress));
+  if (std::uint64_t key = 0; BlockKey(indx, e.Buf(b, kBfAddress), key)) e.blockBuffers[key] = b;
   if (slot == 0) {
     slot = b;
   } else if (slot > 0) {
@@ -403,6 +470,7 @@ bool DropBuffer(std::int64_t indx, std::int64_t b) {
   } else {
     return false;
   }
+  ForgetBlock(e, indx, b);
   if (e.Switch(kParIPSWMD) != 0) BSTA02(e.Buf(b, kBfOwner), 0, 1);
   e.Buf(b, kBfAddress) = 0;
   e.Buf(b, kBfOwner) = 0;

@@ -9,6 +9,9 @@
 //   korvel_resgen --bench BENCH.VKU    the benchmark model: 10^5 shell
 //                                      elements and nodes, 240 load cases,
 //                                      no stress records
+//   korvel_resgen --panel NX NY P.VKB  the example's panel with NX x NY
+//                                      plate shells (a results file
+//                                      larger than the buffer pool)
 //
 // The example is a stiffened bottom panel of a ship's midship region: a
 // plate of 4.0 m x 2.4 m (20 x 10 four-node shells of type 24, 14 mm,
@@ -118,6 +121,7 @@
 #include <complex>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <string_view>
@@ -429,11 +433,12 @@ std::array<std::array<std::complex<double>, 3>, kPoints> WaveStress(const Model&
 
 struct Options {
   bool bench = false;
+  int nx = 20, ny = 10;  // the panel's plate elements along and across
   std::string path;
 };
 
 bool Write(const Options& o, Writer& w) {
-  const Model m = o.bench ? Grid(400, 250) : Panel(20, 10, 4, 2);
+  const Model m = o.bench ? Grid(400, 250) : Panel(o.nx, o.ny, 4, 2);
   const int nn = static_cast<int>(m.nodes.size()), ne = static_cast<int>(m.elements.size());
   const int ndir = 12, nfreq = 20, nwave = ndir * nfreq;
   const int staticCase = nwave + 1, combination = nwave + 2, ncases = nwave + 2;
@@ -565,12 +570,18 @@ int main(int argc, char** argv) {
     const std::string_view a = argv[i];
     if (a == "--bench") {
       o.bench = true;
+    } else if (a == "--panel" && i + 2 < argc) {
+      // A larger panel for the benchmarks: NX x NY plate elements (each at
+      // least 1 and at most 1000), the webs on it as on the example's.
+      o.nx = std::clamp(std::atoi(argv[i + 1]), 1, 1000);
+      o.ny = std::clamp(std::atoi(argv[i + 2]), 1, 1000);
+      i += 2;
     } else {
       o.path = a;
     }
   }
   if (o.path.size() < 5) {
-    std::fprintf(stderr, "usage: korvel_resgen [--bench] FILE.VKB|FILE.VKT|FILE.VKU\n");
+    std::fprintf(stderr, "usage: korvel_resgen [--bench | --panel NX NY] FILE.VKB|FILE.VKT|FILE.VKU\n");
     return 2;
   }
   std::string ext = o.path.substr(o.path.size() - 4);

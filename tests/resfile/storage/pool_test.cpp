@@ -249,6 +249,53 @@ TEST_F(PoolTest, FreeBuffersComeInAddressOrderAndADroppedOneLast) {
   EXPECT_EQ(E().IERR(), 0);
 }
 
+// Blocks P blocks apart share a slot of the hashing table of P slots: each
+// is still found in its own buffer, a block that is not held is a miss, a
+// range names the nearest held block after it, and the slot left to one
+// buffer points at it again once that buffer is found.
+TEST_F(PoolTest, BlocksSharingASlotAreFoundInTheirOwnBuffers) {
+  Start(64, 20000, 16000);
+  const std::int64_t icp = E().H(kHdICP), p = E().Cp(icp, kCpTableSize);
+  ASSERT_GT(E().H(kHdNBUF), 4);
+  const std::int64_t far = 3 * p;  // held by no buffer; its slot is shared too
+  for (std::int64_t block : {std::int64_t{0}, p, 2 * p}) ASSERT_EQ(Write(19, block * 64, Words(64, 1000 * block)), 64);
+  std::int64_t& slot = E().HashSlot(icp, 19 % p);
+  EXPECT_EQ(slot, -3);
+  for (std::int64_t block : {std::int64_t{0}, p, 2 * p}) {
+    std::int64_t n = 2;
+    const std::int64_t b = IBTS02(19, block * 64 + 5, 0, n);
+    ASSERT_GT(b, 0) << block;
+    EXPECT_EQ(E().Buf(b, kBfAddress), block * 64);
+    EXPECT_EQ(n, 0);
+    EXPECT_EQ(Read(19, block * 64 + 5, 2), (std::vector<std::int64_t>{1000 * block + 5, 1000 * block + 6}));
+  }
+  std::int64_t n = 3;
+  EXPECT_EQ(IBTS02(19, far * 64 + 1, 0, n), 0);
+  EXPECT_EQ(n, 3);
+  // From the block before 2P over three blocks: 2P is the first held.
+  n = 3 * 64;
+  const std::int64_t later = IBTS02(19, (2 * p - 1) * 64 + 10, 0, n);
+  ASSERT_LT(later, 0);
+  EXPECT_EQ(E().Buf(-later, kBfAddress), 2 * p * 64);
+  EXPECT_EQ(n, 64 - 10);
+  // Two of the three buffers dropped: the slot counts one, and finding it
+  // makes the slot that buffer's.
+  std::int64_t one = 3, two = 3;
+  const std::int64_t b0 = IBTS02(19, 1, 0, one), bp = IBTS02(19, p * 64 + 1, 0, two);
+  ASSERT_TRUE(DropBuffer(19, b0));
+  ASSERT_TRUE(DropBuffer(19, bp));
+  EXPECT_EQ(slot, -1);
+  n = 1;
+  const std::int64_t b2 = IBTS02(19, 2 * p * 64 + 1, 0, n);
+  ASSERT_GT(b2, 0);
+  EXPECT_EQ(slot, b2);
+  n = 1;
+  EXPECT_EQ(IBTS02(19, 1, 0, n), 0);  // the dropped block is a miss
+  EXPECT_EQ(Read(19, 2 * p * 64, 1)[0], 2000 * p);
+  HCHK02();
+  EXPECT_EQ(E().IERR(), 0);
+}
+
 TEST_F(PoolTest, SearchOverARangeNamesTheLaterBlock) {
   Start(64, 20000, 16000);
   ASSERT_EQ(Write(19, 64, Words(64, 1)), 64);  // block 1 only

@@ -1,0 +1,63 @@
+"""The peer of the equation benchmark: the rigid-body motions of one body at
+every frequency from the same matrices, as vectorised numpy: the 6 x 6
+complex systems -w**2 (M + A(w)) + C + i w B(w) of all the frequencies
+built as one array and solved by one batched solve against the exciting
+forces of each heading, as the program solves heading by heading.
+
+Arguments: folder, number of frequencies, number of headings. Reads (float32, column by
+column as the program stores them) mass.f32 and restoring.f32 (36 words),
+added.f32 and damping.f32 (36 words per frequency), force.f32 (6 real and
+6 imaginary words per frequency, heading by heading) and omega.f32; writes
+motion.f32 (the first heading's: 6 real and 6 imaginary words per
+frequency) and the least elapsed seconds of the
+build and solve over the repeats to seconds.txt (reading and writing the
+files not counted).
+"""
+import os
+import sys
+import time
+
+# One thread, as the program has.
+for _name in ("OPENBLAS_NUM_THREADS", "OMP_NUM_THREADS", "MKL_NUM_THREADS"):
+    os.environ.setdefault(_name, "1")
+
+import numpy as np  # noqa: E402
+
+
+def main():
+    folder = sys.argv[1]
+    nf = int(sys.argv[2])
+    nh = int(sys.argv[3])
+
+    def load(name):
+        return np.fromfile(f"{folder}/{name}", dtype=np.float32).astype(np.float64)
+
+    # Column by column: element (i, j) at i + 6 j, so the transpose of a
+    # row-major reshape.
+    mass = load("mass.f32").reshape(6, 6).T
+    restoring = load("restoring.f32").reshape(6, 6).T
+    added = load("added.f32").reshape(nf, 6, 6).transpose(0, 2, 1)
+    damping = load("damping.f32").reshape(nf, 6, 6).transpose(0, 2, 1)
+    f = load("force.f32").reshape(nh, nf, 2, 6)
+    force = f[:, :, 0, :] + 1j * f[:, :, 1, :]
+    omega = load("omega.f32")
+
+    best = float("inf")
+    motion = None
+    for _ in range(20):
+        start = time.perf_counter()
+        for h in range(nh):
+            w = omega[:, None, None]
+            system = -w * w * (mass[None, :, :] + added) + restoring[None, :, :] + 1j * w * damping
+            solved = np.linalg.solve(system, force[h, :, :, None])[:, :, 0]
+            if h == 0:
+                motion = solved
+        best = min(best, time.perf_counter() - start)
+    out = np.stack([motion.real, motion.imag], axis=1).astype(np.float32)
+    out.tofile(f"{folder}/motion.f32")
+    with open(f"{folder}/seconds.txt", "w") as handle:
+        handle.write(f"{best:.9f}\n")
+
+
+if __name__ == "__main__":
+    main()
