@@ -14,6 +14,7 @@
 #include "envfat/funtab.h"
 #include "envfat/lists.h"
 #include "envfat/wavenum.h"
+#include "foundation/numerics/value_limits.h"
 #include "foundation/messages/msg.h"
 #include "foundation/text/chars.h"
 #include "foundation/text/padded.h"
@@ -317,6 +318,15 @@ void RSUSRV(std::string_view NAME, std::string_view DESCR, float DEPTH, std::str
   }
   if (n == 0) {
     Lines({"No values for a user specifed response", "variable given. The variable is not stored"}, "", 2);
+    STATUS = 1;
+    return;
+  }
+  for (const std::vector<float>* column : {&fn, &dir, &frq, &re, &im}) {
+    if (!speed && column == &fn) continue;
+    const int bad = FirstUnusableValue(std::span<const float>(column->data(), U(n)));
+    if (bad < 0) continue;
+    PutUnusableValue("an entry of the table", (*column)[U(bad)]);
+    Lines({"The variable is not stored"}, "", 2);
     STATUS = 1;
     return;
   }
@@ -668,6 +678,12 @@ void CRERVA(int& STATUS) {
       // Names beyond the factors are not used, and factors beyond the names
       // have no variable: the shorter list counts.
       const int count = std::min(nf, nn);
+      if (const int bad = FirstUnusableValue(std::span<const float>(factors.data(), U(count))); bad >= 0) {
+        PutUnusableValue("a factor", factors[U(bad)]);
+        Lines({"Combination terminated"}, "", 2);
+        STATUS = 1;
+        return;
+      }
       RSGENC(name.view(), descr.view(), names, std::span<const float>(factors.data(), U(nf)), count, status);
       break;
     }

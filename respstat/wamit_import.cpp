@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/numerics/value_limits.h"
 #include "foundation/messages/msg.h"
 #include "foundation/numerics/constants.h"
 #include "foundation/text/chars.h"
@@ -379,6 +380,7 @@ void WAMIMP(std::string_view PREFIX, std::string_view NAME, int& IFILE, std::str
   STATUS = 0;
   IFILE = 1;
   SCRATCH.clear();
+  WamitClearRefusedValue();
   WamitReaderInput in;
   in.options.assign(16, 0);
   for (int k : {1, 4, 5, 6, 7, 8, 9}) in.options[static_cast<std::size_t>(k - 1)] = 1;
@@ -413,6 +415,20 @@ void WAMIMP(std::string_view PREFIX, std::string_view NAME, int& IFILE, std::str
     g = static_cast<float>(v[1]);
     fromGdf = true;
     break;
+  }
+  // The scale factors of every value read: a gravity, length or density
+  // that is not a positive finite number (a missing "ULEN GRAV" line read
+  // as the symmetry line gives 0) would make every transfer function and
+  // Froude number meaningless.
+  for (const auto& [what, value] : {std::pair{"gravity", g}, std::pair{"the characteristic length", len},
+                                    std::pair{"the water density", rho}}) {
+    if (IsUsablePositive(value)) continue;
+    MSGPUT("The value of " + std::string(what) + " = " + UnusableValueText(value) +
+           (fromGdf && what != std::string_view("the water density") ? " in the WAMIT geometry file" : ""));
+    MSGPUT("is not a positive finite number. No data are read from the WAMIT files.");
+    MSGUSE(2);
+    STATUS = -1;
+    return;
   }
   if (fromGdf) {
     settings::kGravity.set(g);
@@ -492,7 +508,7 @@ void WAMIMP(std::string_view PREFIX, std::string_view NAME, int& IFILE, std::str
     Channel c(refsFile);
     WAMREF(c.unit(), toldir, tolfr, kWamitMaxReferences, refs, st);
   }
-  if (st < 0) return aborted();
+  if (st < 0 || WamitRefusedValue()) return aborted();
 
   in.density = rho;
   in.gravity = g;
@@ -500,7 +516,7 @@ void WAMIMP(std::string_view PREFIX, std::string_view NAME, int& IFILE, std::str
   in.volume = 1.0f;
   int nfield = 0;
   WAMRDF(PREFIX, NAME, in, refs, nfield, st);
-  if (st < 0) return aborted();
+  if (st < 0 || WamitRefusedValue()) return aborted();
 
   std::vector<float> end{5.0f, 2.0f, 0.0f, 0.0f, 0.0f};
   if (WamitPut("IEND", end) != 0) return aborted();
