@@ -343,12 +343,10 @@ bool RangePeriods(const Shape& s, SeaPeriods& p) {
     const float t = std::min(p.tmin + static_cast<float>(p.count - 1) * p.inc, p.tmax);
     if (!(t < p.tmax)) break;
     if (p.count > kMaxSeaStates) {
-      MSGPUT("The range gives more than");
+      MSGPUT("A range makes at most");
       MSGADI(1, kMaxSeaStates);
-      MSGADD(1, "spectra: at most");
-      MSGADI(1, kMaxSeaStates);
-      MSGADD(1, "can be made in one range.");
-      MSGPUT("Use a larger increment. No wave spectra are made");
+      MSGADD(1, "spectra: use a larger increment.");
+      MSGPUT("No wave spectra are made");
       MSGUSE(2);
       return false;
     }
