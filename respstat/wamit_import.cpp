@@ -420,8 +420,8 @@ void WAMIMP(std::string_view PREFIX, std::string_view NAME, int& IFILE, std::str
   // that is not a positive finite number (a missing "ULEN GRAV" line read
   // as the symmetry line gives 0) would make every transfer function and
   // Froude number meaningless.
-  for (const auto& [what, value] : {std::pair{"gravity", g}, std::pair{"the characteristic length", len},
-                                    std::pair{"the water density", rho}}) {
+  for (const auto& [what, value] :
+       {std::pair{"gravity", g}, std::pair{"the characteristic length", len}, std::pair{"the water density", rho}}) {
     if (IsUsablePositive(value)) continue;
     MSGPUT("The value of " + std::string(what) + " = " + UnusableValueText(value) +
            (fromGdf && what != std::string_view("the water density") ? " in the WAMIT geometry file" : ""));

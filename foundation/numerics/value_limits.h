@@ -21,7 +21,9 @@ namespace korvel {
 inline constexpr double kLargestModelValue = 1.0e30;
 
 // True for a finite value of at most kLargestModelValue in size.
-inline bool IsUsableValue(double value) { return std::isfinite(value) && std::fabs(value) <= kLargestModelValue * (1.0 + 1.0e-6); }
+inline bool IsUsableValue(double value) {
+  return std::isfinite(value) && std::fabs(value) <= kLargestModelValue * (1.0 + 1.0e-6);
+}
 
 // True for a finite value above 0 of at most kLargestModelValue.
 inline bool IsUsablePositive(double value) { return IsUsableValue(value) && value > 0.0; }

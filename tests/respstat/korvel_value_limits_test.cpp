@@ -47,11 +47,13 @@ TEST_F(KorvelValueLimits, ValuesBeyondTheLimitsAreRefusedWhereTheyAreTyped) {
       // No finite moments: the response spectrum would stop in the gamma
       // function.
       {"CREATE WAVE-SPECTRUM G1 'g' GENERAL-GAMMA SINGLE 4 8 1 1", "L must exceed 3 and N 0."},
-      {"CREATE WAVE-SPECTRUM G1 'g' GENERAL-GAMMA SINGLE 4 8 1e20 1", "General Gamma spectra with L = 1.0E+20 and N = 1.0"},
+      {"CREATE WAVE-SPECTRUM G1 'g' GENERAL-GAMMA SINGLE 4 8 1e20 1",
+       "General Gamma spectra with L = 1.0E+20 and N = 1.0"},
       {"CREATE WAVE-SPECTRUM G1 'g' GENERAL-GAMMA SINGLE 4 8 5 1e31", "is not a finite number of at most 1.0E+30"},
       // A range of 100,001 spectra, and one of 26.
       {"CREATE WAVE-SPECTRUM PM 'pm' PIERSON-MOSKOWITZ FULL-RANGE 2 1e38 0.8", "The value of PTzMax = 1E+38"},
-      {"CREATE WAVE-SPECTRUM PM 'pm' PIERSON-MOSKOWITZ FULL-RANGE 2 22.5 0.8", "A range makes at most 25 spectra: use a larger increment."},
+      {"CREATE WAVE-SPECTRUM PM 'pm' PIERSON-MOSKOWITZ FULL-RANGE 2 22.5 0.8",
+       "A range makes at most 25 spectra: use a larger increment."},
       {"CREATE RESPONSE-VARIABLE H2 'h' USER-SPECIFIED ZERO-SPEED 0 ( 0 1.2 0.5 0.1  0 0.2 1e37 0 )",
        "The value of an entry of the table = 1E+37"},
       {"CREATE RESPONSE-VARIABLE TW 'Twice' GENERAL-COMBINATION ( HEAVE 1e36 )", "The value of a factor = 1E+36"},
