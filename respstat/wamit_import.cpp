@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/rawfile.h"
+#include "resfile/storage/cio.h"
 #include "foundation/numerics/value_limits.h"
 #include "foundation/messages/msg.h"
 #include "foundation/numerics/constants.h"
@@ -316,6 +318,15 @@ void WamitRun::ReadSecondOrderMotions() {
   }
 }
 
+// The cause of a failed write of the scratch file, when one failed (a full
+// disc), as a line of the message being made.
+void PutWriteProblem(const std::string& scratch) {
+  const int err = CioLastWriteError();
+  if (err == 0) return;
+  MSGPUT("The scratch file " + scratch + " cannot be written:");
+  MSGPUT(platform::WriteProblemText(err) + ".");
+}
+
 }  // namespace
 
 void WAMRDF(std::string_view PREFIX, std::string_view NAME, const WamitReaderInput& IN, const WamitReferences& REFS,
@@ -381,6 +392,7 @@ void WAMIMP(std::string_view PREFIX, std::string_view NAME, int& IFILE, std::str
   IFILE = 1;
   SCRATCH.clear();
   WamitClearRefusedValue();
+  CioClearWriteError();
   WamitReaderInput in;
   in.options.assign(16, 0);
   for (int k : {1, 4, 5, 6, 7, 8, 9}) in.options[static_cast<std::size_t>(k - 1)] = 1;
@@ -471,13 +483,18 @@ void WAMIMP(std::string_view PREFIX, std::string_view NAME, int& IFILE, std::str
   OPEN73(1, "", scratch, "", status.span());
   if (status.trimmed() == "ERROR") {
     MSGPUT("Cannot open scratch VKB file");
+    PutWriteProblem(scratch);
     MSGUSE(2);
     STATUS = -1;
     return;
   }
   SCRATCH = scratch;
   auto aborted = [&] {
-    Lines3("Error detected when transferring", "data from WAMIT files.", "The operation has been aborted.", 2);
+    MSGPUT("Error detected when transferring");
+    MSGPUT("data from WAMIT files.");
+    PutWriteProblem(scratch);
+    MSGPUT("The operation has been aborted.");
+    MSGUSE(2);
     STATUS = -1;
   };
   // The scratch file is both the output and the input: the converters read

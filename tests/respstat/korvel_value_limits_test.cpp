@@ -6,9 +6,11 @@
 // a message, and the command file stops with a non-zero exit.
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/files.h"
 #include "tests/support/korvel_run.h"
 #include "tools/wamitgen/wamit_generator.h"
 
@@ -127,6 +129,26 @@ TEST_F(KorvelValueLimits, WamitFilesWithValuesThatCannotBeTakenAreNotRead) {
   const KorvelResult r = Run(folder, "FILE READ ' ' 'barge' WAMIT-OUTPUT\n");
   EXPECT_TRUE(Has(r, "The value of gravity = 0 in the WAMIT geometry file")) << r.out;
   EXPECT_NE(r.code, 0);
+}
+
+// FILE READ on a full disc: the test copy of the program fails every write
+// from the N-th on, for every N of the run; wherever the scratch file of
+// the import is the first to fail, the message names the full disc.
+TEST_F(KorvelValueLimits, AFileReadOnAFullDiscSaysTheDiscIsFull) {
+  program_ = korvel::testing::ChildProgramPath(KORVEL_FAULTTEST_PROGRAM);
+  int scratchFailures = 0;
+  for (int n = 1; n <= 120; ++n) {
+    const std::string folder = Prepared("full" + std::to_string(n));
+    ASSERT_TRUE(wamitgen::WriteBargeSet(wamitgen::BargeSet{}, In(folder, "barge")));
+    platform::SetEnvironment("KORVEL_TEST_FAULTS", "nospace-from=" + std::to_string(n));
+    const KorvelResult r = Run(folder, "FILE READ ' ' 'barge' WAMIT-OUTPUT\nFILE EXIT\n");
+    platform::SetEnvironment("KORVEL_TEST_FAULTS", std::nullopt);
+    if (!Has(r, "Error detected when transferring") && !Has(r, "Cannot open scratch VKB file")) continue;
+    ++scratchFailures;
+    EXPECT_TRUE(Has(r, "cannot be written:\n      no space is left on the disc.")) << n << "\n" << r.out;
+    EXPECT_NE(r.code, 0) << n;
+  }
+  EXPECT_GT(scratchFailures, 0) << "no run failed in the scratch file";
 }
 
 }  // namespace
