@@ -80,6 +80,9 @@ int WamitReadLine(std::int32_t UNIT, std::vector<double>& VALUES);
 // since the flag was cleared at the start of an import.
 bool WamitRefusedValue();
 void WamitClearRefusedValue();
+// Marks a value refused by a converter's own check (an index beyond its
+// file's limits): the import is then aborted as for a refused line.
+void WamitNoteRefusedValue();
 // 2 pi / PERIOD, or 0 for a period below the machine tolerance.
 float WamitFrequency(double PERIOD);
 

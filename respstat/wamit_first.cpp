@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -57,10 +58,14 @@ constexpr std::int32_t kMaxPanelCounter = 16777216;
 // MAX; said when it is not.
 bool PanelIndexInRange(std::string_view what, double value, std::int32_t max) {
   if (value >= 0.5 && value < static_cast<double>(max) + 0.5) return true;
-  MSGPUT("A line of the WAMIT panel pressure file gives the " + std::string(what) + " " + UnusableValueText(value));
-  MSGPUT("where 1 to $$$$$$$$$$ is allowed.");
-  MSGINT(max);
+  MSGPUT("A line of the WAMIT panel pressure file gives the " + std::string(what));
+  char whole[32];
+  std::snprintf(whole, sizeof whole, "%.0f", value);
+  MSGADD(1, (std::fabs(value) < 1e15 ? std::string(whole) : UnusableValueText(value)) + ", where 1 to");
+  MSGADI(1, max);
+  MSGADD(1, "is allowed.");
   MSGUSE(2);
+  WamitNoteRefusedValue();
   return false;
 }
 
@@ -557,6 +562,7 @@ void WAMRAD(std::int32_t CHAN, std::string_view REC, const WamitReferences& REFS
     MSGPUT("at most $$$$$$$$$$ can be stored.");
     MSGINT(kMaxPanelCounter);
     MSGUSE(2);
+    WamitNoteRefusedValue();
     return fail();
   }
   const std::int32_t npan = std::max<std::int32_t>(1, static_cast<std::int32_t>(counters));

@@ -48,6 +48,7 @@ ReadState& Reads() { return ModuleState<ReadState, Lifetime::Model, ResetLayer::
 }  // namespace
 
 void WamitClearRefusedValue() { Reads().refused = false; }
+void WamitNoteRefusedValue() { Reads().refused = true; }
 bool WamitRefusedValue() { return Reads().refused; }
 
 int WamitReadLine(std::int32_t UNIT, std::vector<double>& VALUES) {

@@ -89,16 +89,26 @@ TEST_F(KorvelValueLimits, WamitFilesWithValuesThatCannotBeTakenAreNotRead) {
   struct Case {
     std::string name;
     double gravity, ulen;
-    std::string fourLine;  // a line put at the start of the .4, when given
+    std::string extension, line;  // a line put at the start of that file, when given
     std::string message;
   };
   const double nan = std::nan("");
   const std::vector<Case> cases{
-      {"gravity0", 0.0, 80.0, "", "The value of gravity = 0 in the WAMIT geometry file"},
-      {"gravityneg", -9.81, 80.0, "", "The value of gravity = -9.81 in the WAMIT geometry file"},
-      {"lengthnan", 9.81, nan, "", "The value of a number in a line of a WAMIT file = NaN"},
-      {"inf4", 9.81, 80.0, "12.0 0.0 3 inf 0.0 1.0 0.0", "The value of a number in a line of a WAMIT file = Infinity"},
-      {"huge4", 9.81, 80.0, "12.0 0.0 3 1e36 0.0 1.0 0.0", "The value of a number in a line of a WAMIT file = 1E+36"},
+      {"gravity0", 0.0, 80.0, "", "", "The value of gravity = 0 in the WAMIT geometry file"},
+      {"gravityneg", -9.81, 80.0, "", "", "The value of gravity = -9.81 in the WAMIT geometry file"},
+      {"lengthnan", 9.81, nan, "", "", "The value of a number in a line of a WAMIT file = NaN"},
+      {"inf4", 9.81, 80.0, ".4", "12.0 0.0 3 inf 0.0 1.0 0.0",
+       "The value of a number in a line of a WAMIT file = Infinity"},
+      {"huge4", 9.81, 80.0, ".4", "12.0 0.0 3 1e36 0.0 1.0 0.0",
+       "The value of a number in a line of a WAMIT file = 1E+36"},
+      // Panel pressures: a symmetry part and a panel number beyond what
+      // their counter can hold.
+      {"part", 9.81, 80.0, ".5p", "12.0 0.0 -2147483648 1 1.0 0.0 1.0 0.0",
+       "gives the symmetry part\n      -2147483648, where 1 to 4 is allowed."},
+      {"part70000", 9.81, 80.0, ".5p", "12.0 0.0 70000 70000 1.0 0.0 1.0 0.0",
+       "gives the symmetry part 70000,\n      where 1 to 4 is allowed."},
+      {"panel", 9.81, 80.0, ".5p", "12.0 0.0 1 70000000 1.0 0.0 1.0 0.0",
+       "gives the panel number 70000000,\n      where 1 to 16777216 is allowed."},
   };
   for (const Case& c : cases) {
     const std::string folder = Prepared(c.name);
@@ -106,15 +116,26 @@ TEST_F(KorvelValueLimits, WamitFilesWithValuesThatCannotBeTakenAreNotRead) {
     set.gravity = c.gravity;
     set.ulen = c.ulen;
     ASSERT_TRUE(wamitgen::WriteBargeSet(set, In(folder, "barge")));
-    if (!c.fourLine.empty()) {
-      const std::string four = In(folder, "barge.4");
-      sessiontest::WriteFile(four, c.fourLine + "\n" + sessiontest::ReadFile(four));
+    if (!c.line.empty()) {
+      const std::string file = In(folder, "barge" + c.extension);
+      const std::string old = std::filesystem::exists(file) ? sessiontest::ReadFile(file) : "";
+      sessiontest::WriteFile(file, c.line + "\n" + old);
     }
     const KorvelResult r = Run(folder, "FILE READ ' ' 'barge' WAMIT-OUTPUT\nPRINT BODIES\n");
     EXPECT_TRUE(Has(r, c.message)) << c.name << "\n" << r.out;
     EXPECT_TRUE(Has(r, "Line 1 of the command file cmd.jnl was refused")) << c.name << "\n" << r.out;
     EXPECT_FALSE(Has(r, "Gravity:               0.00")) << c.name;
     EXPECT_NE(r.code, 0) << c.name;
+  }
+
+  // A panel pressure of an ordinary panel is read.
+  {
+    const std::string folder = Prepared("panelok");
+    ASSERT_TRUE(wamitgen::WriteBargeSet(wamitgen::BargeSet{}, In(folder, "barge")));
+    sessiontest::WriteFile(In(folder, "barge.5p"), "12.0 0.0 1 1 1.0 0.0 1.0 0.0\n");
+    const KorvelResult r = Run(folder, "FILE READ ' ' 'barge' WAMIT-OUTPUT\nFILE EXIT\n");
+    EXPECT_EQ(r.code, 0) << r.out << r.err;
+    EXPECT_TRUE(Has(r, "Transfer of body data completed")) << r.out;
   }
 
   // A geometry file without its "ULEN GRAV" line: the symmetry line "0 0"
