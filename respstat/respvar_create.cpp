@@ -321,11 +321,12 @@ void RSUSRV(std::string_view NAME, std::string_view DESCR, float DEPTH, std::str
     STATUS = 1;
     return;
   }
-  for (const std::vector<float>* column : {&fn, &dir, &frq, &re, &im}) {
-    if (!speed && column == &fn) continue;
-    const int bad = FirstUnusableValue(std::span<const float>(column->data(), U(n)));
-    if (bad < 0) continue;
-    PutUnusableValue("an entry of the table", (*column)[U(bad)]);
+  const auto column = [&](const std::vector<float>& v) { return std::span<const float>(v.data(), U(n)); };
+  if (!ValuesUsable({{"an entry of the table", column(dir)},
+                     {"an entry of the table", column(frq)},
+                     {"an entry of the table", column(re)},
+                     {"an entry of the table", column(im)},
+                     {"an entry of the table", speed ? column(fn) : std::span<const float>()}})) {
     Lines({"The variable is not stored"}, "", 2);
     STATUS = 1;
     return;
@@ -678,8 +679,7 @@ void CRERVA(int& STATUS) {
       // Names beyond the factors are not used, and factors beyond the names
       // have no variable: the shorter list counts.
       const int count = std::min(nf, nn);
-      if (const int bad = FirstUnusableValue(std::span<const float>(factors.data(), U(count))); bad >= 0) {
-        PutUnusableValue("a factor", factors[U(bad)]);
+      if (!ValuesUsable({{"a factor", std::span<const float>(factors.data(), U(count))}})) {
         Lines({"Combination terminated"}, "", 2);
         STATUS = 1;
         return;

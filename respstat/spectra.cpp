@@ -585,11 +585,8 @@ void CREUSR(int& STATUS) {
   }
   // A density without its frequency has no place: the pairs given count.
   const int n = std::min(nf, nd);
-  for (const auto& [what, values] : {std::pair{"a frequency", std::span<const float>(frq.data(), U(n))},
-                                     std::pair{"a density", std::span<const float>(dens.data(), U(n))}}) {
-    const int bad = FirstUnusableValue(values);
-    if (bad < 0) continue;
-    PutUnusableValue(what, values[U(bad)]);
+  if (!ValuesUsable({{"a frequency", std::span<const float>(frq.data(), U(n))},
+                     {"a density", std::span<const float>(dens.data(), U(n))}})) {
     MSGPUT("The wave spectrum is not stored");
     MSGUSE(2);
     STATUS = 1;

@@ -9,9 +9,11 @@
 
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "foundation/messages/msg.h"
 
@@ -51,6 +53,22 @@ inline std::string UnusableValueText(double value) {
 inline void PutUnusableValue(std::string_view what, double value) {
   MSGPUT("The value of " + std::string(what) + " = " + UnusableValueText(value));
   MSGPUT("is not a finite number of at most 1.0E+30 in size.");
+}
+
+// The values of a command, each list under the name its refusal gives it.
+using NamedValues = std::pair<std::string_view, std::span<const float>>;
+
+// True when every value of LISTS is usable; else puts the message of the
+// first that is not (PutUnusableValue) and gives false: the caller adds what
+// was not done and issues it.
+inline bool ValuesUsable(std::initializer_list<NamedValues> lists) {
+  for (const auto& [what, values] : lists) {
+    const int bad = FirstUnusableValue(values);
+    if (bad < 0) continue;
+    PutUnusableValue(what, values[static_cast<std::size_t>(bad)]);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace korvel

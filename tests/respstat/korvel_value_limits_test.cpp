@@ -44,6 +44,7 @@ const std::string kHeave =
 TEST_F(KorvelValueLimits, ValuesBeyondTheLimitsAreRefusedWhereTheyAreTyped) {
   struct Case {
     std::string line, message;
+    int refused = 2;
   };
   const std::vector<Case> cases{
       // No finite moments: the response spectrum would stop in the gamma
@@ -59,13 +60,20 @@ TEST_F(KorvelValueLimits, ValuesBeyondTheLimitsAreRefusedWhereTheyAreTyped) {
       {"CREATE RESPONSE-VARIABLE H2 'h' USER-SPECIFIED ZERO-SPEED 0 ( 0 1.2 0.5 0.1  0 0.2 1e37 0 )",
        "The value of an entry of the table = 1E+37"},
       {"CREATE RESPONSE-VARIABLE TW 'Twice' GENERAL-COMBINATION ( HEAVE 1e36 )", "The value of a factor = 1E+36"},
+      {"CREATE SPEED-REDUCTION-CURVE SPD 'Curve' ( 2 0.25  4 1e37 )", "The value of a Froude number = 1E+37"},
+      {"CREATE SPECIFIC-POINT P1 'Deck corner' 3 -2 1e38", "The value of a coordinate = 1E+38"},
+      {"CREATE WAVE-SPECTRUM G1 'g' GENERAL-GAMMA SINGLE 4 8 5 4\n"
+       "CHANGE CHANGE-WAVE-SPECTRUM G1 'g' GENERAL-GAMMA 4 8 1 1",
+       "General Gamma spectra with L = 1 and N = 1:", 3},
   };
   for (std::size_t i = 0; i < cases.size(); ++i) {
     const std::string folder = Prepared("c" + std::to_string(i));
     const KorvelResult r =
         Run(folder, kHeave + cases[i].line + "\nCREATE WAVE-SPECTRUM OK 'pm' PIERSON-MOSKOWITZ SINGLE 2 8\n");
     EXPECT_TRUE(Has(r, cases[i].message)) << cases[i].line << "\n" << r.out;
-    EXPECT_TRUE(Has(r, "Line 2 of the command file cmd.jnl was refused")) << cases[i].line << "\n" << r.out;
+    EXPECT_TRUE(Has(r, "Line " + std::to_string(cases[i].refused) + " of the command file cmd.jnl was refused"))
+        << cases[i].line << "\n"
+        << r.out;
     EXPECT_FALSE(Has(r, "Created Pierson")) << cases[i].line;
     EXPECT_NE(r.code, 0) << cases[i].line;
   }
