@@ -1,10 +1,13 @@
-// The checks of an old model at its open, through the shipped program: a
-// model that records a directory of fatigue results the file does not hold
-// (left by an interrupted FILE TRANSFER of an older version) gets it made
-// at the open, said, and no later command meets a fatal stop of the
-// database.
+// The checks of a model at its open, through the shipped program: a model
+// that records a directory of fatigue results the file does not hold (left
+// by an interrupted FILE TRANSFER of an older version) gets it made at the
+// open, said, and no later command meets a fatal stop of the database; a
+// folder that cannot be written is named as the cause.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "qb/src/directory.h"
@@ -14,8 +17,6 @@
 namespace korvel::sessiontest {
 namespace {
 
-#ifdef KORVEL_EXAMPLE_DIR
-
 class KorvelOpenChecks : public KorvelRun {
  protected:
   static bool Has(const KorvelResult& r, const std::string& text) {
@@ -23,6 +24,37 @@ class KorvelOpenChecks : public KorvelRun {
   }
 };
 
+#ifndef _WIN32
+// A folder that no one may write in, root included: write permission taken
+// away, and for a privileged user the immutable flag set. Undone when the
+// object goes, so that the test's folder can be removed.
+class UnwritableFolder {
+ public:
+  explicit UnwritableFolder(const std::string& folder) : folder_(folder) {
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    if (Writable()) immutable_ = std::system(("chattr +i '" + folder + "' 2>/dev/null").c_str()) == 0;
+  }
+  ~UnwritableFolder() {
+    if (immutable_) std::system(("chattr -i '" + folder_ + "' 2>/dev/null").c_str());
+    std::filesystem::permissions(folder_, std::filesystem::perms::owner_all);
+  }
+  UnwritableFolder(const UnwritableFolder&) = delete;
+  UnwritableFolder& operator=(const UnwritableFolder&) = delete;
+  bool Writable() const {
+    const std::string probe = folder_ + "/probe";
+    const bool made = std::ofstream(probe).is_open();
+    std::error_code ec;
+    std::filesystem::remove(probe, ec);
+    return made;
+  }
+
+ private:
+  std::string folder_;
+  bool immutable_ = false;
+};
+#endif
+
+#ifdef KORVEL_EXAMPLE_DIR
 TEST_F(KorvelOpenChecks, AResultDirectoryThatWasNeverMadeIsMadeAtTheOpen) {
   const std::string folder = Folder("dirs");
   const KorvelResult made = Run(folder, "M", "NEW",
@@ -56,6 +88,32 @@ TEST_F(KorvelOpenChecks, AResultDirectoryThatWasNeverMadeIsMadeAtTheOpen) {
   EXPECT_FALSE(Has(again, "is not on the model file")) << again.out;
 }
 
+#endif
+
+#ifndef _WIN32
+// A new model in a folder that cannot be written: the message says that
+// the folder is the cause, not only that the log could not be opened.
+TEST_F(KorvelOpenChecks, AFolderThatCannotBeWrittenIsNamed) {
+  const std::string folder = Folder("readonly");
+  const std::string out = In(root_.string(), "out.txt"), err = In(root_.string(), "err.txt");
+  {
+    const UnwritableFolder locked(folder);
+    if (locked.Writable()) GTEST_SKIP() << "the folder cannot be made read-only here";
+    const std::string previous = std::filesystem::current_path().string();
+    ASSERT_TRUE(platform::ChangeDirectory(folder));
+    const int code = korvel::testing::RunCommandLine("\"" + program_ +
+                                                         "\" /INTERFACE=LINE /PREFIX=\" \" /NAME=M /STATUS=NEW "
+                                                         "/FORCED-EXIT=ON > \"" +
+                                                         out + "\" 2> \"" + err + "\" < /dev/null",
+                                                     out);
+    platform::ChangeDirectory(previous);
+    EXPECT_NE(code, 0);
+  }
+  const std::string text = ReadFile(out) + ReadFile(err);
+  EXPECT_NE(text.find("Error opening KORVEL.MLG"), std::string::npos) << text;
+  EXPECT_NE(text.find(" cannot be written: the program writes its message log,"), std::string::npos) << text;
+  EXPECT_NE(text.find("readonly"), std::string::npos) << text;
+}
 #endif
 
 }  // namespace
