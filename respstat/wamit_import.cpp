@@ -327,6 +327,23 @@ void PutWriteProblem(const std::string& scratch) {
   MSGPUT(platform::WriteProblemText(err) + ".");
 }
 
+// The scale factors of every value read: a gravity, length or density
+// that is not a positive finite number (a missing "ULEN GRAV" line read as
+// the symmetry line gives 0) would make every transfer function and Froude
+// number meaningless. False, said, for one that is not.
+bool ScaleFactorsUsable(float g, float len, float rho, bool fromGdf) {
+  for (const auto& [what, value] :
+       {std::pair{"gravity", g}, std::pair{"the characteristic length", len}, std::pair{"the water density", rho}}) {
+    if (IsUsablePositive(value)) continue;
+    MSGPUT("The value of " + std::string(what) + " = " + UnusableValueText(value) +
+           (fromGdf && what != std::string_view("the water density") ? " in the WAMIT geometry file" : ""));
+    MSGPUT("is not a positive finite number. No data are read from the WAMIT files.");
+    MSGUSE(2);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void WAMRDF(std::string_view PREFIX, std::string_view NAME, const WamitReaderInput& IN, const WamitReferences& REFS,
@@ -428,17 +445,7 @@ void WAMIMP(std::string_view PREFIX, std::string_view NAME, int& IFILE, std::str
     fromGdf = true;
     break;
   }
-  // The scale factors of every value read: a gravity, length or density
-  // that is not a positive finite number (a missing "ULEN GRAV" line read
-  // as the symmetry line gives 0) would make every transfer function and
-  // Froude number meaningless.
-  for (const auto& [what, value] :
-       {std::pair{"gravity", g}, std::pair{"the characteristic length", len}, std::pair{"the water density", rho}}) {
-    if (IsUsablePositive(value)) continue;
-    MSGPUT("The value of " + std::string(what) + " = " + UnusableValueText(value) +
-           (fromGdf && what != std::string_view("the water density") ? " in the WAMIT geometry file" : ""));
-    MSGPUT("is not a positive finite number. No data are read from the WAMIT files.");
-    MSGUSE(2);
+  if (!ScaleFactorsUsable(g, len, rho, fromGdf)) {
     STATUS = -1;
     return;
   }
