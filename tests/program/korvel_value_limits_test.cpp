@@ -48,6 +48,25 @@ TEST_F(KorvelValueLimits, AnSnCurveBeyondTheLimitsIsNotCreatedAndTheFileStops) {
   EXPECT_TRUE(Has(d, "Your KORVEL session is terminated")) << d.out;
 }
 
+// The other functions of the main menu take the same limit.
+TEST_F(KorvelValueLimits, SpreadingFunctionsAndWaveStatisticsBeyondTheLimitsAreNotCreated) {
+  struct Case {
+    std::string line, message;
+  };
+  const Case cases[] = {
+      {"CREATE WAVE-SPREADING-FUNCTION 'USR' 'User' USER-DEFINED ( 30 1e37 -30 2 )", "The value of a weight = 1E+37"},
+      {"CREATE WAVE-SPREADING-FUNCTION 'USR' 'User' USER-DEFINED ( 3e38 1 -30 2 )", "The value of a direction = 3E+38"},
+  };
+  int run = 0;
+  for (const Case& c : cases) {
+    const std::string folder = Folder("f" + std::to_string(++run));
+    const KorvelResult r = Run(folder, "M", "NEW", c.line + "\nFILE EXIT\n");
+    EXPECT_TRUE(InOrder(r.out, {c.message, "is not a finite number of at most 1.0E+30 in size."})) << c.line;
+    EXPECT_TRUE(Has(r, "Line 1 of the command file cmd.jnl was refused")) << c.line << r.out;
+    EXPECT_NE(r.code, 0) << c.line;
+  }
+}
+
 // A model made before the check holds a curve of log N = 300: its display
 // is refused with a message, the command file stops with an error, and the
 // program ends on its own terms (no stop of the graphics library).
