@@ -585,6 +585,13 @@ void CREUSR(int& STATUS) {
   }
   // A density without its frequency has no place: the pairs given count.
   const int n = std::min(nf, nd);
+  if (n <= 0) {
+    MSGPUT("No wave frequencies specified");
+    MSGPUT("The wave spectrum is not stored");
+    MSGUSE(2);
+    STATUS = 1;
+    return;
+  }
   if (!ValuesUsable({{"a frequency", std::span<const float>(frq.data(), U(n))},
                      {"a density", std::span<const float>(dens.data(), U(n))}})) {
     MSGPUT("The wave spectrum is not stored");
