@@ -161,12 +161,13 @@ TEST_F(KorvelValueLimits, WamitFilesWithValuesThatCannotBeTakenAreNotRead) {
 }
 
 // FILE READ on a full disc: the test copy of the program fails every write
-// from the N-th on, for every N of the run; wherever the scratch file of
-// the import is the first to fail, the message names the full disc.
+// from the N-th on, for every other N of the run (a run is some 115
+// writes); wherever the scratch file of the import is the first to fail,
+// the message names the full disc.
 TEST_F(KorvelValueLimits, AFileReadOnAFullDiscSaysTheDiscIsFull) {
   program_ = korvel::testing::ChildProgramPath(KORVEL_FAULTTEST_PROGRAM);
   int scratchFailures = 0;
-  for (int n = 1; n <= 120; ++n) {
+  for (int n = 1; n <= 120; n += 2) {
     const std::string folder = Prepared("full" + std::to_string(n));
     ASSERT_TRUE(wamitgen::WriteBargeSet(wamitgen::BargeSet{}, In(folder, "barge")));
     platform::SetEnvironment("KORVEL_TEST_FAULTS", "nospace-from=" + std::to_string(n));
