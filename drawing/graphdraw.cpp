@@ -15,6 +15,7 @@
 
 #include "foundation/messages/msg.h"
 #include "foundation/numerics/machine.h"
+#include "foundation/numerics/value_limits.h"
 #include "foundation/text/chars.h"
 #include "graphics/kernel/attributes.h"
 #include "graphics/kernel/text.h"
@@ -293,6 +294,40 @@ void RefuseCurvesWithoutData(GraphOptions& g, bool plain) {
     drawing::RefusalTail("Graph number", i + 1, LegendOf(s), 2);
     s.drawable = false;
   }
+}
+
+// Whether every value of the drawable curves and the fixed axis limits can
+// be drawn: a value that is not finite, or beyond what the entry checks take
+// (a model made before them), would overflow the axis scales and labels of
+// the presentation graphics, whose errors end the program. The whole
+// display is refused, with the graph named, when one cannot.
+bool ValuesDrawable(const GraphOptions& g) {
+  for (const drawing::GraphAxis& x : g.axes) {
+    if (!x.fixed || (IsUsableValue(x.min) && IsUsableValue(x.max) && IsUsableValue(x.step))) continue;
+    MSGPUT("The fixed axis limits are not finite numbers of at most 1.0E+30 in size.");
+    MSGPUT("No display has been performed.");
+    MSGUSE(2);
+    return false;
+  }
+  for (int32_t i = 0; i < g.curveCount; ++i) {
+    const CurveSlot& s = g.slots[static_cast<std::size_t>(i)];
+    const drawing::Curve* c = s.drawable ? drawing::CurveOf(s.curve) : nullptr;
+    if (c == nullptr) continue;
+    for (const drawing::CurveArray a : {drawing::kX, drawing::kY, drawing::kZ, drawing::kWidth}) {
+      const drawing::DataVector* v = drawing::FindVector(c->ids[a], 0);
+      if (v == nullptr || v->kind == drawing::kTextVector) continue;
+      for (const float value : drawing::RealValues(c->ids[a])) {
+        if (IsUsableValue(value)) continue;
+        PutUnusableValue("a point of the graph", value);
+        MSGPUT("It cannot be drawn: change or delete the object shown.");
+        drawing::RefusalTail("Graph number", i + 1, LegendOf(s), 2);
+        MSGPUT("No display has been performed.");
+        MSGUSE(2);
+        return false;
+      }
+    }
+  }
+  return true;
 }
 
 // The ranges and steps of every axis a graph of KIND has (a pie has none);
@@ -575,6 +610,10 @@ void SKDGRA(int32_t& status) {
   const Kind kind = KindOf(g);
   const bool plain = kind == Kind::Plain;
 
+  if (!ValuesDrawable(g)) {
+    status = 1;
+    return;
+  }
   RefuseCurvesWithoutData(g, plain);
   AxisBlocks axes;
   if (!RangeAxes(kind, axes) || !AnyDrawable(g)) {

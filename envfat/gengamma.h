@@ -16,6 +16,11 @@ namespace korvel {
 // N = 4 is the Pierson-Moskowitz form with B = (2 pi / T)**4 / pi.
 void ZUGGCO(double T, double L, double N, double& A, double& B);
 
+// Whether a General Gamma shape of L and N has the finite moments m0 and m2
+// (L > 3 and N > 0) and gamma arguments the library's gamma functions take
+// ((L - 1) / N below 160).
+inline bool ZuGammaShapeUsable(float L, float N) { return L > 3.0f && N > 0.0f && (L - 1.0f) / N < 160.0f; }
+
 // General Gamma densities of wave height HS and zero up-crossing period TZ
 // at every frequency, single precision (A includes HS**2). A zero frequency
 // gets the limit 0. STATUS is not set.

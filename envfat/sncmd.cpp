@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "envfat/display_points.h"
 #include "envfat/sncurve.h"
 #include "envfat/valuecheck.h"
 #include "foundation/callbyname/callbyname.h"
 #include "foundation/messages/msg.h"
+#include "foundation/numerics/value_limits.h"
 #include "foundation/state/module_state.h"
 #include "foundation/text/chars.h"
 #include "foundation/text/padded.h"
@@ -489,6 +491,32 @@ int CountInconsistentParameters(DialogCurve& c, float logK0) {
   return failed;
 }
 
+// The derived parameters and the corners of the curve as it is drawn (the
+// stochastic mean curve with them) lie within what the damage sums and the
+// graph can hold: log values of 300 give cycles of 1E+300, which neither
+// can. Each value beyond adds its line to the message. False when one is.
+bool CurveWithinLimits(const DialogCurve& c) {
+  bool ok = true;
+  for (std::size_t k = 0; k < c.par.size(); ++k) {
+    if (IsUsableValue(c.par[k])) continue;
+    PutUnusableValue(kParNames[k], c.par[k]);
+    ok = false;
+  }
+  if (!ok) return false;
+  std::vector<SnPoint> points = ZuSnCurvePoints(c.par);
+  if (c.type == "STOCHASTIC" && c.sd > 0.0f) {
+    const std::vector<SnPoint> mean = ZuSnMeanPoints(points, c.sd, c.par[0]);
+    points.insert(points.end(), mean.begin(), mean.end());
+  }
+  for (const SnPoint& p : points) {
+    if (IsUsableValue(p.stress) && IsUsableValue(p.cycles)) continue;
+    PutUnusableValue(IsUsableValue(p.stress) ? "the number of cycles N of the curve" : "the stress S of the curve",
+                     IsUsableValue(p.stress) ? p.cycles : p.stress);
+    return false;
+  }
+  return true;
+}
+
 void RefuseInconsistent(std::string_view name, bool create, int& STATUS) {
   MSGPUT("SN-curve");
   MSGADD(1, PaddedTrim(name));
@@ -585,6 +613,10 @@ void Accept(bool create, int& STATUS) {
     return;
   }
   DeriveSegmentParameters(c, logK0);
+  if (!CurveWithinLimits(c)) {
+    RefuseInconsistent(c.name.view(), create, STATUS);
+    return;
+  }
   // A name taken by a curve of another kind (a library curve) is refused
   // here, with the words of the taken-name refusal; a change needs a curve.
   if (create && existing != JNOADR) {

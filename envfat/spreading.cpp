@@ -11,6 +11,7 @@
 #include "envfat/nint.h"
 #include "envfat/wavestat.h"
 #include "foundation/messages/msg.h"
+#include "foundation/numerics/value_limits.h"
 #include "foundation/numerics/constants.h"
 #include "foundation/state/module_state.h"
 #include "foundation/text/chars.h"
@@ -159,6 +160,15 @@ void Accept(bool create, int& STATUS) {
     n = std::clamp(n, 0, kMaxDirections);
     // Directions missing behind the weights count as 0 degrees.
     for (int k = std::max(ndir, 0); k < n; ++k) dir[static_cast<size_t>(k)] = 0.0f;
+    const auto first = [n](const std::vector<float>& v) {
+      return std::span<const float>(v.data(), static_cast<size_t>(n));
+    };
+    if (!ValuesUsable({{"a direction", first(dir)}, {"a weight", first(weight)}})) {
+      MSGPUT("The wave spreading function is not stored");
+      MSGUSE(2);
+      STATUS = 1;
+      return;
+    }
   }
   const Fun f = ZuResolveFunIds();
   int iarec = ZuFindFun(name.view());

@@ -11,6 +11,7 @@
 #include "envfat/wavestat.h"
 #include "foundation/callbyname/callbyname.h"
 #include "foundation/messages/msg.h"
+#include "foundation/numerics/value_limits.h"
 #include "foundation/state/module_state.h"
 #include "foundation/text/chars.h"
 #include "foundation/text/padded.h"
@@ -204,6 +205,12 @@ bool GetReals(std::string_view ident, std::vector<float>& v, int maxn, int& STAT
   if (STATUS == -3) STATUS = 0;
   if (STATUS != 0) return false;
   v.resize(static_cast<size_t>(std::max(got, 0)));
+  if (!ValuesUsable({{ident, v}})) {
+    MSGPUT("The wave statistics are not stored");
+    MSGUSE(2);
+    STATUS = 1;
+    return false;
+  }
   return true;
 }
 

@@ -63,12 +63,31 @@ void DefineSeaStateTable(std::string_view name, std::string_view description, st
               ISTAT);
 }
 
+// True when directory DIR is written on the model file.
+bool OnFile(int dir) {
+  Chars<80> text;
+  int dbdir = 0, w2 = 0, w3 = 0, ierr = 0;
+  QBIDTE(1, KvSession().dbUnit, dir, text.span(), dbdir, w2, w3, ierr);
+  return ierr == 0 && dbdir >= 1;
+}
+
 // Opens or creates directory DIR with the description TEXT; when created,
 // DEFINE defines its tables between the name registry and the registration
 // of the names. ROUTINE names the call that failed.
 int OpenOrCreate(bool old, int dir, std::string_view text, int mxtab, const char*& routine,
                  const std::function<int()>& define) {
   const int unit = KvSession().dbUnit;
+  // A directory the model records but the file does not hold (a FILE
+  // TRANSFER of an older version stopped before it was made) is made now:
+  // opened as old, the database would stop the program at its first use.
+  if (old && !OnFile(dir)) {
+    MSGPUT("Directory $$$$$ of the fatigue results (" + std::string(PaddedTrim(text)) + ")");
+    MSGINT(dir);
+    MSGPUT("is not on the model file: a FILE TRANSFER was stopped before it was made.");
+    MSGPUT("It is made anew, without results.");
+    MSGUSE(1);
+    old = false;
+  }
   Chars<80> description(text);
   int ntab = mxtab, nfld = 36, msdir = kMaxSize, st = 0;
   routine = "QBDIRO";
@@ -88,14 +107,6 @@ int OpenOrCreate(bool old, int dir, std::string_view text, int mxtab, const char
 }
 
 bool IsOld(std::string_view mode) { return PaddedTrim(mode) == "OLD"; }
-
-// True when directory DIR is written on the model file.
-bool OnFile(int dir) {
-  Chars<80> text;
-  int dbdir = 0, w2 = 0, w3 = 0, ierr = 0;
-  QBIDTE(1, KvSession().dbUnit, dir, text.span(), dbdir, w2, w3, ierr);
-  return ierr == 0 && dbdir >= 1;
-}
 
 }  // namespace
 

@@ -92,7 +92,7 @@ ShapeData ReadShape(const EnvTables& t, std::string_view name) {
 // A General Gamma shape has finite m0 and m2 only for L > 3 and N > 0;
 // the library's gamma functions need the arguments that gives.
 bool UsableGamma(std::string_view name, float L, float N) {
-  if (L > 3.0f && N > 0.0f && (L - 1.0f) / N < 160.0f) return true;
+  if (ZuGammaShapeUsable(L, N)) return true;
   MSGPUT("Wave spectrum shape");
   MSGADD(1, Trimmed(name));
   MSGADD(1, "of type WAV-SHA-GAMMA has L =");

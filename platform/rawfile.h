@@ -140,6 +140,10 @@ long long RawWriteCount();
 // process has changed the file, so a size taken from the system still holds.
 long long RawFileWriteCount(int handle);
 
+// What a failed write's errno value means, in the words of the program's
+// messages ("no space is left on the disc"); "a write failed" for 0.
+std::string WriteProblemText(int err);
+
 namespace rawfile_detail {
 // The implementations' notes for RawFileWriteCount: `handle` is open on the
 // file of `device` and `index` (its identity on this system); it is closed;

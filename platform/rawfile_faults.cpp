@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/rawfile.h"
@@ -156,6 +157,25 @@ bool RawReadView(const void* view, void* data, std::size_t size, std::int64_t of
   std::memcpy(data, static_cast<const char*>(view) + offset, size);
   err = 0;
   return true;
+}
+
+std::string WriteProblemText(int err) {
+  switch (err) {
+    case ENOSPC: return "no space is left on the disc";
+#ifdef EDQUOT
+    case EDQUOT: return "the disc quota is used up";
+#endif
+    case EFBIG: return "the file would grow past the file-size limit";
+    case EACCES:
+    case EPERM: return "the system refused the write (permission denied)";
+#ifdef EROFS
+    case EROFS: return "it is on a read-only file system";
+#endif
+    case EIO: return "the disc reported an input/output error";
+    case 0: return "a write failed";
+    default: break;
+  }
+  return "a write failed (system error " + std::to_string(err) + ")";
 }
 
 }  // namespace korvel::platform

@@ -532,6 +532,14 @@ void RSCRSP(int OPTION, std::string_view R1, std::string_view R2, std::span<cons
   }
   int ierr = 0;
   HBPUIA(key, 1, run.counter, dirNo, ierr);
+  // A call that made no spectrum (no main direction or Froude number of the
+  // transfer function met, each said above) did not do what was asked.
+  if (STATUS == 0 && !run.reported) {
+    MSGPUT(co ? "No response co spectrum of $$$$$$$$ was created." : "No response spectrum of $$$$$$$$ was created.");
+    MSGCHR(run.r1.trimmed());
+    MSGUSE(2);
+    STATUS = -1;
+  }
 }
 
 void CRERCS(std::string_view ACTION, int& STATUS) {

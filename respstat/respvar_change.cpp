@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "foundation/messages/msg.h"
+#include "foundation/numerics/value_limits.h"
 #include "foundation/text/chars.h"
 #include "qb/src/settings.h"
 #include "respstat/accessors.h"
@@ -72,6 +73,16 @@ void CHARVA(std::string_view NAME, std::string_view DESCR, int& STATUS) {
   }
   // Values without a frequency or a real part are not taken.
   n = std::min({n, n1, n2});
+  if (!ValuesUsable({{"a Froude number", std::span<const float>(&froude, 1)},
+                     {"a wave direction", std::span<const float>(&dir, 1)},
+                     {"an entry of the table", std::span<const float>(frq.data(), U(std::max(n, 0)))},
+                     {"an entry of the table", std::span<const float>(re.data(), U(std::max(n, 0)))},
+                     {"an entry of the table", std::span<const float>(im.data(), U(std::max(n, 0)))}})) {
+    MSGPUT("The reponse variable is not changed");
+    MSGUSE(2);
+    STATUS = 1;
+    return;
+  }
   if (n <= 0) {
     MSGPUT("All values of the response variable removed");
     MSGPUT("The reponse variable is not changed");

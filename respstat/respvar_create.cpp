@@ -14,6 +14,7 @@
 #include "envfat/funtab.h"
 #include "envfat/lists.h"
 #include "envfat/wavenum.h"
+#include "foundation/numerics/value_limits.h"
 #include "foundation/messages/msg.h"
 #include "foundation/text/chars.h"
 #include "foundation/text/padded.h"
@@ -317,6 +318,16 @@ void RSUSRV(std::string_view NAME, std::string_view DESCR, float DEPTH, std::str
   }
   if (n == 0) {
     Lines({"No values for a user specifed response", "variable given. The variable is not stored"}, "", 2);
+    STATUS = 1;
+    return;
+  }
+  const auto column = [&](const std::vector<float>& v) { return std::span<const float>(v.data(), U(n)); };
+  if (!ValuesUsable({{"an entry of the table", column(dir)},
+                     {"an entry of the table", column(frq)},
+                     {"an entry of the table", column(re)},
+                     {"an entry of the table", column(im)},
+                     {"an entry of the table", speed ? column(fn) : std::span<const float>()}})) {
+    Lines({"The variable is not stored"}, "", 2);
     STATUS = 1;
     return;
   }
@@ -668,6 +679,11 @@ void CRERVA(int& STATUS) {
       // Names beyond the factors are not used, and factors beyond the names
       // have no variable: the shorter list counts.
       const int count = std::min(nf, nn);
+      if (!ValuesUsable({{"a factor", std::span<const float>(factors.data(), U(count))}})) {
+        Lines({"Combination terminated"}, "", 2);
+        STATUS = 1;
+        return;
+      }
       RSGENC(name.view(), descr.view(), names, std::span<const float>(factors.data(), U(nf)), count, status);
       break;
     }

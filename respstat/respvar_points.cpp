@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "foundation/messages/msg.h"
+#include "foundation/numerics/value_limits.h"
 #include "foundation/text/chars.h"
 #include "modeldir/records.h"
 #include "qb/src/accessors.h"
@@ -21,6 +22,12 @@ void CRESPP(int MODE, std::string_view NAME, std::string_view DESCR, std::span<c
   const auto f = respstat::Fields("CRESPP", {"SPP.NAM", "SPP.TXT", "SPP.PAR"});
   if (f.empty() || XYZ.size() < 3) {
     MSGPUT("The specific points cannot be reached in the common data set");
+    MSGUSE(2);
+    STATUS = 1;
+    return;
+  }
+  if (!ValuesUsable({{"a coordinate", XYZ.first(3)}})) {
+    MSGPUT(MODE == 1 ? "The specific point is not created" : "The specific point is not changed");
     MSGUSE(2);
     STATUS = 1;
     return;

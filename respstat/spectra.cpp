@@ -15,6 +15,7 @@
 
 #include "envfat/funtab.h"
 #include "envfat/gengamma.h"
+#include "foundation/numerics/value_limits.h"
 #include "envfat/grids.h"
 #include "envfat/dirspec.h"
 #include "envfat/lists.h"
@@ -48,10 +49,17 @@ float DataSetReal(std::string_view key, int dir, float fallback) {
   return (ierr < 0 || n < 1) ? fallback : v[0];
 }
 
+// A real of the dialog; false, reported, when it cannot be read or is not
+// a value the spectra can be computed and drawn with.
 bool ReadReal(std::string_view ident, float& value) {
   int st = 0;
   XSGREA(ident, value, st);
-  return st == 0;
+  if (st != 0) return false;
+  if (IsUsableValue(value)) return true;
+  PutUnusableValue(ident, value);
+  MSGPUT("No wave spectra are made");
+  MSGUSE(2);
+  return false;
 }
 
 std::string Pretty(float x, int digits) {
@@ -328,11 +336,20 @@ bool RangePeriods(const Shape& s, SeaPeriods& p) {
     MSGUSE(2);
     return false;
   }
-  // T_k = min(Tmin + (k - 1) dT, Tmax) up to the first that reaches Tmax.
+  // T_k = min(Tmin + (k - 1) dT, Tmax) up to the first that reaches Tmax;
+  // a range holds at most as many spectra as a scatter diagram has sea
+  // states (PRINT LIMITATIONS states it), counted before any is made.
   for (p.count = 1;; ++p.count) {
     const float t = std::min(p.tmin + static_cast<float>(p.count - 1) * p.inc, p.tmax);
     if (!(t < p.tmax)) break;
-    if (p.count > 100000) break;
+    if (p.count > kMaxSeaStates) {
+      MSGPUT("A range makes at most");
+      MSGADI(1, kMaxSeaStates);
+      MSGADD(1, "spectra: use a larger increment.");
+      MSGPUT("No wave spectra are made");
+      MSGUSE(2);
+      return false;
+    }
   }
   return true;
 }
@@ -471,6 +488,19 @@ void Create(const Shape& s, int MODE, bool jonswap, int& STATUS) {
     STATUS = 1;
     return;
   }
+  // L and N of a General Gamma shape: only with L > 3 and N > 0 have its
+  // spectra the moments a response spectrum is computed from.
+  if (s.fill == FillGamma && !ZuGammaShapeUsable(k.a, k.b)) {
+    MSGPUT("General Gamma spectra with L =");
+    MSGADD(1, Pretty(k.a, 6));
+    MSGADD(1, "and N =");
+    MSGADD(1, Pretty(k.b, 6));
+    MSGADD(0, ": L must exceed 3 and N 0.");
+    MSGPUT("No wave spectra are made");
+    MSGUSE(2);
+    STATUS = 1;
+    return;
+  }
   const int plen = std::min<int>(4, static_cast<int>(tx.name.trimmed().size()));
   const std::string prefix(tx.name.view().substr(0, U(plen)));
 
@@ -557,6 +587,13 @@ void CREUSR(int& STATUS) {
   const int n = std::min(nf, nd);
   if (n <= 0) {
     MSGPUT("No wave frequencies specified");
+    MSGPUT("The wave spectrum is not stored");
+    MSGUSE(2);
+    STATUS = 1;
+    return;
+  }
+  if (!ValuesUsable({{"a frequency", std::span<const float>(frq.data(), U(n))},
+                     {"a density", std::span<const float>(dens.data(), U(n))}})) {
     MSGPUT("The wave spectrum is not stored");
     MSGUSE(2);
     STATUS = 1;

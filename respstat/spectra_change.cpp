@@ -17,6 +17,7 @@
 #include "envfat/nint.h"
 #include "envfat/spectra.h"
 #include "foundation/messages/msg.h"
+#include "foundation/numerics/value_limits.h"
 #include "foundation/text/chars.h"
 #include "modeldir/records.h"
 #include "qb/src/settings.h"
@@ -104,8 +105,14 @@ bool Reals(std::initializer_list<const char*> idents, std::span<float> out) {
   std::size_t i = 0;
   for (const char* id : idents) {
     int st = 0;
-    XSGREA(id, out[i++], st);
+    XSGREA(id, out[i], st);
     if (st != 0) return false;
+    if (!ValuesUsable({{id, out.subspan(i, 1)}})) {
+      MSGPUT("The wave spectrum is not changed");
+      MSGUSE(2);
+      return false;
+    }
+    ++i;
   }
   return true;
 }
@@ -182,6 +189,19 @@ void CHATOR(int& STATUS) {
 }
 
 void CHAGAM(int& STATUS) {
+  // Only with L > 3 and N > 0 have the spectra the moments a response
+  // spectrum is computed from.
+  float l = 0.0f, n = 0.0f;
+  int sl = 0, sn = 0;
+  XSGREA("GSL", l, sl);
+  XSGREA("GSN", n, sn);
+  if (sl == 0 && sn == 0 && !ZuGammaShapeUsable(l, n)) {
+    MSGPUT("General Gamma spectra with L = " + UnusableValueText(l) + " and N = " + UnusableValueText(n) + ":");
+    MSGPUT("L must exceed 3 and N 0. The wave spectrum is not changed");
+    MSGUSE(2);
+    STATUS = 1;
+    return;
+  }
   ChangeParametric(
       {"GHs", "GTz", "GSL", "GSN"},
       [](auto& v, float, auto& grid, auto& spec, Stored&, std::array<float, 9>& par, int& npar) {
@@ -277,6 +297,13 @@ void CHAUSR(int& STATUS) {
   const int n = std::min(nf, nd);
   if (n <= 0) {
     MSGPUT("All wave frequencies removed");
+    MSGPUT("The wave spectrum is not changed");
+    MSGUSE(2);
+    STATUS = 1;
+    return;
+  }
+  if (!ValuesUsable({{"a frequency", std::span<const float>(frq.data(), U(n))},
+                     {"a density", std::span<const float>(dens.data(), U(n))}})) {
     MSGPUT("The wave spectrum is not changed");
     MSGUSE(2);
     STATUS = 1;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "envfat/funtab.h"
+#include "foundation/numerics/value_limits.h"
 #include "foundation/messages/msg.h"
 #include "foundation/text/chars.h"
 #include "modeldir/records.h"
@@ -47,6 +48,13 @@ void CRESPD(std::string_view NAME, std::string_view DESCR, int& STATUS) {
   if (n < 1) {
     MSGPUT("No values for a user specifed Speed-reduction");
     MSGPUT("curve given. The curve is not stored");
+    MSGUSE(2);
+    STATUS = 1;
+    return;
+  }
+  if (!ValuesUsable({{"a wave height", std::span<const float>(hs.data(), U(n))},
+                     {"a Froude number", std::span<const float>(fro.data(), U(n))}})) {
+    MSGPUT("The curve is not stored");
     MSGUSE(2);
     STATUS = 1;
     return;

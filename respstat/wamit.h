@@ -75,6 +75,14 @@ float WAMANG(std::string_view CODE, float ANGLE);
 // is not a number. Blank lines are passed over. Returns 0 with a line, -1 at
 // the end of the file, a positive status when the unit cannot be read.
 int WamitReadLine(std::int32_t UNIT, std::vector<double>& VALUES);
+// Whether WamitReadLine refused a line for a value that is not a finite
+// number of at most 1.0E+30 in size (it returns 2 for it, and said so),
+// since the flag was cleared at the start of an import.
+bool WamitRefusedValue();
+void WamitClearRefusedValue();
+// Marks a value refused by a converter's own check (an index beyond its
+// file's limits): the import is then aborted as for a refused line.
+void WamitNoteRefusedValue();
 // 2 pi / PERIOD, or 0 for a period below the machine tolerance.
 float WamitFrequency(double PERIOD);
 

@@ -6,9 +6,11 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "foundation/numerics/value_limits.h"
 #include "foundation/messages/msg.h"
 #include "foundation/utility/units.h"
 #include "resfile/records/status.h"
@@ -45,6 +47,26 @@ void BadMode(int mode) {
   MSGINT(mode);
   MSGINT(kMaxModes);
   MSGUSE(2);
+}
+
+// The largest panel counter of a pressure table: the reference values of
+// its records are 32-bit integers, stored in single precision words exactly
+// up to 2**24.
+constexpr std::int32_t kMaxPanelCounter = 16777216;
+
+// Whether an index read from a pressure line is a whole number from 1 to
+// MAX; said when it is not.
+bool PanelIndexInRange(std::string_view what, double value, std::int32_t max) {
+  if (value >= 0.5 && value < static_cast<double>(max) + 0.5) return true;
+  MSGPUT("A line of the WAMIT panel pressure file gives the " + std::string(what));
+  char whole[32];
+  std::snprintf(whole, sizeof whole, "%.0f", value);
+  MSGADD(1, (std::fabs(value) < 1e15 ? std::string(whole) : UnusableValueText(value)) + ", where 1 to");
+  MSGADI(1, max);
+  MSGADD(1, "is allowed.");
+  MSGUSE(2);
+  WamitNoteRefusedValue();
+  return false;
 }
 
 bool Translational(int mode) {
@@ -517,15 +539,33 @@ void WAMRAD(std::int32_t CHAN, std::string_view REC, const WamitReferences& REFS
       BadLine("panel pressure", v.size(), 8);
       return fail();
     }
+    // The symmetry part (1 to 4, the quadrants of two planes), the panel
+    // (from 1) and the radiation mode checked before they are counted with.
+    if (!PanelIndexInRange("symmetry part", v[2], 4) || !PanelIndexInRange("panel number", v[3], kMaxPanelCounter) ||
+        (radiation && !PanelIndexInRange("radiation mode", v[1], NRAD))) {
+      return fail();
+    }
     NSYM = std::max(NSYM, static_cast<int>(std::lround(v[2])));
     npanel = std::max(npanel, static_cast<int>(std::lround(v[3])));
   }
   UnitRewind(CHAN);
+  if (WamitRefusedValue()) return fail();
   const float fp = Factors("PRESSURE")[0];
   // The records in the layout FILE READ reads: body condition, result
   // reference and a panel counter per reference as the reference values,
-  // the pressure, the panel number and the symmetry part.
-  const std::int32_t npan = std::max(1, NSYM * npanel * std::max(1, NRAD));
+  // the pressure, the panel number and the symmetry part. The counter's
+  // largest value must be an index of the table.
+  const std::int64_t counters = std::int64_t{std::max(NSYM, 1)} * npanel * std::max(1, NRAD);
+  if (counters > kMaxPanelCounter) {
+    MSGPUT("The WAMIT panel pressures give $$$$$$$$$$$$$$$$$$$$ panel values per wave condition:");
+    MSGCHR(std::to_string(counters));
+    MSGPUT("at most $$$$$$$$$$ can be stored.");
+    MSGINT(kMaxPanelCounter);
+    MSGUSE(2);
+    WamitNoteRefusedValue();
+    return fail();
+  }
+  const std::int32_t npan = std::max<std::int32_t>(1, static_cast<std::int32_t>(counters));
   if (!Declare(REC, {1, std::max(REFS.NREF, 1), npan}, 3)) return fail();
   while (WamitReadLine(CHAN, v) == 0) {
     const int part = static_cast<int>(std::lround(v[2])), panel = static_cast<int>(std::lround(v[3]));

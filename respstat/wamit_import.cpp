@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/rawfile.h"
+#include "resfile/storage/cio.h"
+#include "foundation/numerics/value_limits.h"
 #include "foundation/messages/msg.h"
 #include "foundation/numerics/constants.h"
 #include "foundation/text/chars.h"
@@ -315,6 +318,32 @@ void WamitRun::ReadSecondOrderMotions() {
   }
 }
 
+// The cause of a failed write of the scratch file, when one failed (a full
+// disc), as a line of the message being made.
+void PutWriteProblem(const std::string& scratch) {
+  const int err = CioLastWriteError();
+  if (err == 0) return;
+  MSGPUT("The scratch file " + scratch + " cannot be written:");
+  MSGPUT(platform::WriteProblemText(err) + ".");
+}
+
+// The scale factors of every value read: a gravity, length or density
+// that is not a positive finite number (a missing "ULEN GRAV" line read as
+// the symmetry line gives 0) would make every transfer function and Froude
+// number meaningless. False, said, for one that is not.
+bool ScaleFactorsUsable(float g, float len, float rho, bool fromGdf) {
+  for (const auto& [what, value] :
+       {std::pair{"gravity", g}, std::pair{"the characteristic length", len}, std::pair{"the water density", rho}}) {
+    if (IsUsablePositive(value)) continue;
+    MSGPUT("The value of " + std::string(what) + " = " + UnusableValueText(value) +
+           (fromGdf && what != std::string_view("the water density") ? " in the WAMIT geometry file" : ""));
+    MSGPUT("is not a positive finite number. No data are read from the WAMIT files.");
+    MSGUSE(2);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void WAMRDF(std::string_view PREFIX, std::string_view NAME, const WamitReaderInput& IN, const WamitReferences& REFS,
@@ -379,6 +408,8 @@ void WAMIMP(std::string_view PREFIX, std::string_view NAME, int& IFILE, std::str
   STATUS = 0;
   IFILE = 1;
   SCRATCH.clear();
+  WamitClearRefusedValue();
+  CioClearWriteError();
   WamitReaderInput in;
   in.options.assign(16, 0);
   for (int k : {1, 4, 5, 6, 7, 8, 9}) in.options[static_cast<std::size_t>(k - 1)] = 1;
@@ -413,6 +444,10 @@ void WAMIMP(std::string_view PREFIX, std::string_view NAME, int& IFILE, std::str
     g = static_cast<float>(v[1]);
     fromGdf = true;
     break;
+  }
+  if (!ScaleFactorsUsable(g, len, rho, fromGdf)) {
+    STATUS = -1;
+    return;
   }
   if (fromGdf) {
     settings::kGravity.set(g);
@@ -455,13 +490,18 @@ void WAMIMP(std::string_view PREFIX, std::string_view NAME, int& IFILE, std::str
   OPEN73(1, "", scratch, "", status.span());
   if (status.trimmed() == "ERROR") {
     MSGPUT("Cannot open scratch VKB file");
+    PutWriteProblem(scratch);
     MSGUSE(2);
     STATUS = -1;
     return;
   }
   SCRATCH = scratch;
   auto aborted = [&] {
-    Lines3("Error detected when transferring", "data from WAMIT files.", "The operation has been aborted.", 2);
+    MSGPUT("Error detected when transferring");
+    MSGPUT("data from WAMIT files.");
+    PutWriteProblem(scratch);
+    MSGPUT("The operation has been aborted.");
+    MSGUSE(2);
     STATUS = -1;
   };
   // The scratch file is both the output and the input: the converters read
@@ -492,7 +532,7 @@ void WAMIMP(std::string_view PREFIX, std::string_view NAME, int& IFILE, std::str
     Channel c(refsFile);
     WAMREF(c.unit(), toldir, tolfr, kWamitMaxReferences, refs, st);
   }
-  if (st < 0) return aborted();
+  if (st < 0 || WamitRefusedValue()) return aborted();
 
   in.density = rho;
   in.gravity = g;
@@ -500,7 +540,7 @@ void WAMIMP(std::string_view PREFIX, std::string_view NAME, int& IFILE, std::str
   in.volume = 1.0f;
   int nfield = 0;
   WAMRDF(PREFIX, NAME, in, refs, nfield, st);
-  if (st < 0) return aborted();
+  if (st < 0 || WamitRefusedValue()) return aborted();
 
   std::vector<float> end{5.0f, 2.0f, 0.0f, 0.0f, 0.0f};
   if (WamitPut("IEND", end) != 0) return aborted();

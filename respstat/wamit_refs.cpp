@@ -13,6 +13,8 @@
 #include "foundation/messages/msg.h"
 #include "foundation/numerics/constants.h"
 #include "foundation/numerics/machine.h"
+#include "foundation/numerics/value_limits.h"
+#include "foundation/state/module_state.h"
 #include "foundation/utility/units.h"
 #include "resfile/records/status.h"
 #include "resfile/records/writer.h"
@@ -37,7 +39,17 @@ int Find(const std::vector<float>& list, float v, float tol) {
   return 0;
 }
 
+// Whether a line of the import held a value that cannot be taken.
+struct ReadState {
+  bool refused = false;
+};
+ReadState& Reads() { return ModuleState<ReadState, Lifetime::Model, ResetLayer::Results>::Get(); }
+
 }  // namespace
+
+void WamitClearRefusedValue() { Reads().refused = false; }
+void WamitNoteRefusedValue() { Reads().refused = true; }
+bool WamitRefusedValue() { return Reads().refused; }
 
 int WamitReadLine(std::int32_t UNIT, std::vector<double>& VALUES) {
   std::string line;
@@ -57,6 +69,19 @@ int WamitReadLine(std::int32_t UNIT, std::vector<double>& VALUES) {
       if (end == p) break;
       VALUES.push_back(v);
       p = end;
+    }
+    // A value that is not a finite number (inf, nan, or too large for
+    // the single precision every value is stored in) ends the reading of
+    // its file: the conversions check WamitRefusedValue and abort.
+    for (const double v : VALUES) {
+      if (IsUsableValue(v)) continue;
+      PutUnusableValue("a number in a line of a WAMIT file", v);
+      MSGPUT("The line is:");
+      MSGADD(1, line.substr(0, 60));
+      MSGUSE(2);
+      Reads().refused = true;
+      VALUES.clear();
+      return 2;
     }
     if (!VALUES.empty()) return 0;
     // A blank line (or one without numbers) is passed over, as a

@@ -555,6 +555,17 @@ void HBCSPL(std::string_view ACTION, int& STATUS) {
     Then(s, [&] { HBTDTC("Prfx", settings::kFilPloPrfx.key, s); });
     Then(s, [&] { HBTDTC("Name", settings::kFilPloName.key, s); });
   } else if (ActionIs(ACTION, "Set+Plo+Acc")) {
+    // A blank name would make a plot file of the extension alone (".PS"),
+    // hidden on most systems: refused before any of the settings is taken.
+    int got = 0;
+    XSGTXT("Name", text.span(), got);
+    if (got == 0 && text.trimmed().empty()) {
+      MSGPUT("The plot file name is blank: give the name of the plot file.");
+      MSGPUT("The plot settings are not changed.");
+      MSGUSE(2);
+      STATUS = 1;
+      return;
+    }
     HBFDLC("Colour", settings::kPlotColour.key, value, s);
     Then(s, [&] { ChooseDevice(kPlotFormat, s); });
     Then(s, [&] { HBFDIC("Page", settings::kPlotPageSi.key, 0, 5, kPageSize, ialt, s); });

@@ -2,6 +2,7 @@
 #include "foundation/utility/run.h"
 #include "foundation/state/module_state.h"
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -15,6 +16,7 @@
 #include "foundation/utility/files.h"
 #include "foundation/utility/install.h"
 #include "foundation/utility/units.h"
+#include "platform/files.h"
 
 namespace korvel {
 namespace {
@@ -40,12 +42,29 @@ std::string Setting(std::string_view key, std::size_t length) {
   return value.substr(0, length);
 }
 
+// The folder of NAME (the current folder for a name without one).
+std::string FolderOf(const std::string& name) {
+  const std::size_t slash = name.find_last_of("/\\");
+  if (slash != std::string::npos) return slash == 0 ? name.substr(0, 1) : name.substr(0, slash);
+  std::array<char, 1024> here{};
+  return platform::CurrentDirectoryInto(here) ? std::string(here.data()) : std::string(".");
+}
+
 [[noreturn]] void OpenFailed(const std::string& name, int ios) {
   if (!RUNMOD()) {
     ErrorBox("Error opening " + name);
     Chars<72> text;
     IOSTXT(ios, text);
     ErrorBox(text.str());
+    // The log is the first file a run writes: when its folder cannot be
+    // written (read-only, write-protected), that is the cause to name.
+    const std::string folder = FolderOf(name);
+    if (!platform::IsWritable(folder)) {
+      ErrorBox("The folder " + folder +
+               " cannot be written: the program writes its message log,\n"
+               "journal and model file there. Make the folder writable, or start the program\n"
+               "in a folder that may be written.");
+    }
   }
   PRGEXI(1);
 }

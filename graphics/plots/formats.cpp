@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "graphics/plots/presentation.h"
 #include "graphics/plots/state.h"
@@ -21,6 +22,13 @@ struct Digits {
 Digits DigitsOf(float v) {
   Digits d;
   const float magnitude = std::fabs(v);
+  // An infinite value (the step of a range from -3.4E+38 to 3.4E+38 is
+  // one) has no exponent of its own: it counts as the largest a float has,
+  // and the label is written in the exponent form.
+  if (!std::isfinite(magnitude)) {
+    d.exponent = std::numeric_limits<float>::max_exponent10;
+    return d;
+  }
   d.exponent = static_cast<int32_t>(std::floor(std::log10(magnitude) + 1e-4f));
   float m = magnitude * std::pow(10.0f, static_cast<float>(-d.exponent));
   float t = 1e-4f;

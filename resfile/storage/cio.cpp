@@ -36,10 +36,10 @@ bool ValidDescriptor(std::int64_t fd) {
 // Descriptors opened here and not yet closed, so a reset can close them.
 struct CioState {
   std::vector<bool> open;
+  int lastWriteError = 0;  // the errno of the last failed write or size change
 };
-std::vector<bool>& OpenDescriptors() {
-  return ModuleState<CioState, Lifetime::Model, ResetLayer::Results, CioCloseAll>::Get().open;
-}
+CioState& Cio() { return ModuleState<CioState, Lifetime::Model, ResetLayer::Results, CioCloseAll>::Get(); }
+std::vector<bool>& OpenDescriptors() { return Cio().open; }
 
 void MarkOpen(std::int64_t fd, bool isOpen) {
   auto& open = OpenDescriptors();
@@ -138,6 +138,7 @@ void CioWriteWords(std::int64_t IFD, std::int64_t IADDR, std::span<const std::in
   int err = 0;
   if (!platform::RawWriteAt(static_cast<int>(IFD), words.data(), words.size() * 8, 8 * IADDR, err)) {
     IERR = err;
+    Cio().lastWriteError = err;
     NDONE = -1;
     return;
   }
@@ -156,10 +157,14 @@ bool CioZeroPastEnd(std::int64_t IFD, std::int64_t IADDR, std::int64_t NW, std::
   if (size > 8 * IADDR) return false;
   if (!platform::RawTruncate(static_cast<int>(IFD), 8 * (IADDR + NW), err)) {
     IERR = err;
+    Cio().lastWriteError = err;
     return false;
   }
   return true;
 }
+
+int CioLastWriteError() { return Cio().lastWriteError; }
+void CioClearWriteError() { Cio().lastWriteError = 0; }
 
 void CIOCMT(std::int64_t IFD, std::int64_t& IERR, std::int64_t& IRES) {
   IERR = 0;

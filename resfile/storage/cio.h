@@ -47,6 +47,12 @@ void CIOTRF(std::int64_t IFD, std::int64_t IDIR, std::int64_t IADDR, std::int64_
             std::int64_t& IERR, std::int64_t& NDONE);
 
 // The write direction of CIOTRF for words the caller may not change.
+// The errno value of the last write (or growth) of a file that failed
+// since CioClearWriteError, 0 when none failed: a caller whose records could
+// not be written names the cause with it (a full disc).
+int CioLastWriteError();
+void CioClearWriteError();
+
 void CioWriteWords(std::int64_t IFD, std::int64_t IADDR, std::span<const std::int64_t> words, std::int64_t& IERR,
                    std::int64_t& NDONE);
 

@@ -1,5 +1,8 @@
 // The automatic choice of label formats and the writing of values as label
 // texts.
+#include <array>
+#include <limits>
+
 #include "tests/graphics/plots/plots_fixture.h"
 
 namespace korvel::plotstest {
@@ -30,6 +33,24 @@ TEST_F(PlotsTest, TheFormatFollowsTheDigitsTheRangeAndStepNeed) {
   NIGFMT(-2.0f, 1.0f, kind, width, ndec);
   EXPECT_EQ(kind, 2);
   EXPECT_EQ(ndec, 2);
+}
+
+// Ranges at the ends of single precision (an infinite step, the largest
+// floats, an infinite end) get the exponent form, without an overflow of
+// the exponent arithmetic (the sanitizer build catches one).
+TEST_F(PlotsTest, RangesAtTheEndsOfSinglePrecisionGetTheExponentForm) {
+  const float inf = std::numeric_limits<float>::infinity(), big = std::numeric_limits<float>::max();
+  const std::array<std::array<float, 3>, 4> cases{
+      {{-big, big, inf}, {-big, big, big / 5.0f}, {0.0f, inf, inf}, {-inf, 0.0f, 1.0f}}};
+  for (const auto& c : cases) {
+    int32_t kind = 0, width = 0, ndec = 0;
+    NICFMT(c[0], c[1], c[2], kind, width, ndec);
+    EXPECT_EQ(kind, 3) << c[0] << " " << c[1] << " " << c[2];
+    EXPECT_GE(width, 7) << c[0] << " " << c[1] << " " << c[2];
+    EXPECT_LE(width, 12) << c[0] << " " << c[1] << " " << c[2];
+    EXPECT_GE(ndec, 1);
+    EXPECT_LE(ndec, 6);
+  }
 }
 
 TEST_F(PlotsTest, ValuesAreWrittenAsLabelTexts) {
