@@ -620,19 +620,44 @@ void TRA2ND(float FROUDE, int COND, float DEPTH, float& LOWER, float& UPPER, int
         return;
       }
     }
-    // The pairs of directions, in the order first met.
+    // The pairs of directions, in the order first met; those beyond the
+    // table's capacity are skipped with a warning.
     std::vector<std::pair<float, float>> pairs;
+    bool pairsSkipped = false;
     for (const Entry& e : entries) {
       const bool known = std::any_of(pairs.begin(), pairs.end(), [&](const auto& p) {
         return std::abs(p.first - e.d1) <= tol && std::abs(p.second - e.d2) <= tol;
       });
-      if (!known && static_cast<int>(pairs.size()) < kRsMaxRows) pairs.emplace_back(e.d1, e.d2);
+      if (known) continue;
+      if (static_cast<int>(pairs.size()) < kRsMaxRows) pairs.emplace_back(e.d1, e.d2);
+      else pairsSkipped = true;
+    }
+    if (pairsSkipped) {
+      MSGPUT("Internal buffer to small to contain all");
+      MSGPUT("direction combinations for second order");
+      MSGPUT("response variable");
+      MSGADD(1, t.prefix);
+      MSGADD(0, ". Some directions have been skipped.");
+      MSGUSE(1);
     }
     for (const auto& [d1, d2] : pairs) {
       std::vector<const Entry*> in;
-      for (const Entry& e : entries)
-        if (std::abs(e.d1 - d1) <= tol && std::abs(e.d2 - d2) <= tol && static_cast<int>(in.size()) < kRsMax2ndValues)
-          in.push_back(&e);
+      bool dataSkipped = false;
+      for (const Entry& e : entries) {
+        if (std::abs(e.d1 - d1) > tol || std::abs(e.d2 - d2) > tol) continue;
+        if (static_cast<int>(in.size()) < kRsMax2ndValues) in.push_back(&e);
+        else dataSkipped = true;
+      }
+      if (dataSkipped) {
+        MSGPUT("Internal buffer to small to contain all");
+        MSGPUT("data for second order response variable");
+        MSGADD(1, t.prefix);
+        MSGPUT("for wave directions $$$$G$$$ $$$$G$$$");
+        MSGREA(d1);
+        MSGREA(d2);
+        MSGADD(0, ". Some data has been skipped.");
+        MSGUSE(1);
+      }
       for (std::size_t c = 0; c < 6; ++c) {
         std::vector<float> f1, f2, re, im;
         for (const Entry* e : in) {
