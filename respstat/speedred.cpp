@@ -78,8 +78,8 @@ void CRESPW(std::string_view NAME, int& STATUS) {
   int st = 0;
   XSGRVC("UDirs", dirs, kMaxCurveDirections, n, st);
   if (st != 0 || n < 1) {
-    MSGPUT("No wave directions given for speed-reduction curve $$$$$$$$");
-    MSGCHR(name);
+    MSGPUT("No wave directions given for speed-reduction curve");
+    MSGADD(1, name);
     MSGUSE(2);
     STATUS = 1;
     return;
@@ -87,15 +87,20 @@ void CRESPW(std::string_view NAME, int& STATUS) {
   int count = n;
   ACCSPC("PUT", NAME, count, dirs, st);
   if (st != 0) {
-    MSGPUT("The wave directions of speed-reduction curve $$$$$$$$ could not be stored");
-    MSGCHR(name);
+    MSGPUT("The wave directions of speed-reduction curve");
+    MSGADD(1, name);
+    MSGADD(1, "could not be stored");
     MSGUSE(2);
     STATUS = 1;
     return;
   }
-  MSGPUT("Speed-reduction curve $$$$$$$$ applies to $$$ wave directions");
-  MSGCHR(name);
-  MSGINT(count);
+  MSGPUT("Speed-reduction curve");
+  MSGADD(1, name);
+  MSGADD(1, count == 1 ? "applies to 1 wave direction" : "applies to");
+  if (count != 1) {
+    MSGADI(1, count);
+    MSGADD(1, "wave directions");
+  }
   MSGUSE(0);
 }
 
