@@ -463,12 +463,6 @@ void Accept(int& STATUS) {
     STATUS = 1;
     return;
   }
-  // A body's data set needs a directory of its own: refused before anything
-  // is read when the database has none left.
-  if (FreeDirectories(unit, 1).empty()) {
-    RefuseNoDirectory(1, 0, false, STATUS);
-    return;
-  }
   OpenSource(format.view(), prefix, name, st);
   if (st != 0) {
     STATUS = 1;
@@ -479,6 +473,7 @@ void Accept(int& STATUS) {
   std::vector<HydroBodyEntry> bodies;
   std::vector<float> buf;
   if (!ReadBodies(bodies, buf, STATUS) || !BodiesFit(bodies, STATUS)) return;
+  // Each body's data set needs a directory of its own.
   if (const int left = static_cast<int>(FreeDirectories(unit, static_cast<int>(bodies.size())).size());
       left < static_cast<int>(bodies.size())) {
     RefuseNoDirectory(static_cast<int>(bodies.size()), left, true, STATUS);
