@@ -26,6 +26,7 @@ struct RsComputations {
   void (*CRESPP)(int MODE, std::string_view NAME, std::string_view DESCR, std::span<const float> XYZ,
                  int& STATUS) = nullptr;
   void (*CRESPD)(std::string_view NAME, std::string_view DESCR, int& STATUS) = nullptr;
+  void (*CRESPW)(std::string_view NAME, int& STATUS) = nullptr;
   void (*CHARVA)(std::string_view NAME, std::string_view DESCR, int& STATUS) = nullptr;
   void (*MIRRVA)(int N, std::span<const char> NAMES, int LEN, int& STATUS) = nullptr;
   Plain CHAGAM = nullptr, CHAJON = nullptr, CHAPMS = nullptr, CHATOR = nullptr, CHAOCH = nullptr, CHAUSR = nullptr,

@@ -389,6 +389,17 @@ void Accept(std::string_view ACTION, std::string_view object, int& STATUS) {
     if (c.CRESPD == nullptr) return rscb::NotAvailable("creation of speed-reduction curves", "CRESPD", STATUS);
     return c.CRESPD(name.view(), descr.view(), STATUS);
   }
+  if (object == "Cre+SPW") {
+    Chars<8> name;
+    int st = 0;
+    XSGTXT("Name", name, st);
+    if (st != 0) {
+      STATUS = 1;
+      return;
+    }
+    if (c.CRESPW == nullptr) return rscb::NotAvailable("directions of speed-reduction curves", "CRESPW", STATUS);
+    return c.CRESPW(name.view(), STATUS);
+  }
   if (object == "Cre+WSP") return AcceptWaveSpectrum(STATUS);
 }
 

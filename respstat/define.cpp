@@ -130,11 +130,13 @@ int Directory() {
 // entry for D the item is left undefined.
 bool ShowFrequency(const settings::RealArraySetting& key, std::string_view ident) {
   if (!Holds(ident)) return false;
-  std::array<float, kMaxEntries> values{};
-  int n = 0, ierr = 0;
-  key.get(kMaxEntries, 1, n, values, ierr);
-  if (ierr != 0) return false;
+  // One entry per directory number: a body's data set may lie in a
+  // directory above the first ten.
   const int d = Directory();
+  std::vector<float> values(static_cast<std::size_t>(std::max(d, kMaxEntries)));
+  int n = 0, ierr = 0;
+  key.get(static_cast<int>(values.size()), 1, n, values, ierr);
+  if (ierr != 0) return false;
   int st = 0;
   if (d >= 1 && d <= n) {
     XSPREA(ident, values[static_cast<std::size_t>(d - 1)], st);

@@ -69,7 +69,9 @@ void RsReopenDataSets(int UNIT) {
   if (st != 0) return;
   std::vector<std::pair<std::string, int32_t>> sets;
   for (const RsDataSetRow& row : RsDataSetRows("RSOPEN")) {
-    if (row.directory > 1) sets.emplace_back(row.name, row.directory);
+    // The hydrodynamic bodies' data sets (type -1); a transferred
+    // superelement's directory is the fatigue module's to open.
+    if (row.directory > 1 && row.type == -1) sets.emplace_back(row.name, row.directory);
   }
   for (const auto& [name, dds] : sets) {
     Chars<80> text;

@@ -35,6 +35,7 @@
 #include "resfile/records/writer.h"
 #include "respstat/callbacks.h"
 #include "respstat/callbacks_internal.h"
+#include "respstat/dirs.h"
 #include "respstat/equation.h"
 #include "respstat/fields.h"
 #include "respstat/matrices.h"
@@ -122,35 +123,83 @@ std::string Today() {
   return std::string(date.trimmed());
 }
 
-// True when directory D is open on UNIT or written on its file: a
-// transferred superelement and its fatigue results hold directories 2 and
-// up, which the numbering of the bodies' data sets would meet.
-bool DirectoryInUse(int unit, int d) {
+// Directory D of the model database on UNIT: free, in use (open or written
+// on the file: a data set, or a transferred superelement and its fatigue
+// results, which hold directories 2 and up), or beyond the directories the
+// database file can hold.
+enum class DirectoryState { Free, InUse, BeyondDatabase };
+
+// The database's answer to a directory number above those its file holds.
+constexpr int kDirectoryBeyondFile = -62;
+
+DirectoryState Probe(int unit, int d) {
   for (int slot = 1; slot <= qb::Slots(); ++slot) {
     int u = 0, dir = 0;
     Chars<80> text;
     QBTABQ(slot, u, dir, text.span());
-    if (u == unit && dir == d) return true;
+    if (u == unit && dir == d) return DirectoryState::InUse;
   }
   Chars<80> text;
   int dbdir = 0, w2 = 0, w3 = 0, ierr = 0;
   QBIDTE(1, unit, d, text.span(), dbdir, w2, w3, ierr);
-  return ierr == 0 && dbdir >= 1;
+  if (ierr == kDirectoryBeyondFile) return DirectoryState::BeyondDatabase;
+  return ierr == 0 && dbdir >= 1 ? DirectoryState::InUse : DirectoryState::Free;
 }
 
-// The refusal of a body whose data-set directory D is taken; nothing is
-// written, and the source is closed when OPENED.
-void RefuseDirectoryInUse(int d, bool opened, int& STATUS) {
-  MSGPUT("Directory $$$ of the database is already in use: the data set");
-  MSGINT(d);
-  MSGPUT("of a body cannot be made there. A database holding a transferred");
-  MSGPUT("superelement cannot store hydrodynamic results: use one of its own.");
+// The first COUNT directories, from 2 up, that nothing uses: neither a data
+// set named in SUP nor the fatigue module's model and results. Fewer when
+// the database holds no more.
+std::vector<int> FreeDirectories(int unit, int count) {
+  std::vector<int> taken;
+  for (const RsDataSetRow& row : RsDataSetRows("KCREAD")) taken.push_back(row.directory);
+  std::vector<int> free;
+  for (int d = 2; static_cast<int>(free.size()) < count; ++d) {
+    const DirectoryState state = Probe(unit, d);
+    if (state == DirectoryState::BeyondDatabase) break;
+    if (state == DirectoryState::Free && std::find(taken.begin(), taken.end(), d) == taken.end()) free.push_back(d);
+  }
+  return free;
+}
+
+// The refusal of bodies for which the database has no free directory left;
+// nothing is written, and the source is closed when OPENED.
+void RefuseNoDirectory(int needed, int left, bool opened, int& STATUS) {
+  MSGPUT("The model database has no free directory left for the data set");
+  MSGPUT("of a body: $$$ needed, $$$ free. Read the hydrodynamic results");
+  MSGINT(needed);
+  MSGINT(left);
+  MSGPUT("into a model database of their own.");
   MSGPUT("The FILE READ command is terminated");
   MSGUSE(2);
   if (opened) CLORES();
   int st = 0;
   RSSELD(1, st);
   STATUS = 1;
+}
+
+// The per-data-set settings hold one entry per directory number: entries
+// up to directory D are filled with their defaults first, so that the
+// body's entries go to position D, also past a gap of directories that the
+// fatigue module uses.
+template <typename Setting, typename Value>
+void PadEntries(const Setting& key, int d, Value fill) {
+  std::vector<Value> stored(static_cast<std::size_t>(d));
+  int n = 0, ierr = 0;
+  key.get(d, 1, n, stored, ierr);
+  if (ierr < 0) n = 0;
+  if (n >= d - 1) return;
+  const std::vector<Value> gap(static_cast<std::size_t>(d - 1 - n), fill);
+  key.put(static_cast<int>(gap.size()), gap, n + 1, ierr);
+}
+
+void PadDataSetSettings(int d) {
+  PadEntries(settings::kCharLengths, d, 1.0f);
+  PadEntries(settings::kLowerFreq, d, 0.1f);
+  PadEntries(settings::kUpperFreq, d, 1.0f);
+  PadEntries(settings::kForwardSpeed, d, int32_t{0});
+  PadEntries(settings::kMaxReSpec, d, int32_t{0});
+  PadEntries(settings::kMaxCoSpec, d, int32_t{0});
+  PadEntries(settings::kMaxStResp, d, int32_t{0});
 }
 
 // Directory D made for a body, with the module's tables; current on return.
@@ -279,12 +328,11 @@ void GlobalConstants(std::vector<float>& buf, float& g, float& rho, float& depth
 }
 
 // The name (upper case) and text of a body, BODY<n> and a text of its data
-// set when the source names none; the number of its data-set directory.
-int BodyName(const HydroBodyEntry& body, Chars<16>& bname, Chars<72>& btext) {
+// set when the source names none.
+void BodyName(const HydroBodyEntry& body, Chars<16>& bname, Chars<72>& btext) {
   std::int32_t nname = 0, nline = 0, ierr = 0;
   GTXT73("TDBODNAM", std::array<std::int32_t, 1>{body.body}, 1, bname.span(), nname, 1, btext.span(), 72, nline, ierr);
   const int nsup = SupCount();
-  const int d = nsup + 1;
   if (ierr != 0 || nname < 1 || bname.trimmed().empty()) {
     Chars<4> n(std::to_string(nsup));
     bname = "BODY" + std::string(n.view());
@@ -293,7 +341,6 @@ int BodyName(const HydroBodyEntry& body, Chars<16>& bname, Chars<72>& btext) {
   std::string upper(bname.view());
   for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   bname = upper;
-  return d;
 }
 
 // A body whose transfer failed: its directory goes again, the source is
@@ -303,7 +350,7 @@ void DropFailedBody(int unit, int d, const Chars<16>& bname, int& STATUS) {
   RSSELD(1, s1);
   int du = unit, dd = d, e = 0;
   QBDIRS(du, dd, 5, e);
-  RSSELD(d - 1, s1);
+  RSSELD(1, s1);
   CLORES();
   MSGPUT("The transfer of body $$$$$$$$$$$$$$$$ failed.");
   MSGCHR(bname.view());
@@ -319,16 +366,19 @@ bool TransferBody(int unit, std::size_t b, const HydroBodyEntry& body, float g, 
                   std::string& lastName, int& lastDir, int& STATUS) {
   Chars<16> bname;
   Chars<72> btext;
-  const int d = BodyName(body, bname, btext);
+  BodyName(body, bname, btext);
   MSGPUT(" ");
   MSGPUT("Transferring data for body $$$$$$$$$$$$$$$$");
   MSGCHR(bname.view());
   MSGPUT(" ");
   MSGUSE(0);
-  if (DirectoryInUse(unit, d)) {
-    RefuseDirectoryInUse(d, true, STATUS);
+  const std::vector<int> free = FreeDirectories(unit, 1);
+  if (free.empty()) {
+    RefuseNoDirectory(1, 0, true, STATUS);
     return false;
   }
+  const int d = free.front();
+  PadDataSetSettings(d);
   if (!MakeBodyDirectory(unit, d, bname.view())) {
     MSGPUT("The directory of body $$$$$$$$$$$$$$$$ cannot be made.");
     MSGCHR(bname.view());
@@ -413,12 +463,6 @@ void Accept(int& STATUS) {
     STATUS = 1;
     return;
   }
-  // The first body's data set must have its directory free before anything
-  // is read or written.
-  if (DirectoryInUse(unit, SupCount() + 1)) {
-    RefuseDirectoryInUse(SupCount() + 1, false, STATUS);
-    return;
-  }
   OpenSource(format.view(), prefix, name, st);
   if (st != 0) {
     STATUS = 1;
@@ -429,6 +473,12 @@ void Accept(int& STATUS) {
   std::vector<HydroBodyEntry> bodies;
   std::vector<float> buf;
   if (!ReadBodies(bodies, buf, STATUS) || !BodiesFit(bodies, STATUS)) return;
+  // Each body's data set needs a directory of its own.
+  if (const int left = static_cast<int>(FreeDirectories(unit, static_cast<int>(bodies.size())).size());
+      left < static_cast<int>(bodies.size())) {
+    RefuseNoDirectory(static_cast<int>(bodies.size()), left, true, STATUS);
+    return;
+  }
 
   float g = 9.81f, rho = 1025.0f, depth = 0.0f;
   GlobalConstants(buf, g, rho, depth);

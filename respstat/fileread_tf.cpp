@@ -515,6 +515,74 @@ void TRABOD(std::string_view NAME, std::string_view TEXT, const HydroBodyEntry& 
   STATUS = ierr < 0 ? ierr : 0;
 }
 
+namespace {
+
+// One record of a second-order type of a body condition: its two
+// directions and frequencies, and the real and imaginary parts of the six
+// components.
+struct SecondOrderEntry {
+  float d1, d2, f1, f2;
+  std::array<float, 12> v;
+};
+
+// The entries of one type, grouped by pair of directions (two pairs are
+// one when both directions agree within TOL), stored for each of the six
+// functions PREFIX1 to PREFIX6 at FROUDE.
+void StorePairs(const char* prefix, const std::vector<SecondOrderEntry>& entries, float tol, float FROUDE) {
+  // The pairs of directions, in the order first met; those beyond the
+  // table's capacity are skipped with a warning.
+  std::vector<std::pair<float, float>> pairs;
+  bool pairsSkipped = false;
+  for (const SecondOrderEntry& e : entries) {
+    const bool known = std::any_of(pairs.begin(), pairs.end(), [&](const auto& p) {
+      return std::abs(p.first - e.d1) <= tol && std::abs(p.second - e.d2) <= tol;
+    });
+    if (known) continue;
+    if (static_cast<int>(pairs.size()) < kRsMaxRows) pairs.emplace_back(e.d1, e.d2);
+    else pairsSkipped = true;
+  }
+  if (pairsSkipped) {
+    MSGPUT("Internal buffer to small to contain all");
+    MSGPUT("direction combinations for second order");
+    MSGPUT("response variable");
+    MSGADD(1, prefix);
+    MSGADD(0, ". Some directions have been skipped.");
+    MSGUSE(1);
+  }
+  for (const auto& [d1, d2] : pairs) {
+    std::vector<const SecondOrderEntry*> in;
+    bool dataSkipped = false;
+    for (const SecondOrderEntry& e : entries) {
+      if (std::abs(e.d1 - d1) > tol || std::abs(e.d2 - d2) > tol) continue;
+      if (static_cast<int>(in.size()) < kRsMax2ndValues) in.push_back(&e);
+      else dataSkipped = true;
+    }
+    if (dataSkipped) {
+      MSGPUT("Internal buffer to small to contain all");
+      MSGPUT("data for second order response variable");
+      MSGADD(1, prefix);
+      MSGPUT("for wave directions $$$$G$$$ $$$$G$$$");
+      MSGREA(d1);
+      MSGREA(d2);
+      MSGADD(0, ". Some data has been skipped.");
+      MSGUSE(1);
+    }
+    for (std::size_t c = 0; c < 6; ++c) {
+      std::vector<float> f1, f2, re, im;
+      for (const SecondOrderEntry* e : in) {
+        f1.push_back(e->f1);
+        f2.push_back(e->f2);
+        re.push_back(e->v[2 * c]);
+        im.push_back(e->v[2 * c + 1]);
+      }
+      int cnt = static_cast<int>(f1.size()), st = 0;
+      PUT2TD(std::string(prefix) + std::to_string(c + 1), d1, d2, FROUDE, cnt, f1, f2, re, im, st);
+    }
+  }
+}
+
+}  // namespace
+
 void TRA2ND(float FROUDE, int COND, float DEPTH, float& LOWER, float& UPPER, int& STATUS) {
   STATUS = 0;
   struct Type {
@@ -552,11 +620,7 @@ void TRA2ND(float FROUDE, int COND, float DEPTH, float& LOWER, float& UPPER, int
   std::vector<float> rec, ref;
   for (const Type& t : kTypes) {
     // One entry of the type's records of this condition.
-    struct Entry {
-      float d1, d2, f1, f2;
-      std::array<float, 12> v;
-    };
-    std::vector<Entry> entries;
+    std::vector<SecondOrderEntry> entries;
     int cpx = -1;
     bool failed = false;
     const int n = respstat::HydroRecordCount(t.record);
@@ -579,7 +643,7 @@ void TRA2ND(float FROUDE, int COND, float DEPTH, float& LOWER, float& UPPER, int
         break;
       }
       if (cpx == -1) cpx = Nint(rec[3]);
-      Entry e{};
+      SecondOrderEntry e{};
       const int ng = Nint(ref[3]);
       for (int g = 0; g < ng && 4 + 5 * g + 4 < static_cast<int>(ref.size()); ++g) {
         const std::size_t w = static_cast<std::size_t>(4 + 5 * g);
@@ -620,31 +684,7 @@ void TRA2ND(float FROUDE, int COND, float DEPTH, float& LOWER, float& UPPER, int
         return;
       }
     }
-    // The pairs of directions, in the order first met.
-    std::vector<std::pair<float, float>> pairs;
-    for (const Entry& e : entries) {
-      const bool known = std::any_of(pairs.begin(), pairs.end(), [&](const auto& p) {
-        return std::abs(p.first - e.d1) <= tol && std::abs(p.second - e.d2) <= tol;
-      });
-      if (!known && static_cast<int>(pairs.size()) < kRsMaxRows) pairs.emplace_back(e.d1, e.d2);
-    }
-    for (const auto& [d1, d2] : pairs) {
-      std::vector<const Entry*> in;
-      for (const Entry& e : entries)
-        if (std::abs(e.d1 - d1) <= tol && std::abs(e.d2 - d2) <= tol && static_cast<int>(in.size()) < kRsMax2ndValues)
-          in.push_back(&e);
-      for (std::size_t c = 0; c < 6; ++c) {
-        std::vector<float> f1, f2, re, im;
-        for (const Entry* e : in) {
-          f1.push_back(e->f1);
-          f2.push_back(e->f2);
-          re.push_back(e->v[2 * c]);
-          im.push_back(e->v[2 * c + 1]);
-        }
-        int cnt = static_cast<int>(f1.size()), st = 0;
-        PUT2TD(std::string(t.prefix) + std::to_string(c + 1), d1, d2, FROUDE, cnt, f1, f2, re, im, st);
-      }
-    }
+    StorePairs(t.prefix, entries, tol, FROUDE);
   }
 }
 

@@ -644,7 +644,9 @@ void CRELTR(std::string_view ACTION, int& STATUS) {
   const float rho = respstat::RealSetting(settings::kWaterDensity.key, 1.025f);
   const float g = respstat::RealSetting(settings::kGravity.key, 9.81f);
   const float tolTz = respstat::RealSetting(settings::kToleranceTz.key, 0.01f);
-  const int ispred = FirstInt(settings::kSpeedReduct.key) == 1 ? 1 : 0;
+  // DEFINE SPEED-REDUCTION stores a logical (-1 on, 0 off); any value but 0
+  // switches the reduced speeds on.
+  const int ispred = FirstInt(settings::kSpeedReduct.key) != 0 ? 1 : 0;
   Chars<20> kind;
   int st = 0;
   XSGALT("LTRTyp", kind.span(), st);

@@ -202,6 +202,7 @@ void CRELTF(std::string_view ACTION, int& STATUS) {
   std::array<int32_t, 1> spd{0};
   {
     int n = 1, ierr = 0;
+    // The logical of DEFINE SPEED-REDUCTION: -1 on, 0 off.
     settings::kSpeedReduct.get(1, 1, n, spd, ierr);
   }
   std::vector<float> dirs(U(kMaxSelected));
@@ -258,7 +259,7 @@ void CRELTF(std::string_view ACTION, int& STATUS) {
     MSGCHR(name);
     MSGUSE(0);
     int ierr = 0;
-    LTFATG("", name, snc.view(), ndir, dirs, stats, spd[0] == 1 ? 1 : 0, ierr);
+    LTFATG("", name, snc.view(), ndir, dirs, stats, spd[0] != 0 ? 1 : 0, ierr);
     if (ierr != 0) STATUS = 1;
   }
   // The generated spectra are not left among the user's.

@@ -257,9 +257,9 @@ void PRIRVA(int MODE, std::string_view NAME, float DIR1, float DIR2, float FROUD
   const int32_t orient = IntKey(settings::kPrintOrient, 1);
   int dir = 0, st = 0;
   RSCURD(dir);
-  std::array<int32_t, 10> speeds{};
+  std::vector<int32_t> speeds(static_cast<std::size_t>(std::max(dir, 10)));
   int nspeed = 0;
-  settings::kForwardSpeed.get(10, 1, nspeed, speeds, st);
+  settings::kForwardSpeed.get(static_cast<int>(speeds.size()), 1, nspeed, speeds, st);
   constexpr std::string_view kName = "RESVAR";
   if (MODE == 1) {
     int t = Begin(kName, {"Response Variable"});

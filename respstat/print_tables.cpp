@@ -129,7 +129,18 @@ void PRISUP(std::string_view KIND) {
     settings::kBodyName.get(body.span());
     Line(t, " ");
     Line(t, " ");
-    Line(t, std::string(sets ? "Current data set is : " : "Current super element is : ") + body.str());
+    // A superelement transferred by the main program beside the bodies is
+    // the current superelement; the body is the current data set.
+    Chars<16> superelement;
+    if (!sets && settings::kSuperelement.exists()) settings::kSuperelement.get(superelement.span());
+    const bool transferred = !superelement.trimmed().empty() && superelement.trimmed() != "$NONE";
+    if (transferred) {
+      Line(t, "Current super element is : " + superelement.str());
+      const std::string_view b = body.trimmed();
+      if (!b.empty() && b != "COMMON" && b != superelement.trimmed()) Line(t, "Current data set is : " + body.str());
+    } else {
+      Line(t, std::string(sets ? "Current data set is : " : "Current super element is : ") + body.str());
+    }
     stopped = Stopped();
     if (!stopped && sets && remembered != 1) {
       const auto b = respstat::Fields("PRISUP BOD", {"BOD.NAM", "BOD.TEX", "BOD.DAT"});

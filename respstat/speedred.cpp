@@ -69,6 +69,49 @@ void CRESPD(std::string_view NAME, std::string_view DESCR, int& STATUS) {
   ACCSPD("PUT", NAME, std::span<char>(text), 72, n, hs, fro, st);
 }
 
+void CRESPW(std::string_view NAME, int& STATUS) {
+  STATUS = 0;
+  const ScopedDirectory kept(1);
+  const std::string name(PaddedTrim(Chars<8>(NAME).view()));
+  if (!ZUEXIS("SPD.NAM", "", NAME)) {
+    MSGPUT("Speed-reduction curve named $$$$$$$$ does not exist");
+    MSGCHR(name);
+    MSGPUT("Create it with CREATE SPEED-REDUCTION-CURVE first");
+    MSGUSE(2);
+    STATUS = 1;
+    return;
+  }
+  std::array<float, kMaxCurveDirections> dirs{};
+  int32_t n = 0;
+  int st = 0;
+  XSGRVC("UDirs", dirs, kMaxCurveDirections, n, st);
+  if (st != 0 || n < 1) {
+    MSGPUT("No wave directions given for speed-reduction curve");
+    MSGADD(1, name);
+    MSGUSE(2);
+    STATUS = 1;
+    return;
+  }
+  int count = n;
+  ACCSPC("PUT", NAME, count, dirs, st);
+  if (st != 0) {
+    MSGPUT("The wave directions of speed-reduction curve");
+    MSGADD(1, name);
+    MSGADD(1, "could not be stored");
+    MSGUSE(2);
+    STATUS = 1;
+    return;
+  }
+  MSGPUT("Speed-reduction curve");
+  MSGADD(1, name);
+  MSGADD(1, count == 1 ? "applies to 1 wave direction" : "applies to");
+  if (count != 1) {
+    MSGADI(1, count);
+    MSGADD(1, "wave directions");
+  }
+  MSGUSE(0);
+}
+
 void ACCSPC(std::string_view OPER, std::string_view NAME, int& N, std::span<float> DIRS, int& STATUS) {
   STATUS = 0;
   const ScopedDirectory kept(1);
@@ -164,6 +207,9 @@ void FNDSPR(float THETA, float HS, std::span<const float> SPEEDS, int N, float& 
   W = (fr - F1) / (F2 - F1);
 }
 
-void RsInstallSpeedReduction(RsComputations& c) { c.CRESPD = CRESPD; }
+void RsInstallSpeedReduction(RsComputations& c) {
+  c.CRESPD = CRESPD;
+  c.CRESPW = CRESPW;
+}
 
 }  // namespace korvel

@@ -16,6 +16,11 @@ struct RsComputations;
 // 0, or 1 when no point is given.
 void CRESPD(std::string_view NAME, std::string_view DESCR, int& STATUS);
 
+// Gives the curve NAME the wave directions of the dialog's "UDirs" (at most
+// 360, degrees), replacing those it had. STATUS 0, or 1 when the curve does
+// not exist or no direction is given.
+void CRESPW(std::string_view NAME, int& STATUS);
+
 // The directions (degrees) a curve applies to, in the common data set: "GET"
 // reads up to N of them (N out: the number read; STATUS -1 without message
 // when the curve has none); "PUT" stores the N given.

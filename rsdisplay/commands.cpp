@@ -16,6 +16,7 @@
 #include "qb/src/settings.h"
 #include "qb/src/store.h"
 #include "respstat/callbacks_internal.h"
+#include "respstat/dirs.h"
 #include "respstat/print.h"
 #include "respstat/startup.h"
 #include "rsdisplay/rsdisplay.h"
@@ -242,6 +243,32 @@ void FillNames(std::string_view ident, std::string_view field, std::string_view 
   if (st != 0) STATUS = 1;
 }
 
+// Fills IDENT with the bodies of the hydrodynamic import (neither the
+// common data set nor a superelement of the main program), and the pairs
+// of different bodies of a multiple-body model.
+void FillBodies(std::string_view ident, int& STATUS) {
+  std::vector<char> names(static_cast<std::size_t>(kMaxList) * kNameLen, ' ');
+  int n = 0;
+  {
+    const ScopedDirectory common(1);
+    for (const RsDataSetRow& row : RsDataSetRows("KCDISF")) {
+      if (row.type != -1 || row.name == "COMMON" || n >= kMaxList) continue;
+      PadInto(std::span<char>(names).subspan(static_cast<std::size_t>(n) * kNameLen, kNameLen), row.name);
+      ++n;
+    }
+  }
+  int nover = 0;
+  FLTBOD(kMaxList, names, kNameLen, n, nover);
+  if (n == 0) {
+    NoneExist("Body", STATUS);
+    return;
+  }
+  int32_t put = 0;
+  int st = 0;
+  XSPTVC(ident, std::string_view(names.data(), static_cast<std::size_t>(n) * kNameLen), n, put, st, kNameLen);
+  if (st != 0) STATUS = 1;
+}
+
 // Fills IDENT with the numbers of the functions of TYPE (the number part
 // of each generated name).
 void FillNumbers(std::string_view ident, std::string_view type, std::string_view kind, int& STATUS) {
@@ -303,7 +330,7 @@ void Fill(std::string_view action, bool bodyFlag, int& STATUS) {
   const auto has = [&](std::string_view s) { return action.find(s) != std::string_view::npos; };
   if (has("+Bdy+Fil")) {
     if (!bodyFlag) return;
-    FillNames(Holds("MBody") ? "MBody" : "Body", "SUP.NAM", " ", true, "Body", STATUS);
+    FillBodies(Holds("MBody") ? "MBody" : "Body", STATUS);
   } else if (has("+RVa+Fil")) {
     // Whether there is any: the count of the first-order names, without a
     // list to hold them.
@@ -873,9 +900,11 @@ void KCDISF(std::string_view ACTION, int& STATUS) {
   {
     int dir = 0;
     RSCURD(dir);
-    std::array<int32_t, 10> speeds{};
+    // One entry per directory number, also above the first ten.
+    std::vector<int32_t> speeds(static_cast<std::size_t>(std::max(dir, 10)));
     int n = 0, ierr = 0;
-    if (settings::kForwardSpeed.exists()) settings::kForwardSpeed.get(10, 1, n, speeds, ierr);
+    if (settings::kForwardSpeed.exists())
+      settings::kForwardSpeed.get(static_cast<int>(speeds.size()), 1, n, speeds, ierr);
     forward = dir >= 1 && dir <= n && speeds[static_cast<std::size_t>(dir - 1)] > 0;
   }
   if (XSTEST("UPD", action) != 0) {

@@ -34,6 +34,7 @@
 #include "resfile/records/status.h"
 #include "resfile/records/toolkit_read.h"
 #include "resfile/records/writer.h"
+#include "respstat/dirs.h"
 #include "modeldir/records.h"
 #include "session/kvsession.h"
 #include "session/tables.h"
@@ -323,16 +324,52 @@ bool Open(int& STATUS) {
   return true;
 }
 
+// Whether the model can take a superelement: refused, with the truth of
+// what is there, when a superelement is already transferred or the
+// response statistics' bodies hold the directories a superelement and its
+// fatigue results take (2 and up).
+bool RoomForSuperelement(bool listing, int& STATUS) {
+  Chars<16> superelement;
+  if (settings::kSuperelement.exists()) settings::kSuperelement.get(superelement);
+  const std::string_view se = superelement.trimmed();
+  if (!se.empty() && se != "$NONE") {
+    if (listing) Message({"A Superelement is already present in", "database."}, 3);
+    else Message({"A Superelement is already present in database."}, 3);
+    STATUS = 1;
+    return false;
+  }
+  std::string body;
+  {
+    int saved = 0, sel = 0;
+    RSCURD(saved);
+    RSSELD(1, sel);
+    for (const RsDataSetRow& row : RsDataSetRows("KVRESF")) {
+      if (row.type == -1 && row.directory >= 2) {
+        body = row.name;
+        break;
+      }
+    }
+    if (saved > 0) RSSELD(saved, sel);
+  }
+  if (!body.empty()) {
+    MSGPUT("The database holds the hydrodynamic data set of body");
+    MSGADD(1, body);
+    MSGADD(1, "(FILE READ)");
+    MSGPUT("in the directories a superelement and its fatigue results take.");
+    MSGPUT("Transfer the superelement before FILE READ, or use a model database of its own.");
+    MSGUSE(2);
+    STATUS = 1;
+    return false;
+  }
+  return true;
+}
+
 // Lists the superelements of the connected results file for the Transfer
 // dialog; refused when a superelement is already in the model or no file
 // is connected.
 bool List(int& STATUS) {
   KvFileOpenState& s = State();
-  if (s.savedDirectory >= 2) {
-    Message({"A Superelement is already present in", "database."}, 3);
-    STATUS = 1;
-    return false;
-  }
+  if (!RoomForSuperelement(true, STATUS)) return false;
   if (RifCount() == 0 && s.resultsIndex == 0) {
     NoFileOpen();
     STATUS = 1;
@@ -488,11 +525,7 @@ bool Transfer(std::string_view ACTION, int& STATUS) {
     STATUS = 1;
     return false;
   }
-  if (s.savedDirectory >= 2) {
-    Message({"A Superelement is already present in database."}, 3);
-    STATUS = 1;
-    return false;
-  }
+  if (!RoomForSuperelement(false, STATUS)) return false;
   std::vector<int32_t> chosen;
   if (ACTION.find("Rea+Acc") != std::string_view::npos) {
     chosen = s.offered;

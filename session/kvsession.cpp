@@ -385,6 +385,14 @@ int OldModel(const ProgramTexts& t) {
   D1BINI("RESTART");
   int32_t put = 0, flagStatus = 0;
   XSPTVC("SetAppFlag", "Model   ", 1, put, flagStatus, 8);
+  s.superelementDir = dds;
+  // The response statistics' bodies read beside the superelement: their
+  // data sets open again and the last one current; the fatigue module
+  // selects the superelement's directory itself.
+  RsReopenDataSets(s.dbUnit);
+  int current = 0, sel = 0;
+  RSCURD(current);
+  if (current == 1) RSSELD(dds, sel);
   // The fatigue-result directories and the last run are restored with the
   // fatigue engine, which keeps them.
   return 0;
@@ -540,7 +548,7 @@ void Accept(int& STATUS) {
   // run areas of the last run of an old model.
   if (STATUS == 0 && KvEngine().modelStarted != nullptr) {
     int dir = 0;
-    if (!run.newModel && s.superelement != "$NONE") RSCURD(dir);
+    if (!run.newModel && s.superelement != "$NONE") dir = s.superelementDir;
     KvEngine().modelStarted(!run.newModel, dir);
     if (s.modelDamaged) {
       // Nothing is saved over a damaged model: it stays as it is.

@@ -40,6 +40,7 @@ struct KvSessionState {
   int32_t currentRun = -1;
   std::string modelFile;
   std::string superelement, loadset;
+  int superelementDir = 0;  // the directory of the transferred superelement of an old model
   std::string lastRoutine;
   std::string graphicsDevice;
   bool modelOpen = false;     // the model file is open on the database unit

@@ -193,12 +193,16 @@ std::vector<FrequencyPair> ReferenceGroup(ResultsFileSpec& out, const HydroLayou
   std::vector<FrequencyPair> pairs;
   if (!spec.secondOrder.empty() && nh > 0) {
     const int m = std::min(3, nf);
-    for (int f1 = 1; f1 <= m; ++f1)
-      for (int f2 = 1; f2 <= m; ++f2) {
+    const int count = spec.secondOrderFrequencyPairs > 0 ? spec.secondOrderFrequencyPairs : m * m;
+    for (int hp = 0; hp < spec.secondOrderHeadingPairs; ++hp) {
+      const double second = L.rad(1) + 0.5 * hp * kRadPerDeg;
+      for (int i = 0; i < count; ++i) {
+        const int f1 = 1 + (i / m) % m, f2 = 1 + i % m;
         pairs.push_back({++next, f1, f2});
         resref.records.push_back(
-            {I(next), 2, 2, 1, 1, F(L.rad(1)), 1, F(L.rad(1)), 2, I(f1), F(L.omega(f1)), I(f2), F(L.omega(f2))});
+            {I(next), 2, 2, 1, 1, F(L.rad(1)), 1, F(second), 2, I(f1), F(L.omega(f1)), I(f2), F(L.omega(f2))});
       }
+    }
   }
   return pairs;
 }

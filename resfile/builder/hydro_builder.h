@@ -74,7 +74,13 @@ struct HydroSpec {
   bool panelsAsWpanpre = false;            // write them as WPANPRE instead
   bool drift = false;                      // W2HDRIFT + W2MDRIFT
   std::vector<std::string> secondOrder;    // of W2EXFDIF, W2EXFSUM, W2MOTDIF, W2MOTSUM
-  int extraHeadingNumbers = 0;             // further WDRESREF headings without data
+  // Second-order heading pairs: heading 1 with itself, then with heading 1
+  // turned by 0.5 degrees a pair; and frequency pairs per heading pair (0:
+  // every pair of the first three frequencies, else this many, cycling
+  // through them).
+  int secondOrderHeadingPairs = 1;
+  int secondOrderFrequencyPairs = 0;
+  int extraHeadingNumbers = 0;  // further WDRESREF headings without data
 };
 
 // The value the generator writes for component C (0-based) of item ITEM

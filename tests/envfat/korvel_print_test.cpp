@@ -79,8 +79,8 @@ TEST_F(EnvPrint, FileAndCsvTablesMatchTheGoldenFiles) {
   ASSERT_EQ(r.code, 0) << r.out << r.err;
   const std::string lis = Pages(ReadFile(In(folder, "RES.LIS")));
   korvel::testing::ExpectGolden(lis, KORVEL_ENVFAT_GOLDEN "/print.LIS");
-  // The line mode adds to the selection of the earlier PRINT SN-CURVE, so
-  // the CSV file holds the three curves again.
+  // The second PRINT SN-CURVE names one curve: the CSV file holds it
+  // alone, whatever the earlier print chose.
   korvel::testing::ExpectGolden(Pages(ReadFile(In(folder, "CSV.csv"))), KORVEL_ENVFAT_GOLDEN "/sncurve.csv");
   // The print file leaves out the name and description lines of the
   // screen.

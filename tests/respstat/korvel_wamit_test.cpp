@@ -86,27 +86,28 @@ TEST_F(KorvelWamit, ARunWithoutForcesOrMotionsIsRefusedWithItsMessage) {
 // A model holding a transferred superelement: its directories and those of
 // its fatigue results take the numbers the bodies' data sets would get, so
 // FILE READ is refused before anything is read, and the model stays sound.
-TEST_F(KorvelWamit, AModelHoldingASuperelementRefusesTheReadAndStaysSound) {
+TEST_F(KorvelWamit, AModelHoldingASuperelementTakesTheReadBesideItAndStaysSound) {
   const std::string folder = Prepared("superelement", wamitgen::BargeSet{});
   std::filesystem::copy_file(std::string(KORVEL_EXAMPLE_DIR) + "/PANEL.VKU", In(folder, "PANEL.VKU"));
   const KorvelResult r = Run(folder,
                              "FILE OPEN ' ' 'PANEL' VKU\nFILE TRANSFER 1 'PANEL' 'WAVES' 'Panel'\n"
                              "FILE READ ' ' 'barge' WAMIT-OUTPUT\nFILE EXIT\n");
   EXPECT_TRUE(Has(r, "Your current superelement is......... : PANEL")) << r.out;
-  EXPECT_TRUE(Has(r, "Directory   3 of the database is already in use: the data set")) << r.out;
-  EXPECT_TRUE(Has(r, "superelement cannot store hydrodynamic results: use one of its own.")) << r.out;
-  EXPECT_TRUE(Has(r, "Line 3 of the command file cmd.jnl was refused")) << r.out;
+  // The body's data set takes a directory the superelement and its fatigue
+  // results leave free.
+  EXPECT_TRUE(Has(r, "Transfer of body data completed")) << r.out;
+  EXPECT_FALSE(Has(r, "already in use")) << r.out;
   EXPECT_FALSE(Has(r, "already OPEN")) << r.out << r.err;
-  EXPECT_FALSE(Has(r, "Transferring data for body")) << r.out;
-  EXPECT_EQ(r.code, 2) << r.out << r.err;
+  EXPECT_EQ(r.code, 0) << r.out << r.err;
   EXPECT_FALSE(std::filesystem::exists(In(folder, "barge.WAMIT.VKB")));
 
-  // Opened again, the model holds the superelement and no body.
+  // Opened again, the model holds the superelement and the body.
   const KorvelResult old =
       KorvelRun::Run(folder, "M", "OLD", "PRINT SUPERELEMENTS\nFILE EXIT\n", "/FORCED-EXIT=ON /MENUFILE=respstat.mnu");
   EXPECT_EQ(old.code, 0) << old.out << old.err;
   EXPECT_TRUE(Has(old, "PANEL                   1        0")) << old.out;
-  EXPECT_FALSE(Has(old, "BODY1")) << old.out;
+  EXPECT_TRUE(Has(old, "BODY2                  -1       -1")) << old.out;
+  EXPECT_TRUE(Has(old, "Current super element is : PANEL")) << old.out;
 }
 #endif
 

@@ -20,11 +20,11 @@
 
 namespace korvel {
 
-// The direction's probability and wave statistics, and the scatter diagram
+// The direction's (0 unless told) probability and wave statistics, and the scatter diagram
 // ONE of a single sea state, written into the model file as the ASSIGN and
 // CREATE WAVE-STATISTICS commands of the main menu store them, and the
 // probability levels 2, 4, 6, 8.
-inline void Environment(const std::string& model, float probability, bool scatter) {
+inline void Environment(const std::string& model, float probability, bool scatter, float direction = 0.0f) {
   sessiontest::OpenedModel m(model);
   ASSERT_EQ(m.status(), 0);
   int st = 0;
@@ -43,7 +43,7 @@ inline void Environment(const std::string& model, float probability, bool scatte
   QBGTID("FWD.PRB", tab, fprb, kind, st);
   QBGTID("FWD.STA", tab, fsta, kind, st);
   int pos = 0, rec = JNOADR;
-  QBKIN1(tab, fdir, FwdKey(0.0f), pos, rec);
+  QBKIN1(tab, fdir, FwdKey(direction), pos, rec);
   ASSERT_NE(rec, JNOADR);
   float p = probability;
   QBFR1(JPUT, tab, rec, fprb, p);

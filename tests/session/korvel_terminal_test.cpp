@@ -101,7 +101,7 @@ TEST_F(KorvelTerminal, RefusedLinesAreReportedAndTheSessionGoesOnToANormalEnd) {
   EXPECT_EQ(out.find("FORCED EXIT"), std::string::npos) << out;
   // The right commands are applied and journalled, the refused ones are not.
   const std::string journal = JournalBody(ReadFile(In(folder, "T1.JNL")));
-  EXPECT_TRUE(InOrder(journal, {"CREATE WAVE-SPREADING-FUNCTION USR User USER-DEFINED INCLUDE 30 1\n",
+  EXPECT_TRUE(InOrder(journal, {"CREATE WAVE-SPREADING-FUNCTION USR User USER-DEFINED ONLY 30 1\n",
                                 "SET COMPANY-NAME First\n", "SET COMPANY-NAME Acme\n"}))
       << journal;
   EXPECT_EQ(journal.find("FOO"), std::string::npos) << journal;

@@ -57,6 +57,8 @@ class OpenedModel {
   OpenedModel& operator=(const OpenedModel&) = delete;
 
   int status() const { return status_; }
+  // The database unit the model file is open on.
+  static int Unit() { return kUnit; }
   const std::string& description() const { return description_; }
 
   // Settings of the store's selected directory, by key.
