@@ -76,8 +76,8 @@ TEST_F(KorvelCommandFileEnd, TheInterruptKeyBetweenTwoCommandsStopsTheFileWithIt
   const std::string out = ReadFile(In(folder, "out.txt")), err = ReadFile(In(folder, "err.txt"));
   ASSERT_FALSE(rc.empty()) << "the program did not end\n" << err;
   EXPECT_NE(std::atoi(rc.c_str()), 0) << out.substr(out.size() > 2000 ? out.size() - 2000 : 0) << err;
-  EXPECT_TRUE(InOrder(err, {"The command file cmd.jnl was interrupted after line ",
-                            ": the rest of the file was not run."}))
+  EXPECT_TRUE(
+      InOrder(err, {"The command file cmd.jnl was interrupted after line ", ": the rest of the file was not run."}))
       << err;
   EXPECT_EQ(out.find("SET COMPANY-NAME 'The end'"), std::string::npos) << "the rest of the file is not run";
 }

@@ -44,8 +44,8 @@ TEST_F(KorvelView, EveryButtonBeforeADisplayIsRefusedWithItsReasonAndStopsTheCom
     const std::string folder = Folder(std::string("before-") + button);
     const KorvelResult r = RunView(folder, std::string("VIEW ") + button + "\nPRINT RUN-OVERVIEW\n");
     EXPECT_NE(r.code, 0) << r.out;
-    EXPECT_TRUE(InOrder(r.out, {std::string("VIEW ") + button, "No display is currently selected.",
-                                "use DISPLAY first."}))
+    EXPECT_TRUE(
+        InOrder(r.out, {std::string("VIEW ") + button, "No display is currently selected.", "use DISPLAY first."}))
         << r.out;
     EXPECT_EQ(r.out.find("Mark point"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("Programming error"), std::string::npos) << r.out;

@@ -131,7 +131,7 @@ TEST_F(WindowModeDisplay, ViewTypedOnTheCommandLineZoomsByTwoClicksAndFrameAsksF
                                "Mark point 2 of 2 within graphics display.", "VIEW FRAME"}))
       << framedFacts;
   EXPECT_EQ(output.find("Mark point", output.find("VIEW FRAME")), std::string::npos) << "FRAME takes no point\n"
-                                                                                      << framedFacts;
+                                                                                     << framedFacts;
   const int width = std::atoi(WindowFact(framedFacts, "graphics").c_str());
   ASSERT_GT(width, 0) << framedFacts;
   const std::array<int, 4> before = ColourBox(ReadFile(In(folder, "before.txt")), "red");
