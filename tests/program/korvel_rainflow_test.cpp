@@ -24,9 +24,9 @@ TEST_F(KorvelRainflow, TheOptionSetInACommandFileMakesTheRunCountRainflowCycles)
   const std::string run = "RUN FATIGUE-CHECK 'R1' 'Cycles' ELEMENT-FATIGUE-CHECK NO\n";
   const KorvelResult s = Run(spectral, "EXA", "NEW", ExampleModelCommands() + run + kPrint + "FILE EXIT\n");
   ASSERT_EQ(s.code, 0) << s.out << s.err;
-  const KorvelResult r = Run(rainflow, "EXA", "NEW",
-                             ExampleModelCommands() + "DEFINE FATIGUE-RAINFLOW-COUNTING ON 0.25 12 4711\n" + run +
-                                 kPrint + "FILE EXIT\n");
+  const KorvelResult r =
+      Run(rainflow, "EXA", "NEW",
+          ExampleModelCommands() + "DEFINE FATIGUE-RAINFLOW-COUNTING ON 0.25 12 4711\n" + run + kPrint + "FILE EXIT\n");
   ASSERT_EQ(r.code, 0) << r.out << r.err;
   // Element 5004's line: usage factor, then the count of stress cycles.
   const auto row = [](const std::string& out) {
@@ -59,9 +59,9 @@ TEST_F(KorvelRainflow, ATimeStepOrStepExponentNoHistoryCanHaveIsRefused) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.values);
     const std::string folder = Folder(std::string("bad-") + std::to_string(&c - cases));
-    const KorvelResult r = Run(folder, "EXA", "NEW",
-                               std::string("DEFINE FATIGUE-RAINFLOW-COUNTING ON ") + c.values +
-                                   "\nPRINT RUN-OVERVIEW RUNS\nFILE EXIT\n");
+    const KorvelResult r =
+        Run(folder, "EXA", "NEW",
+            std::string("DEFINE FATIGUE-RAINFLOW-COUNTING ON ") + c.values + "\nPRINT RUN-OVERVIEW RUNS\nFILE EXIT\n");
     EXPECT_NE(r.code, 0) << r.out << r.err;
     EXPECT_NE((r.out + r.err).find(c.said), std::string::npos) << r.out << r.err;
     EXPECT_EQ(r.out.find("PRINT RUN-OVERVIEW"), std::string::npos) << "the rest of the file is not run\n" << r.out;
