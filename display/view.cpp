@@ -71,6 +71,27 @@ void NotRecognised(std::string_view action) {
   MSGUSE(2);
 }
 
+// A view action that cannot be done: without a display there is no view
+// to change (the drawing module would stop the program on the pick), and
+// the command line's dialog outside window mode has no graphics window to
+// mark points in (the graphics window's own dialog always has one).
+bool Refused(const ViewAction& v, bool global) {
+  if (SKWCHK("Selected DIS", false, false, "KVVIEW")) {
+    MSGPUT("No display is currently selected.");
+    MSGPUT("VIEW changes the view of the model display: use DISPLAY first.");
+    MSGUSE(2);
+    return true;
+  }
+  const bool picks = v.count > 0 && (global ? v.global : v.line)[0] == "*pick";
+  if (picks && !global && !WxWindowMode()) {
+    MSGPUT("Points cannot be marked in line mode: there is no graphics window.");
+    MSGPUT("ZOOM-IN, ZOOM-OUT and PAN take two points marked in the graphics window.");
+    MSGUSE(2);
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void KVVIEW(std::string_view ACTION, int& STATUS) {
@@ -122,12 +143,17 @@ void KVVIEW(std::string_view ACTION, int& STATUS) {
       ++picks;
       continue;
     }
-    float r = 0.0f;
+    // A value the command line was not given is the remembered one: in line
+    // mode an angle left out is not in the dialog, and a rotation by 0
+    // would do nothing.
+    float r = s.values[static_cast<std::size_t>(index)][static_cast<std::size_t>(p)];
     XSGREA(id, r, xs);
-    if (xs == 0) {
-      value[static_cast<std::size_t>(p)] = r;
-      s.values[static_cast<std::size_t>(index)][static_cast<std::size_t>(p)] = r;
-    }
+    if (xs == 0) s.values[static_cast<std::size_t>(index)][static_cast<std::size_t>(p)] = r;
+    value[static_cast<std::size_t>(p)] = s.values[static_cast<std::size_t>(index)][static_cast<std::size_t>(p)];
+  }
+  if (Refused(v, global)) {
+    STATUS = 1;
+    return;
   }
   std::array<std::array<float, 2>, 2> points{};
   for (int p = 0; p < picks; ++p) {

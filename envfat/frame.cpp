@@ -1,6 +1,7 @@
 #include "envfat/frame.h"
 
 #include <array>
+#include <cmath>
 #include <string>
 
 #include "envfat/earthquake.h"
@@ -197,7 +198,9 @@ void RainflowUpdate(int& STATUS) {
 // Stores the dialog's choice; with the option off the other three settings
 // keep their values. A value that cannot be got from the dialog is not
 // stored: the callback ends with the get's status and nothing after it is
-// changed.
+// changed. So is a time step that is not a positive number and a step
+// exponent outside 1 to 30 (the history has 2 to that power steps), refused
+// with the reason.
 void RainflowAccept(int& STATUS) {
   Chars<18> alternative;
   XSGALT("RFOpt", alternative.span(), STATUS);
@@ -208,10 +211,26 @@ void RainflowAccept(int& STATUS) {
   float step = 0.0f;
   XSGREA("TimStp", step, STATUS);
   if (STATUS != 0) return;
+  if (!std::isfinite(step) || step <= 0.0f) {
+    MSGPUT("The time step of the rainflow counting must be a positive number:");
+    MSGADR(1, step, "Pretty", 0);
+    MSGADD(1, "is not stored.");
+    MSGUSE(2);
+    STATUS = 1;
+    return;
+  }
   settings::kRainflowTimeSteps.set(step);
   int32_t exponent = 0;
   XSGINT("StpNum", exponent, STATUS);
   if (STATUS != 0) return;
+  if (exponent < 1 || exponent > 30) {
+    MSGPUT("The step exponent of the rainflow counting must lie between 1 and 30:");
+    MSGADI(1, exponent);
+    MSGADD(1, "is not stored.");
+    MSGUSE(2);
+    STATUS = 1;
+    return;
+  }
   settings::kRainflowNofSteps.set(exponent);
   int32_t seed = 0;
   XSGINT("Seed", seed, STATUS);

@@ -32,6 +32,7 @@
 #include "session/fileopen.h"
 #include "session/kvsession.h"
 #include "session/listfill.h"
+#include "session/run_settings.h"
 #include "session/select.h"
 #include "session/setcmd.h"
 #include "session/transfer_model.h"
@@ -85,6 +86,19 @@ const CallbackEntry kCallbacks[] = {
 // and store is the main program's own.
 int& ModelSessionIndex() { return KvModel().sessionIndex; }
 
+// The run-setting logical of a switch of the frame-structure module's DEFINE
+// dialogs; none while the program holds no run settings (the fatigue engine
+// has installed no run areas), and the switch is then refused.
+bool* FrameRunSwitch(std::string_view item) {
+  const KvEngineHooks& h = KvEngine();
+  if (h.runLogical == nullptr) return nullptr;
+  if (item == "Pfi") return &RsLog(runlog::kPfi);
+  if (item == "Bdu") return &RsLog(runlog::kBdu);
+  if (item == "MCd") return &RsLog(runlog::kMCd);
+  if (item == "THToFile") return &RsLog(runlog::kTimeHistoryToFile);
+  return nullptr;
+}
+
 }  // namespace
 
 void VERSION_0(std::span<char> name, std::span<char> description, std::span<char> version, std::span<char> spare1,
@@ -112,6 +126,9 @@ void KVREGS() {
   AIRGCB(1, Kind1Routine(YCDELU), "YCDELU");
   AIRGCB(1, Kind1Routine(YCSDEF), "YCSDEF");
   YxBindSessionIndex(ModelSessionIndex);
+  // The frame-structure module's DEFINE switches are logicals of the run
+  // settings, saved with every run.
+  YxBindRunSwitches(FrameRunSwitch);
   if (KvEngine().registerCallbacks != nullptr) KvEngine().registerCallbacks();
   HBRCBK();
   AIRGCB(1, Kind1Routine(HBCSET), "HBCSET");

@@ -22,6 +22,7 @@
 #include "ui/linemode.h"
 #include "ui/picks.h"
 #include "ui/printout.h"
+#include "ui/tokens.h"
 #include "ui/states.h"
 #include "ui/winiface.h"
 #include "ui/xs.h"
@@ -762,8 +763,9 @@ int WxDialogActivate(int lineMode, WxMenuItem* item) {
   bool accepted = false;
   if (item->cbkAcc) {
     // A command starts uninterrupted: the interrupt key pressed at the
-    // prompt, with no command running, stops nothing.
-    WxInterruptClear();
+    // prompt, with no command running, stops nothing. While a command file
+    // is read the key stops the file, so a note of it is kept.
+    if (!WxTtyReadingFile()) WxInterruptClear();
     if (item->interrupt) WxInterruptBegin(*item->interrupt);
     status = WxCbkAccept(lineMode, item);
     if (item->interrupt) WxInterruptEnd();

@@ -167,9 +167,21 @@ int ReadInputFiles() {
     s.linesToRead = token->intValue;
   }
   if (s.files.empty()) Show("No input file is open.\n", kWxMsgWarning);
+  // The key pressed before the reading began stops nothing of it.
+  if (!s.reading) WxInterruptClear();
   SetReading(true);
-  bool stop = false;
-  while (!s.files.empty() && !WxTtyAbortFlag() && !stop && s.reading && !WxInterruptCheck()) {
+  bool stop = false, interrupted = false;
+  while (!s.files.empty() && !WxTtyAbortFlag() && !stop && s.reading) {
+    if (WxInterruptCheck()) {
+      // The interrupt key stops the reading between two commands: the user
+      // is told where, and the run ends in error as after a refused line.
+      const InputFile& f = s.files.front();
+      Show("The command file " + f.name + " was interrupted after line " + std::to_string(f.line - 1) +
+               ": the rest of the file was not run.\n",
+           kWxMsgError);
+      interrupted = true;
+      break;
+    }
     std::optional<std::string> line = s.files.front().stream.ReadLine();
     // A line cut short by a failed read is not run.
     if (s.files.front().stream.ReadError() != 0) line.reset();
@@ -202,14 +214,16 @@ int ReadInputFiles() {
       while (!s.files.empty()) CloseNewest(false);
       break;
     }
-    if (s.files.size() == 1 && !WxTtyAtTerminal() && WxTtyStackItems().size() > 1 && !InSelection() &&
-        OpenBrackets(s.files.front().last) > 0) {
-      // The file ends inside a list whose bracket was never closed: the
-      // command is not carried out, and the user is told why. (A selection
-      // left open is ended by the end of the input, as ".." ends it.)
+    if (s.files.size() == 1 && !WxTtyAtTerminal() && WxTtyStackItems().size() > 1 && !InSelection()) {
+      // The file ends inside a command (a list whose bracket was never
+      // closed, or fields still to come): the command is not carried out,
+      // and the user is told why. (A selection left open is ended by the
+      // end of the input, as ".." ends it.)
       InputFile& f = s.files.front();
+      const std::string why =
+          OpenBrackets(f.last) > 0 ? "unclosed bracket \"(\"." : "the file ends before its last field.";
       Show("The command of line " + std::to_string(f.line - 1) + " of the command file " + f.name +
-               " is not complete: unclosed bracket \"(\".\n",
+               " is not complete: " + why + "\nIt was not run:\n    " + f.last + "\n",
            kWxMsgError);
       WxTtySetAbortFlag(true);
       WxTtyNoteRefusal();
@@ -221,7 +235,7 @@ int ReadInputFiles() {
   if (WxTtyAbortFlag()) WxTtyReportRefusedLine();
   WxInterruptClear();
   WxTtyFileReset();
-  return WxTtyAbortFlag() || s.failed ? 3 : 5;
+  return WxTtyAbortFlag() || s.failed || interrupted ? 3 : 5;
 }
 
 }  // namespace

@@ -365,6 +365,9 @@ WxMenuItem* ConcludingButton(WxMenuItem* dialog, WxMenuItem* self) {
   WxMenuItem* ret = nullptr;
   for (WxMenuItem* x = dialog->child; x != nullptr && WxMenuItemIsBelow(x, dialog); x = WxMenuItemWalkNext(x)) {
     if (x->type != kWxPushButton || x == self) continue;
+    // A button that is itself one of the choices of a dialog asking for one
+    // choice is an action of its own, chosen or not: it concludes nothing.
+    if (x->parent != nullptr && x->parent->select == 1 && WxTtySelectable(x)) continue;
     if (x->line == 0 && IsDialog(x->child) && WxMenuItemIsActive(x->child)) return x;
     if (WxMenuItemInSelection(x)) continue;
     const auto* b = WxAs<WxPushButton>(x);
@@ -387,6 +390,14 @@ WxMenuItem* WxTtyFirstItem(WxMenuItem* item) {
   }
   if (item->type != kWxSelection && !WxTtyIsChoiceItem(item)) {
     if (WxMenuItem* c = WxTtyFirstValid(item)) return c;
+  }
+  // A push button chosen as the choice of a dialog that asks for one
+  // choice, and that acts by its own accept callback, is the whole command:
+  // another button of the dialog must not conclude it (a FRAME after every
+  // VIEW button, a PAN after VIEW FRAME).
+  if (item->type == kWxPushButton && item->cbkAcc && item->parent != nullptr && item->parent->select == 1 &&
+      IsDialog(item->parent)) {
+    return nullptr;
   }
   WxMenuItem* dialog = IsDialog(item) ? item : nullptr;
   for (WxMenuItem* x = item; x != nullptr && !IsDialog(x); x = x->parent) {

@@ -119,6 +119,16 @@ void Rejected(WxMenuItem* next) {
     // file or another program; it is an error exit. A command file names
     // the line it stopped at first.
     WxTtyReportRefusedLine();
+    // What of the refused command already ran (an operation of a selection
+    // whose routine was called) stays in the journal, as after "..", so
+    // that the journal replays every call the session made.
+    WxTtyQueueClear();
+    if (WxTtyCurInput() != s.base || WxJnlPending() != 0) {
+      WxTtyToken abort;
+      abort.kind = kTokAbort;
+      abort.raw = "..";
+      WxTtyCommand(abort);
+    }
     WxMsgAdd("Input file error. Please correct command.\n");
     WxMsgAdd("Forgot Exit at end of input file or\n");
     WxMsgAdd("FORCED-EXIT on command line?");

@@ -183,7 +183,8 @@ TEST_F(ModelDisplay, TheViewDialogsShowAndKeepTheirAngles) {
   int xs = 0;
   XSPREA("AngleU", 25.0f, xs);
   ASSERT_EQ(RtnCallByName("KVVIEW", "ViL+Rot+Up+Acc", &status), 0);
-  EXPECT_EQ(status, 0);
+  EXPECT_EQ(status, 1) << "no display to turn";
+  EXPECT_NE(All().find("No display is currently selected."), std::string::npos) << All();
   XSPREA("AngleU", 0.0f, xs);
   ASSERT_EQ(RtnCallByName("KVVIEW", "ViL+Rot+Up+Upd", &status), 0);
   EXPECT_EQ(shown("AngleU"), 25.0f) << "the accepted angle is remembered";

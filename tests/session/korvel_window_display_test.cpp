@@ -6,7 +6,8 @@
 // Windows printer, and the VIEW dialog's Zoom In takes its corners from two
 // clicks in the graphics window. The pictures of the main window and the
 // printed PostScript stay in the build folder to be looked at (the Windows stage
-// renders the printer's pages).
+// renders the printer's pages). VIEW typed into the command-line panel
+// zooms by two clicks as well, and VIEW FRAME there frames without a pick.
 #ifdef _WIN32
 
 #include <gtest/gtest.h>
@@ -95,6 +96,54 @@ TEST_F(WindowModeDisplay, TheFatigueCheckResultsAreDrawnInTheGraphicsWindowPrint
   EXPECT_NE(page.find("stroke"), std::string::npos);
   EXPECT_NE(page.find("1.00 0.00 0.00 setrgbcolor"), std::string::npos) << "the failing elements in red";
   Keep(In(folder, "printer-1.ps"), "screen", "printer-fatigue-results-1.ps");
+}
+
+// VIEW typed into the command-line panel of window mode: ZOOM-IN takes its
+// two corners from clicks in the graphics window and the zoom stays (no
+// FRAME follows it); VIEW FRAME then shows the whole panel again and asks
+// for no point (no PAN follows it).
+TEST_F(WindowModeDisplay, ViewTypedOnTheCommandLineZoomsByTwoClicksAndFrameAsksForNoPoint) {
+  const std::string folder = Folder("typed");
+  fs::copy_file(std::string(KORVEL_WINDOW_EXAMPLE_DIR) + "/PANEL.VKB", In(folder, "PANEL.VKB"));
+  const std::string commands =
+      "FILE OPEN ' ' 'PANEL' VKB\n"
+      "FILE TRANSFER 1 'PANEL' 'LOADS' 'Example'\n"
+      "SELECT ELEMENTS DEFAULT INCLUDE GROUP 5001 5040 1\n"
+      "ASSIGN WAVE-DIRECTION-PROBABILITY 0 0.5\n"
+      "ASSIGN WAVE-DIRECTION-PROBABILITY 90 0.5\n"
+      "ASSIGN WAVE-STATISTICS 0 YTX-WW\n"
+      "ASSIGN WAVE-STATISTICS 90 YTX-WW\n"
+      "RUN FATIGUE-CHECK 'E1' 'Display' ELEMENT-FATIGUE-CHECK NO\n"
+      "DISPLAY FATIGUE-CHECK-RESULTS 'E1' MAX-USAGE-FACTOR ABOVE 0.8\n";
+  const auto facts = [&folder](const std::string& name) {
+    return "facts " + WindowsPath(In(folder, name + "-facts.txt")) + "\n";
+  };
+  const std::string script = "panel\nwait\n" + Look(folder, "before") + facts("before") +
+                             "type VIEW ZOOM-IN\nwait\nclick graphics 2 45\nclick graphics 40 78\nwait\n" +
+                             Look(folder, "zoomed") + facts("zoomed") + "type VIEW FRAME\nwait\n" +
+                             Look(folder, "framed") + facts("framed") + "type FILE EXIT\n";
+  const int code = RunWindow(folder, "EXA", "NEW", commands, script);
+  const std::string log = ReadFile(In(folder, "script.txt.log"));
+  const std::string framedFacts = "\n" + ReadFile(In(folder, "framed-facts.txt"));
+  ASSERT_EQ(code, 0) << log << ReadFile(In(folder, "err.txt")) << framedFacts;
+  const std::string output = WindowFact(framedFacts, "output");
+  EXPECT_TRUE(InOrder(output, {"VIEW ZOOM-IN", "Mark point 1 of 2 within graphics display.",
+                               "Mark point 2 of 2 within graphics display.", "VIEW FRAME"}))
+      << framedFacts;
+  EXPECT_EQ(output.find("Mark point", output.find("VIEW FRAME")), std::string::npos) << "FRAME takes no point\n"
+                                                                                     << framedFacts;
+  const int width = std::atoi(WindowFact(framedFacts, "graphics").c_str());
+  ASSERT_GT(width, 0) << framedFacts;
+  const std::array<int, 4> before = ColourBox(ReadFile(In(folder, "before.txt")), "red");
+  const std::array<int, 4> zoomed = ColourBox(ReadFile(In(folder, "zoomed.txt")), "red");
+  const std::array<int, 4> framed = ColourBox(ReadFile(In(folder, "framed.txt")), "red");
+  ASSERT_GE(before[0], 0) << log;
+  EXPECT_LT(before[2], width - 3) << "the whole panel is shown before";
+  EXPECT_GE(zoomed[2], width - 3) << "zoomed in, and no FRAME undid it";
+  EXPECT_GT(zoomed[3] - zoomed[1], (before[3] - before[1]) * 14 / 10) << "zoomed in, and no FRAME undid it";
+  EXPECT_LT(framed[2], width - 3) << "VIEW FRAME shows the whole panel again";
+  EXPECT_LT(framed[3] - framed[1], (zoomed[3] - zoomed[1]) * 8 / 10) << "VIEW FRAME shows the whole panel again";
+  Keep(In(folder, "zoomed.png"), "korvel_window", "view-typed-zoomed.png");
 }
 #else
 TEST_F(WindowModeDisplay, TheFatigueCheckResultsAreDrawnInTheGraphicsWindowPrintedAndZoomedByTwoClicks) {

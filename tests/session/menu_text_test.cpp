@@ -91,7 +91,7 @@ TEST(MenuText, DeclaresTheListsTemplatesAndCallbacksOfTheProgram) {
   }
   EXPECT_EQ(dialogs, 101);
   EXPECT_EQ(selections, (std::set<std::string>{"KvHotSpot", "KvWeldNrml", "ElementSel"}));
-  EXPECT_EQ(s.notUsed, 66);
+  EXPECT_EQ(s.notUsed, 65);
 
   // Every routine the text names, with the items naming it per kind.
   const std::map<std::string, KindCounts> expected{
