@@ -131,6 +131,20 @@ TEST_F(KorvelDemo, ThePanelsPlateWebsAndWholePanelAreCheckedPrintedWrittenAndPlo
     EXPECT_NE(ps.find(colour), std::string::npos) << "the three usage classes: " << colour;
   }
   EXPECT_GT(Rendered(In(dir, "PANEL.PS")), 5000u);
+
+  // The barge read into the same model with the response-statistics menu,
+  // beside the superelement; reopened with the main menu, the runs remain.
+  ASSERT_TRUE(wamitgen::WriteBargeSet(wamitgen::BargeSet{}, In(dir, "barge")));
+  fs::copy_file(fs::path(program_).parent_path() / "respstat.mnu", In(dir, "respstat.mnu"));
+  const KorvelResult beside = Part(dir, "DEMO", "OLD", "beside.jnl", "/FORCED-EXIT=ON /MENUFILE=respstat.mnu");
+  EXPECT_TRUE(InOrder(beside.out, {"Transfer of body data completed", "PRINT SUPERELEMENTS", "PANEL",
+                                   "Current super element is : PANEL", "Current data set is : BODY"}))
+      << beside.out;
+  EXPECT_EQ(beside.out.find("already in use"), std::string::npos) << beside.out;
+  const KorvelResult again = Run(dir, "DEMO", "OLD", "PRINT RUN-OVERVIEW ALL\n", "/FORCED-EXIT=ON");
+  EXPECT_EQ(again.code, 0) << again.out;
+  EXPECT_TRUE(InOrder(again.out, {"Current Superelement is..... PANEL", "PLATE     ELEMENTS", "PANEL     ELEMENTS"}))
+      << again.out;
 }
 
 // The CHANGE lines of barge.jnl are the barge's own mass and restoring, as
@@ -169,8 +183,8 @@ TEST_F(KorvelDemo, TheBargesResponseSpectraTheSnCurveAndTheScatterSpectraArePlot
                "Created Pierson Moskowitz spectrum PM4 with Hs = 4.0 and Tz = 8.0", "The spectra are named from NA1",
                "Number:    1  using: HEAVE  Dir=0.0  PM4", "Number:    2  using: PITCH  Dir=0.0  PM4",
                "Number:    3  using: ROLL  Dir=90.0  PM4", "Response Spectra Created                =      3",
-               "PRINT RESPONSE-SPECTRUM SPECTRUM-TABLE 1", "Print of auto response spectrum: 1",
-               "   Freq     Ordinate", "DISPLAY RESPONSE-SPECTRUM", "Opened plot file: ./RESPONSE.PS"}))
+               "PRINT RESPONSE-SPECTRUM SPECTRUM-TABLE 1", "Print of auto response spectrum: 1", "   Freq     Ordinate",
+               "DISPLAY RESPONSE-SPECTRUM", "Opened plot file: ./RESPONSE.PS"}))
       << rs.out;
   EXPECT_EQ(rs.out.find("Singular"), std::string::npos) << rs.out;
   EXPECT_EQ(rs.out.find("not available"), std::string::npos) << rs.out;
