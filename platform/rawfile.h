@@ -69,6 +69,18 @@ bool RawTruncate(int handle, std::int64_t size, int& err);
 // Forces written data to the storage device.
 bool RawSync(int handle, int& err);
 
+// ---- locks between processes ----
+
+// Takes this system's lock on the file open on `handle` (opened for reading
+// or writing), at once or not at all, for as long as the handle stays open:
+// no other handle, of this process or another, can take it meanwhile. The
+// lock governs only other takers of the lock: reads and writes through any
+// handle go on as before (an advisory lock of the whole file on POSIX; on
+// Windows a byte range far beyond any file's data). False with `err`
+// EBUSY when another handle holds it, another errno when the system offers
+// no such lock for the file (a network file system, for instance).
+bool RawTryLock(int handle, int& err);
+
 // ---- names ----
 
 // True when a file or directory of that name exists. False with `err` ENOENT

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -92,6 +93,21 @@ int RawOpen(const std::string& path, unsigned flags, int& err) {
   // The name goes at once; the file lives on until its handle is closed.
   if (named && (flags & kRawDeleteOnClose)) ::unlink(path.c_str());
   return fd;
+}
+
+bool RawTryLock(int handle, int& err) {
+  // flock, not fcntl: its lock belongs to the open file, so closing another
+  // handle of this process on the same file does not let it go.
+  int rc = 0;
+  do {
+    rc = ::flock(handle, LOCK_EX | LOCK_NB);
+  } while (rc != 0 && errno == EINTR);
+  if (rc == 0) {
+    err = 0;
+    return true;
+  }
+  err = errno == EWOULDBLOCK ? EBUSY : errno;
+  return false;
 }
 
 int RawOpenScratch(std::string& name, int& err) {

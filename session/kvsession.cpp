@@ -136,6 +136,10 @@ std::string OpenProblem(int status, bool exists) {
              "or work on a copy of it that may be written.";
     }
     case kIosFileShort: return "it is damaged: it is shorter than its header says (cut short)";
+    case kIosInUse:
+      return "it is in use: another session of the program has it open.\n"
+             "One session at a time may work on a model: end the other session,\n"
+             "or work on a copy of the model. The file is left as it is.";
     default: break;
   }
   if (status > 0) {
