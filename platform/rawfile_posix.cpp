@@ -89,6 +89,7 @@ int RawOpen(const std::string& path, unsigned flags, int& err) {
     return kInvalidRawHandle;
   }
   NoteIdentity(fd, known, st);
+  rawfile_detail::NoteName(fd, path);
   if (known && (flags & kRawTruncate)) rawfile_detail::NoteFileChanged(fd);
   // The name goes at once; the file lives on until its handle is closed.
   if (named && (flags & kRawDeleteOnClose)) ::unlink(path.c_str());
@@ -189,7 +190,7 @@ std::int64_t RawReadAt(int handle, void* data, std::size_t size, std::int64_t of
 
 bool RawWriteAt(int handle, const void* data, std::size_t size, std::int64_t offset, int& err) {
   rawfile_detail::NoteFileChanged(handle);
-  if (const int fault = rawfile_detail::NextWriteFault(); fault != 0) {
+  if (const int fault = rawfile_detail::NextWriteFault(handle); fault != 0) {
     err = fault;
     return false;
   }

@@ -90,6 +90,7 @@ int RawOpen(const std::string& path, unsigned flags, int& err) {
     return kInvalidRawHandle;
   }
   NoteIdentity(fd);
+  rawfile_detail::NoteName(fd, path);
   if (flags & kRawTruncate) rawfile_detail::NoteFileChanged(fd);
   return fd;
 }
@@ -200,7 +201,7 @@ std::int64_t RawReadAt(int handle, void* data, std::size_t size, std::int64_t of
 
 bool RawWriteAt(int handle, const void* data, std::size_t size, std::int64_t offset, int& err) {
   rawfile_detail::NoteFileChanged(handle);
-  if (const int fault = rawfile_detail::NextWriteFault(); fault != 0) {
+  if (const int fault = rawfile_detail::NextWriteFault(handle); fault != 0) {
     err = fault;
     return false;
   }

@@ -679,9 +679,10 @@ void KVEXIT(std::string_view ACTION, int& STATUS) {
   if (ACTION.find("Exit+Acc") == std::string_view::npos) return;
   // The fatigue engine saves the run areas into the current run.
   if (KvEngine().normalExit != nullptr) KvEngine().normalExit();
-  if (KvDrawing().exit != nullptr) KvDrawing().exit();
+  // A plot file that could not be written ends the run in error too.
+  const bool plotsWritten = KvDrawing().exit == nullptr || KvDrawing().exit() == 0;
   KVCLOS();
-  if (KvSession().saveFailed) {
+  if (KvSession().saveFailed || !plotsWritten) {
     // The model was not saved: the run ends in error, not as a normal exit.
     STATUS = 1;
     WxExit(1);
