@@ -140,10 +140,10 @@ inline constexpr int kRawKilledExitCode = 86;
 // Makes every write from the `n`-th from now on (1 the next one) fail with
 // ENOSPC and write nothing; 0 switches it off.
 void RawSetDiscFullFrom(int n);
-// While ENDING is not empty, every write to a file opened (from now on) by
-// a name that ends with ENDING, in letters of either case, fails with
-// ENOSPC and writes nothing: a full disc met by one kind of file only.
-void RawSetDiscFullForNames(const std::string& ending);
+// While PART is not empty, every write to a file opened (from now on) by a
+// name whose last component holds PART, in letters of either case, fails
+// with ENOSPC and writes nothing: a full disc met by one kind of file only.
+void RawSetDiscFullForNames(const std::string& part);
 // Ends the process at once with kRawKilledExitCode, writing nothing and
 // winding nothing up, at the `n`-th write from now; 0 switches it off.
 void RawKillAtWrite(int n);

@@ -23,7 +23,7 @@ struct RawFaults {
   int discFullCountdown = 0;  // the write from which on every write fails; 0 = off
   int killCountdown = 0;      // the write at which the process ends at once; 0 = off
   long long writes = 0;
-  std::string fullEnding;  // RawSetDiscFullForNames; empty = off
+  std::string fullPart;  // RawSetDiscFullForNames; empty = off
 };
 
 RawFaults& Faults() {
@@ -76,7 +76,7 @@ void RawSetDiscFull(bool full) { Faults().discFull = full; }
 
 void RawFaultsReset() { Faults() = RawFaults{}; }
 
-void RawSetDiscFullForNames(const std::string& ending) { Faults().fullEnding = ending; }
+void RawSetDiscFullForNames(const std::string& part) { Faults().fullPart = part; }
 
 void RawSetDiscFullFrom(int n) { Faults().discFullCountdown = n > 0 ? n : 0; }
 
@@ -151,13 +151,15 @@ void NoteName(int handle, const std::string& path) {
   if (handle < 0) return;
   std::vector<bool>& full = Files().fullByName;
   if (static_cast<std::size_t>(handle) >= full.size()) full.resize(static_cast<std::size_t>(handle) + 1, false);
-  const std::string& ending = Faults().fullEnding;
-  bool ends = !ending.empty() && path.size() >= ending.size();
-  for (std::size_t i = 0; ends && i < ending.size(); ++i) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    ends = lower(path[path.size() - ending.size() + i]) == lower(ending[i]);
-  }
-  full[static_cast<std::size_t>(handle)] = ends;
+  const auto lower = [](std::string text) {
+    for (char& c : text)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+  };
+  const std::string& part = Faults().fullPart;
+  const std::size_t slash = path.find_last_of("/\\");
+  const std::string name = lower(slash == std::string::npos ? path : path.substr(slash + 1));
+  full[static_cast<std::size_t>(handle)] = !part.empty() && name.find(lower(part)) != std::string::npos;
 }
 
 int NextWriteFault(int handle) {
@@ -168,7 +170,7 @@ int NextWriteFault(int handle) {
   if (f.discFullCountdown > 0 && --f.discFullCountdown == 0) f.discFull = true;
   if (f.writeCountdown > 0 && --f.writeCountdown == 0) return f.writeError != 0 ? f.writeError : EIO;
   const std::vector<bool>& byName = Files().fullByName;
-  const bool fullByName = !f.fullEnding.empty() && handle >= 0 &&
+  const bool fullByName = !f.fullPart.empty() && handle >= 0 &&
                           static_cast<std::size_t>(handle) < byName.size() && byName[static_cast<std::size_t>(handle)];
   return f.discFull || fullByName ? ENOSPC : 0;
 }

@@ -4,8 +4,8 @@
 //
 // KORVEL_TEST_FAULTS holds items separated by commas:
 //   nospace-from=N  the N-th write and every later one fail with ENOSPC
-//   nospace-for=E   every write to a file whose name ends with E (letters of
-//                   either case) fails with ENOSPC
+//   nospace-for=P   every write to a file whose name (its path's last part)
+//                   holds P, in letters of either case, fails with ENOSPC
 //   kill-at=N       the process ends at once, without writing, at the N-th
 //                   write (exit code kRawKilledExitCode)
 //   count           the number of writes is told on standard error at exit,
