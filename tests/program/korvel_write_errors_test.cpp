@@ -191,6 +191,31 @@ TEST_F(KorvelVtfWriteErrors, ContourAfterCurvesKeepsTheLinesOfTheFile) {
   EXPECT_EQ(CheckerFaults(file, folder), "");
 }
 
+// A print to a file (.LIS or .csv) on a full disc.
+TEST_F(KorvelVtfWriteErrors, PrintFileOnAFullDiscIsRefusedAndRemoved) {
+  const std::string folder = RunModel("print");
+  for (const auto& [destination, file] : {std::pair{"FILE", "RES.LIS"}, std::pair{"CSV-FILE", "RES.csv"}}) {
+    SCOPED_TRACE(file);
+    const std::string commands = "SET PRINT " + std::string(destination) +
+                                 " WIDEANDLONG 60 24 './' 'RES'\n"
+                                 "PRINT FATIGUE-CHECK-RESULTS 'E1' FULL ELEMENT WORST-USAGE-FACTOR ALL\n";
+    KorvelResult r;
+    {
+      const FaultsSet full(std::string("nospace-for=") + file);
+      program_ = korvel::testing::ChildProgramPath(KORVEL_FAULTTEST_PROGRAM);
+      r = Run(folder, "EXA", "OLD", commands + "FILE EXIT\n");
+    }
+    EXPECT_NE(r.code, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("Cannot write the print file"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("no space left on the disc. The print file is removed"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("Written to file"), std::string::npos) << r.out;
+    EXPECT_FALSE(fs::exists(In(folder, file)));
+    const KorvelResult plain = Plain(folder, commands);
+    EXPECT_EQ(plain.code, 0) << plain.out << plain.err;
+    EXPECT_GT(fs::file_size(In(folder, file)), 0u);
+  }
+}
+
 #endif
 
 }  // namespace
