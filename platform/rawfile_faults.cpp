@@ -170,8 +170,8 @@ int NextWriteFault(int handle) {
   if (f.discFullCountdown > 0 && --f.discFullCountdown == 0) f.discFull = true;
   if (f.writeCountdown > 0 && --f.writeCountdown == 0) return f.writeError != 0 ? f.writeError : EIO;
   const std::vector<bool>& byName = Files().fullByName;
-  const bool fullByName = !f.fullPart.empty() && handle >= 0 &&
-                          static_cast<std::size_t>(handle) < byName.size() && byName[static_cast<std::size_t>(handle)];
+  const bool fullByName = !f.fullPart.empty() && handle >= 0 && static_cast<std::size_t>(handle) < byName.size() &&
+                          byName[static_cast<std::size_t>(handle)];
   return f.discFull || fullByName ? ENOSPC : 0;
 }
 

@@ -41,8 +41,8 @@ TEST_F(KorvelWriteErrors, PlotFileOnAFullDiscIsReportedAndRemoved) {
     const char* device;
     const char* extension;
   };
-  for (const Case c : {Case{"POSTSCRIPT", ".PS"}, Case{"HPGL-2", ".HPG2"}, Case{"HPGL-7550", ".HP70"},
-                       Case{"CGM", ".CGM"}}) {
+  for (const Case c :
+       {Case{"POSTSCRIPT", ".PS"}, Case{"HPGL-2", ".HPG2"}, Case{"HPGL-7550", ".HP70"}, Case{"CGM", ".CGM"}}) {
     SCOPED_TRACE(c.device);
     const std::string folder = Folder(std::string("plot") + c.extension);
     const std::string file = std::string("sn_CURVE") + c.extension;
@@ -71,7 +71,6 @@ TEST_F(KorvelWriteErrors, PlotFileOnAFullDiscIsReportedAndRemoved) {
   }
 }
 
-
 #ifdef KORVEL_EXAMPLE_DIR
 
 // The format checker's complaints about FILE (empty when it passes, or when
@@ -97,9 +96,9 @@ class KorvelVtfWriteErrors : public KorvelWriteErrors {
   std::string RunModel(const std::string& name) {
     const std::string folder = Folder(name);
     program_ = ProgramPath();
-    const KorvelResult r = Run(folder, "EXA", "NEW",
-                               ExampleModelCommands() +
-                                   "RUN FATIGUE-CHECK 'E1' 'Viewer file' ELEMENT-FATIGUE-CHECK NO\nFILE EXIT\n");
+    const KorvelResult r =
+        Run(folder, "EXA", "NEW",
+            ExampleModelCommands() + "RUN FATIGUE-CHECK 'E1' 'Viewer file' ELEMENT-FATIGUE-CHECK NO\nFILE EXIT\n");
     EXPECT_EQ(r.code, 0) << r.out << r.err;
     return folder;
   }
@@ -137,12 +136,11 @@ TEST_F(KorvelVtfWriteErrors, OutputOnAFullDiscLeavesTheFileNamedAsItWas) {
     EXPECT_EQ(ReadFile(file), whole);
     EXPECT_FALSE(fs::exists(file + ".bak"));
   }
-  ExpectRefusedForTheDisc(
-      Faulted(folder, "DEFINE FATIGUE-RESULTS-VTF-FILE YES ELEMENT-RESULTS MAX-USAGE-FACTOR 'RUNOUT' NEW\n"
-                      "RUN FATIGUE-CHECK 'E2' 'Viewer file' ELEMENT-FATIGUE-CHECK NO\n"));
+  ExpectRefusedForTheDisc(Faulted(folder,
+                                  "DEFINE FATIGUE-RESULTS-VTF-FILE YES ELEMENT-RESULTS MAX-USAGE-FACTOR 'RUNOUT' NEW\n"
+                                  "RUN FATIGUE-CHECK 'E2' 'Viewer file' ELEMENT-FATIGUE-CHECK NO\n"));
   EXPECT_FALSE(fs::exists(In(folder, "RUNOUT.vtf")));
-  for (const auto& entry : fs::directory_iterator(folder))
-    EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+  for (const auto& entry : fs::directory_iterator(folder)) EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
 }
 
 // An append to an empty file writes it as new; one to a file cut inside an
