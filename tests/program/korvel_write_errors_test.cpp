@@ -111,9 +111,9 @@ class KorvelVtfWriteErrors : public KorvelWriteErrors {
     program_ = ProgramPath();
     return Run(folder, "EXA", "OLD", commands + "FILE EXIT\n");
   }
-  static void ExpectRefusedForTheDisc(const KorvelResult& r) {
+  static void ExpectRefusedForTheDisc(const KorvelResult& r, const std::string& file = "PANEL.vtf") {
     EXPECT_NE(r.code, 0) << r.out << r.err;
-    EXPECT_NE(r.out.find("could not be written"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(file + " could not be"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("NO SPACE LEFT"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("to VTF file for run E1 completed"), std::string::npos) << r.out;
   }
@@ -136,9 +136,17 @@ TEST_F(KorvelVtfWriteErrors, OutputOnAFullDiscLeavesTheFileNamedAsItWas) {
     EXPECT_EQ(ReadFile(file), whole);
     EXPECT_FALSE(fs::exists(file + ".bak"));
   }
+  // The stress transfer functions' curves, new and appended.
+  for (const char* choice : {"NEW", "OLD"}) {
+    SCOPED_TRACE(choice);
+    ExpectRefusedForTheDisc(Faulted(folder, "DISPLAY STRESS-TRANSFER-FUNCTION PELVOR 'PANEL' " + std::string(choice) +
+                                                " FREQUENCY ELEMENT 5001 RESULT-POINT LOCAL ( 1 ) ( SXXRE ) ( 0 )\n"));
+    EXPECT_EQ(ReadFile(file), whole);
+  }
   ExpectRefusedForTheDisc(Faulted(folder,
                                   "DEFINE FATIGUE-RESULTS-VTF-FILE YES ELEMENT-RESULTS MAX-USAGE-FACTOR 'RUNOUT' NEW\n"
-                                  "RUN FATIGUE-CHECK 'E2' 'Viewer file' ELEMENT-FATIGUE-CHECK NO\n"));
+                                  "RUN FATIGUE-CHECK 'E2' 'Viewer file' ELEMENT-FATIGUE-CHECK NO\n"),
+                          "RUNOUT.vtf");
   EXPECT_FALSE(fs::exists(In(folder, "RUNOUT.vtf")));
   for (const auto& entry : fs::directory_iterator(folder)) EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
 }
