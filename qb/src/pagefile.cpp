@@ -427,6 +427,8 @@ int PageFileClose(int unit, bool remove) {
   u.commitsHeld = false;
   if (!remove && !u.scratch) ios = PageFileCommit(unit);
   CloseViews(u);
+  // Windows removes no file that a handle (the lock's) still has open.
+  if (remove) ReleaseLock(u.lock);
   const int closed = UnitClose(unit, remove);
   if (ios == kIosOk) ios = closed;
   CloseJournal(u);
