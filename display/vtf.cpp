@@ -39,18 +39,15 @@ std::string Upper(std::string_view s) {
 
 bool Is(std::string_view a, std::string_view b) { return Upper(Trim(a)) == Upper(b); }
 
-// The lines of the file at PATH, each without its line feed (and without a
-// carriage return before it); an unreadable file has none.
-std::vector<std::string> FileLines(const std::string& path) {
-  int err = 0;
-  const std::optional<std::string> text = platform::ReadWholeFile(path, err);
+// The lines of TEXT, each without its line feed (and without a carriage
+// return before it).
+std::vector<std::string> TextLines(const std::string& text) {
   std::vector<std::string> lines;
-  if (!text) return lines;
   std::size_t start = 0;
-  while (start < text->size()) {
-    std::size_t end = text->find('\n', start);
-    if (end == std::string::npos) end = text->size();
-    std::string l = text->substr(start, end - start);
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string l = text.substr(start, end - start);
     if (!l.empty() && l.back() == '\r') l.pop_back();
     lines.push_back(std::move(l));
     start = end + 1;
@@ -58,16 +55,37 @@ std::vector<std::string> FileLines(const std::string& path) {
   return lines;
 }
 
-// Writes LINES, each with a line feed, as the whole of the file at PATH;
-// false when it cannot be opened or written.
-bool ReplaceWithLines(const std::string& path, const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& l : lines) text.append(l).push_back('\n');
-  platform::TextFile file;
-  int err = 0;
-  if (!file.Open(path, platform::TextFile::Mode::kReplace, err)) return false;
-  const bool written = file.Write(text, err);
-  return file.Close(err) && written;
+// The number of the geometry block's list when LINES end with the geometry
+// block of a contour-plot output (its list of N element blocks, the four
+// lines that open it, and before them the last result block's number,
+// which goes to RESULTBLOCK); 0 when they do not.
+int GeometryEnd(const std::vector<std::string>& lines, int& resultBlock) {
+  const long long L = static_cast<long long>(lines.size()) - 1;
+  if (L < 0) return 0;
+  const std::string& last = lines[static_cast<std::size_t>(L)];
+  const std::size_t comma = last.rfind(',');
+  const std::string tail = Trim(comma == std::string::npos ? last : last.substr(comma + 1));
+  int st = 0;
+  const int n = tail.empty() ? 0 : CHRTOI(tail, st);
+  if (tail.empty() || st != 0 || n < 1) return 0;
+  const long long k = (n - 1) / 10 + 5;
+  if (L - k < 0 || Trim(lines[static_cast<std::size_t>(L - k + 1)]) != "*GLVIEWGEOMETRY 1") return 0;
+  int rs = 0;
+  const int r = CHRTOI(Trim(lines[static_cast<std::size_t>(L - k)]), rs);
+  if (rs != 0) return 0;
+  resultBlock = r;
+  return n;
+}
+
+// Whether TEXT is a whole file of this writer: the format lines first, and
+// an output's last line at its end (the geometry block of a contour plot,
+// or the blank line that ends a curve plot). A file cut by a stopped run or
+// a full disc ends elsewhere.
+bool WholeFile(const std::string& text) {
+  if (text.rfind("*VTF-1.00", 0) != 0 || text.back() != '\n') return false;
+  const std::vector<std::string> lines = TextLines(text);
+  int r = 0;
+  return Trim(lines.back()).empty() || GeometryEnd(lines, r) > 0;
 }
 
 // The unit layer's status of a failed write's error.
@@ -267,6 +285,14 @@ void VtfWriter::Close() {
     WriteHeld();
     int err = 0;
     if (!out_.Close(err) && writeStatus_ == 0) writeStatus_ = WriteFailureStatus(err);
+    // The whole output takes the name; one that could not be written goes,
+    // and the file of the name stays as it was.
+    if (writeStatus_ == 0 && backup_) {
+      platform::RawRemove(target_ + ".bak", err);
+      platform::RawRename(target_, target_ + ".bak", err);
+    }
+    if (writeStatus_ == 0 && !platform::RawRename(side_, target_, err)) writeStatus_ = WriteFailureStatus(err);
+    if (writeStatus_ != 0) platform::RawRemove(side_, err);
   }
   secondLines.clear();
 }
@@ -280,28 +306,55 @@ void VtfWriter::Open(std::string& FILSTA, std::string_view MODE, std::string_vie
   std::string used;
   Close();
   writeStatus_ = 0;
+  // The output goes to a file beside the one named, which takes its place
+  // once the output is whole (Close): a write that fails leaves the file
+  // of the name as it was.
+  target_ = native;
+  side_ = native + ".tmp";
+  backup_ = false;
   int err = 0;
-  if (Is(FILSTA, "NEW") || !platform::PathExists(native)) {
+  std::string kept;  // what the file holds and keeps, for an append
+  bool fresh = Is(FILSTA, "NEW") || !platform::PathExists(native);
+  if (!fresh) {
+    const std::optional<std::string> old = platform::ReadWholeFile(native, err);
+    if (!old) {
+      message = "Error return from OPENSQ when opening file " + path;
+      FILSTA = "UNKNOWN";
+      STATUS = 29;
+      return;
+    }
+    // An empty file (an output stopped before it wrote anything) is written
+    // as a new one; a file cut inside an output is not appended to, as
+    // what followed would not be readable.
+    fresh = old->empty();
+    if (!fresh && !WholeFile(*old)) {
+      message = "The file " + path +
+                " is not whole: it ends inside an output (as a stopped run or a full disc leaves it), "
+                "so nothing is appended to it. Write the output to it as NEW, or to another file.";
+      FILSTA = "UNKNOWN";
+      STATUS = 1;
+      return;
+    }
+    kept = *old;
+  }
+  if (fresh) {
     // A new file; an existing one is kept as its backup.
     used = "NEW";
-    if (platform::PathExists(native) && !platform::RawRename(native, native + ".bak", err)) {
-      platform::RawRemove(native + ".bak", err);
-      platform::RawRename(native, native + ".bak", err);
-    }
-    out_.Open(native, platform::TextFile::Mode::kReplace, err);
+    backup_ = Is(FILSTA, "NEW") && platform::PathExists(native);
     elementBlocks = resultBlocks = geometryCount = 0;
   } else {
     used = "APPEND";
-    if (Is(MODE, "ContourPlot")) Recover(native, STATUS);
-    else ScanCurves(native);
-    out_.Open(native, platform::TextFile::Mode::kAppend, err);
+    if (Is(MODE, "ContourPlot")) Recover(kept);
+    else ScanCurves(kept);
   }
+  out_.Open(side_, platform::TextFile::Mode::kReplace, err);
   if (!out_.IsOpen()) {
     message = "Error return from OPENSQ when opening file " + path;
     FILSTA = "UNKNOWN";
     STATUS = 29;
     return;
   }
+  if (!kept.empty() && !out_.Write(kept, err)) writeStatus_ = WriteFailureStatus(err);
   if (used == "NEW") {
     curveBlocks = curveSeries = 0;
     Line("*VTF-1.00");
@@ -314,60 +367,51 @@ void VtfWriter::Open(std::string& FILSTA, std::string_view MODE, std::string_vie
   FILSTA = used;
 }
 
-// Counters of an append to a contour-plot file. The file ends with the
-// geometry block; its list gives the element blocks N and the line before
-// the block the last result block. When the line where the block should
-// begin is not its header (the last output was something else), the
-// counters come from a scan of the file, the geometry block found there is
-// dropped (a new one follows) and every other line is kept.
-void VtfWriter::Recover(const std::string& path, int& STATUS) {
-  const std::vector<std::string> lines = FileLines(path);
-  const long long L = static_cast<long long>(lines.size()) - 1;
-  if (L >= 0) {
-    const std::string& last = lines[static_cast<std::size_t>(L)];
-    const std::size_t comma = last.rfind(',');
-    const std::string tail = Trim(comma == std::string::npos ? last : last.substr(comma + 1));
-    int st = 0;
-    const int n = tail.empty() ? 0 : CHRTOI(tail, st);
-    if (!tail.empty() && st == 0 && n >= 1) {
-      const long long k = (n - 1) / 10 + 5;
-      if (L - k >= 0 && Trim(lines[static_cast<std::size_t>(L - k + 1)]) == "*GLVIEWGEOMETRY 1") {
-        int rs = 0;
-        const int r = CHRTOI(Trim(lines[static_cast<std::size_t>(L - k)]), rs);
-        if (rs == 0) {
-          elementBlocks = geometryCount = n;
-          resultBlocks = r;
-          const std::vector<std::string> kept(lines.begin(), lines.begin() + (L - k + 1));
-          if (!ReplaceWithLines(path, kept)) STATUS = 1;
-          return;
-        }
-      }
-    }
+// Counters of an append to a contour-plot file held in TEXT, which keeps
+// what stays of it. The file ends with the geometry block; its list gives
+// the element blocks N and the line before the block the last result
+// block, and the block is cut off (a new one listing every element block
+// follows). When the file ends otherwise (the last output was a curve
+// plot), the counters come from a scan of the file, and every line but
+// those of the geometry block stays.
+void VtfWriter::Recover(std::string& text) {
+  const std::vector<std::string> lines = TextLines(text);
+  int r = 0;
+  if (const int n = GeometryEnd(lines, r); n > 0) {
+    elementBlocks = geometryCount = n;
+    resultBlocks = r;
+    const std::size_t keep = lines.size() - static_cast<std::size_t>((n - 1) / 10 + 5);
+    text.clear();
+    for (std::size_t i = 0; i < keep; ++i) text.append(lines[i]).push_back('\n');
+    return;
   }
-  // A scan: the largest numbers of element and result blocks.
-  int e = 0, r = 0;
-  std::vector<std::string> kept;
+  // A scan: the largest numbers of element and result blocks. The geometry
+  // block found on the way goes (the new one lists its element blocks as
+  // well); its own lines end at the first comment or block after it, and
+  // those, like every other line, stay.
+  int e = 0;
+  r = 0;
+  std::string kept;
   bool inGeometry = false;
-  for (const std::string& s : lines) {
-    const std::string t = Trim(s);
-    if (!t.empty() && t[0] == '*') inGeometry = (t == "*GLVIEWGEOMETRY 1");
+  for (const std::string& l : lines) {
+    const std::string t = Trim(l);
+    if (t == "*GLVIEWGEOMETRY 1") inGeometry = true;
+    else if (inGeometry && !t.empty() && (t[0] == '*' || t[0] == '#')) inGeometry = false;
     if (inGeometry) continue;
-    kept.push_back(s);
+    kept.append(l).push_back('\n');
     int st = 0;
     if (t.rfind("*ELEMENTS ", 0) == 0) e = std::max(e, static_cast<int>(CHRTOI(Trim(t.substr(10)), st)));
     if (t.rfind("*RESULTS ", 0) == 0) r = std::max(r, static_cast<int>(CHRTOI(Trim(t.substr(9)), st)));
   }
   elementBlocks = geometryCount = e;
   resultBlocks = r;
-  if (kept.size() != lines.size()) {
-    if (!ReplaceWithLines(path, kept)) STATUS = 1;
-  }
+  text = std::move(kept);
 }
 
-// The highest "*2DPLOTSERIES" and "%SERIES" numbers of the file at PATH.
-void VtfWriter::ScanCurves(const std::string& path) {
+// The highest "*2DPLOTSERIES" and "%SERIES" numbers of TEXT.
+void VtfWriter::ScanCurves(const std::string& text) {
   curveBlocks = curveSeries = 0;
-  for (const std::string& l : FileLines(path)) {
+  for (const std::string& l : TextLines(text)) {
     int st = 0;
     if (l.rfind("*2DPLOTSERIES ", 0) == 0) {
       const int n = CHRTOI(Trim(l.substr(14)), st);

@@ -142,7 +142,10 @@ class VtfWriter {
   // nothing could be opened.
   void Open(std::string& FILSTA, std::string_view MODE, std::string_view PNTKND, std::string_view RUNNAME, int& STATUS);
   bool IsOpen() const { return out_.IsOpen(); }
-  // Writes what is still held and closes the file.
+  // Writes what is still held and closes the file: the output, written
+  // beside the file named, then takes its name (a new file keeps the old
+  // one as name + ".bak"). When a write failed (WriteStatus) the output
+  // goes and the file named stays as it was.
   void Close();
   // Writes one line, trailing blanks removed (held, and written a large
   // piece at a time).
@@ -186,13 +189,16 @@ class VtfWriter {
   static int LargestIndex(const std::vector<float>& values);
 
  private:
-  platform::TextFile out_;
-  std::string held_;     // lines not yet written
-  int writeStatus_ = 0;  // see WriteStatus
+  platform::TextFile out_;  // open on side_
+  std::string target_;      // the file named (native form)
+  std::string side_;        // the file beside it that the output goes to
+  bool backup_ = false;     // the file named is kept as its backup at Close
+  std::string held_;        // lines not yet written
+  int writeStatus_ = 0;     // see WriteStatus
   void WriteHeld();
   void Header(std::string_view MODE, std::string_view PNTKND, std::string_view RUNNAME);
-  void Recover(const std::string& path, int& STATUS);
-  void ScanCurves(const std::string& path);
+  void Recover(std::string& text);
+  void ScanCurves(const std::string& text);
   std::string ResultSetName(int SURFACE, std::string_view PNTKND, bool LOCAL, bool& write) const;
 };
 

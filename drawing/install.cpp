@@ -15,11 +15,12 @@ int Start(std::string_view program, std::string_view version, int plotUnit) {
   return status;
 }
 
-void Exit() {
+int Exit() {
   // A run that never started the module has nothing to close.
-  if (SKWINF(0) != 0) return;
+  if (SKWINF(0) != 0) return 0;
   int32_t status = 0;
   SKEXIT(status);
+  return status;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // display destination kept by the PLOT callbacks. The drawing module reads
 // and writes the settings store here only.
 #include <algorithm>
+#include <cerrno>
 #include <array>
 #include <cstdint>
 #include <span>
@@ -12,6 +13,7 @@
 #include "foundation/messages/msg.h"
 #include "foundation/text/chars.h"
 #include "foundation/utility/files.h"
+#include "foundation/utility/units.h"
 #include "graphics/drivers/device_table.h"
 #include "graphics/kernel/gs.h"
 #include "graphics/kernel/text.h"
@@ -104,6 +106,17 @@ void KeepBackup(const std::string& name) {
   platform::RawRename(name, backup, err);
 }
 
+// A plot file that a write failed on: what reached it is a part of the
+// plot without its end. It goes, so that no cut plot stands under the name
+// the user gave, and the user learns why.
+void RefuseCutPlotFile(const std::string& name, int err) {
+  int gone = 0;
+  platform::RawRemove(name, gone);
+  MSGPUT("Sketra error: cannot write the plot file " + name + ":");
+  MSGPUT(platform::RawWriteErrorText(err) + ". The plot file is removed: its plots are lost.");
+  MSGUSE(2);
+}
+
 void ClosePlotFile(int32_t& status) {
   Module& m = State();
   if (m.plotFile.name.empty()) return;
@@ -118,13 +131,15 @@ void ClosePlotFile(int32_t& status) {
     SELDEV(m.plotFile.device % 100);
     RLSDEV(m.plotFile.device % 100);
   }
+  int writeError = 0;
   if (!m.plotFile.isFile) {
     Say({"Plot flushed to printer"}, 0);
   } else {
     if (m.plotFile.unitFile) {
+      if (UnitWriteFailed(m.plotUnit)) writeError = UnitLastWriteError() != 0 ? UnitLastWriteError() : EIO;
       int ios = 0;
       CLSUNI(m.plotUnit, ios);
-      if (ios != 0) {
+      if (ios != 0 && writeError == 0) {
         MSGPUT("Sketra error: Cannot close plot file (unit file):");
         MSGPUT("plot file unit = $$$$$");
         MSGINT(m.plotUnit);
@@ -135,11 +150,17 @@ void ClosePlotFile(int32_t& status) {
         return;
       }
     } else {
+      writeError = GsFileWriteError(m.plotHandle);
       GsCloseFile(m.plotHandle);
     }
-    MSGPUT("Closed plot file:");
-    MSGADD(1, m.plotFile.name);
-    MSGUSE(0);
+    if (writeError != 0) {
+      RefuseCutPlotFile(m.plotFile.name, writeError);
+      status = -4;
+    } else {
+      MSGPUT("Closed plot file:");
+      MSGADD(1, m.plotFile.name);
+      MSGUSE(0);
+    }
   }
   m.plotFile = {};
   m.plotHandle = 0;

@@ -69,6 +69,22 @@ bool RawTruncate(int handle, std::int64_t size, int& err);
 // Forces written data to the storage device.
 bool RawSync(int handle, int& err);
 
+// What a failed write's errno means, for a message that names the file
+// before it: "no space left on the disc" for ENOSPC, and so on.
+std::string RawWriteErrorText(int err);
+
+// ---- locks between processes ----
+
+// Takes this system's lock on the file open on `handle` (opened for reading
+// or writing), at once or not at all, for as long as the handle stays open:
+// no other handle, of this process or another, can take it meanwhile. The
+// lock governs only other takers of the lock: reads and writes through any
+// handle go on as before (an advisory lock of the whole file on POSIX; on
+// Windows a byte range far beyond any file's data). False with `err`
+// EBUSY when another handle holds it, another errno when the system offers
+// no such lock for the file (a network file system, for instance).
+bool RawTryLock(int handle, int& err);
+
 // ---- names ----
 
 // True when a file or directory of that name exists. False with `err` ENOENT
@@ -124,6 +140,10 @@ inline constexpr int kRawKilledExitCode = 86;
 // Makes every write from the `n`-th from now on (1 the next one) fail with
 // ENOSPC and write nothing; 0 switches it off.
 void RawSetDiscFullFrom(int n);
+// While PART is not empty, every write to a file opened (from now on) by a
+// name whose last component holds PART, in letters of either case, fails
+// with ENOSPC and writes nothing: a full disc met by one kind of file only.
+void RawSetDiscFullForNames(const std::string& part);
 // Ends the process at once with kRawKilledExitCode, writing nothing and
 // winding nothing up, at the `n`-th write from now; 0 switches it off.
 void RawKillAtWrite(int n);
@@ -151,9 +171,12 @@ namespace rawfile_detail {
 void NoteOpened(int handle, std::uint64_t device, std::uint64_t index);
 void NoteClosed(int handle);
 void NoteFileChanged(int handle);
-// The seam's verdict on the next write, read or rename: 0 to go ahead, else the
-// errno to fail with. Called by the implementations only.
-int NextWriteFault();
+// The name `handle` was opened by (for RawSetDiscFullForNames).
+void NoteName(int handle, const std::string& path);
+// The seam's verdict on the next write (through `handle`), read or rename: 0
+// to go ahead, else the errno to fail with. Called by the implementations
+// only.
+int NextWriteFault(int handle);
 int NextReadFault();
 int NextRenameFault();
 }  // namespace rawfile_detail

@@ -23,6 +23,7 @@ struct RawFaults {
   int discFullCountdown = 0;  // the write from which on every write fails; 0 = off
   int killCountdown = 0;      // the write at which the process ends at once; 0 = off
   long long writes = 0;
+  std::string fullPart;  // RawSetDiscFullForNames; empty = off
 };
 
 RawFaults& Faults() {
@@ -42,6 +43,7 @@ struct OpenFile {
 struct OpenFiles {
   std::vector<OpenFile> files;
   std::vector<int> fileOfHandle;
+  std::vector<bool> fullByName;  // by handle: opened by a name RawSetDiscFullForNames fails
 };
 
 // Never destroyed: the destructors of other static objects close their
@@ -74,11 +76,31 @@ void RawSetDiscFull(bool full) { Faults().discFull = full; }
 
 void RawFaultsReset() { Faults() = RawFaults{}; }
 
+void RawSetDiscFullForNames(const std::string& part) { Faults().fullPart = part; }
+
 void RawSetDiscFullFrom(int n) { Faults().discFullCountdown = n > 0 ? n : 0; }
 
 void RawKillAtWrite(int n) { Faults().killCountdown = n > 0 ? n : 0; }
 
 long long RawWriteCount() { return Faults().writes; }
+
+std::string RawWriteErrorText(int err) {
+  switch (err) {
+    case ENOSPC: return "no space left on the disc";
+#ifdef EDQUOT
+    case EDQUOT: return "the disc quota is used up";
+#endif
+    case EFBIG: return "the file would grow past the file-size limit";
+    case EACCES:
+    case EPERM: return "the system refused the write (permission denied)";
+#ifdef EROFS
+    case EROFS: return "it is on a read-only file system";
+#endif
+    case EIO: return "the disc reported an input/output error";
+    default: break;
+  }
+  return "a write to it failed (system error " + std::to_string(err) + ")";
+}
 
 long long RawFileWriteCount(int handle) {
   const int file = FileOf(handle);
@@ -125,14 +147,32 @@ void NoteFileChanged(int handle) {
   if (file >= 0) ++Files().files[static_cast<std::size_t>(file)].writes;
 }
 
-int NextWriteFault() {
+void NoteName(int handle, const std::string& path) {
+  if (handle < 0) return;
+  std::vector<bool>& full = Files().fullByName;
+  if (static_cast<std::size_t>(handle) >= full.size()) full.resize(static_cast<std::size_t>(handle) + 1, false);
+  const auto lower = [](std::string text) {
+    for (char& c : text)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+  };
+  const std::string& part = Faults().fullPart;
+  const std::size_t slash = path.find_last_of("/\\");
+  const std::string name = lower(slash == std::string::npos ? path : path.substr(slash + 1));
+  full[static_cast<std::size_t>(handle)] = !part.empty() && name.find(lower(part)) != std::string::npos;
+}
+
+int NextWriteFault(int handle) {
   RawFaults& f = Faults();
   ++f.writes;
   // A kill: nothing of this write reaches the file and nothing is wound up.
   if (f.killCountdown > 0 && --f.killCountdown == 0) std::_Exit(kRawKilledExitCode);
   if (f.discFullCountdown > 0 && --f.discFullCountdown == 0) f.discFull = true;
   if (f.writeCountdown > 0 && --f.writeCountdown == 0) return f.writeError != 0 ? f.writeError : EIO;
-  return f.discFull ? ENOSPC : 0;
+  const std::vector<bool>& byName = Files().fullByName;
+  const bool fullByName = !f.fullPart.empty() && handle >= 0 && static_cast<std::size_t>(handle) < byName.size() &&
+                          byName[static_cast<std::size_t>(handle)];
+  return f.discFull || fullByName ? ENOSPC : 0;
 }
 
 int NextReadFault() {

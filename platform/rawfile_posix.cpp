@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -88,10 +89,26 @@ int RawOpen(const std::string& path, unsigned flags, int& err) {
     return kInvalidRawHandle;
   }
   NoteIdentity(fd, known, st);
+  rawfile_detail::NoteName(fd, path);
   if (known && (flags & kRawTruncate)) rawfile_detail::NoteFileChanged(fd);
   // The name goes at once; the file lives on until its handle is closed.
   if (named && (flags & kRawDeleteOnClose)) ::unlink(path.c_str());
   return fd;
+}
+
+bool RawTryLock(int handle, int& err) {
+  // flock, not fcntl: its lock belongs to the open file, so closing another
+  // handle of this process on the same file does not let it go.
+  int rc = 0;
+  do {
+    rc = ::flock(handle, LOCK_EX | LOCK_NB);
+  } while (rc != 0 && errno == EINTR);
+  if (rc == 0) {
+    err = 0;
+    return true;
+  }
+  err = errno == EWOULDBLOCK ? EBUSY : errno;
+  return false;
 }
 
 int RawOpenScratch(std::string& name, int& err) {
@@ -173,7 +190,7 @@ std::int64_t RawReadAt(int handle, void* data, std::size_t size, std::int64_t of
 
 bool RawWriteAt(int handle, const void* data, std::size_t size, std::int64_t offset, int& err) {
   rawfile_detail::NoteFileChanged(handle);
-  if (const int fault = rawfile_detail::NextWriteFault(); fault != 0) {
+  if (const int fault = rawfile_detail::NextWriteFault(handle); fault != 0) {
     err = fault;
     return false;
   }

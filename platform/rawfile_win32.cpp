@@ -90,6 +90,7 @@ int RawOpen(const std::string& path, unsigned flags, int& err) {
     return kInvalidRawHandle;
   }
   NoteIdentity(fd);
+  rawfile_detail::NoteName(fd, path);
   if (flags & kRawTruncate) rawfile_detail::NoteFileChanged(fd);
   return fd;
 }
@@ -129,8 +130,38 @@ int RawOpenScratch(std::string& name, int& err) {
   return kInvalidRawHandle;
 }
 
+namespace {
+// The locked byte: far beyond the data of any file, so that the lock, which
+// the system enforces on the bytes it covers, stops no read or write.
+constexpr DWORD kLockOffsetHigh = 0x7FFFFFF0;
+}  // namespace
+
+bool RawTryLock(int handle, int& err) {
+  const auto file = reinterpret_cast<HANDLE>(::_get_osfhandle(handle));
+  if (file == INVALID_HANDLE_VALUE) {
+    err = EBADF;
+    return false;
+  }
+  OVERLAPPED at{};
+  at.OffsetHigh = kLockOffsetHigh;
+  if (::LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
+    err = 0;
+    return true;
+  }
+  const DWORD why = ::GetLastError();
+  err = why == ERROR_LOCK_VIOLATION || why == ERROR_IO_PENDING || why == ERROR_SHARING_VIOLATION ? EBUSY : ENOLCK;
+  return false;
+}
+
 bool RawClose(int handle, int& err) {
   rawfile_detail::NoteClosed(handle);
+  // A lock goes with the handle; given back first, so that another process
+  // can take it at once (the system frees a closed handle's locks later).
+  if (const auto file = reinterpret_cast<HANDLE>(::_get_osfhandle(handle)); file != INVALID_HANDLE_VALUE) {
+    OVERLAPPED at{};
+    at.OffsetHigh = kLockOffsetHigh;
+    ::UnlockFileEx(file, 0, 1, 0, &at);
+  }
   const bool ok = ::_close(handle) == 0;
   err = ok ? 0 : errno;
   return ok;
@@ -170,7 +201,7 @@ std::int64_t RawReadAt(int handle, void* data, std::size_t size, std::int64_t of
 
 bool RawWriteAt(int handle, const void* data, std::size_t size, std::int64_t offset, int& err) {
   rawfile_detail::NoteFileChanged(handle);
-  if (const int fault = rawfile_detail::NextWriteFault(); fault != 0) {
+  if (const int fault = rawfile_detail::NextWriteFault(handle); fault != 0) {
     err = fault;
     return false;
   }

@@ -523,14 +523,14 @@ void KVPRIU(std::string_view ACTION, int& STATUS) {
     DialogUpdate(action, STATUS);
   } else if (ActionIs(action, "Pri+Fcf+Acc") || ActionIs(action, "Pri+Ucf+Acc")) {
     ResultPrint(action, STATUS);
-    if (STATUS == 0) ReportSayPrintFile();
+    if (STATUS == 0) ReportSayPrintFile(STATUS);
   } else if (IsOverviewCode(action) || IsShowCode(action)) {
     OverviewPrint(action, STATUS);
-    if (STATUS == 0) ReportSayPrintFile();
+    if (STATUS == 0) ReportSayPrintFile(STATUS);
   } else if (action.substr(0, std::min<std::size_t>(7, action.size())) == "Pri+Run") {
     KVPRRU(STATUS);
     if (STATUS == 0) MsgSay({"Print Run finished"}, 0);
-    if (STATUS == 0) ReportSayPrintFile();
+    if (STATUS == 0) ReportSayPrintFile(STATUS);
   } else {
     MsgSay({"Callback to S/R KVPRIU is illegal. Action code:", action}, 3);
     STATUS = 1;

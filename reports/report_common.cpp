@@ -1,11 +1,14 @@
 // Helpers shared by the PRINT dialog callbacks.
 #include "reports/report_common.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <span>
 #include <system_error>
 
 #include "platform/files.h"
+#include "platform/rawfile.h"
+#include "foundation/utility/units.h"
 #include "fatigue/engine.h"
 #include "foundation/messages/msg.h"
 #include "foundation/print/print.h"
@@ -101,9 +104,22 @@ std::string ReportPrintFile() {
   return platform::AbsoluteNormalPath(file);
 }
 
-void ReportSayPrintFile() {
+void ReportSayPrintFile(int& STATUS) {
   const std::string path = ReportPrintFile();
   if (path.empty()) return;
+  // A write of the print that the system refused (a full disc): the file
+  // holds a cut print and goes, and the print is refused.
+  const std::int32_t unit = UnitOfFile(path);
+  if (unit > 0 && UnitIsOpen(unit) && (UnitFlush(unit) != 0 || UnitWriteFailed(unit))) {
+    const int err = UnitLastWriteError() != 0 ? UnitLastWriteError() : EIO;
+    UnitClose(unit, true);
+    MSGPUT("Cannot write the print file");
+    MSGPUT(path + ":");
+    MSGPUT(platform::RawWriteErrorText(err) + ". The print file is removed: its prints are lost.");
+    MSGUSE(2);
+    STATUS = 1;
+    return;
+  }
   // A path longer than a message line is continued on the next lines
   // ("&" at the end of a line and the start of the next).
   MSGPUT("Written to file");

@@ -44,7 +44,8 @@ std::string ReportPrintFile();
 
 // After a print to a file: "Written to file" and the file's full path (a
 // path longer than a message line goes on on the next lines), severity 0.
-// Nothing for the screen.
-void ReportSayPrintFile();
+// Nothing for the screen. When a write of the print failed (a full disc)
+// it says so instead, removes the cut file and sets STATUS to 1.
+void ReportSayPrintFile(int& STATUS);
 
 }  // namespace korvel

@@ -527,7 +527,7 @@ void Dispatch(std::string_view code, const Context& c, int& STATUS) {
   else if (code == "Pri+Wor+Acc") WorkabilityPrint(STATUS);
   else printed = false;
   if (printed) {
-    if (STATUS == 0) ReportSayPrintFile();
+    if (STATUS == 0) ReportSayPrintFile(STATUS);
     return;
   }
   MSGPUT("Callback to S/R KVPRIF is illegal. Action code:");

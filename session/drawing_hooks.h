@@ -13,8 +13,10 @@ struct KvDrawingHooks {
   // returns its status (0 started).
   int (*start)(std::string_view program, std::string_view version, int plotUnit) = nullptr;
   // At File > Exit and in the fatal wind-up: closes the open plot file and
-  // releases the devices, so that every plot file is complete.
-  void (*exit)() = nullptr;
+  // releases the devices, so that every plot file is complete. Non-zero
+  // when a plot file could not be written (it is then removed and the user
+  // told why).
+  int (*exit)() = nullptr;
 };
 
 // The one set of drawing hooks of the program.

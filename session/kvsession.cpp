@@ -136,6 +136,10 @@ std::string OpenProblem(int status, bool exists) {
              "or work on a copy of it that may be written.";
     }
     case kIosFileShort: return "it is damaged: it is shorter than its header says (cut short)";
+    case kIosInUse:
+      return "it is in use: another session of the program has it open.\n"
+             "One session at a time may work on a model: end the other session,\n"
+             "or work on a copy of the model. The file is left as it is.";
     default: break;
   }
   if (status > 0) {
@@ -683,9 +687,10 @@ void KVEXIT(std::string_view ACTION, int& STATUS) {
   if (ACTION.find("Exit+Acc") == std::string_view::npos) return;
   // The fatigue engine saves the run areas into the current run.
   if (KvEngine().normalExit != nullptr) KvEngine().normalExit();
-  if (KvDrawing().exit != nullptr) KvDrawing().exit();
+  // A plot file that could not be written ends the run in error too.
+  const bool plotsWritten = KvDrawing().exit == nullptr || KvDrawing().exit() == 0;
   KVCLOS();
-  if (KvSession().saveFailed) {
+  if (KvSession().saveFailed || !plotsWritten) {
     // The model was not saved: the run ends in error, not as a normal exit.
     STATUS = 1;
     WxExit(1);

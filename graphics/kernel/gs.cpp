@@ -4,6 +4,7 @@
 #include "graphics/kernel/gs.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -29,6 +30,7 @@ struct GsFile {
   int handle = platform::kInvalidRawHandle;
   std::int64_t position = 0;  // next byte to read or write
   std::string ahead;          // bytes read beyond the last line feed
+  int writeError = 0;         // errno of the first failed write, 0 none
 };
 
 struct ServicesState {
@@ -181,8 +183,10 @@ int32_t GsWriteChars(int32_t descriptor, const int32_t* chars, int32_t n) {
     // A refused write ends the transfer, so that no later chunk lands in
     // the place of the lost one; the count written tells the caller.
     int err = 0;
-    if (!platform::RawWriteAt(file->second.handle, chunk, static_cast<std::size_t>(size), file->second.position, err))
+    if (!platform::RawWriteAt(file->second.handle, chunk, static_cast<std::size_t>(size), file->second.position, err)) {
+      if (file->second.writeError == 0) file->second.writeError = err != 0 ? err : EIO;
       return done;
+    }
     file->second.position += size;
   }
   if (standard) std::fflush(stdout);
@@ -230,6 +234,12 @@ void GsCloseFile(int32_t descriptor) {
   int err = 0;
   platform::RawClose(it->second.handle, err);
   s.files.erase(it);
+}
+
+int GsFileWriteError(int32_t descriptor) {
+  const ServicesState& s = SState();
+  const auto it = s.files.find(descriptor);
+  return it == s.files.end() ? 0 : it->second.writeError;
 }
 
 void GsRewindFile(int32_t descriptor) {

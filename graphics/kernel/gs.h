@@ -60,6 +60,10 @@ int32_t GsReadLine(int32_t descriptor, int32_t* chars, int32_t maximum);
 int32_t GsOpenFile(const int32_t* name, int32_t n);
 // Closes DESCRIPTOR.
 void GsCloseFile(int32_t descriptor);
+// The system's error number (errno) of the first write to the file of
+// DESCRIPTOR that failed since it was opened; 0 when none did (or it is no
+// file of GsOpenFile).
+int GsFileWriteError(int32_t descriptor);
 // Reading and writing of DESCRIPTOR start again at the file's beginning.
 void GsRewindFile(int32_t descriptor);
 

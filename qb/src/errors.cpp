@@ -309,6 +309,7 @@ void QBIIOS(int IOS, std::span<char> DEST) {
     case kIosBadData: PadInto(DEST, "File contents are inconsistent"); return;
     case kIosFileShort: PadInto(DEST, "File is shorter than its header says"); return;
     case kIosReadOnly: PadInto(DEST, "File may be read but not written"); return;
+    case kIosInUse: PadInto(DEST, "File is in use by another session"); return;
     default: IOSTXT(IOS, DEST); return;
   }
 }

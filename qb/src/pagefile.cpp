@@ -21,6 +21,7 @@
 #include <bit>
 #include <cerrno>
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 #include "foundation/utility/endian.h"
@@ -71,6 +72,9 @@ struct Unit {
   // costs the system more than the read, so only a page read again (a page
   // area smaller than the model takes pages back in) comes from the view.
   std::vector<bool> readBefore;
+  // A handle of its own that holds the file's lock between processes for
+  // as long as the unit is open: one session at a time writes a model.
+  int lock = platform::kInvalidRawHandle;
 };
 
 // Pages of a file below which it is read through its handle alone, and
@@ -157,6 +161,29 @@ bool CutFile(const std::string& path, int64_t bytes) {
 }
 
 bool ValidUnit(int unit) { return unit >= 1 && unit <= kMaxUnit; }
+
+void ReleaseLock(int& lock) {
+  if (lock == platform::kInvalidRawHandle) return;
+  int err = 0;
+  platform::RawClose(lock, err);
+  lock = platform::kInvalidRawHandle;
+}
+
+// Takes the lock of the existing file at PATH into LOCK. kIosInUse when
+// another handle (another session) holds it; a file system that offers no
+// such lock lets the open go ahead unlocked.
+int TakeLock(const std::string& path, int& lock) {
+  int err = 0;
+  const int h = platform::RawOpen(NativePath(path), platform::kRawRead, err);
+  if (h == platform::kInvalidRawHandle) return kIosOk;  // the open proper says why
+  if (platform::RawTryLock(h, err)) {
+    lock = h;
+    return kIosOk;
+  }
+  const bool busy = err == EBUSY;
+  platform::RawClose(h, err);
+  return busy ? kIosInUse : kIosOk;
+}
 
 // A step of the write order, for a test that follows it (PageFileTrace).
 void Trace(PageFileEvent::Kind kind, int unit, int64_t page) {
@@ -312,22 +339,36 @@ int PageFileOpen(int unit, std::string_view name, PageFileStatus status) {
   switch (status) {
     case PageFileStatus::kOld: {
       if (!FileExists(fresh.name)) return kIosExists;
+      // Another session's file is left as it is: no journal rolled back,
+      // no byte written.
+      if (const int locked = TakeLock(fresh.name, fresh.lock); locked != kIosOk) return locked;
       // Every change goes to the file and its journal: a file that may
       // not be written is refused before anything (a journal, a rollback)
       // is made beside it.
       int err = 0;
       const int probe = platform::RawOpen(NativePath(fresh.name), platform::kRawRead | platform::kRawWrite, err);
       if (probe == platform::kInvalidRawHandle) {
-        if (err == EACCES || err == EPERM || err == EROFS) return Failed(kIosReadOnly, err);
+        if (err == EACCES || err == EPERM || err == EROFS) {
+          ReleaseLock(fresh.lock);
+          return Failed(kIosReadOnly, err);
+        }
       } else {
         platform::RawClose(probe, err);
       }
-      if (!RollBack(unit, fresh.name)) return kIosJournal;
+      if (!RollBack(unit, fresh.name)) {
+        ReleaseLock(fresh.lock);
+        return kIosJournal;
+      }
       ios = UnitOpen(unit, fresh.name, PageSpec(UnitStatus::Old));
       break;
     }
     case PageFileStatus::kNew:
       if (FileExists(fresh.name)) {
+        // A file another session has open is neither renamed nor replaced.
+        int held = platform::kInvalidRawHandle;
+        if (const int locked = TakeLock(fresh.name, held); locked != kIosOk) return locked;
+        // Let go before the rename: Windows renames no file open elsewhere.
+        ReleaseLock(held);
         int err = 0;
         if (!platform::RawRename(NativePath(fresh.name), NativePath(fresh.name + ".bak"), err)) {
           return kIosOpenFailed;
@@ -335,6 +376,12 @@ int PageFileOpen(int unit, std::string_view name, PageFileStatus status) {
       }
       RemoveFile(JournalPath(fresh.name));
       ios = UnitOpen(unit, fresh.name, PageSpec(UnitStatus::New));
+      if (ios == 0) {
+        if (const int locked = TakeLock(fresh.name, fresh.lock); locked != kIosOk) {
+          UnitClose(unit);
+          return locked;
+        }
+      }
       fresh.made = true;
       break;
     case PageFileStatus::kScratch:
@@ -343,16 +390,21 @@ int PageFileOpen(int unit, std::string_view name, PageFileStatus status) {
       ios = UnitOpen(unit, "", PageSpec(UnitStatus::Scratch));
       break;
   }
-  if (ios != 0) return ios;
+  if (ios != 0) {
+    ReleaseLock(fresh.lock);
+    return ios;
+  }
   const int64_t pages = UnitRecordCount(unit);
   // A database file is whole pages: one cut inside a page is damaged, and
   // is refused before anything is written to it.
   if (pages < 0) {
     UnitClose(unit);
+    ReleaseLock(fresh.lock);
     return kIosOpenFailed;
   }
   if (status == PageFileStatus::kOld && UnitFileSize(unit) != pages * kPageBytes) {
     UnitClose(unit);
+    ReleaseLock(fresh.lock);
     return kIosBadRecord;
   }
   if (!fresh.scratch && platform::RawViewsOffered()) {
@@ -375,10 +427,13 @@ int PageFileClose(int unit, bool remove) {
   u.commitsHeld = false;
   if (!remove && !u.scratch) ios = PageFileCommit(unit);
   CloseViews(u);
+  // Windows removes no file that a handle (the lock's) still has open.
+  if (remove) ReleaseLock(u.lock);
   const int closed = UnitClose(unit, remove);
   if (ios == kIosOk) ios = closed;
   CloseJournal(u);
   if (remove) RemoveFile(JournalPath(name));
+  ReleaseLock(u.lock);
   u = Unit{};
   return ios;
 }
@@ -747,6 +802,7 @@ void PageFileAbandon(int unit) {
   CloseViews(u);
   UnitClose(unit);
   CloseJournal(u);
+  ReleaseLock(u.lock);
   u = Unit{};
 }
 
@@ -776,8 +832,11 @@ void PageFileRollBackAll() {
     if (!PageFileIsOpen(unit)) continue;
     const std::string name = State().units[unit].name;
     const bool scratch = State().units[unit].scratch;
+    // The lock is held until the file is rolled back.
+    int lock = std::exchange(State().units[unit].lock, platform::kInvalidRawHandle);
     AbandonPuttingBack(unit);
     if (!scratch) RollBack(unit, name);
+    ReleaseLock(lock);
   }
   State().failAt = 0;
   State().failFlushAt = 0;

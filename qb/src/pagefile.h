@@ -47,6 +47,7 @@ inline constexpr int kIosJournal = 9007;    // rollback journal cannot be writte
 inline constexpr int kIosBadData = 9008;    // file contents fail a consistency check
 inline constexpr int kIosFileShort = 9009;  // fewer pages than the header and directories say the file holds
 inline constexpr int kIosReadOnly = 9010;   // the file may be read but not written (PageFileLastError says why)
+inline constexpr int kIosInUse = 9011;      // another session has the file open (it holds the file's lock)
 
 enum class PageFileStatus { kOld, kNew, kScratch };
 

@@ -4,6 +4,8 @@
 //
 // KORVEL_TEST_FAULTS holds items separated by commas:
 //   nospace-from=N  the N-th write and every later one fail with ENOSPC
+//   nospace-for=P   every write to a file whose name (its path's last part)
+//                   holds P, in letters of either case, fails with ENOSPC
 //   kill-at=N       the process ends at once, without writing, at the N-th
 //                   write (exit code kRawKilledExitCode)
 //   count           the number of writes is told on standard error at exit,
@@ -33,6 +35,7 @@ void FaultsFromEnvironment() {
     const std::size_t eq = item.find('=');
     const int n = eq == std::string::npos ? 0 : std::atoi(item.c_str() + eq + 1);
     if (item.rfind("nospace-from=", 0) == 0) platform::RawSetDiscFullFrom(n);
+    if (item.rfind("nospace-for=", 0) == 0) platform::RawSetDiscFullForNames(item.substr(eq + 1));
     if (item.rfind("kill-at=", 0) == 0) platform::RawKillAtWrite(n);
     if (item == "count") count = true;
     from = end + 1;
