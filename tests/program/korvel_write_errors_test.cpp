@@ -42,7 +42,7 @@ TEST_F(KorvelWriteErrors, PlotFileOnAFullDiscIsReportedAndRemoved) {
     const char* extension;
   };
   for (const Case c :
-       {Case{"POSTSCRIPT", ".PS"}, Case{"HPGL-2", ".HPG2"}, Case{"HPGL-7550", ".HP70"}, Case{"CGM", ".CGM"}}) {
+       {Case{"POSTSCRIPT", ".PS"}, Case{"HPGL-2", ".HPG2"}, Case{"HPGL-7550", ".HP70"}, Case{"CGM-BINARY", ".CGM"}}) {
     SCOPED_TRACE(c.device);
     const std::string folder = Folder(std::string("plot") + c.extension);
     const std::string file = std::string("sn_CURVE") + c.extension;
