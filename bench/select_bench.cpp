@@ -3,8 +3,9 @@
 // results-file builder, opened through the record layer, and a model
 // database holding one element record per shell and an element set. Each
 // iteration empties the set and selects the elements inside a box that
-// holds about a quarter of the grid (the first selection reads every
-// element's nodes from the results file, later ones the arrays it filled).
+// holds about a quarter of the grid (the first selection reads the element
+// and node records from the results file, in long runs, into arrays that
+// the later ones use alone).
 // The peer: the same test as a plain loop over in-memory arrays; printed
 // the ratio of the selection's time to the loop's.
 #include <benchmark/benchmark.h>

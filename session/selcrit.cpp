@@ -375,8 +375,7 @@ class BoxGeometry {
     elements_.clear();
     references_.clear();
     nodes_.clear();
-    elementLimit_ = RecordCount("GELMNT1");
-    nodeLimit_ = RecordCount("GCOORD");
+    Fill();
   }
 
   // The node references of element INTERNAL; false when its record is
@@ -460,24 +459,79 @@ class BoxGeometry {
     return ierr == 0 && count > 0 ? count : 0;
   }
 
+  // The arrays filled with every element and node record, read in long
+  // runs of the file in one pass each; the records such a run passes over
+  // are left unread, for Nodes and Coordinates to read one by one (and
+  // report). A type the runs cannot read is counted by GNRC73 and left to
+  // those reads whole.
+  void Fill() {
+    if (!ReadRecordRun("GELMNT1", kMaxElementWords, elementLimit_, [this](int32_t ref, std::span<const float> record) {
+          if (ref > elementLimit_) return;
+          if (elements_.empty()) {
+            elements_.resize(static_cast<std::size_t>(elementLimit_) + 1);
+            // Room for four nodes an element, as most shell models have.
+            references_.reserve(4 * static_cast<std::size_t>(elementLimit_));
+          }
+          Keep(elements_[static_cast<std::size_t>(ref)], record, static_cast<int>(record.size()), references_);
+        })) {
+      elementLimit_ = RecordCount("GELMNT1");
+    }
+    if (!ReadRecordRun("GCOORD", kMaxNodeWords, nodeLimit_, [this](int32_t ref, std::span<const float> record) {
+          if (ref > nodeLimit_ || record.size() < 5) return;
+          if (nodes_.empty()) nodes_.resize(static_cast<std::size_t>(nodeLimit_) + 1);
+          Node& n = nodes_[static_cast<std::size_t>(ref)];
+          n.state = kUsable;
+          std::copy_n(record.begin() + 2, 3, n.point.xyz.begin());
+        })) {
+      nodeLimit_ = RecordCount("GCOORD");
+    }
+  }
+
   bool Read(int internal, Element& e, std::vector<int32_t>& to) {
     int nw = 0;
     if (!YxRecordDelivered(YxReadRecord("GELMNT1", internal, element_, nw))) return false;
-    const int type = YxWordInt(element_, nw, 4);
+    if (&to == &fresh_) to.clear();
+    return Keep(e, element_, nw, to);
+  }
+
+  // The node count of element type TYPE, 0 for a type of unknown count or
+  // dimension; the type last asked for is remembered, as a model's
+  // elements come in long runs of one type.
+  int NodeCount(int type) {
+    if (lastNodes_ >= 0 && lastType_ == type) return lastNodes_;
     int nnod = 0, dim = 0, e1 = 0, e2 = 0;
     ELNNOD(type, nnod, e1);
     ELDIMN(type, dim, e2);
-    if (e1 != 0 || e2 != 0 || nnod < 1 || 5 + nnod > nw) return false;
-    if (&to == &fresh_) to.clear();
+    lastType_ = type;
+    lastNodes_ = e1 != 0 || e2 != 0 ? 0 : nnod;
+    return lastNodes_;
+  }
+
+  // YxWordInt without the library call: a float plus one half is exact in
+  // double below 2^31, so truncating it rounds half away from zero.
+  static int WordInt(std::span<const float> record, int nw, int w) {
+    if (w < 1 || w > nw || static_cast<std::size_t>(w) > record.size()) return 0;
+    const float v = record[static_cast<std::size_t>(w - 1)];
+    if (!(std::fabs(v) < 2147483647.0f)) return YxWordInt(record, nw, w);
+    const double d = static_cast<double>(v);
+    return static_cast<int>(static_cast<long>(d < 0 ? d - 0.5 : d + 0.5));
+  }
+
+  // The node references of the element record RECORD (NW words) kept in E
+  // and TO; false when it gives an unusable type or node count.
+  bool Keep(Element& e, std::span<const float> record, int nw, std::vector<int32_t>& to) {
+    const int nnod = NodeCount(WordInt(record, nw, 4));
+    if (nnod < 1 || 5 + nnod > nw) return false;
     e.first = static_cast<std::uint32_t>(to.size());
     e.count = static_cast<std::uint32_t>(nnod);
-    for (int k = 0; k < nnod; ++k) to.push_back(YxWordInt(element_, nw, 6 + k));
+    for (int k = 0; k < nnod; ++k) to.push_back(WordInt(record, nw, 6 + k));
     e.state = kUsable;
     return true;
   }
 
   std::uint64_t generation_ = ~std::uint64_t{0};
   int elementLimit_ = 0, nodeLimit_ = 0;
+  int lastType_ = 0, lastNodes_ = -1;  // the element type NodeCount last gave, and its count
   std::vector<Element> elements_;
   std::vector<int32_t> references_;  // the node references of the elements kept
   std::vector<Node> nodes_;

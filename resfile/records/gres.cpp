@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <vector>
 
 #include "resfile/records/gres_core.h"
@@ -303,6 +304,99 @@ void GNRC73(std::string_view TYPNAM, std::int32_t& NREC, std::span<std::int32_t,
     line.I(0, 8);
     WriteIW(line);
   }
+}
+
+namespace {
+
+// Words of the file read at a time by ReadRecordRun, and pointer entries:
+// the most the storage engine widens from 4-byte words in one call.
+constexpr std::int64_t kRunWords = 1 << 16;
+constexpr std::int64_t kEntryRun = 1024;
+
+// std::lround of V, without the library call for the words records hold:
+// a float plus one half is exact in double below 2^31, so truncating it
+// rounds half away from zero as lround does.
+long Nearest(float v) {
+  if (!(std::fabs(v) < 2147483647.0f)) return std::lround(v);
+  const double d = static_cast<double>(v);
+  return static_cast<long>(d < 0 ? d - 0.5 : d + 0.5);
+}
+
+// A window of consecutive words of one MD-file, refilled as the records
+// read from it move on: never past the word END - 1, so that no word past
+// the records' own is asked for.
+class WordWindow {
+ public:
+  WordWindow(const GroupView& g, std::int64_t end) : g_(g), end_(end) {}
+
+  // The N words from word address AT, or an empty span when they cannot be
+  // read (the engine's flag cleared).
+  std::span<const float> Words(std::int64_t at, std::int64_t n) {
+    if (at < first_ || at + n > first_ + static_cast<std::int64_t>(words_.size())) {
+      const std::int64_t count = std::max(n, std::min(kRunWords, end_ - at));
+      words_.resize(static_cast<std::size_t>(count));
+      first_ = at;
+      if (ReadWordsAt(g_, at, 1, words_, static_cast<int>(count)) != 0) {
+        words_.clear();
+        return {};
+      }
+    }
+    return std::span<const float>(words_).subspan(static_cast<std::size_t>(at - first_), static_cast<std::size_t>(n));
+  }
+
+ private:
+  const GroupView& g_;
+  std::int64_t end_;
+  std::int64_t first_ = 0;
+  std::vector<float> words_;
+};
+
+}  // namespace
+
+bool ReadRecordRun(std::string_view TYPNAM, std::int32_t ROOM, std::int32_t& NREC,
+                   const std::function<void(std::int32_t, std::span<const float>)>& VISIT) {
+  RecordLayerState& s = RecordsState();
+  const std::string_view name = TYPNAM.substr(0, std::min<std::size_t>(8, TYPNAM.size()));
+  NREC = 0;
+  // GRES73 writes a line for every record read under these print switches.
+  if (!DirectInput() || s.IPRSW > 2) return false;
+  std::int32_t idgr = 0, nref = 0, irec = 0, ierr = 0;
+  LKDG73(name, idgr, nref, irec, ierr);
+  if (idgr == 0 || nref != 1 || irec == 5) return false;
+  const GroupView g = ViewOf(s, idgr);
+  // A table still being built is read entry by entry.
+  if (g.IATAB > 0 || DoublePrecision(g) || FileIsSwapped(g.IFTAB) || !TableSound(g, nref)) return false;
+  std::vector<std::int64_t> entries(static_cast<std::size_t>(std::max<std::int64_t>(g.NWTAB, 0)));
+  std::int64_t count = 0;
+  for (std::int64_t done = 0; done < static_cast<std::int64_t>(entries.size());) {
+    const std::int64_t n = std::min<std::int64_t>(kEntryRun, static_cast<std::int64_t>(entries.size()) - done);
+    if (ReadEntries(g, g.IPTAB + 1 + done, n, std::span(entries).subspan(static_cast<std::size_t>(done))) != 0)
+      return false;
+    done += n;
+  }
+  for (const std::int64_t entry : entries) count += entry > 0 ? 1 : 0;
+  NREC = static_cast<std::int32_t>(std::min<std::int64_t>(count, 0x7fffffff));
+  // The last record's length word is the last word the window may reach.
+  std::int64_t end = 0;
+  for (const std::int64_t entry : entries) end = std::max(end, entry + 1);
+  WordWindow window(g, end);
+  int words[3];
+  ReferenceWords(nref, irec, words);
+  const long word = words[0];
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const std::int64_t entry = entries[i];
+    if (entry <= 0) continue;
+    const std::span<const float> head = window.Words(entry, 1);
+    if (head.empty()) continue;
+    const long nw = Nearest(head[0]);
+    if (nw <= 0 || nw > ROOM) continue;
+    const std::span<const float> record = window.Words(entry, nw);
+    const std::int32_t ref = static_cast<std::int32_t>(i) + 1;
+    // The one reference word, as ReferencesMatch looks at it.
+    if (record.empty() || (word <= nw && Nearest(record[static_cast<std::size_t>(word - 1)]) != ref)) continue;
+    VISIT(ref, record);
+  }
+  return true;
 }
 
 }  // namespace korvel

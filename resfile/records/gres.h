@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string_view>
 
@@ -28,5 +29,19 @@ void GRES73(std::string_view TYPNAM, std::int32_t& NWG, std::span<const std::int
 // +kRecUnknownGroupType (unknown type), -kRecImpossibleFileType, -kRecTableReadFailed.
 void GNRC73(std::string_view TYPNAM, std::int32_t& NREC, std::span<std::int32_t, 3> IREF, std::int32_t& NREF,
             std::int32_t& IERR);
+
+// Every record of TYPNAM read in long runs of words rather than one by
+// one, for a caller that takes all records of a type. NREC is set first to
+// the number of records, as GNRC73 counts them; then VISIT(reference,
+// record) is called, in reference order, with each record GRES73 would
+// deliver whole (RECORD(1) its length, at most ROOM words) without writing
+// a line. Every other record is passed over, for the caller to read with
+// GRES73, which says why it is refused. False, with nothing visited and
+// nothing written, when the type cannot be read this way (no table, a
+// chained, double-precision or byte-swapped group, more than one reference
+// value, a damaged or unreadable table, or records traced): GNRC73 and
+// GRES73 then say what they find. The reading cursor is left as it was.
+bool ReadRecordRun(std::string_view TYPNAM, std::int32_t ROOM, std::int32_t& NREC,
+                   const std::function<void(std::int32_t, std::span<const float>)>& VISIT);
 
 }  // namespace korvel

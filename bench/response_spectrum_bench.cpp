@@ -1,0 +1,287 @@
+// CREATE RESPONSE-SPECTRUM through the real program with the response
+// statistics' menu: a model made once (a user-specified heave transfer
+// function of 40 frequencies at zero speed and a JONSWAP sea), then, on a
+// copy of it each time, three runs of a command file of 300 CREATE
+// RESPONSE-SPECTRUM HEAVE 0 JON NONE and three that only open and close the
+// model. Printed: the processor microseconds per spectrum (the least run
+// less the least open and close, over the spectra), and, in the same run,
+// its peer: the same spectra made one by one by numpy
+// (bench/response_spectrum_peer.py, /usr/bin/python3, one thread) from the
+// sea and the transfer function the program stored: |H(w)|^2 S(w) on the
+// sea's frequencies and its moments, with the ratio program / peer and the
+// largest relative difference of the first spectrum's ordinates and
+// moments. With KORVEL_FORMER_PROGRAM naming a former build, its runs are
+// timed too, and its printed output and stored spectra compared with this
+// one's, word by word. With KORVEL_RESPONSE_SPECTRUM_BENCH_KEEP set, the
+// models and files are left in the benchmark's folder (for a profile).
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "envfat/funtab.h"
+#include "respstat/accessors.h"
+#include "tests/session/opened_model.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kSpectra = 300;
+
+fs::path Root() {
+  const char* tmp = std::getenv("TMPDIR");
+  return fs::path(tmp != nullptr && *tmp != '\0' ? tmp : fs::temp_directory_path()) / "korvel_response_spectrum_bench";
+}
+
+std::string Quoted(const std::string& s) { return "'" + s + "'"; }
+
+// The processor seconds of a shell line run in FOLDER; negative on failure.
+double Shell(const fs::path& folder, const std::string& line) {
+  rusage before{}, after{};
+  getrusage(RUSAGE_CHILDREN, &before);
+  const int raw = std::system(("cd " + Quoted(folder.string()) + " && " + line).c_str());
+  getrusage(RUSAGE_CHILDREN, &after);
+  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + 1e-6 * t.tv_usec; };
+  if (!WIFEXITED(raw) || WEXITSTATUS(raw) != 0) return -1.0;
+  return seconds(after.ru_utime) - seconds(before.ru_utime) + seconds(after.ru_stime) - seconds(before.ru_stime);
+}
+
+double Korvel(const std::string& program, const fs::path& folder, const char* status, const std::string& commands) {
+  std::ofstream(folder / "cmd.jnl") << commands;
+  std::ofstream(folder / "input.txt").flush();
+  return Shell(folder, Quoted(program) + " /INTERFACE=LINE /PREFIX=\" \" /NAME=RS /STATUS=" + status +
+                           " /COMMAND-FILE=cmd.jnl /FORCED-EXIT=ON /MENUFILE=respstat.mnu > out.txt 2> err.txt" +
+                           " < input.txt");
+}
+
+// The transfer function: a heave-like modulus over 0.05 .. 4.0 rad/s with
+// a small imaginary part, at zero speed in head seas.
+std::string MakeCommands() {
+  std::string tf = "CREATE RESPONSE-VARIABLE HEAVE 'Heave' USER-SPECIFIED ZERO-SPEED 0 (";
+  char item[96];
+  for (int i = 0; i < 40; ++i) {
+    const double w = 0.05 + 0.1 * i;
+    std::snprintf(item, sizeof item, " 0 %.2f %.5f %.5f", w, 1.0 / (1.0 + 0.8 * w * w * w * w), 0.02 * w);
+    tf += item;
+  }
+  return tf + " )\nCREATE WAVE-SPECTRUM JON 'North Sea' JONSWAP SINGLE HS-TZ 2 8 3.3 0.07 0.09\nFILE EXIT\n";
+}
+
+std::string Spectra() {
+  std::string commands;
+  for (int k = 0; k < kSpectra; ++k) commands += "CREATE RESPONSE-SPECTRUM HEAVE 0 JON NONE\n";
+  return commands + "FILE EXIT\n";
+}
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The printed output without the lines that carry clock times.
+std::string Printed(const fs::path& folder) {
+  std::istringstream in(ReadText(folder / "out.txt") + ReadText(folder / "err.txt"));
+  std::string kept;
+  for (std::string line; std::getline(in, line);) {
+    if (line.find("Access time") != std::string::npos || line.find("%)") != std::string::npos) continue;
+    kept += line + '\n';
+  }
+  return kept;
+}
+
+struct Function {
+  bool found = false;
+  std::vector<float> par, x, y;
+  bool operator==(const Function&) const = default;
+};
+
+Function ReadFunction(std::string_view name) {
+  Function f;
+  if (!korvel::ZUEXIS("FUN.NAM", "", name)) return f;
+  korvel::Chars<16> type;
+  korvel::Chars<216> text;
+  std::array<int32_t, 2> scl{};
+  std::array<float, 10> par{};
+  int npar = 10, st = 0;
+  korvel::ZUAFUN("GET", name, type.span(), text.span(), scl, npar, par, st);
+  if (st != 0) return f;
+  f.found = true;
+  f.par.assign(par.begin(), par.begin() + npar);
+  std::array<float, 201> x{}, y{};
+  int n = 0;
+  korvel::ZUGFUA(name, n, x, y, st);
+  f.x.assign(x.begin(), x.begin() + n);
+  f.y.assign(y.begin(), y.begin() + n);
+  return f;
+}
+
+// What a run stored: the sea, the transfer function and every spectrum.
+struct Stored {
+  Function sea;
+  std::vector<float> f, re, im;
+  std::vector<Function> spectra;
+  bool ok = false;
+};
+
+Stored ReadStored(const fs::path& model) {
+  Stored s;
+  const fs::path copy = model.parent_path() / "READ.MOD";
+  fs::copy_file(model, copy, fs::copy_options::overwrite_existing);
+  korvel::sessiontest::OpenedModel m(copy.string());
+  if (m.status() != 0) return s;
+  s.sea = ReadFunction("JON");
+  for (int k = 1; k <= kSpectra; ++k) {
+    char name[16];
+    std::snprintf(name, sizeof name, "INRS%4d", k);
+    s.spectra.push_back(ReadFunction(name));
+  }
+  std::array<float, 201> f{}, re{}, im{};
+  int n = 0, st = 0;
+  korvel::GETTRD("HEAVE", 0.0f, 0.0f, n, f, re, im, st);
+  if (st != 0 || n <= 0) return s;
+  s.f.assign(f.begin(), f.begin() + n);
+  s.re.assign(re.begin(), re.begin() + n);
+  s.im.assign(im.begin(), im.begin() + n);
+  s.ok = s.sea.found && std::all_of(s.spectra.begin(), s.spectra.end(), [](const Function& g) { return g.found; });
+  return s;
+}
+
+struct Timed {
+  double run = 1e30, open = 1e30;
+  Stored stored;
+  std::string printed;
+  bool ok = false;
+};
+
+Timed RunProgram(const std::string& program, const fs::path& folder) {
+  Timed t;
+  fs::remove(folder / "RS.MOD");
+  if (Korvel(program, folder, "NEW", MakeCommands()) < 0) return t;
+  fs::copy_file(folder / "RS.MOD", folder / "MADE.MOD", fs::copy_options::overwrite_existing);
+  for (int k = 0; k < 3; ++k) {
+    fs::copy_file(folder / "MADE.MOD", folder / "RS.MOD", fs::copy_options::overwrite_existing);
+    const double run = Korvel(program, folder, "OLD", Spectra());
+    if (run < 0) return t;
+    t.run = std::min(t.run, run);
+    if (k == 0) {
+      t.printed = Printed(folder);
+      t.stored = ReadStored(folder / "RS.MOD");
+      if (!t.stored.ok) return t;
+    }
+    fs::copy_file(folder / "MADE.MOD", folder / "RS.MOD", fs::copy_options::overwrite_existing);
+    t.open = std::min(t.open, Korvel(program, folder, "OLD", "FILE EXIT\n"));
+  }
+  t.ok = true;
+  return t;
+}
+
+void Write(const fs::path& path, const std::vector<float>& v) {
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(v.data()), static_cast<std::streamsize>(v.size() * sizeof(float)));
+}
+
+// The peer's least seconds for the spectra and its first spectrum (the
+// ordinates, then m0, m1, m2, m4, Hs and Tz); negative when it did not run.
+double RunPeer(const fs::path& folder, const Stored& s, std::vector<float>& spectrum) {
+  Write(folder / "sea_w.f32", s.sea.x);
+  Write(folder / "sea_s.f32", s.sea.y);
+  Write(folder / "tf_f.f32", s.f);
+  Write(folder / "tf_re.f32", s.re);
+  Write(folder / "tf_im.f32", s.im);
+  if (Shell(folder, std::string("/usr/bin/python3 ") + KORVEL_RESPONSE_SPECTRUM_PEER + " . " +
+                        std::to_string(kSpectra) + " > peer.txt 2>&1") < 0)
+    return -1.0;
+  std::ifstream in(folder / "spectrum.f32", std::ios::binary);
+  spectrum.assign(s.sea.x.size() + 6, 0.0f);
+  in.read(reinterpret_cast<char*>(spectrum.data()), static_cast<std::streamsize>(spectrum.size() * sizeof(float)));
+  double seconds = -1.0;
+  std::ifstream(folder / "seconds.txt") >> seconds;
+  return in ? seconds : -1.0;
+}
+
+// The largest difference of the program's first spectrum from the peer's:
+// the ordinates relative to the largest ordinate, the moments, height and
+// period (PAR 2..7) each relative to itself.
+double Difference(const Function& mine, const std::vector<float>& peer) {
+  const std::size_t n = mine.y.size();
+  if (peer.size() != n + 6 || mine.par.size() < 7) return 1e30;
+  double largest = 0.0, worst = 0.0;
+  for (std::size_t i = 0; i < n; ++i) largest = std::max(largest, std::fabs(static_cast<double>(peer[i])));
+  for (std::size_t i = 0; i < n; ++i)
+    worst = std::max(worst, std::fabs(static_cast<double>(mine.y[i]) - peer[i]) / std::max(largest, 1e-30));
+  for (std::size_t k = 0; k < 6; ++k) {
+    const double want = peer[n + k];
+    worst = std::max(worst, std::fabs(mine.par[k + 1] - want) / std::max(std::fabs(want), 1e-30));
+  }
+  return worst;
+}
+
+bool Same(const Stored& a, const Stored& b) {
+  return a.sea == b.sea && a.f == b.f && a.re == b.re && a.im == b.im && a.spectra == b.spectra;
+}
+
+void BM_CreateResponseSpectrum(benchmark::State& state) {
+  const fs::path root = Root();
+  fs::remove_all(root);
+  const char* former = std::getenv("KORVEL_FORMER_PROGRAM");
+  for (auto _ : state) {
+    const fs::path folder = root / "now";
+    fs::create_directories(folder);
+    fs::copy_file(fs::path(KORVEL_PROGRAM).parent_path() / "respstat.mnu", folder / "respstat.mnu",
+                  fs::copy_options::overwrite_existing);
+    const Timed mine = RunProgram(KORVEL_PROGRAM, folder);
+    if (!mine.ok) {
+      const std::string out = ReadText(folder / "out.txt");
+      std::printf("%s\n", out.substr(out.size() > 1500 ? out.size() - 1500 : 0).c_str());
+      state.SkipWithError("the program's run did not complete");
+      return;
+    }
+    const double perSpectrum = (mine.run - mine.open) / kSpectra;
+    std::printf("\nCREATE RESPONSE-SPECTRUM, %d spectra of %zu frequencies, processor time per spectrum:\n", kSpectra,
+                mine.stored.sea.x.size());
+    std::printf("  program %8.1f us (run %.3f s, open/close %.3f s)", 1e6 * perSpectrum, mine.run, mine.open);
+    std::vector<float> peer;
+    const double peerSeconds = RunPeer(folder, mine.stored, peer);
+    if (peerSeconds > 0.0) {
+      std::printf("; numpy peer %.2f us; program / peer %.1f; largest relative difference %.1e\n",
+                  1e6 * peerSeconds / kSpectra, perSpectrum * kSpectra / peerSeconds,
+                  Difference(mine.stored.spectra.front(), peer));
+      state.counters["ratio"] = perSpectrum * kSpectra / peerSeconds;
+    } else {
+      std::printf("; the numpy peer did not run\n");
+    }
+    if (former != nullptr && *former != '\0') {
+      const fs::path other = root / "former";
+      fs::create_directories(other);
+      fs::copy_file(folder / "respstat.mnu", other / "respstat.mnu", fs::copy_options::overwrite_existing);
+      const Timed old = RunProgram(former, other);
+      if (old.ok) {
+        std::printf(
+            "  former program %8.1f us per spectrum; the same output printed: %s; the same spectra "
+            "stored: %s\n",
+            1e6 * (old.run - old.open) / kSpectra, old.printed == mine.printed ? "yes" : "NO",
+            Same(old.stored, mine.stored) ? "yes" : "NO");
+      } else {
+        std::printf("  the former program's run did not complete\n");
+      }
+    }
+  }
+  if (std::getenv("KORVEL_RESPONSE_SPECTRUM_BENCH_KEEP") == nullptr) fs::remove_all(root);
+}
+BENCHMARK(BM_CreateResponseSpectrum)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
