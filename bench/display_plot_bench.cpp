@@ -88,8 +88,7 @@ double Median(std::vector<double> v) {
   return v.empty() ? 0.0 : v[v.size() / 2];
 }
 
-constexpr const char* kPlot =
-    "DISPLAY SUPERELEMENTS\nSET PLOT ON POSTSCRIPT A4 'p_' 'BENCH'\nPLOT\nFILE EXIT\n";
+constexpr const char* kPlot = "DISPLAY SUPERELEMENTS\nSET PLOT ON POSTSCRIPT A4 'p_' 'BENCH'\nPLOT\nFILE EXIT\n";
 
 struct Figures {
   double display = 0.0;  // median of three, display and plot less open and close
@@ -223,8 +222,8 @@ void BM_DisplayAndPlot(benchmark::State& state) {
           formerText = "failed";
         }
       }
-      std::printf("%9d %10.3f %10.3f %8.2f %12s %14s   (%zu polygons)\n", s.nx * s.ny, now.display, p,
-                  now.display / p, formerText.c_str(), same.c_str(), polygons.size());
+      std::printf("%9d %10.3f %10.3f %8.2f %12s %14s   (%zu polygons)\n", s.nx * s.ny, now.display, p, now.display / p,
+                  formerText.c_str(), same.c_str(), polygons.size());
       state.counters[std::string("ratio_") + s.name] = now.display / p;
       fs::remove_all(folder);
     }

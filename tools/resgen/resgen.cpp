@@ -435,8 +435,8 @@ std::array<std::array<std::complex<double>, 3>, kPoints> WaveStress(const Model&
 
 struct Options {
   bool bench = false;
-  int nx = 20, ny = 10;            // the panel's plate elements along and across
-  int gridX = 400, gridY = 250;    // the benchmark model's shells along and across
+  int nx = 20, ny = 10;          // the panel's plate elements along and across
+  int gridX = 400, gridY = 250;  // the benchmark model's shells along and across
   std::string path;
 };
 
