@@ -108,11 +108,41 @@ struct ModelElement {
   std::vector<float> xyz;
 };
 
+// The external number and coordinates of each node of the file, read once
+// for a display of all its elements (an element names its nodes by their
+// internal numbers, and neighbouring elements share them).
+struct NodeTable {
+  std::vector<int32_t> number;  // by internal number - 1
+  std::vector<float> xyz;
+  std::vector<char> ok;  // both records read with their words
+};
+
+NodeTable ReadNodeTable(int nnodes) {
+  NodeTable t;
+  const auto n = static_cast<std::size_t>(std::max(nnodes, 0));
+  t.number.assign(n, 0);
+  t.xyz.assign(3 * n, 0.0f);
+  t.ok.assign(n, 0);
+  std::vector<float> c(16);
+  for (std::size_t i = 0; i < n; ++i) {
+    std::int32_t w = 0;
+    const int ref = static_cast<int>(i) + 1;
+    if (ReadRecord("GNODE", ref, c, w) != 0 || w < 2) continue;
+    t.number[i] = Round(c[1]);
+    if (ReadRecord("GCOORD", ref, c, w) != 0 || w < 5) continue;
+    for (std::size_t a = 0; a < 3; ++a) t.xyz[3 * i + a] = c[2 + a];
+    t.ok[i] = 1;
+  }
+  return t;
+}
+
 // Element INTERNAL of the file. 0 read; 1 the record cannot be read; 2 its
 // node list does not hold the type's node count or names a node outside
-// the file's NNODES (reported by the caller).
-int ReadModelElement(int internal, int nnodes, ModelElement& e) {
-  std::vector<float> rec(1100);
+// the file's NNODES (reported by the caller). The nodes come from NODES
+// when given, else from the file. REC is the element record's buffer.
+int ReadModelElement(int internal, int nnodes, ModelElement& e, std::vector<float>& rec,
+                     const NodeTable* nodes = nullptr) {
+  rec.resize(1100);
   std::int32_t nwg = 0;
   if (ReadRecord("GELMNT1", internal, rec, nwg) != 0 || nwg < 5) return 1;
   e.number = Round(rec[1]);
@@ -123,15 +153,23 @@ int ReadModelElement(int internal, int nnodes, ModelElement& e) {
   if (ierr != 0 || e.nnod <= 0 || nwg < 5 + e.nnod) return 2;
   e.nodes.assign(static_cast<std::size_t>(e.nnod), 0);
   e.xyz.assign(3 * static_cast<std::size_t>(e.nnod), 0.0f);
-  std::vector<float> c(16);
+  std::vector<float> c(nodes == nullptr ? 16 : 0);
   for (int k = 0; k < e.nnod; ++k) {
     const int ref = Round(rec[static_cast<std::size_t>(5 + k)]);
     if (ref < 1 || ref > nnodes) return 2;
+    const auto kk = static_cast<std::size_t>(k);
+    if (nodes != nullptr) {
+      const auto i = static_cast<std::size_t>(ref - 1);
+      if (nodes->ok[i] == 0) return 2;
+      e.nodes[kk] = nodes->number[i];
+      for (std::size_t a = 0; a < 3; ++a) e.xyz[3 * kk + a] = nodes->xyz[3 * i + a];
+      continue;
+    }
     std::int32_t w = 0;
     if (ReadRecord("GNODE", ref, c, w) != 0 || w < 2) return 2;
-    e.nodes[static_cast<std::size_t>(k)] = Round(c[1]);
+    e.nodes[kk] = Round(c[1]);
     if (ReadRecord("GCOORD", ref, c, w) != 0 || w < 5) return 2;
-    for (std::size_t a = 0; a < 3; ++a) e.xyz[3 * static_cast<std::size_t>(k) + a] = c[2 + a];
+    for (std::size_t a = 0; a < 3; ++a) e.xyz[3 * kk + a] = c[2 + a];
   }
   return 0;
 }
@@ -464,9 +502,10 @@ ShownElements CollectElements(const DisplayState& s, const std::map<int, Element
   const std::map<int, int> members = MemberOfElement();
   const int nnodes = CountOf("GNODE");
   ShownElements out;
+  std::vector<float> rec;
   for (const auto& [internal, u] : usage) {
     ResultElement r;
-    const int why = ReadModelElement(internal, nnodes, r.e);
+    const int why = ReadModelElement(internal, nnodes, r.e, rec);
     if (why != 0) {
       Skipped(internal, r.e.number, why);
       ++out.skipped;
@@ -1070,10 +1109,14 @@ void DSPHID(std::string_view PREMOD, float RESOL, bool MEMFLG, bool NODFLG, int&
   int pick = 1;
   if (!hidden) SKBPCK("ON", pick);
   const std::map<int, int> members = MemberOfElement();
+  // Every element is drawn: the nodes are read once, not once per element
+  // that names them.
+  const NodeTable nodes = ReadNodeTable(nnodes);
+  std::vector<float> rec;
+  ModelElement e;
   int skipped = 0;
   for (int i = 1; i <= nel; ++i) {
-    ModelElement e;
-    const int why = ReadModelElement(i, nnodes, e);
+    const int why = ReadModelElement(i, nnodes, e, rec, &nodes);
     if (why != 0) {
       Skipped(i, e.number, why);
       ++skipped;

@@ -92,6 +92,17 @@ int Match(std::string_view key, std::span<const std::string_view> list) {
 // The index of a colour name among the table's names, or -1.
 int32_t ColourIndex(std::string_view name) {
   const ColourTable& t = State().colours;
+  // A name given whole (as the drawing routines give theirs) is the first
+  // entry of that name, as the abbreviation match would find it.
+  const auto upper = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; };
+  const auto n = static_cast<std::size_t>(LSTNBL(name));
+  for (int32_t i = 0; i < t.count && n > 0; ++i) {
+    const std::string_view e = t.entries[static_cast<std::size_t>(i)].name;
+    if (static_cast<std::size_t>(LSTNBL(e)) != n) continue;
+    std::size_t k = 0;
+    while (k < n && upper(name[k]) == upper(e[k])) ++k;
+    if (k == n) return i;
+  }
   std::vector<std::string_view> names;
   for (int32_t i = 0; i < t.count; ++i) names.emplace_back(t.entries[static_cast<std::size_t>(i)].name);
   if (names.empty()) return -1;
@@ -269,7 +280,7 @@ void SKOCOL(std::string_view action, std::string_view object, int32_t number, st
 }
 
 void SKWCIN(std::string_view primitive, std::string_view object) {
-  if (SKWCHK("Selected DIS", false, true, "SKWCIN")) return;
+  if (drawing::CheckState(drawing::kStateSelectedDis, false, true, "SKWCIN")) return;
   const int p = Match(primitive, kPrimitives);
   if (p < 1) {
     MSGPUT("SKWCIN called with illegal primitive:");
@@ -288,6 +299,13 @@ void SKWCIN(std::string_view primitive, std::string_view object) {
   drawing::Display& d = drawing::DisplayOf(m.selectedType, m.selectedId);
   d.colourSource[static_cast<std::size_t>(kPrimitiveNumbers[static_cast<std::size_t>(p - 1)] - 1)] =
       kSourceValues[static_cast<std::size_t>(o - 1)];
+}
+
+void drawing::SetColourSource(int32_t primitive, int32_t source, std::string_view caller) {
+  if (drawing::CheckState(drawing::kStateSelectedDis, false, true, caller)) return;
+  Module& m = State();
+  drawing::Display& d = drawing::DisplayOf(m.selectedType, m.selectedId);
+  d.colourSource[static_cast<std::size_t>(primitive - 1)] = source;
 }
 
 int32_t SKWGCO(int32_t objnum, int32_t colour) {

@@ -31,6 +31,18 @@ constexpr std::size_t kLabelLength = 30;
 constexpr int32_t kBeam = 15;
 constexpr int32_t kOutline = 2001;
 
+// Drawing objects and colour sources by their numbers (SKWCIN's words).
+constexpr int32_t kPolygonSurface = 3, kPolygonEdge = 4, kText = 8;
+constexpr int32_t kFromDefault = -1, kFromElementCentroid = 5, kFromElementNode = 6, kFromElementEdge = 7;
+
+// SKWIND("GETtemp") of the selected display: its temporary window.
+std::array<float, 6> TempWindow() {
+  std::array<float, 6> w{};
+  if (CheckState(kStateSelectedDis, false, true, "SKWIND")) return w;
+  const Module& m = State();
+  return DisplayOf(m.selectedType, m.selectedId).temp;
+}
+
 struct LabelSlot {
   int32_t count = 0;
   std::array<std::string, 2> texts;
@@ -269,9 +281,11 @@ void SKDEPL(int32_t id, int32_t nids, std::span<const int32_t> ids, std::span<co
 void SKDELE(int32_t id, int32_t nids, std::span<const int32_t> ids, std::span<float> xyz, int32_t type,
             int32_t& status) {
   status = drawing::kSessionRefused;
-  if (SKWCHK("Drawing 3D", false, true, "SKDELE")) return;
-  SKWCIN("POLYGON-EDGE", "Element-Edge");
-  SKWCIN("POLYGON-SURFACE", "Default");
+  // The states and colour sources by their numbers: an element is drawn
+  // per call, and matching their names each time cost more than the drawing.
+  if (drawing::CheckState(drawing::kStateDrawing3D, false, true, "SKDELE")) return;
+  drawing::SetColourSource(drawing::kPolygonEdge, drawing::kFromElementEdge, "SKWCIN");
+  drawing::SetColourSource(drawing::kPolygonSurface, drawing::kFromDefault, "SKWCIN");
   std::array<char, 4> blue{'B', 'L', 'U', 'E'};
   SKOCOL("PUT", "POLYGON-SURFACE", 0, blue);
   drawing::Primitives().textAngle = 0.0f;
@@ -295,8 +309,7 @@ void SKDELE(int32_t id, int32_t nids, std::span<const int32_t> ids, std::span<fl
     if (dim != 1) ELDIMK(type, nfaces);
     const int32_t mode = dim == 1 ? drawing::kOutline : (hidden ? 1 : drawing::kOutline);
 
-    std::array<float, 6> w{};
-    SKWIND("GETtemp", w);
+    const std::array<float, 6> w = drawing::TempWindow();
     const drawing::Vec eye{(w[0] + w[1]) / 2.0, (w[2] + w[3]) / 2.0, 1000.0 * w[5]};
     auto node = [&](int i) {
       const auto k = 3 * static_cast<std::size_t>(i - 1);
@@ -397,8 +410,8 @@ void SKDELE(int32_t id, int32_t nids, std::span<const int32_t> ids, std::span<fl
     }
   }
   labels.pending = -1;
-  SKWCIN("POLYGON-EDGE", "Default");
-  SKWCIN("TEXT", "Default");
+  drawing::SetColourSource(drawing::kPolygonEdge, drawing::kFromDefault, "SKWCIN");
+  drawing::SetColourSource(drawing::kText, drawing::kFromDefault, "SKWCIN");
 }
 
 void SkDrawElementLabels(int32_t id, int32_t type, int32_t nnod, std::span<const float> xyz,
@@ -415,11 +428,11 @@ void SkDrawElementLabels(int32_t id, int32_t type, int32_t nnod, std::span<const
     for (std::size_t i = 0; i < 6 && i < xyz.size(); ++i) ends[i] = xyz[i];
     const bool beam = type == drawing::kBeam;
     if (beam) SKSTXA(ends, 1, angle, 0.5f, -0.3f, 1);
-    SKWCIN("TEXT", "Element-Centroid");
+    drawing::SetColourSource(drawing::kText, drawing::kFromElementCentroid, "SKWCIN");
     drawing::WriteSlot(labels.slots[0], g);
     float zero = 0.0f;
     if (beam) SKSTXA(ends, 1, zero, 0.0f, 0.0f, 0);
-    SKWCIN("TEXT", "Element-Node");
+    drawing::SetColourSource(drawing::kText, drawing::kFromElementNode, "SKWCIN");
     float t = 1.0f;
     SKOSLP("G", t);
     for (int i = 1; i <= nnod && i < drawing::kSlots; ++i) {

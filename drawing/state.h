@@ -210,6 +210,21 @@ std::string_view TypeWord(int32_t code);
 bool FindDisplay(std::string_view routine, std::string_view type, std::string_view name, int32_t& code, int32_t& id,
                  int32_t& status);
 
+// The drawing states by their index in the state checker's list (SKWCHK's
+// keywords, from 1), for callers that check a state per element drawn.
+inline constexpr int kStateDrawing3D = 5;
+inline constexpr int kStateSelectedDis = 7;
+// SKWCHK of the state of INDEX (1 to 12): true when its value is BAD,
+// reported for CALLER when REPORT.
+bool CheckState(int index, bool bad, bool report, std::string_view caller);
+
+// SKWCIN by numbers: the colour source of drawing object PRIMITIVE (1
+// point, 2 line, 3 polygon surface, 4 polygon edge, 8 text) becomes SOURCE
+// (-1 the default, 5 the element centroid, 6 the element node, 7 the
+// element edge) in the selected display; CALLER is named when no display
+// is selected.
+void SetColourSource(int32_t primitive, int32_t source, std::string_view caller);
+
 // Issues LINES (the first starts the message) with SEVERITY.
 void Say(std::initializer_list<std::string_view> lines, int severity);
 

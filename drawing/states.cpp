@@ -1,6 +1,7 @@
 // Drawing states and the state checker: every public routine names the state
 // that makes its call illegal, and a refused call changes nothing.
 #include <array>
+#include <span>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -102,15 +103,22 @@ int32_t SKWINF(int32_t mode) {
 }
 
 bool SKWCHK(std::string_view state, bool bad, bool report, std::string_view caller) {
-  std::array<std::string_view, 12> keywords{};
-  for (std::size_t i = 0; i < keywords.size(); ++i) keywords[i] = drawing::kStates[i].keyword;
-  const int index = KEYMAT(PaddedTrim(state), std::span<const std::string_view>(keywords), 12);
+  static constexpr std::array<std::string_view, 12> kKeywords = [] {
+    std::array<std::string_view, 12> k{};
+    for (std::size_t i = 0; i < k.size(); ++i) k[i] = drawing::kStates[i].keyword;
+    return k;
+  }();
+  const int index = KEYMAT(PaddedTrim(state), std::span<const std::string_view>(kKeywords), 12);
   if (index < 1 || index > 12) {
     MSGPUT("Illegal OPTION used in call to SKWCHK:");
     MSGADD(1, PaddedTrim(state));
     MSGUSE(2);
     return true;
   }
+  return drawing::CheckState(index, bad, report, caller);
+}
+
+bool drawing::CheckState(int index, bool bad, bool report, std::string_view caller) {
   const bool value = drawing::StateValue(index);
   if (value != bad) return false;
   if (!report) return true;

@@ -9,6 +9,8 @@
 //   korvel_resgen --bench BENCH.VKU    the benchmark model: 10^5 shell
 //                                      elements and nodes, 240 load cases,
 //                                      no stress records
+//   korvel_resgen --grid NX NY B.VKB   the benchmark model with NX x NY
+//                                      shells
 //   korvel_resgen --panel NX NY P.VKB  the example's panel with NX x NY
 //                                      plate shells (a results file
 //                                      larger than the buffer pool)
@@ -433,12 +435,13 @@ std::array<std::array<std::complex<double>, 3>, kPoints> WaveStress(const Model&
 
 struct Options {
   bool bench = false;
-  int nx = 20, ny = 10;  // the panel's plate elements along and across
+  int nx = 20, ny = 10;          // the panel's plate elements along and across
+  int gridX = 400, gridY = 250;  // the benchmark model's shells along and across
   std::string path;
 };
 
 bool Write(const Options& o, Writer& w) {
-  const Model m = o.bench ? Grid(400, 250) : Panel(o.nx, o.ny, 4, 2);
+  const Model m = o.bench ? Grid(o.gridX, o.gridY) : Panel(o.nx, o.ny, 4, 2);
   const int nn = static_cast<int>(m.nodes.size()), ne = static_cast<int>(m.elements.size());
   const int ndir = 12, nfreq = 20, nwave = ndir * nfreq;
   const int staticCase = nwave + 1, combination = nwave + 2, ncases = nwave + 2;
@@ -570,6 +573,13 @@ int main(int argc, char** argv) {
     const std::string_view a = argv[i];
     if (a == "--bench") {
       o.bench = true;
+    } else if (a == "--grid" && i + 2 < argc) {
+      // The benchmark model at another size: NX x NY shells (each at least
+      // 1 and at most 1000).
+      o.bench = true;
+      o.gridX = std::clamp(std::atoi(argv[i + 1]), 1, 1000);
+      o.gridY = std::clamp(std::atoi(argv[i + 2]), 1, 1000);
+      i += 2;
     } else if (a == "--panel" && i + 2 < argc) {
       // A larger panel for the benchmarks: NX x NY plate elements (each at
       // least 1 and at most 1000), the webs on it as on the example's.
@@ -581,7 +591,7 @@ int main(int argc, char** argv) {
     }
   }
   if (o.path.size() < 5) {
-    std::fprintf(stderr, "usage: korvel_resgen [--bench | --panel NX NY] FILE.VKB|FILE.VKT|FILE.VKU\n");
+    std::fprintf(stderr, "usage: korvel_resgen [--bench | --grid NX NY | --panel NX NY] FILE.VKB|FILE.VKT|FILE.VKU\n");
     return 2;
   }
   std::string ext = o.path.substr(o.path.size() - 4);

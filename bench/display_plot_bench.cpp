@@ -1,0 +1,235 @@
+// DISPLAY SUPERELEMENTS and PLOT to PostScript through the real program on
+// the benchmark model of korvel_resgen at 10^4 (100 x 100) and 10^5
+// (400 x 250) four-node shells, beside its peer in the same run: a minimal
+// C PostScript writer of the same polygons (moveto, three linetos,
+// closepath, stroke per polygon, fprintf into a file).
+//
+// Each model is made once (FILE OPEN, FILE TRANSFER). Then three times, on
+// a fresh copy of the model each: the program displays the superelement
+// and plots it (DISPLAY SUPERELEMENTS, SET PLOT ON POSTSCRIPT, PLOT,
+// FILE EXIT), and opens and closes the model alone (FILE EXIT); the
+// display and plot cost the difference of the processor seconds of the two.
+// The peer's polygons are those of the program's plot file, read back into
+// page coordinates before its timer; it writes them three times. Printed:
+// the median of three of each and the ratio program / peer.
+//
+// With KORVEL_FORMER_PROGRAM naming a former build of the program, it runs
+// the same display and plot too, and the benchmark prints its figures and
+// whether both wrote the same plot file (its creation date left out).
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <array>
+#include <ctime>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path Root() {
+  const char* tmp = std::getenv("TMPDIR");
+  return fs::path(tmp != nullptr && *tmp != '\0' ? tmp : fs::temp_directory_path()) / "korvel_display_plot_bench";
+}
+
+std::string Quoted(const std::string& s) { return "'" + s + "'"; }
+
+struct ProgramRun {
+  double cpu = 0.0;
+  int code = -1;
+};
+
+ProgramRun Shell(const fs::path& folder, const std::string& line) {
+  rusage before{}, after{};
+  getrusage(RUSAGE_CHILDREN, &before);
+  const int raw = std::system(("cd " + Quoted(folder.string()) + " && " + line).c_str());
+  getrusage(RUSAGE_CHILDREN, &after);
+  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + 1e-6 * t.tv_usec; };
+  ProgramRun r;
+  r.cpu = seconds(after.ru_utime) - seconds(before.ru_utime) + seconds(after.ru_stime) - seconds(before.ru_stime);
+  r.code = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return r;
+}
+
+ProgramRun Korvel(const std::string& program, const fs::path& folder, const char* status, const std::string& commands) {
+  std::ofstream(folder / "cmd.jnl") << commands;
+  std::ofstream(folder / "input.txt").flush();
+  return Shell(folder, Quoted(program) + " /INTERFACE=LINE /PREFIX=\" \" /NAME=EXA /STATUS=" + status +
+                           " /COMMAND-FILE=cmd.jnl /FORCED-EXIT=ON > out.txt 2> err.txt < input.txt");
+}
+
+std::string ReadAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The plot file without its creation date.
+std::string Undated(const std::string& ps) {
+  std::istringstream in(ps);
+  std::string line, out;
+  while (std::getline(in, line))
+    if (line.rfind("%%CreationDate", 0) != 0) out += line + "\n";
+  return out;
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+constexpr const char* kPlot = "DISPLAY SUPERELEMENTS\nSET PLOT ON POSTSCRIPT A4 'p_' 'BENCH'\nPLOT\nFILE EXIT\n";
+
+struct Figures {
+  double display = 0.0;  // median of three, display and plot less open and close
+  std::string ps;        // the plot file, undated
+  bool ok = false;
+};
+
+Figures Measure(const std::string& program, const fs::path& folder) {
+  Figures f;
+  std::vector<double> plots, opens;
+  for (int k = 0; k < 3; ++k) {
+    fs::copy_file(folder / "MADE.MOD", folder / "EXA.MOD", fs::copy_options::overwrite_existing);
+    fs::remove(folder / "p_BENCH.PS");
+    const ProgramRun p = Korvel(program, folder, "OLD", kPlot);
+    if (p.code != 0 || !fs::exists(folder / "p_BENCH.PS")) return f;
+    fs::copy_file(folder / "MADE.MOD", folder / "EXA.MOD", fs::copy_options::overwrite_existing);
+    const ProgramRun o = Korvel(program, folder, "OLD", "FILE EXIT\n");
+    if (o.code != 0) return f;
+    plots.push_back(p.cpu);
+    opens.push_back(o.cpu);
+  }
+  f.display = Median(plots) - Median(opens);
+  f.ps = Undated(ReadAll(folder / "p_BENCH.PS"));
+  f.ok = true;
+  return f;
+}
+
+// The polygons of a plot file in page coordinates: a start point (VxS),
+// then per polygon its relative steps (VxV from the pen, VxR after a
+// relative move), each polygon's vertices in drawing order.
+std::vector<std::array<float, 8>> Polygons(const std::string& ps) {
+  std::vector<std::array<float, 8>> out;
+  std::istringstream in(ps);
+  std::string line;
+  float px = 0, py = 0;
+  std::vector<float> nums;
+  while (std::getline(in, line)) {
+    const std::size_t sp = line.rfind(' ');
+    if (sp == std::string::npos) continue;
+    const std::string op = line.substr(sp + 1);
+    if (op != "VxS" && op != "VxV" && op != "VxR") continue;
+    nums.clear();
+    std::istringstream words(line.substr(0, sp));
+    for (float v = 0; words >> v;) nums.push_back(v);
+    if (op == "VxS") {
+      if (nums.size() >= 2) px = nums[0], py = nums[1];
+      continue;
+    }
+    // flag, pairs..., count [, move x, move y]
+    const bool move = op == "VxR";
+    if (nums.size() < (move ? 4u : 2u)) continue;
+    const std::size_t countAt = nums.size() - (move ? 3 : 1);
+    const auto count = static_cast<std::size_t>(nums[countAt]);
+    if (count != 4 || countAt != 1 + 2 * count) continue;
+    if (move) px += nums[countAt + 1], py += nums[countAt + 2];
+    std::array<float, 8> poly{};
+    for (std::size_t v = 0; v < 4; ++v) {
+      poly[2 * v] = px;
+      poly[2 * v + 1] = py;
+      const std::size_t pair = 1 + 2 * (count - 1 - v);  // the stack's top is the first step
+      px += nums[pair];
+      py += nums[pair + 1];
+    }
+    out.push_back(poly);
+  }
+  return out;
+}
+
+// The peer: writes the polygons as a PostScript page; its processor seconds.
+double Peer(const std::vector<std::array<float, 8>>& polygons, const fs::path& file) {
+  const std::clock_t start = std::clock();
+  std::FILE* f = std::fopen(file.c_str(), "w");
+  if (f == nullptr) return 0.0;
+  std::fputs("%!PS-Adobe-2.0\n%%Pages: 1\n%%Page: 1 1\n20 774 translate -90 rotate 0.24 0.24 scale\n", f);
+  std::fputs("1.5 setlinewidth 1 0 0 setrgbcolor\n", f);
+  for (const auto& p : polygons)
+    std::fprintf(f, "%.1f %.1f moveto %.1f %.1f lineto %.1f %.1f lineto %.1f %.1f lineto closepath stroke\n", p[0],
+                 p[1], p[2], p[3], p[4], p[5], p[6], p[7]);
+  std::fputs("showpage\n", f);
+  std::fclose(f);
+  return static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+}
+
+struct Size {
+  const char* name;
+  int nx, ny;
+};
+
+void BM_DisplayAndPlot(benchmark::State& state) {
+  const fs::path root = Root();
+  fs::remove_all(root);
+  const char* former = std::getenv("KORVEL_FORMER_PROGRAM");
+  const bool withFormer = former != nullptr && *former != '\0';
+  for (auto _ : state) {
+    std::printf("\nDISPLAY SUPERELEMENTS + PLOT to PostScript, processor seconds (median of 3):\n");
+    std::printf("%9s %10s %10s %8s %12s %14s\n", "elements", "program", "peer", "ratio", "former", "same plot file");
+    for (const Size& s : {Size{"10^4", 100, 100}, Size{"10^5", 400, 250}}) {
+      const fs::path folder = root / s.name;
+      fs::create_directories(folder);
+      const std::string grid = std::to_string(s.nx) + " " + std::to_string(s.ny);
+      if (Shell(folder, Quoted(KORVEL_RESGEN) + " --grid " + grid + " BENCH.VKB > out.txt 2>&1").code != 0) {
+        state.SkipWithError("the results file could not be written");
+        return;
+      }
+      fs::remove(folder / "EXA.MOD");
+      if (Korvel(KORVEL_PROGRAM, folder, "NEW",
+                 "FILE OPEN ' ' 'BENCH' VKB\nFILE TRANSFER 1 'BENCH' 'LOADS' 'Benchmark loads'\nFILE EXIT\n")
+              .code != 0) {
+        state.SkipWithError("the model could not be made");
+        return;
+      }
+      fs::copy_file(folder / "EXA.MOD", folder / "MADE.MOD", fs::copy_options::overwrite_existing);
+      const Figures now = Measure(KORVEL_PROGRAM, folder);
+      if (!now.ok) {
+        state.SkipWithError("the display and plot did not run");
+        return;
+      }
+      const std::vector<std::array<float, 8>> polygons = Polygons(now.ps);
+      std::vector<double> peer;
+      for (int k = 0; k < 3; ++k) peer.push_back(Peer(polygons, folder / "peer.ps"));
+      const double p = Median(peer);
+      std::string formerText = "-", same = "-";
+      if (withFormer) {
+        const Figures old = Measure(former, folder);
+        if (old.ok) {
+          char t[32];
+          std::snprintf(t, sizeof t, "%.3f", old.display);
+          formerText = t;
+          same = old.ps == now.ps ? "yes" : "NO";
+        } else {
+          formerText = "failed";
+        }
+      }
+      std::printf("%9d %10.3f %10.3f %8.2f %12s %14s   (%zu polygons)\n", s.nx * s.ny, now.display, p, now.display / p,
+                  formerText.c_str(), same.c_str(), polygons.size());
+      state.counters[std::string("ratio_") + s.name] = now.display / p;
+      fs::remove_all(folder);
+    }
+  }
+  fs::remove_all(root);
+}
+BENCHMARK(BM_DisplayAndPlot)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
