@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <cstdlib>
 
 #include "foundation/numerics/constants.h"
 #include "foundation/state/module_state.h"
@@ -173,6 +174,80 @@ void Append(DrawState& s, float X, float Y) {
   int32_t at = s.count < kDrawBuffer ? s.count++ : kDrawBuffer - 1;
   s.bx[static_cast<std::size_t>(at)] = static_cast<int32_t>(X);
   s.by[static_cast<std::size_t>(at)] = static_cast<int32_t>(Y);
+  s.fx[static_cast<std::size_t>(at)] = X;
+  s.fy[static_cast<std::size_t>(at)] = Y;
+}
+
+// The screen's pixels are coarse beside a small stroke text: the dot of an
+// "i" stands a little more than a pixel above its stem, and rounding both
+// to the nearest pixel can make them touch ("Llmlt"). So a short stroke
+// drawn half a pixel or more from the end of a stroke just before it, and
+// pointing away from there, is kept a background pixel apart from it: its
+// near end is taken back along the stroke, and a stroke too short for that
+// becomes one pixel beyond. Everything else keeps its rounded points, and the
+// printer, whose dots are fine enough, draws as before.
+constexpr float kShortStroke = 12.0f;  // longer than any glyph's stroke at these sizes
+
+int32_t Apart(int32_t x0, int32_t y0, int32_t x1, int32_t y1) { return std::max(std::abs(x1 - x0), std::abs(y1 - y0)); }
+
+void RememberStrokePoints(DrawState& s, int32_t n) {
+  for (int32_t i = 0; i < n; ++i) {
+    const auto from = static_cast<std::size_t>(i), to = static_cast<std::size_t>(s.nearNext);
+    s.nearPoints[to] = {s.fx[from], s.fy[from], static_cast<float>(s.bx[from]), static_cast<float>(s.by[from])};
+    s.nearNext = (s.nearNext + 1) % kNearPoints;
+    s.nearCount = std::min(s.nearCount + 1, kNearPoints);
+  }
+}
+
+void KeepShortStrokesApart(DrawState& s) {
+  const int32_t n = std::min(s.count, kDrawBuffer);
+  bool small = true;
+  for (int32_t i = 1; i < n && small; ++i)
+    small = std::fabs(s.fx[static_cast<std::size_t>(i)] - s.fx[0]) <= kShortStroke &&
+            std::fabs(s.fy[static_cast<std::size_t>(i)] - s.fy[0]) <= kShortStroke;
+  if (!small) {
+    // A long line ends the strokes the next ones are kept apart from.
+    s.nearCount = 0;
+    return;
+  }
+  if (n == 2) {
+    for (int32_t k = 0; k < s.nearCount; ++k) {
+      const std::array<float, 4>& p = s.nearPoints[static_cast<std::size_t>(k)];
+      // E is the stroke's end nearer the point, F the other.
+      const float d0 = std::hypot(s.fx[0] - p[0], s.fy[0] - p[1]), d1 = std::hypot(s.fx[1] - p[0], s.fy[1] - p[1]);
+      const std::size_t e = d0 <= d1 ? 0 : 1, f = 1 - e;
+      const float gap = std::min(d0, d1);
+      const float ux = s.fx[f] - s.fx[e], uy = s.fy[f] - s.fy[e];
+      const float away = ux * (s.fx[e] - p[0]) + uy * (s.fy[e] - p[1]);
+      const auto px = static_cast<int32_t>(p[2]), py = static_cast<int32_t>(p[3]);
+      if (gap < 0.5f || away <= 0.5f * std::hypot(ux, uy) * gap || Apart(s.bx[e], s.by[e], px, py) >= 2) continue;
+      // One pixel at a time along the longer axis, from E towards F and at
+      // most one pixel beyond it.
+      const bool alongY = std::fabs(uy) >= std::fabs(ux);
+      const int32_t steps = alongY ? std::abs(s.by[f] - s.by[e]) : std::abs(s.bx[f] - s.bx[e]);
+      for (int32_t step = 1; step <= steps + 1; ++step) {
+        const float t = static_cast<float>(step) / static_cast<float>(std::max(steps, 1));
+        int32_t x =
+            static_cast<int32_t>(std::lround(static_cast<float>(s.bx[e]) + t * static_cast<float>(s.bx[f] - s.bx[e])));
+        int32_t y =
+            static_cast<int32_t>(std::lround(static_cast<float>(s.by[e]) + t * static_cast<float>(s.by[f] - s.by[e])));
+        if (steps == 0) {
+          // A stroke of one pixel: the pixel beyond it, away from the point.
+          x = s.bx[e] + (alongY ? 0 : (ux > 0.0f ? 1 : -1));
+          y = s.by[e] + (alongY ? (uy > 0.0f ? 1 : -1) : 0);
+        }
+        if (Apart(x, y, px, py) < 2) continue;
+        s.bx[e] = x;
+        s.by[e] = y;
+        if (step > steps) {
+          s.bx[f] = x;
+          s.by[f] = y;
+        }
+        break;
+      }
+    }
+  }
+  RememberStrokePoints(s, n);
 }
 
 void LineTo(DrawState& s, float X, float Y) {
@@ -555,6 +630,7 @@ void DrawFlush(DrawState& s) {
   // An empty buffer leaves the pen state alone, so that a text after a text
   // still continues it.
   if (s.count == 0) return;
+  if (!s.printer) KeepShortStrokesApart(s);
   OutPolyline(s, s.bx.data(), s.by.data(), s.count, s.penColour, s.penStyle, s.penWidth);
   Touch(s);
   s.count = 0;
@@ -572,6 +648,7 @@ void DrawReset(DrawState& s) {
   s.erase = 0;
   s.pending = 0;
   s.fill = 0;
+  s.nearCount = 0;
   s.penColour = s.penStyle = s.penWidth = -100;
   s.font = 0;
   s.colour = 1;

@@ -14,6 +14,7 @@
 namespace korvel {
 
 inline constexpr int kDrawBuffer = 200;
+inline constexpr int kNearPoints = 16;
 
 struct DrawWindow {
   int32_t kind = 0;    // 0 none, 1 top-level, 2 child of a device window, 3 child of a host window, 4 adopted
@@ -44,6 +45,11 @@ struct DrawState {
   float textX = 0, textY = 0;  // where a continued text starts
   int32_t penState = 0;        // 0 drawing, 1 text continues, 2 pen up
   std::array<int32_t, kDrawBuffer> bx{}, by{};
+  std::array<float, kDrawBuffer> fx{}, fy{};  // the same points before rounding to pixels
+  // The last points drawn by short strokes (x, y before rounding, then the
+  // pixel's x, y), which the next short stroke is kept apart from.
+  std::array<std::array<float, 4>, kNearPoints> nearPoints{};
+  int32_t nearCount = 0, nearNext = 0;
   int32_t count = 0;
   int32_t penColour = -100, penStyle = -100, penWidth = -100;  // polyline pen; -100 unset
   int32_t colour = 1, style = 1, width = 0;

@@ -13,10 +13,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/files.h"
 #include "tests/support/window_run.h"
@@ -144,6 +146,79 @@ TEST_F(WindowModeDisplay, ViewTypedOnTheCommandLineZoomsByTwoClicksAndFrameAsksF
   EXPECT_LT(framed[2], width - 3) << "VIEW FRAME shows the whole panel again";
   EXPECT_LT(framed[3] - framed[1], (zoomed[3] - zoomed[1]) * 8 / 10) << "VIEW FRAME shows the whole panel again";
   Keep(In(folder, "zoomed.png"), "korvel_window", "view-typed-zoomed.png");
+}
+// The white pixels of a PNG of the window test interpreter (stored deflate
+// blocks, no filters), as rows of booleans; empty when it cannot be read.
+std::vector<std::vector<bool>> WhitePixels(const std::string& png) {
+  auto u32 = [&](std::size_t at) {
+    uint32_t v = 0;
+    for (std::size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(png[at + i]);
+    return v;
+  };
+  const std::size_t idat = png.find("IDAT");
+  if (png.size() < 45 || png.compare(1, 3, "PNG") != 0 || idat == std::string::npos) return {};
+  const auto width = static_cast<std::size_t>(u32(16)), height = static_cast<std::size_t>(u32(20));
+  std::string raw;
+  const std::size_t stop = idat + 4 + u32(idat - 4) - 4;
+  for (std::size_t at = idat + 6; at + 5 <= stop;) {
+    const std::size_t n = static_cast<unsigned char>(png[at + 1]) |
+                          (static_cast<std::size_t>(static_cast<unsigned char>(png[at + 2])) << 8);
+    raw.append(png, at + 5, n);
+    at += 5 + n;
+  }
+  if (raw.size() < height * (3 * width + 1)) return {};
+  std::vector<std::vector<bool>> white(height, std::vector<bool>(width));
+  for (std::size_t y = 0; y < height; ++y)
+    for (std::size_t x = 0; x < width; ++x) {
+      const std::size_t p = y * (3 * width + 1) + 1 + 3 * x;
+      white[y][x] = static_cast<unsigned char>(raw[p]) > 200 && static_cast<unsigned char>(raw[p + 1]) > 200 &&
+                    static_cast<unsigned char>(raw[p + 2]) > 200;
+    }
+  return white;
+}
+
+// The dotted i's among the white pixels of the top third (where the legend
+// stands): a lone pixel column of a dot, a background row, and a stem of at
+// least four rows, nothing beside them.
+int DottedIs(const std::vector<std::vector<bool>>& white) {
+  int found = 0;
+  for (std::size_t y = 1; y + 7 < white.size() && y < white.size() / 3; ++y)
+    for (std::size_t x = 1; x + 1 < white[y].size(); ++x) {
+      auto lone = [&](std::size_t row) { return white[row][x] && !white[row][x - 1] && !white[row][x + 1]; };
+      if (white[y - 1][x] || !lone(y) || white[y + 1][x]) continue;
+      std::size_t stem = y + 2;
+      while (stem < white.size() && lone(stem)) ++stem;
+      if (stem - (y + 2) >= 4) ++found;
+    }
+  return found;
+}
+
+// The legend of the fatigue-results display in window mode: its "Limit"
+// shows both its i's dotted on the screen (they read "Llmlt" when the dot's
+// row ran into the stem's).
+TEST_F(WindowModeDisplay, TheLegendsSmallTextsShowTheDotsOfTheirIs) {
+  const std::string folder = Folder("dotted");
+  fs::copy_file(std::string(KORVEL_WINDOW_EXAMPLE_DIR) + "/PANEL.VKB", In(folder, "PANEL.VKB"));
+  const std::string commands =
+      "FILE OPEN ' ' 'PANEL' VKB\n"
+      "FILE TRANSFER 1 'PANEL' 'LOADS' 'Example'\n"
+      "SELECT ELEMENTS DEFAULT INCLUDE GROUP 5001 5040 1\n"
+      "ASSIGN WAVE-DIRECTION-PROBABILITY 0 0.5\n"
+      "ASSIGN WAVE-DIRECTION-PROBABILITY 90 0.5\n"
+      "ASSIGN WAVE-STATISTICS 0 YTX-WW\n"
+      "ASSIGN WAVE-STATISTICS 90 YTX-WW\n"
+      "RUN FATIGUE-CHECK 'E1' 'Display' ELEMENT-FATIGUE-CHECK NO\n"
+      "DISPLAY FATIGUE-CHECK-RESULTS 'E1' MAX-USAGE-FACTOR ABOVE 0.8\n";
+  const std::string script =
+      "wait\nwait\nshot graphics " + WindowsPath(In(folder, "graphics.png")) + "\npanel\nwait\ntype FILE EXIT\n";
+  const int code = RunWindow(folder, "EXA", "NEW", commands, script);
+  ASSERT_EQ(code, 0) << ReadFile(In(folder, "script.txt.log")) << ReadFile(In(folder, "err.txt"));
+  ASSERT_TRUE(fs::exists(In(folder, "graphics.png")));
+  Keep(In(folder, "graphics.png"), "korvel_window", "fatigue-results-legend.png");
+  const std::vector<std::vector<bool>> white = WhitePixels(ReadFile(In(folder, "graphics.png")));
+  ASSERT_FALSE(white.empty());
+  // The legend's only small i's are the two of "Limit".
+  EXPECT_EQ(DottedIs(white), 2);
 }
 #else
 TEST_F(WindowModeDisplay, TheFatigueCheckResultsAreDrawnInTheGraphicsWindowPrintedAndZoomedByTwoClicks) {
