@@ -80,13 +80,14 @@ TEST_F(WindowModeDisplay, TheFatigueCheckResultsAreDrawnInTheGraphicsWindowPrint
   ASSERT_TRUE(fs::exists(In(folder, "zoomed.png"))) << log;
   Keep(In(folder, "zoomed.png"), "korvel_window", "fatigue-results-zoomed.png");
   // The two corners were asked for and marked; the outlines now run off the
-  // window's right edge and the panel stands higher than before.
+  // window's right edge and the panel stands higher than before (the boxes
+  // of the red outlines, without the colour key's red line).
   const std::string zoomFacts = "\n" + ReadFile(In(folder, "zoomed-facts.txt"));
   EXPECT_TRUE(InOrder(WindowFact(zoomFacts, "output"),
                       {"Mark point 1 of 2 within graphics display.", "Mark point 2 of 2 within graphics display."}))
       << zoomFacts;
-  const std::array<int, 4> before = ColourBox(ReadFile(In(folder, "main.txt")), "red");
-  const std::array<int, 4> after = ColourBox(ReadFile(In(folder, "zoomed.txt")), "red");
+  const std::array<int, 4> before = ColourBox(ReadFile(In(folder, "main.txt")), "red", "part");
+  const std::array<int, 4> after = ColourBox(ReadFile(In(folder, "zoomed.txt")), "red", "part");
   const int width = std::atoi(graphics.c_str());
   EXPECT_LT(before[2], width * 9 / 10) << "the whole panel is shown before";
   EXPECT_GE(after[2], width - 3) << "zoomed in";
@@ -136,9 +137,9 @@ TEST_F(WindowModeDisplay, ViewTypedOnTheCommandLineZoomsByTwoClicksAndFrameAsksF
                                                                                      << framedFacts;
   const int width = std::atoi(WindowFact(framedFacts, "graphics").c_str());
   ASSERT_GT(width, 0) << framedFacts;
-  const std::array<int, 4> before = ColourBox(ReadFile(In(folder, "before.txt")), "red");
-  const std::array<int, 4> zoomed = ColourBox(ReadFile(In(folder, "zoomed.txt")), "red");
-  const std::array<int, 4> framed = ColourBox(ReadFile(In(folder, "framed.txt")), "red");
+  const std::array<int, 4> before = ColourBox(ReadFile(In(folder, "before.txt")), "red", "part");
+  const std::array<int, 4> zoomed = ColourBox(ReadFile(In(folder, "zoomed.txt")), "red", "part");
+  const std::array<int, 4> framed = ColourBox(ReadFile(In(folder, "framed.txt")), "red", "part");
   ASSERT_GE(before[0], 0) << log;
   EXPECT_LT(before[2], width - 3) << "the whole panel is shown before";
   EXPECT_GE(zoomed[2], width - 3) << "zoomed in, and no FRAME undid it";

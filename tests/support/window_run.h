@@ -38,12 +38,15 @@ inline std::map<std::string, long> Counts(const std::string& text) {
 }
 
 // The box of colour NAME in the lines of a "colours" step: left, top,
-// right, bottom; all -1 when the colour is not there.
-inline std::array<int, 4> ColourBox(const std::string& text, const std::string& name) {
+// right, bottom; all -1 when the colour is not there. WHICH "part" gives
+// the box of the colour's large connected parts (a drawing's lines without
+// the legend's letters in the same colour).
+inline std::array<int, 4> ColourBox(const std::string& text, const std::string& name, const char* which = "box") {
   std::array<int, 4> box{-1, -1, -1, -1};
-  const std::size_t at = ("\n" + text).find("\n" + name + ".box=");
+  const std::string key = name + "." + which + "=";
+  const std::size_t at = ("\n" + text).find("\n" + key);
   if (at == std::string::npos) return box;
-  std::sscanf(text.c_str() + at + name.size() + 5, "%d,%d,%d,%d", &box[0], &box[1], &box[2], &box[3]);
+  std::sscanf(text.c_str() + at + key.size(), "%d,%d,%d,%d", &box[0], &box[1], &box[2], &box[3]);
   return box;
 }
 

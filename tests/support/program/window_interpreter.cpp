@@ -234,10 +234,51 @@ void Picture(HWND window, const std::string& file) {
   if (Capture(window, w, h, rgb)) WriteBytes(file, Png(w, h, rgb));
 }
 
+// The box (left, top, right, bottom) of the 8-connected parts of the
+// pixels of class k that hold at least kLargePart pixels: a drawing's
+// outlines hang together in long runs, a legend's letters in the same
+// colour are small parts of their own.
+constexpr std::size_t kLargePart = 40;
+std::array<int, 4> LargePartsBox(const std::vector<unsigned char>& classes, int w, int h, unsigned char k) {
+  std::vector<bool> seen(classes.size());
+  std::array<int, 4> all{w, h, -1, -1};
+  std::vector<int> stack;
+  for (int start = 0; start < w * h; ++start) {
+    if (classes[start] != k || seen[start]) continue;
+    std::array<int, 4> box{w, h, -1, -1};
+    std::size_t count = 0;
+    stack.assign(1, start);
+    seen[start] = true;
+    while (!stack.empty()) {
+      const int at = stack.back();
+      stack.pop_back();
+      ++count;
+      const int x = at % w, y = at / w;
+      box = {std::min(box[0], x), std::min(box[1], y), std::max(box[2], x), std::max(box[3], y)};
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+          const int nx = x + dx, ny = y + dy;
+          if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+          const int n = ny * w + nx;
+          if (classes[n] == k && !seen[n]) {
+            seen[n] = true;
+            stack.push_back(n);
+          }
+        }
+    }
+    if (count >= kLargePart) {
+      all = {std::min(all[0], box[0]), std::min(all[1], box[1]), std::max(all[2], box[2]), std::max(all[3], box[3])};
+    }
+  }
+  if (all[2] < 0) return {-1, -1, -1, -1};
+  return all;
+}
+
 // The window's pixels counted by colour, as "name=count" lines, with the
-// box that holds them as "name.box=left,top,right,bottom": the saturated
-// colours of the default colour table (red, yellow, green, blue, cyan,
-// magenta), white, black and the rest.
+// box that holds them as "name.box=left,top,right,bottom" and the box of
+// their large connected parts as "name.part=...": the saturated colours
+// of the default colour table (red, yellow, green, blue, cyan, magenta),
+// white, black and the rest.
 void Colours(HWND window, const std::string& file) {
   int w = 0, h = 0;
   std::vector<unsigned char> rgb;
@@ -247,6 +288,7 @@ void Colours(HWND window, const std::string& file) {
   // Each colour's bounding box: left, top, right, bottom.
   std::array<std::array<int, 4>, 9> boxes;
   boxes.fill({w, h, -1, -1});
+  std::vector<unsigned char> classes(rgb.size() / 3);
   for (std::size_t i = 0; i + 2 < rgb.size(); i += 3) {
     const bool r = rgb[i] > 200, g = rgb[i + 1] > 200, b = rgb[i + 2] > 200;
     const bool r0 = rgb[i] < 60, g0 = rgb[i + 1] < 60, b0 = rgb[i + 2] < 60;
@@ -260,6 +302,7 @@ void Colours(HWND window, const std::string& file) {
     if (r && g && b) k = 6;
     if (r0 && g0 && b0) k = 7;
     ++counts[static_cast<std::size_t>(k)];
+    classes[i / 3] = static_cast<unsigned char>(k);
     const int x = static_cast<int>(i / 3 % static_cast<std::size_t>(w)), y = static_cast<int>(i / 3 / w);
     std::array<int, 4>& box = boxes[static_cast<std::size_t>(k)];
     box = {std::min(box[0], x), std::min(box[1], y), std::max(box[2], x), std::max(box[3], y)};
@@ -271,6 +314,9 @@ void Colours(HWND window, const std::string& file) {
     if (counts[k] > 0) {
       AppendLine(file, std::string(names[k]) + ".box=" + std::to_string(box[0]) + "," + std::to_string(box[1]) + "," +
                            std::to_string(box[2]) + "," + std::to_string(box[3]));
+      const std::array<int, 4> part = LargePartsBox(classes, w, h, static_cast<unsigned char>(k));
+      AppendLine(file, std::string(names[k]) + ".part=" + std::to_string(part[0]) + "," + std::to_string(part[1]) +
+                           "," + std::to_string(part[2]) + "," + std::to_string(part[3]));
     }
   }
 }
