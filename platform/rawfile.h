@@ -20,6 +20,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace korvel::platform {
 
@@ -161,8 +162,9 @@ long long RawWriteCount();
 long long RawFileWriteCount(int handle);
 
 // What a failed write's errno value means, in the words of the program's
-// messages ("no space is left on the disc"); "a write failed" for 0.
-std::string WriteProblemText(int err);
+// messages ("no space is left on the disc"); UNKNOWN for 0, and UNKNOWN
+// with the number for a value it does not name.
+std::string WriteProblemText(int err, std::string_view unknown = "a write failed");
 
 namespace rawfile_detail {
 // The implementations' notes for RawFileWriteCount: `handle` is open on the

@@ -85,21 +85,9 @@ void RawKillAtWrite(int n) { Faults().killCountdown = n > 0 ? n : 0; }
 long long RawWriteCount() { return Faults().writes; }
 
 std::string RawWriteErrorText(int err) {
-  switch (err) {
-    case ENOSPC: return "no space left on the disc";
-#ifdef EDQUOT
-    case EDQUOT: return "the disc quota is used up";
-#endif
-    case EFBIG: return "the file would grow past the file-size limit";
-    case EACCES:
-    case EPERM: return "the system refused the write (permission denied)";
-#ifdef EROFS
-    case EROFS: return "it is on a read-only file system";
-#endif
-    case EIO: return "the disc reported an input/output error";
-    default: break;
-  }
-  return "a write to it failed (system error " + std::to_string(err) + ")";
+  // The plot and print files' messages say it shorter than the model's.
+  if (err == ENOSPC) return "no space left on the disc";
+  return WriteProblemText(err, "a write to it failed");
 }
 
 long long RawFileWriteCount(int handle) {
@@ -199,7 +187,7 @@ bool RawReadView(const void* view, void* data, std::size_t size, std::int64_t of
   return true;
 }
 
-std::string WriteProblemText(int err) {
+std::string WriteProblemText(int err, std::string_view unknown) {
   switch (err) {
     case ENOSPC: return "no space is left on the disc";
 #ifdef EDQUOT
@@ -212,10 +200,10 @@ std::string WriteProblemText(int err) {
     case EROFS: return "it is on a read-only file system";
 #endif
     case EIO: return "the disc reported an input/output error";
-    case 0: return "a write failed";
+    case 0: return std::string(unknown);
     default: break;
   }
-  return "a write failed (system error " + std::to_string(err) + ")";
+  return std::string(unknown) + " (system error " + std::to_string(err) + ")";
 }
 
 }  // namespace korvel::platform

@@ -2,7 +2,6 @@
 // files, print and graphics set-up, File > Exit, close-down and wind-up.
 #include "session/kvsession.h"
 
-#include <cerrno>
 #include "foundation/state/module_state.h"
 
 #include <array>
@@ -151,24 +150,7 @@ std::string OpenProblem(int status, bool exists) {
 
 // What the system said of a failed write to the model file or its
 // journal (ERR an errno value, 0 when unknown), for the save's message.
-std::string WriteProblem(int err) {
-  switch (err) {
-    case ENOSPC: return "no space is left on the disc";
-#ifdef EDQUOT
-    case EDQUOT: return "the disc quota is used up";
-#endif
-    case EFBIG: return "the file would grow past the file-size limit";
-    case EACCES:
-    case EPERM: return "the system refused the write (permission denied)";
-#ifdef EROFS
-    case EROFS: return "it is on a read-only file system";
-#endif
-    case EIO: return "the disc reported an input/output error";
-    case 0: return "a write to it failed";
-    default: break;
-  }
-  return "a write to it failed (system error " + std::to_string(err) + ")";
-}
+std::string WriteProblem(int err) { return platform::WriteProblemText(err, "a write to it failed"); }
 
 void FileFailure(std::string_view action, std::string_view problem) {
   MSGPUT("The model file " + KvSession().modelFile + " cannot be " + std::string(action) + ":");
