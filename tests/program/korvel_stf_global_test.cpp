@@ -12,35 +12,13 @@
 #include <utility>
 #include <vector>
 
+#include "tests/program/curve_series.h"
 #include "tests/support/korvel_run.h"
 
 namespace korvel::sessiontest {
 namespace {
 
 #ifdef KORVEL_EXAMPLE_DIR
-
-// The data lines (abscissa, value) of each series of a curve-plot file.
-std::vector<std::vector<std::pair<double, double>>> Series(const std::string& text) {
-  std::vector<std::vector<std::pair<double, double>>> series;
-  std::istringstream in(text);
-  bool inside = false;
-  for (std::string l; std::getline(in, l);) {
-    if (l.rfind("%SERIES ", 0) == 0) {
-      series.emplace_back();
-      inside = true;
-      continue;
-    }
-    if (l.empty() || l[0] == '*' || l[0] == '%') {
-      inside = inside && !l.empty() && l[0] == '%';
-      continue;
-    }
-    if (!inside || l[0] == '#' || l == " ") continue;
-    std::istringstream values(l);
-    double x = 0.0, y = 0.0;
-    if (values >> x >> y) series.back().emplace_back(x, y);
-  }
-  return series;
-}
 
 // The text after LABEL on its line, trimmed; "?" when the line is missing.
 std::string HeaderValue(const std::string& text, const std::string& label) {
@@ -67,7 +45,7 @@ TEST_F(KorvelStfGlobal, AxisFreeStressesInGlobalAxesEqualThoseInLocalAxesAtEvery
               "FILE EXIT\n");
   ASSERT_EQ(run.code, 0) << run.out << run.err;
   const std::string text = ReadFile(In(dir, "Stf.vtf"));
-  const auto data = Series(text);
+  const auto data = SeriesData(text);
   ASSERT_EQ(data.size(), 8u) << text;
   for (std::size_t c = 0; c < 4; ++c) {
     const auto &local = data[c], &global = data[c + 4];

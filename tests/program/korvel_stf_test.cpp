@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "tests/session/example_hotspots.h"
+#include "tests/program/curve_series.h"
 #include "tests/support/korvel_run.h"
 
 namespace korvel::sessiontest {
@@ -41,29 +42,6 @@ std::vector<std::string> SeriesNames(const std::string& text) {
   const std::regex name(R"re(%SERIES_NAME "([^"]*)")re");
   for (std::sregex_iterator i(text.begin(), text.end(), name), end; i != end; ++i) names.push_back((*i)[1].str());
   return names;
-}
-
-// The data lines (abscissa, value) of each series.
-std::vector<std::vector<std::pair<double, double>>> SeriesData(const std::string& text) {
-  std::vector<std::vector<std::pair<double, double>>> series;
-  std::istringstream in(text);
-  bool inside = false;
-  for (std::string l; std::getline(in, l);) {
-    if (l.rfind("%SERIES ", 0) == 0) {
-      series.emplace_back();
-      inside = true;
-      continue;
-    }
-    if (l.empty() || l[0] == '*' || l[0] == '%') {
-      inside = inside && !l.empty() && l[0] == '%';
-      continue;
-    }
-    if (!inside || l[0] == '#' || l == " ") continue;
-    std::istringstream values(l);
-    double x = 0.0, y = 0.0;
-    if (values >> x >> y) series.back().emplace_back(x, y);
-  }
-  return series;
 }
 
 std::string CheckerFaults(const std::string& file, const std::string& folder) {

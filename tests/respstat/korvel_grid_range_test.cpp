@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "envfat/funtab.h"
+#include "tests/respstat/stored_function.h"
 #include "tests/session/opened_model.h"
 #include "tests/support/korvel_run.h"
 
@@ -22,30 +23,7 @@ using sessiontest::KorvelResult;
 
 class KorvelGridRange : public sessiontest::KorvelRun {};
 
-struct Function {
-  bool found = false;
-  std::vector<float> par, x, y;
-};
-
-Function ReadFunction(std::string_view name) {
-  Function f;
-  if (!ZUEXIS("FUN.NAM", "", name)) return f;
-  Chars<16> type;
-  Chars<216> text;
-  std::array<int32_t, 2> scl{};
-  std::array<float, 10> par{};
-  int npar = 10, st = 0;
-  ZUAFUN("GET", name, type.span(), text.span(), scl, npar, par, st);
-  if (st != 0) return f;
-  f.found = true;
-  f.par.assign(par.begin(), par.begin() + npar);
-  std::array<float, 201> x{}, y{};
-  int n = 0;
-  ZUGFUA(name, n, x, y, st);
-  f.x.assign(x.begin(), x.begin() + n);
-  f.y.assign(y.begin(), y.begin() + n);
-  return f;
-}
+using Function = StoredFunction;
 
 // The amplitude 1, 2, 3 at 0.2, 0.6, 1.0 rad/s, linear between, 0 outside.
 double Amplitude(double w) {
