@@ -4,7 +4,9 @@
 #include "platform/process.h"
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
+#include <thread>
 #include <fcntl.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -24,6 +26,23 @@ void WriteAll(int fd, const void* data, size_t size) {
     p += n;
     size -= static_cast<size_t>(n);
   }
+}
+
+// Opens PATH as descriptor TARGET of the child; used in the child only
+// (open, dup2 and close are async-signal-safe). False with errno set.
+bool Redirect(const char* path, int flags, int target) {
+  const int fd = open(path, flags, 0666);
+  if (fd < 0) return false;
+  if (fd == target) return true;
+  const bool ok = dup2(fd, target) >= 0;
+  close(fd);
+  return ok;
+}
+
+int ExitCodeOf(int status) {
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return -1;
 }
 
 }  // namespace
@@ -51,7 +70,12 @@ std::optional<ProcessHandle> StartProcess(const ProcessSpec& spec) {
   if (pid == 0) {
     close(report[0]);
     int failure = 0;
+    constexpr int kWrite = O_WRONLY | O_CREAT | O_TRUNC;
     if (!spec.workingDirectory.empty() && chdir(spec.workingDirectory.c_str()) != 0) {
+      failure = errno;
+    } else if ((!spec.standardInput.empty() && !Redirect(spec.standardInput.c_str(), O_RDONLY, 0)) ||
+               (!spec.standardOutput.empty() && !Redirect(spec.standardOutput.c_str(), kWrite, 1)) ||
+               (!spec.standardError.empty() && !Redirect(spec.standardError.c_str(), kWrite, 2))) {
       failure = errno;
     } else {
       execv(spec.program.c_str(), argv.data());
@@ -84,9 +108,28 @@ int WaitProcess(ProcessHandle process) {
     r = waitpid(static_cast<pid_t>(process), &status, 0);
   } while (r < 0 && errno == EINTR);
   if (r < 0) return -1;
-  if (WIFEXITED(status)) return WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-  return -1;
+  return ExitCodeOf(status);
+}
+
+std::optional<int> WaitProcessFor(ProcessHandle process, double seconds) {
+  // Polled: waitpid has no time limit of its own. The pause grows to 50 ms,
+  // so that a short program is collected soon after its end.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  auto pause = std::chrono::milliseconds(1);
+  for (;;) {
+    int status = 0;
+    const pid_t r = waitpid(static_cast<pid_t>(process), &status, WNOHANG);
+    if (r == static_cast<pid_t>(process)) return ExitCodeOf(status);
+    if (r < 0 && errno != EINTR) return -1;
+    if (std::chrono::steady_clock::now() >= until) return std::nullopt;
+    std::this_thread::sleep_for(pause);
+    pause = std::min(pause * 2, std::chrono::milliseconds(50));
+  }
+}
+
+void EndProcess(ProcessHandle process) {
+  kill(static_cast<pid_t>(process), SIGKILL);
+  WaitProcess(process);
 }
 
 void ReleaseProcess(ProcessHandle process) {

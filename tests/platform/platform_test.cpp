@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <iterator>
+#include <optional>
+#include <string>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -73,6 +77,50 @@ TEST(PlatformProcess, RunsInTheGivenWorkingDirectory) {
   EXPECT_EQ(WaitProcess(*process), 0);
   EXPECT_TRUE(fs::exists(dir / "made.txt"));
 }
+
+// A child's standard streams go to the named files, also while another
+// handle of this process holds the output file open for writing (which the
+// Windows command processor's redirection refuses as a sharing violation).
+TEST(PlatformProcess, StandardStreamsGoToTheNamedFiles) {
+  const fs::path dir = Scratch("streams");
+  { std::ofstream(dir / "in.txt") << "from the input file\n"; }
+  std::ofstream holder(dir / "out.txt");
+  ASSERT_TRUE(holder.is_open());
+  ProcessSpec spec = ShellSpec(IsWindows() ? "echo to the output& echo to the error 1>&2"
+                                           : "cat; echo to the output; echo to the error 1>&2");
+  spec.standardInput = (dir / "in.txt").string();
+  spec.standardOutput = (dir / "out.txt").string();
+  spec.standardError = (dir / "err.txt").string();
+  auto process = StartProcess(spec);
+  ASSERT_TRUE(process.has_value());
+  EXPECT_EQ(WaitProcessFor(*process, 60.0), std::optional<int>(0));
+  holder.close();
+  const auto text = [&](const char* name) {
+    std::ifstream in(dir / name);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  EXPECT_NE(text("out.txt").find("to the output"), std::string::npos) << text("out.txt");
+  if (!IsWindows()) {
+    EXPECT_NE(text("out.txt").find("from the input file"), std::string::npos) << text("out.txt");
+  }
+  EXPECT_NE(text("err.txt").find("to the error"), std::string::npos) << text("err.txt");
+  // An input file that does not exist starts nothing.
+  spec.standardInput = (dir / "missing.txt").string();
+  EXPECT_FALSE(StartProcess(spec).has_value());
+}
+
+#ifndef _WIN32
+// A wait with a limit comes back without a code while the child runs, and
+// the child can then be ended.
+TEST(PlatformProcess, ALimitedWaitLeavesARunningChildToBeEnded) {
+  auto process = StartProcess(ShellSpec("sleep 30"));
+  ASSERT_TRUE(process.has_value());
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(WaitProcessFor(*process, 0.2).has_value());
+  EndProcess(*process);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+}
+#endif
 
 // Pieces of the shared blocks: zeroed, 64-byte aligned, none overlapping
 // another, consecutive ones in one block until it is full; a request larger

@@ -101,11 +101,8 @@ TEST_F(KorvelOpenChecks, AFolderThatCannotBeWrittenIsNamed) {
     if (locked.Writable()) GTEST_SKIP() << "the folder cannot be made read-only here";
     const std::string previous = std::filesystem::current_path().string();
     ASSERT_TRUE(platform::ChangeDirectory(folder));
-    const int code = korvel::testing::RunCommandLine("\"" + program_ +
-                                                         "\" /INTERFACE=LINE /PREFIX=\" \" /NAME=M /STATUS=NEW "
-                                                         "/FORCED-EXIT=ON > \"" +
-                                                         out + "\" 2> \"" + err + "\" < /dev/null",
-                                                     out);
+    const int code = korvel::testing::RunRedirected(
+        program_, "/INTERFACE=LINE /PREFIX=\" \" /NAME=M /STATUS=NEW /FORCED-EXIT=ON", {"/dev/null", out, err});
     platform::ChangeDirectory(previous);
     EXPECT_NE(code, 0);
   }

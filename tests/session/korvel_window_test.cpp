@@ -66,9 +66,8 @@ TEST_F(KorvelRun, WindowModeShowsTheMenuBarAndEndsOnFileExitTypedIntoThePanel) {
   const std::string previous = std::filesystem::current_path().string();
   ASSERT_TRUE(platform::ChangeDirectory(folder));
   platform::SetEnvironment("KORVEL_WINTEST", WindowsPath(In(folder, "script.txt")));
-  const std::string line =
-      "\"" + WindowProgramPath() + "\" /PREFIX=\" \" /NAME=W1 /STATUS=NEW > out.txt 2> err.txt < input.txt";
-  const int code = korvel::testing::RunCommandLine(line, "out.txt");
+  const int code = korvel::testing::RunRedirected(WindowProgramPath(), "/PREFIX=\" \" /NAME=W1 /STATUS=NEW",
+                                                  {"input.txt", "out.txt", "err.txt"});
   platform::SetEnvironment("KORVEL_WINTEST", std::nullopt);
   platform::ChangeDirectory(previous);
   const std::string log = ReadFile(In(folder, "script.txt.log"));
@@ -106,9 +105,8 @@ TEST_F(KorvelRun, WindowModeSetDialogsStoreTheirValuesAndTheJournalReplaysThem) 
     const std::string previous = std::filesystem::current_path().string();
     EXPECT_TRUE(platform::ChangeDirectory(folder));
     platform::SetEnvironment("KORVEL_WINTEST", WindowsPath(In(folder, "script.txt")));
-    const std::string line = "\"" + WindowProgramPath() + "\" /PREFIX=\" \" /NAME=" + name + " /STATUS=" + status +
-                             " > out.txt 2> err.txt < input.txt";
-    const int code = korvel::testing::RunCommandLine(line, "out.txt");
+    const int code = korvel::testing::RunRedirected(
+        WindowProgramPath(), "/PREFIX=\" \" /NAME=" + name + " /STATUS=" + status, {"input.txt", "out.txt", "err.txt"});
     platform::SetEnvironment("KORVEL_WINTEST", std::nullopt);
     platform::ChangeDirectory(previous);
     return code;

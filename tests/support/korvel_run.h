@@ -73,9 +73,8 @@ class KorvelRun : public ::testing::Test {
     WriteFile(In(folder, "input.txt"), input);
     const std::string previous = std::filesystem::current_path().string();
     EXPECT_TRUE(platform::ChangeDirectory(folder));
-    const std::string line = "\"" + program_ + "\" " + options + " " + extra + " > out.txt 2> err.txt < input.txt";
     KorvelResult r;
-    r.code = korvel::testing::RunCommandLine(line, "out.txt");
+    r.code = korvel::testing::RunRedirected(program_, options + " " + extra, {"input.txt", "out.txt", "err.txt"});
     platform::ChangeDirectory(previous);
     r.out = WithoutCr(ReadFile(In(folder, "out.txt")));
     r.err = WithoutCr(ReadFile(In(folder, "err.txt")));

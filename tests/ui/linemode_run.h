@@ -42,12 +42,11 @@ class LineModeRun : public ::testing::Test {
     std::filesystem::remove(folder_ + "/calls.txt");
     const std::string previous = std::filesystem::current_path().string();
     EXPECT_TRUE(platform::ChangeDirectory(folder_));
-    const std::string line = "\"" + DriverPath() + "\" /INTERFACE=LINE /MENUFILE=" + menu_ +
-                             " /PREFIX=\" \" /NAME=" + name + " /STATUS=NEW /COMMAND-FILE=" + commandFile + " " +
-                             extra + " > out.txt 2> err.txt < nothing.txt";
+    const std::string arguments = "/INTERFACE=LINE /MENUFILE=" + menu_ + " /PREFIX=\" \" /NAME=" + name +
+                                  " /STATUS=NEW /COMMAND-FILE=" + commandFile + " " + extra;
     WriteFile("nothing.txt", input);
     RunResult r;
-    r.code = RunCommandLine(line, "out.txt");
+    r.code = RunRedirected(DriverPath(), arguments, {"nothing.txt", "out.txt", "err.txt"});
     platform::ChangeDirectory(previous);
     // The standard streams are text streams: CR LF line ends on Windows.
     r.out = WithoutCr(ReadFile(folder_ + "/out.txt"));

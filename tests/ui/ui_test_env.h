@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -20,9 +21,8 @@
 #include "ui/states.h"
 #include "ui/ui_msg.h"
 
-#ifndef _WIN32
-#include <sys/wait.h>
-#endif
+#include "platform/process.h"
+
 
 namespace korvel::testing {
 
@@ -76,30 +76,55 @@ inline std::string ChildProgramPath(const std::string& given) {
   return path;
 }
 
-// Runs LINE, a command line that sends its standard output to OUT_FILE, through
-// the command processor in the current folder and gives the exit code of
-// the program it starts. Under Wine in a loaded run the command processor
-// now and then fails to start at all: the line then never ran, which shows
-// as an output file the redirection did not make, or as the command
-// processor's own code for a command it could not recognise (9009, which
-// the program never returns), and it is started again (a few times at
-// most), so that output left by an earlier run is never taken for this
-// one's.
-inline int RunCommandLine(const std::string& line, const std::string& outFile) {
-  for (int attempt = 1;; ++attempt) {
-    std::error_code ec;
-    std::filesystem::remove(outFile, ec);
+// The files a child program's standard streams go to, relative to the
+// current folder.
+struct ChildStreams {
+  std::string in, out, err;
+};
+
+// The seconds a child program may run before it is taken for hung: far
+// beyond the longest run of any test, also under a loaded Wine.
+inline constexpr double kChildLimitSeconds = 600.0;
+
+// Runs PROGRAM with ARGUMENTS (as a command line would hold them) in the
+// current folder, its standard streams redirected to STREAMS, and gives its
+// exit code. On Windows the program is started directly, not through the
+// command processor: the processor's redirections share no writing, so
+// that while any other handle was open for writing on an output file (a
+// program of an earlier run not yet wholly gone) it printed "Sharing
+// violation.", ran nothing and still ended with 0. A program that has not
+// ended after LIMIT seconds is ended and the test fails naming it, so that
+// a hang fails its own test rather than stopping the whole test program
+// at its time limit.
+inline int RunRedirected(const std::string& program, const std::string& arguments, const ChildStreams& streams,
+                         double limit = kChildLimitSeconds) {
+  const std::string line = "\"" + program + "\" " + arguments;
+  platform::ProcessSpec spec;
 #ifdef _WIN32
-    // cmd /c drops the outer pair of quotes of a line that starts with one.
-    const int code = std::system(("\"" + line + "\"").c_str());
-    constexpr int kNotRecognised = 9009;
-    if ((std::filesystem::exists(outFile) && code != kNotRecognised) || attempt == 3) return code;
-    std::fprintf(stderr, "the command processor did not run the line (code %d); starting it again\n", code);
+  spec.program = program;
+  spec.commandLine = line;
+  spec.standardInput = streams.in;
+  spec.standardOutput = streams.out;
+  spec.standardError = streams.err;
 #else
-    const int raw = std::system(line.c_str());
-    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  // Through the shell, which reads ARGUMENTS as the line's words and then
+  // gives way to the program, so that ending the process ends the program.
+  const auto quoted = [](const std::string& path) { return "\"" + path + "\""; };
+  spec.program = "/bin/sh";
+  spec.args = {"/bin/sh", "-c",
+               "exec " + line + " > " + quoted(streams.out) + " 2> " + quoted(streams.err) + " < " +
+                   quoted(streams.in)};
 #endif
+  std::optional<platform::ProcessHandle> child = platform::StartProcess(spec);
+  if (!child) {
+    ADD_FAILURE() << "cannot start " << line << " (or open " << streams.in << ", " << streams.out << " or "
+                  << streams.err << ")";
+    return -1;
   }
+  if (const std::optional<int> code = platform::WaitProcessFor(*child, limit)) return *code;
+  platform::EndProcess(*child);
+  ADD_FAILURE() << "the program had not ended after " << limit << " s and was ended: " << line;
+  return -1;
 }
 
 inline std::string WithoutCr(std::string text) {

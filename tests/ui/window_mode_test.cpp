@@ -79,11 +79,10 @@ class WindowModeRun : public testing::LineModeRun {
     EXPECT_TRUE(platform::ChangeDirectory(folder_));
     platform::SetEnvironment("KORVEL_WINTEST", WindowsPath(folder_ + "/script.txt"));
     const std::string answers = startupAnswers ? " /PREFIX=\" \" /NAME=" + name + " /STATUS=NEW" : "";
-    const std::string line = "\"" + WindowsPath(KORVEL_UI_WINDOW_DRIVER) + "\" /MENUFILE=" + menuFile + answers +
-                             " > out.txt 2> err.txt < nothing.txt";
     WriteFile("nothing.txt", "");
     WindowResult r;
-    r.code = testing::RunCommandLine(line, "out.txt");
+    r.code = testing::RunRedirected(WindowsPath(KORVEL_UI_WINDOW_DRIVER), "/MENUFILE=" + menuFile + answers,
+                                    {"nothing.txt", "out.txt", "err.txt"});
     platform::SetEnvironment("KORVEL_WINTEST", std::nullopt);
     platform::ChangeDirectory(previous);
     r.journal = ReadFile(folder_ + "/" + name + ".jnl");
