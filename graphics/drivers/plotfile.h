@@ -59,7 +59,11 @@ class PlotWriter {
 
   // Appends one character (the low byte counts); a line feed resets the
   // column. Hands the buffer over when it is full.
-  void Put(int32_t character);
+  void Put(int32_t character) {
+    buffer_.push_back(character & 0xFF);
+    column_ = (character & 0xFF) == 10 ? 0 : column_ + 1;
+    if (static_cast<int32_t>(buffer_.size()) >= threshold_) Hand();
+  }
   // Appends every character of TEXT.
   void Text(std::string_view text);
   // Characters on the current line.
