@@ -26,11 +26,13 @@
 #include "frame/superelements.h"
 #include "modeldir/records.h"
 #include "qb/src/accessors.h"
+#include "qb/src/gather.h"
 #include "qb/src/jcon.h"
 #include "qb/src/records.h"
 #include "qb/src/settings.h"
 #include "qb/src/store.h"
 #include "resfile/records/eltypes.h"
+#include "resfile/records/generation.h"
 #include "resfile/records/gres.h"
 #include "resfile/records/status.h"
 #include "session/engine_hooks.h"
@@ -63,6 +65,18 @@ struct DisplayState {
   int parameter = 0;
   bool parameterStoodIn = false;  // the dialog's parameter was unknown: USFmax shown instead
   float limit1 = 0.8f, limit2 = 0.0f;
+  // The elements of the last wireframe or hidden display of all elements,
+  // as read from the results file, with the record layer's generation then.
+  struct ReadElements {
+    bool kept;
+    std::uint64_t generation;
+    int nel, nnodes;
+    std::vector<int32_t> number, type, nnod;  // per element
+    std::vector<std::size_t> first;           // its first node in NODES, 3 x in XYZ
+    std::vector<int32_t> nodes;
+    std::vector<float> xyz;
+    ReadElements() : kept(false), generation(0), nel(0), nnodes(0) {}
+  } read;
 };
 
 DisplayState& State() { return ModuleState<DisplayState, Lifetime::Program, ResetLayer::Session>::Get(); }
@@ -174,6 +188,16 @@ int ReadModelElement(int internal, int nnodes, ModelElement& e, std::vector<floa
   return 0;
 }
 
+// Adds element E to what a display keeps of its records.
+void Keep(DisplayState::ReadElements& kept, const ModelElement& e) {
+  kept.number.push_back(e.number);
+  kept.type.push_back(e.type);
+  kept.nnod.push_back(e.nnod);
+  kept.first.push_back(kept.nodes.size());
+  kept.nodes.insert(kept.nodes.end(), e.nodes.begin(), e.nodes.end());
+  kept.xyz.insert(kept.xyz.end(), e.xyz.begin(), e.xyz.end());
+}
+
 int CountOf(const char* group) {
   std::int32_t nrec = 0, nref = 0, ierr = 0;
   std::array<std::int32_t, 3> sizes{};
@@ -187,14 +211,14 @@ std::map<int, int> MemberOfElement() {
   const ScopedDirectory in(2);
   const YxField memCon = YxResolve("MEM.CON");
   if (!memCon.ok) return out;
-  for (int iarec = JNOADR;;) {
-    QBADAD(memCon.tab, JALLNX, iarec);
-    if (iarec == JNOADR) break;
-    std::array<int32_t, 1> con{};
-    int got = 0;
-    QBFIA1(JGET, memCon.tab, iarec, memCon.fld, con, 1, got);
-    if (got >= 1 && out.find(con[0]) == out.end()) out[con[0]] = iarec;
-  }
+  // The first value of the field of every record in one pass, in storage
+  // order; the first record that names an element is its member.
+  std::vector<int32_t> records;
+  std::vector<QbFirstValue> values;
+  const std::array<int, 1> fields = {memCon.fld};
+  QbGatherFirstValues(memCon.tab, fields, records, values);
+  for (std::size_t r = 0; r < records.size() && r < values.size(); ++r)
+    if (values[r].length >= 1) out.emplace(values[r].value, records[r]);
   return out;
 }
 
@@ -1109,24 +1133,58 @@ void DSPHID(std::string_view PREMOD, float RESOL, bool MEMFLG, bool NODFLG, int&
   int pick = 1;
   if (!hidden) SKBPCK("ON", pick);
   const std::map<int, int> members = MemberOfElement();
-  // Every element is drawn: the nodes are read once, not once per element
-  // that names them.
-  const NodeTable nodes = ReadNodeTable(nnodes);
-  std::vector<float> rec;
-  ModelElement e;
-  int skipped = 0;
-  for (int i = 1; i <= nel; ++i) {
-    const int why = ReadModelElement(i, nnodes, e, rec, &nodes);
-    if (why != 0) {
-      Skipped(i, e.number, why);
-      ++skipped;
-      continue;
-    }
+  const auto draw = [&](int i, ModelElement& e) {
     const auto m = members.find(i);
     const int id = m == members.end() ? 0 : m->second;
     Labels(id, e, MEMFLG, NODFLG, {});
     SKDELE(id, 0, {}, e.xyz, e.type, st);
-    if (st != 0) ++skipped;
+    return st == 0;
+  };
+  int skipped = 0;
+  DisplayState::ReadElements& kept = State().read;
+  const std::uint64_t generation = RecordLayerGeneration();
+  if (kept.kept && kept.generation == generation && kept.nel == nel && kept.nnodes == nnodes) {
+    // The records are those the last display read: drawn from what it kept.
+    ModelElement e;
+    for (int i = 1; i <= nel; ++i) {
+      const auto k = static_cast<std::size_t>(i - 1);
+      e.number = kept.number[k];
+      e.type = kept.type[k];
+      e.nnod = kept.nnod[k];
+      const std::size_t n = static_cast<std::size_t>(e.nnod), f = kept.first[k];
+      e.nodes.assign(kept.nodes.begin() + static_cast<std::ptrdiff_t>(f),
+                     kept.nodes.begin() + static_cast<std::ptrdiff_t>(f + n));
+      e.xyz.assign(kept.xyz.begin() + static_cast<std::ptrdiff_t>(3 * f),
+                   kept.xyz.begin() + static_cast<std::ptrdiff_t>(3 * (f + n)));
+      if (!draw(i, e)) ++skipped;
+    }
+  } else {
+    kept = DisplayState::ReadElements{};
+    // Every element is drawn: the nodes are read once, not once per element
+    // that names them.
+    const NodeTable nodes = ReadNodeTable(nnodes);
+    std::vector<float> rec;
+    ModelElement e;
+    bool whole = true;
+    for (int i = 1; i <= nel; ++i) {
+      const int why = ReadModelElement(i, nnodes, e, rec, &nodes);
+      if (why != 0) {
+        Skipped(i, e.number, why);
+        ++skipped;
+        whole = false;
+        continue;
+      }
+      Keep(kept, e);
+      if (!draw(i, e)) ++skipped;
+    }
+    // Kept only when every element was read, so that a plot of the same
+    // records draws what the display drew without reading them again; an
+    // element that could not be read is tried (and said) again.
+    kept.kept = whole && RecordLayerGeneration() == generation;
+    kept.generation = generation;
+    kept.nel = nel;
+    kept.nnodes = nnodes;
+    if (!kept.kept) kept = DisplayState::ReadElements{};
   }
   if (pick == 0) SKEPCK();
   if (hidden) SKEHID();
