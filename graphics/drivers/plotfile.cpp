@@ -81,7 +81,7 @@ void PlotWriter::Drain() {
   }
   if (block_.empty()) return;
   const int32_t n = static_cast<int32_t>(block_.size());
-  if (!failed_ && GsWriteChars(descriptor_, block_.data(), n) != n) failed_ = true;
+  if (!failed_ && GsWriteBlock(descriptor_, block_.data(), n) != n) failed_ = true;
   block_.clear();
 }
 

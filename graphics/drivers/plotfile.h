@@ -1,7 +1,7 @@
 // What every plot-file driver shares: the choice of the output descriptor,
 // opening a named plot file, the checks of a user fill-pattern definition,
 // and the character output that collects a driver's characters (one per
-// word) and hands them to the kernel's GsWriteChars.
+// word) and hands them to the kernel's GsWriteBlock.
 //
 // The drivers fill a buffer of their own size (300 characters for
 // PostScript, 228 for HP-GL, ...) and hand it over when full and at their
