@@ -205,20 +205,37 @@ int CountOf(const char* group) {
   return ierr == 0 ? nrec : 0;
 }
 
-// The MEM record address of each internal element number (directory 2).
-std::map<int, int> MemberOfElement() {
-  std::map<int, int> out;
+// Calls FOUND(internal element number, MEM record address) for each MEM
+// record of directory 2 that names an element, in storage order.
+template <class Found>
+void ForEachMember(Found found) {
   const ScopedDirectory in(2);
   const YxField memCon = YxResolve("MEM.CON");
-  if (!memCon.ok) return out;
-  // The first value of the field of every record in one pass, in storage
-  // order; the first record that names an element is its member.
+  if (!memCon.ok) return;
+  // The first value of the field of every record in one pass.
   std::vector<int32_t> records;
   std::vector<QbFirstValue> values;
   const std::array<int, 1> fields = {memCon.fld};
   QbGatherFirstValues(memCon.tab, fields, records, values);
   for (std::size_t r = 0; r < records.size() && r < values.size(); ++r)
-    if (values[r].length >= 1) out.emplace(values[r].value, records[r]);
+    if (values[r].length >= 1) found(values[r].value, records[r]);
+}
+
+// The MEM record address of each internal element number (directory 2):
+// the first record that names the element.
+std::map<int, int> MemberOfElement() {
+  std::map<int, int> out;
+  ForEachMember([&out](int element, int record) { out.emplace(element, record); });
+  return out;
+}
+
+// The same for the internal numbers 1 to NEL, by number (0: none).
+std::vector<int> MembersOfElements(int nel) {
+  std::vector<int> out(static_cast<std::size_t>(std::max(nel, 0)) + 1, 0);
+  ForEachMember([&out, nel](int element, int record) {
+    if (element >= 1 && element <= nel && out[static_cast<std::size_t>(element)] == 0)
+      out[static_cast<std::size_t>(element)] = record;
+  });
   return out;
 }
 
@@ -1132,10 +1149,9 @@ void DSPHID(std::string_view PREMOD, float RESOL, bool MEMFLG, bool NODFLG, int&
   // element-selection dialog's pick reads the id each is drawn under).
   int pick = 1;
   if (!hidden) SKBPCK("ON", pick);
-  const std::map<int, int> members = MemberOfElement();
+  const std::vector<int> members = MembersOfElements(nel);
   const auto draw = [&](int i, ModelElement& e) {
-    const auto m = members.find(i);
-    const int id = m == members.end() ? 0 : m->second;
+    const int id = members[static_cast<std::size_t>(i)];
     Labels(id, e, MEMFLG, NODFLG, {});
     SKDELE(id, 0, {}, e.xyz, e.type, st);
     return st == 0;
