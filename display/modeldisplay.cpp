@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "display/envdisplay.h"
@@ -52,6 +53,15 @@ namespace {
 
 constexpr std::string_view kDisplay = "KVDISP";
 
+// The external number and coordinates of each node of the file, read once
+// for a display of all its elements (an element names its nodes by their
+// internal numbers, and neighbouring elements share them).
+struct NodeTable {
+  std::vector<int32_t> number;  // by internal number - 1
+  std::vector<float> xyz;
+  std::vector<char> ok;  // both records read with their words
+};
+
 // What the command keeps from call to call: the last display and its
 // choices, the presentation and labels, and the model's cube.
 struct DisplayState {
@@ -77,6 +87,11 @@ struct DisplayState {
     std::vector<float> xyz;
     ReadElements() : kept(false), generation(0), nel(0), nnodes(0) {}
   } read;
+  // The nodes the model's cube was found from, with the record layer's
+  // generation then, for the drawing of all elements that follows it.
+  NodeTable cubeNodes;
+  std::uint64_t cubeGeneration = 0;
+  bool cubeKept = false;
 };
 
 DisplayState& State() { return ModuleState<DisplayState, Lifetime::Program, ResetLayer::Session>::Get(); }
@@ -122,16 +137,14 @@ struct ModelElement {
   std::vector<float> xyz;
 };
 
-// The external number and coordinates of each node of the file, read once
-// for a display of all its elements (an element names its nodes by their
-// internal numbers, and neighbouring elements share them).
-struct NodeTable {
-  std::vector<int32_t> number;  // by internal number - 1
-  std::vector<float> xyz;
-  std::vector<char> ok;  // both records read with their words
-};
-
 NodeTable ReadNodeTable(int nnodes) {
+  DisplayState& s = State();
+  if (s.cubeKept) {
+    // The nodes of the cube just found, when the records are the same.
+    s.cubeKept = false;
+    if (s.cubeGeneration == RecordLayerGeneration() && s.cubeNodes.ok.size() == static_cast<std::size_t>(nnodes))
+      return std::move(s.cubeNodes);
+  }
   NodeTable t;
   const auto n = static_cast<std::size_t>(std::max(nnodes, 0));
   t.number.assign(n, 0);
@@ -1092,11 +1105,42 @@ std::string KvResultLabel(float v) {
   return Trim(t.view());
 }
 
+namespace {
+
+// Keeps NODES, all read at GENERATION, as the node table of the drawing of
+// all elements: a node without coordinates is one the drawing cannot use.
+void KeepCubeNodes(const std::vector<VtfNode>& nodes, std::uint64_t generation) {
+  DisplayState& s = State();
+  if (RecordLayerGeneration() != generation) return;
+  NodeTable& t = s.cubeNodes;
+  t.number.resize(nodes.size());
+  t.xyz.assign(3 * nodes.size(), 0.0f);
+  t.ok.resize(nodes.size());
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    const VtfNode& n = nodes[i];
+    t.number[i] = n.number;
+    t.ok[i] = n.hasCoords ? 1 : 0;
+    if (!n.hasCoords) continue;
+    t.xyz[3 * i] = static_cast<float>(n.x);
+    t.xyz[3 * i + 1] = static_cast<float>(n.y);
+    t.xyz[3 * i + 2] = static_cast<float>(n.z);
+  }
+  s.cubeGeneration = generation;
+  s.cubeKept = true;
+}
+
+}  // namespace
+
 void KVNODC(std::array<float, 6>& BOX, int& STATUS) {
   STATUS = 0;
   std::vector<VtfNode> nodes;
+  DisplayState& s = State();
+  s.cubeKept = false;
+  s.cubeNodes = NodeTable{};
+  const std::uint64_t generation = RecordLayerGeneration();
   VtfReadNodes(nodes, STATUS);
   if (STATUS != 0) return;
+  KeepCubeNodes(nodes, generation);
   std::array<double, 3> lo{1.0e10, 1.0e10, 1.0e10}, hi{-1.0e10, -1.0e10, -1.0e10};
   int n = 0;
   for (const VtfNode& p : nodes) {
