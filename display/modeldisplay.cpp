@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "display/envdisplay.h"
@@ -26,11 +27,13 @@
 #include "frame/superelements.h"
 #include "modeldir/records.h"
 #include "qb/src/accessors.h"
+#include "qb/src/gather.h"
 #include "qb/src/jcon.h"
 #include "qb/src/records.h"
 #include "qb/src/settings.h"
 #include "qb/src/store.h"
 #include "resfile/records/eltypes.h"
+#include "resfile/records/generation.h"
 #include "resfile/records/gres.h"
 #include "resfile/records/status.h"
 #include "session/engine_hooks.h"
@@ -50,6 +53,15 @@ namespace {
 
 constexpr std::string_view kDisplay = "KVDISP";
 
+// The external number and coordinates of each node of the file, read once
+// for a display of all its elements (an element names its nodes by their
+// internal numbers, and neighbouring elements share them).
+struct NodeTable {
+  std::vector<int32_t> number;  // by internal number - 1
+  std::vector<float> xyz;
+  std::vector<char> ok;  // both records read with their words
+};
+
 // What the command keeps from call to call: the last display and its
 // choices, the presentation and labels, and the model's cube.
 struct DisplayState {
@@ -63,6 +75,23 @@ struct DisplayState {
   int parameter = 0;
   bool parameterStoodIn = false;  // the dialog's parameter was unknown: USFmax shown instead
   float limit1 = 0.8f, limit2 = 0.0f;
+  // The elements of the last wireframe or hidden display of all elements,
+  // as read from the results file, with the record layer's generation then.
+  struct ReadElements {
+    bool kept;
+    std::uint64_t generation;
+    int nel, nnodes;
+    std::vector<int32_t> number, type, nnod;  // per element
+    std::vector<std::size_t> first;           // its first node in NODES, 3 x in XYZ
+    std::vector<int32_t> nodes;
+    std::vector<float> xyz;
+    ReadElements() : kept(false), generation(0), nel(0), nnodes(0) {}
+  } read;
+  // The nodes the model's cube was found from, with the record layer's
+  // generation then, for the drawing of all elements that follows it.
+  NodeTable cubeNodes;
+  std::uint64_t cubeGeneration = 0;
+  bool cubeKept = false;
 };
 
 DisplayState& State() { return ModuleState<DisplayState, Lifetime::Program, ResetLayer::Session>::Get(); }
@@ -108,16 +137,14 @@ struct ModelElement {
   std::vector<float> xyz;
 };
 
-// The external number and coordinates of each node of the file, read once
-// for a display of all its elements (an element names its nodes by their
-// internal numbers, and neighbouring elements share them).
-struct NodeTable {
-  std::vector<int32_t> number;  // by internal number - 1
-  std::vector<float> xyz;
-  std::vector<char> ok;  // both records read with their words
-};
-
 NodeTable ReadNodeTable(int nnodes) {
+  DisplayState& s = State();
+  if (s.cubeKept) {
+    // The nodes of the cube just found, when the records are the same.
+    s.cubeKept = false;
+    if (s.cubeGeneration == RecordLayerGeneration() && s.cubeNodes.ok.size() == static_cast<std::size_t>(nnodes))
+      return std::move(s.cubeNodes);
+  }
   NodeTable t;
   const auto n = static_cast<std::size_t>(std::max(nnodes, 0));
   t.number.assign(n, 0);
@@ -174,6 +201,16 @@ int ReadModelElement(int internal, int nnodes, ModelElement& e, std::vector<floa
   return 0;
 }
 
+// Adds element E to what a display keeps of its records.
+void Keep(DisplayState::ReadElements& kept, const ModelElement& e) {
+  kept.number.push_back(e.number);
+  kept.type.push_back(e.type);
+  kept.nnod.push_back(e.nnod);
+  kept.first.push_back(kept.nodes.size());
+  kept.nodes.insert(kept.nodes.end(), e.nodes.begin(), e.nodes.end());
+  kept.xyz.insert(kept.xyz.end(), e.xyz.begin(), e.xyz.end());
+}
+
 int CountOf(const char* group) {
   std::int32_t nrec = 0, nref = 0, ierr = 0;
   std::array<std::int32_t, 3> sizes{};
@@ -181,20 +218,37 @@ int CountOf(const char* group) {
   return ierr == 0 ? nrec : 0;
 }
 
-// The MEM record address of each internal element number (directory 2).
-std::map<int, int> MemberOfElement() {
-  std::map<int, int> out;
+// Calls FOUND(internal element number, MEM record address) for each MEM
+// record of directory 2 that names an element, in storage order.
+template <class Found>
+void ForEachMember(Found found) {
   const ScopedDirectory in(2);
   const YxField memCon = YxResolve("MEM.CON");
-  if (!memCon.ok) return out;
-  for (int iarec = JNOADR;;) {
-    QBADAD(memCon.tab, JALLNX, iarec);
-    if (iarec == JNOADR) break;
-    std::array<int32_t, 1> con{};
-    int got = 0;
-    QBFIA1(JGET, memCon.tab, iarec, memCon.fld, con, 1, got);
-    if (got >= 1 && out.find(con[0]) == out.end()) out[con[0]] = iarec;
-  }
+  if (!memCon.ok) return;
+  // The first value of the field of every record in one pass.
+  std::vector<int32_t> records;
+  std::vector<QbFirstValue> values;
+  const std::array<int, 1> fields = {memCon.fld};
+  QbGatherFirstValues(memCon.tab, fields, records, values);
+  for (std::size_t r = 0; r < records.size() && r < values.size(); ++r)
+    if (values[r].length >= 1) found(values[r].value, records[r]);
+}
+
+// The MEM record address of each internal element number (directory 2):
+// the first record that names the element.
+std::map<int, int> MemberOfElement() {
+  std::map<int, int> out;
+  ForEachMember([&out](int element, int record) { out.emplace(element, record); });
+  return out;
+}
+
+// The same for the internal numbers 1 to NEL, by number (0: none).
+std::vector<int> MembersOfElements(int nel) {
+  std::vector<int> out(static_cast<std::size_t>(std::max(nel, 0)) + 1, 0);
+  ForEachMember([&out, nel](int element, int record) {
+    if (element >= 1 && element <= nel && out[static_cast<std::size_t>(element)] == 0)
+      out[static_cast<std::size_t>(element)] = record;
+  });
   return out;
 }
 
@@ -1051,11 +1105,42 @@ std::string KvResultLabel(float v) {
   return Trim(t.view());
 }
 
+namespace {
+
+// Keeps NODES, all read at GENERATION, as the node table of the drawing of
+// all elements: a node without coordinates is one the drawing cannot use.
+void KeepCubeNodes(const std::vector<VtfNode>& nodes, std::uint64_t generation) {
+  DisplayState& s = State();
+  if (RecordLayerGeneration() != generation) return;
+  NodeTable& t = s.cubeNodes;
+  t.number.resize(nodes.size());
+  t.xyz.assign(3 * nodes.size(), 0.0f);
+  t.ok.resize(nodes.size());
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    const VtfNode& n = nodes[i];
+    t.number[i] = n.number;
+    t.ok[i] = n.hasCoords ? 1 : 0;
+    if (!n.hasCoords) continue;
+    t.xyz[3 * i] = static_cast<float>(n.x);
+    t.xyz[3 * i + 1] = static_cast<float>(n.y);
+    t.xyz[3 * i + 2] = static_cast<float>(n.z);
+  }
+  s.cubeGeneration = generation;
+  s.cubeKept = true;
+}
+
+}  // namespace
+
 void KVNODC(std::array<float, 6>& BOX, int& STATUS) {
   STATUS = 0;
   std::vector<VtfNode> nodes;
+  DisplayState& s = State();
+  s.cubeKept = false;
+  s.cubeNodes = NodeTable{};
+  const std::uint64_t generation = RecordLayerGeneration();
   VtfReadNodes(nodes, STATUS);
   if (STATUS != 0) return;
+  KeepCubeNodes(nodes, generation);
   std::array<double, 3> lo{1.0e10, 1.0e10, 1.0e10}, hi{-1.0e10, -1.0e10, -1.0e10};
   int n = 0;
   for (const VtfNode& p : nodes) {
@@ -1108,25 +1193,58 @@ void DSPHID(std::string_view PREMOD, float RESOL, bool MEMFLG, bool NODFLG, int&
   // element-selection dialog's pick reads the id each is drawn under).
   int pick = 1;
   if (!hidden) SKBPCK("ON", pick);
-  const std::map<int, int> members = MemberOfElement();
-  // Every element is drawn: the nodes are read once, not once per element
-  // that names them.
-  const NodeTable nodes = ReadNodeTable(nnodes);
-  std::vector<float> rec;
-  ModelElement e;
-  int skipped = 0;
-  for (int i = 1; i <= nel; ++i) {
-    const int why = ReadModelElement(i, nnodes, e, rec, &nodes);
-    if (why != 0) {
-      Skipped(i, e.number, why);
-      ++skipped;
-      continue;
-    }
-    const auto m = members.find(i);
-    const int id = m == members.end() ? 0 : m->second;
+  const std::vector<int> members = MembersOfElements(nel);
+  const auto draw = [&](int i, ModelElement& e) {
+    const int id = members[static_cast<std::size_t>(i)];
     Labels(id, e, MEMFLG, NODFLG, {});
     SKDELE(id, 0, {}, e.xyz, e.type, st);
-    if (st != 0) ++skipped;
+    return st == 0;
+  };
+  int skipped = 0;
+  DisplayState::ReadElements& kept = State().read;
+  const std::uint64_t generation = RecordLayerGeneration();
+  if (kept.kept && kept.generation == generation && kept.nel == nel && kept.nnodes == nnodes) {
+    // The records are those the last display read: drawn from what it kept.
+    ModelElement e;
+    for (int i = 1; i <= nel; ++i) {
+      const auto k = static_cast<std::size_t>(i - 1);
+      e.number = kept.number[k];
+      e.type = kept.type[k];
+      e.nnod = kept.nnod[k];
+      const std::size_t n = static_cast<std::size_t>(e.nnod), f = kept.first[k];
+      e.nodes.assign(kept.nodes.begin() + static_cast<std::ptrdiff_t>(f),
+                     kept.nodes.begin() + static_cast<std::ptrdiff_t>(f + n));
+      e.xyz.assign(kept.xyz.begin() + static_cast<std::ptrdiff_t>(3 * f),
+                   kept.xyz.begin() + static_cast<std::ptrdiff_t>(3 * (f + n)));
+      if (!draw(i, e)) ++skipped;
+    }
+  } else {
+    kept = DisplayState::ReadElements{};
+    // Every element is drawn: the nodes are read once, not once per element
+    // that names them.
+    const NodeTable nodes = ReadNodeTable(nnodes);
+    std::vector<float> rec;
+    ModelElement e;
+    bool whole = true;
+    for (int i = 1; i <= nel; ++i) {
+      const int why = ReadModelElement(i, nnodes, e, rec, &nodes);
+      if (why != 0) {
+        Skipped(i, e.number, why);
+        ++skipped;
+        whole = false;
+        continue;
+      }
+      Keep(kept, e);
+      if (!draw(i, e)) ++skipped;
+    }
+    // Kept only when every element was read, so that a plot of the same
+    // records draws what the display drew without reading them again; an
+    // element that could not be read is tried (and said) again.
+    kept.kept = whole && RecordLayerGeneration() == generation;
+    kept.generation = generation;
+    kept.nel = nel;
+    kept.nnodes = nnodes;
+    if (!kept.kept) kept = DisplayState::ReadElements{};
   }
   if (pick == 0) SKEPCK();
   if (hidden) SKEHID();

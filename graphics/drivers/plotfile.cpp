@@ -61,12 +61,6 @@ void PlotWriter::Open(int32_t descriptor) {
   block_.clear();
 }
 
-void PlotWriter::Put(int32_t character) {
-  buffer_.push_back(character & 0xFF);
-  column_ = (character & 0xFF) == 10 ? 0 : column_ + 1;
-  if (static_cast<int32_t>(buffer_.size()) >= threshold_) Hand();
-}
-
 void PlotWriter::Text(std::string_view text) {
   for (const char c : text) Put(static_cast<unsigned char>(c));
 }
@@ -87,7 +81,7 @@ void PlotWriter::Drain() {
   }
   if (block_.empty()) return;
   const int32_t n = static_cast<int32_t>(block_.size());
-  if (!failed_ && GsWriteChars(descriptor_, block_.data(), n) != n) failed_ = true;
+  if (!failed_ && GsWriteBlock(descriptor_, block_.data(), n) != n) failed_ = true;
   block_.clear();
 }
 

@@ -1,7 +1,7 @@
 // What every plot-file driver shares: the choice of the output descriptor,
 // opening a named plot file, the checks of a user fill-pattern definition,
 // and the character output that collects a driver's characters (one per
-// word) and hands them to the kernel's GsWriteChars.
+// word) and hands them to the kernel's GsWriteBlock.
 //
 // The drivers fill a buffer of their own size (300 characters for
 // PostScript, 228 for HP-GL, ...) and hand it over when full and at their
@@ -59,7 +59,11 @@ class PlotWriter {
 
   // Appends one character (the low byte counts); a line feed resets the
   // column. Hands the buffer over when it is full.
-  void Put(int32_t character);
+  void Put(int32_t character) {
+    buffer_.push_back(character & 0xFF);
+    column_ = (character & 0xFF) == 10 ? 0 : column_ + 1;
+    if (static_cast<int32_t>(buffer_.size()) >= threshold_) Hand();
+  }
   // Appends every character of TEXT.
   void Text(std::string_view text);
   // Characters on the current line.

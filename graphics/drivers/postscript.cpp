@@ -196,8 +196,24 @@ void NewLineAfter(int32_t column) {
   if (Column() > column) Put('\n');
 }
 
-void IntW(int32_t value) { TextW(PostScriptInteger(value)); }
-void RealW(float value, int32_t decimals) { TextW(PostScriptReal(value, decimals)); }
+// Characters without line-end marks, straight to the output.
+void PutChars(const char* text, std::size_t n) {
+  PsState& s = PS();
+  if (s.holding) {
+    for (std::size_t i = 0; i < n; ++i) Put(static_cast<unsigned char>(text[i]));
+    return;
+  }
+  s.out.Text(std::string_view(text, n));
+}
+
+void IntW(int32_t value) {
+  char t[kPostScriptNumberChars];
+  PutChars(t, PostScriptIntegerChars(value, t));
+}
+void RealW(float value, int32_t decimals) {
+  char t[kPostScriptNumberChars];
+  PutChars(t, PostScriptRealChars(value, decimals, t));
+}
 
 // A number without its blank, then a line end (the trailer's counts).
 void IntLine(int32_t value) {
@@ -1459,15 +1475,33 @@ PostScriptGeometry PostScriptPageGeometry() {
   return g;
 }
 
-std::string PostScriptInteger(int32_t value) {
-  std::string t = value < 0 ? "-" : "";
-  const int64_t magnitude = value < 0 ? -static_cast<int64_t>(value) : value;
-  t += std::to_string(magnitude);
-  t += ' ';
-  return t;
+namespace {
+
+// Writes the decimal digits of MAGNITUDE (not negative) at OUT; returns the
+// end of the written digits.
+char* Digits(char* out, uint64_t magnitude) {
+  char reversed[20];
+  int n = 0;
+  do {
+    reversed[n++] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  while (n > 0) *out++ = reversed[--n];
+  return out;
 }
 
-std::string PostScriptReal(float value, int32_t decimals) {
+}  // namespace
+
+std::size_t PostScriptIntegerChars(int32_t value, char* out) {
+  char* p = out;
+  if (value < 0) *p++ = '-';
+  const int64_t magnitude = value < 0 ? -static_cast<int64_t>(value) : value;
+  p = Digits(p, static_cast<uint64_t>(magnitude));
+  *p++ = ' ';
+  return static_cast<std::size_t>(p - out);
+}
+
+std::size_t PostScriptRealChars(float value, int32_t decimals, char* out) {
   static constexpr float kHalf[4] = {0.0f, 0.05f, 0.005f, 0.0005f};
   static constexpr int32_t kScale[4] = {1, 10, 100, 1000};
   const int32_t d = std::clamp(decimals, 0, 3);
@@ -1476,19 +1510,39 @@ std::string PostScriptReal(float value, int32_t decimals) {
   value = std::clamp(value, -1.0e9f, 1.0e9f);
   const float magnitude = std::fabs(value) + kHalf[d];
   const float whole = std::trunc(magnitude);
-  std::string t = value < 0.0f ? "-" : "";
-  t += std::to_string(static_cast<int64_t>(whole));
-  std::string digits;
+  char* p = out;
+  if (value < 0.0f) *p++ = '-';
+  p = Digits(p, static_cast<uint64_t>(static_cast<int64_t>(whole)));
   if (d > 0) {
-    const int32_t fraction =
+    int32_t fraction =
         std::clamp(static_cast<int32_t>((magnitude - whole) * static_cast<float>(kScale[d])), 0, kScale[d] - 1);
-    digits = std::to_string(fraction);
-    digits.insert(0, static_cast<std::size_t>(d) - digits.size(), '0');
-    while (!digits.empty() && digits.back() == '0') digits.pop_back();
+    // The decimals without their trailing zeros; none when all are zero.
+    int32_t places = d;
+    while (places > 0 && fraction % 10 == 0) {
+      fraction /= 10;
+      --places;
+    }
+    if (places > 0) {
+      *p++ = '.';
+      for (int32_t k = places - 1; k >= 0; --k) {
+        p[k] = static_cast<char>('0' + fraction % 10);
+        fraction /= 10;
+      }
+      p += places;
+    }
   }
-  if (!digits.empty()) t += "." + digits;
-  t += ' ';
-  return t;
+  *p++ = ' ';
+  return static_cast<std::size_t>(p - out);
+}
+
+std::string PostScriptInteger(int32_t value) {
+  char t[kPostScriptNumberChars];
+  return std::string(t, PostScriptIntegerChars(value, t));
+}
+
+std::string PostScriptReal(float value, int32_t decimals) {
+  char t[kPostScriptNumberChars];
+  return std::string(t, PostScriptRealChars(value, decimals, t));
 }
 
 void ResetPostScriptState() { Store::Reset(); }

@@ -12,6 +12,7 @@
 // height in millimetres, 8 and 9 the left and bottom margins in millimetres.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -38,6 +39,11 @@ PostScriptGeometry PostScriptPageGeometry();
 // trailing zero decimals are left out, also followed by one blank.
 std::string PostScriptInteger(int32_t value);
 std::string PostScriptReal(float value, int32_t decimals);
+// The same characters written at OUT, which holds kPostScriptNumberChars;
+// the count written. The driver writes its numbers through these.
+inline constexpr std::size_t kPostScriptNumberChars = 24;
+std::size_t PostScriptIntegerChars(int32_t value, char* out);
+std::size_t PostScriptRealChars(float value, int32_t decimals, char* out);
 
 // Back to the closed driver (registered for reset).
 void ResetPostScriptState();

@@ -193,6 +193,28 @@ int32_t GsWriteChars(int32_t descriptor, const int32_t* chars, int32_t n) {
   return n;
 }
 
+int32_t GsWriteBlock(int32_t descriptor, const int32_t* chars, int32_t n) {
+  if (n < 1) return n;
+  ServicesState& s = SState();
+  const bool standard = descriptor == 0 || descriptor == 1;
+  auto file = s.files.find(descriptor);
+  if (!standard && file == s.files.end()) return n;
+  std::string bytes(static_cast<std::size_t>(n), '\0');
+  for (int32_t i = 0; i < n; ++i) bytes[static_cast<std::size_t>(i)] = static_cast<char>(chars[i] & 0xFF);
+  if (standard) {
+    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+    std::fflush(stdout);
+    return n;
+  }
+  int err = 0;
+  if (!platform::RawWriteAt(file->second.handle, bytes.data(), bytes.size(), file->second.position, err)) {
+    if (file->second.writeError == 0) file->second.writeError = err != 0 ? err : EIO;
+    return 0;
+  }
+  file->second.position += n;
+  return n;
+}
+
 int32_t GsReadLine(int32_t descriptor, int32_t* chars, int32_t maximum) {
   std::string& ahead = AheadOf(descriptor);
   int32_t stored = 0;

@@ -49,6 +49,9 @@ void GsCopyWords(int32_t block, int32_t offset, int32_t* array, int32_t n, int32
 // of characters written before a write to a file failed (the rest is not
 // written). N < 1 writes nothing.
 int32_t GsWriteChars(int32_t descriptor, const int32_t* chars, int32_t n);
+// The same for the low bytes of the N words in one write (a plot file's
+// block): returns N, or 0 when the write to a file failed.
+int32_t GsWriteBlock(int32_t descriptor, const int32_t* chars, int32_t n);
 // Reads one line from DESCRIPTOR (1 is standard input as 0 is): stores each
 // character before the line feed (sign-extended) in one word, at most
 // MAXIMUM of them, and consumes the rest of the line; returns the number

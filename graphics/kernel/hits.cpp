@@ -13,7 +13,10 @@
 // at 0: the items are unsigned, so a negative value would come back as a
 // far-off large one.
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <initializer_list>
+#include <span>
 #include <vector>
 
 #include "foundation/state/module_state.h"
@@ -92,7 +95,7 @@ bool Recording() { return HState().mode == 2 && HState().buffer != 0 && !HState(
 
 // Puts the ITEMS into the record; false (and the reply end of medium) when
 // they do not fit.
-bool Store(const std::vector<int32_t>& items) {
+bool Store(std::span<const int32_t> items) {
   HitState& h = HState();
   for (int32_t item : items) {
     const int32_t v = item & 65535;
@@ -117,36 +120,45 @@ void StoreRun() {
   const KernelState& k = Kernel();
   const int32_t w = k.words[0];
   const int32_t kind = Kind(w), sub = Sub(w);
-  std::vector<int32_t> items;
+  // The items of the command, at most its words (a run of words is copied).
+  std::array<int32_t, kCommandWords> items;
+  std::size_t n = 0;
+  const auto put = [&](std::initializer_list<int32_t> list) {
+    for (const int32_t v : list) items[n++] = v;
+  };
+  const auto words = [&] {
+    n = static_cast<std::size_t>(std::clamp(k.wordCount, int32_t{1}, kCommandWords));
+    std::copy_n(k.words.begin(), n, items.begin());
+  };
   switch (kind) {
-    case 3: items = {w}; break;
+    case 3: put({w}); break;
     case 4:
-      if (sub == 4 || sub == 7) items = {w, FixedValue(k.words[1]), FixedValue(k.words[2])};
-      if (sub == 6) items = {w, FixedValue(k.words[1])};
+      if (sub == 4 || sub == 7) put({w, FixedValue(k.words[1]), FixedValue(k.words[2])});
+      if (sub == 6) put({w, FixedValue(k.words[1])});
       break;
     case 5: {
       if (sub > 9) break;
       const int32_t x = Fixed(0, GetReal(k.words[1])), y = Fixed(1, GetReal(k.words[2]));
       if (x < 32768 && y < 32768) {
-        items = {w, x, y};
+        put({w, x, y});
       } else {
-        items = {w + kLongForm, x / kHalf, x % kHalf, y / kHalf, y % kHalf};
+        put({w + kLongForm, x / kHalf, x % kHalf, y / kHalf, y % kHalf});
       }
       break;
     }
     case 7:
-      if (sub == 1) items.assign(k.words.begin(), k.words.begin() + std::clamp(k.wordCount, int32_t{1}, kCommandWords));
+      if (sub == 1) words();
       break;
-    case 8: items = {w}; break;
+    case 8: put({w}); break;
     case 11:
-      if (sub != 1) items.assign(k.words.begin(), k.words.begin() + std::clamp(k.wordCount, int32_t{1}, kCommandWords));
+      if (sub != 1) words();
       break;
     case 12:
-      if (sub <= 3) items = {w};
+      if (sub <= 3) put({w});
       break;
     default: break;
   }
-  if (!items.empty()) Store(items);
+  if (n > 0) Store(std::span<const int32_t>(items.data(), n));
 }
 
 // ---- sending to the driver ----
@@ -199,12 +211,13 @@ void Replay(int32_t buffer, int32_t record, int32_t last) {
         k.winCentre[static_cast<std::size_t>(a)] - k.vpCentre[static_cast<std::size_t>(a)] * kHitScale * factor[a];
   }
   int32_t damaged = 0;
+  // The items of one command; each command reads its own before use.
+  int32_t items[160] = {};
   for (;;) {
     int32_t w = 0;
     const int32_t r = reader.Read(1, &w);
     if (r != 0 || w == 0) break;
     const int32_t kind = Kind(w), sub = Sub(w);
-    int32_t items[160] = {};
     int32_t status = 0;
     switch (kind) {
       case 3: break;

@@ -124,6 +124,38 @@ TEST_F(ModelDisplay, ANodeListNamingANodeTheFileHasNotIsSkippedAndReported) {
   SKEDRW(st);
 }
 
+// A second drawing of all elements (the plot after the display) draws what
+// the first one read only while the records are the same: another file of
+// as many elements and nodes is read again, and its faults are said.
+TEST_F(ModelDisplay, ADrawingAfterTheResultsFileChangedReadsTheNewElements) {
+  // Whether the drawing skipped the element whose node list does not fit.
+  const auto skipped = [&] {
+    int st = 0;
+    SKINIT("KORVEL", "1.0", "TEST", 18, st);
+    SKNDIS("3D", "T", st);
+    const std::array<float, 6> w{-1, 2, -1, 2, -1, 2};
+    SKSWIN("3D", "T", w, st);
+    SKBDRW(st);
+    SKBDIS("3D", "T", st);
+    envfattest::IssuedMessages().clear();
+    DSPHID("Wireframe", 1.0f, true, false, st);
+    SKEDIS(st);
+    SKEDRW(st);
+    SKEXIT(st);
+    return All().find("Element skipped, its node list does not fit") != std::string::npos;
+  };
+  file_.Open(Cube(false), Path("good.rf"), Path("good.prt"));
+  EXPECT_FALSE(skipped()) << All();
+  EXPECT_FALSE(skipped()) << "the same file again: " << All();
+  file_.Close();
+  file_.Open(Cube(true), Path("bad.rf"), Path("bad.prt"));
+  EXPECT_TRUE(skipped()) << "the element of the other file is read";
+  EXPECT_TRUE(skipped()) << "and read again, since it could not be drawn";
+  file_.Close();
+  file_.Open(Cube(false), Path("good2.rf"), Path("good2.prt"));
+  EXPECT_FALSE(skipped()) << All();
+}
+
 TEST_F(ModelDisplay, AFileWithoutElementsHasNothingToDraw) {
   ResultsFileSpec spec = Cube(false);
   spec.groups.pop_back();

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
@@ -142,6 +144,82 @@ TEST(PostScriptNumbersTest, RealsDropTrailingZeroDecimals) {
   EXPECT_EQ(PostScriptReal(std::numeric_limits<float>::quiet_NaN(), 1), "0 ");
   EXPECT_EQ(PostScriptInteger(-12), "-12 ");
   EXPECT_EQ(PostScriptInteger(0), "0 ");
+}
+
+// The driver's number text as it was first written, through the standard
+// library's integer text: the direct writer must give the same characters.
+std::string ReferenceReal(float value, int32_t decimals) {
+  static constexpr float kHalf[4] = {0.0f, 0.05f, 0.005f, 0.0005f};
+  static constexpr int32_t kScale[4] = {1, 10, 100, 1000};
+  const int32_t d = std::clamp(decimals, 0, 3);
+  if (!std::isfinite(value)) value = 0.0f;
+  value = std::clamp(value, -1.0e9f, 1.0e9f);
+  const float magnitude = std::fabs(value) + kHalf[d];
+  const float whole = std::trunc(magnitude);
+  std::string t = value < 0.0f ? "-" : "";
+  t += std::to_string(static_cast<int64_t>(whole));
+  std::string digits;
+  if (d > 0) {
+    const int32_t fraction =
+        std::clamp(static_cast<int32_t>((magnitude - whole) * static_cast<float>(kScale[d])), 0, kScale[d] - 1);
+    digits = std::to_string(fraction);
+    digits.insert(0, static_cast<std::size_t>(d) - digits.size(), '0');
+    while (!digits.empty() && digits.back() == '0') digits.pop_back();
+  }
+  if (!digits.empty()) t += "." + digits;
+  return t + " ";
+}
+
+TEST(PostScriptNumbersTest, DirectWriterGivesTheTextOfTheStandardConversion) {
+  std::vector<float> values = {0.0f,
+                               -0.0f,
+                               0.05f,
+                               -0.05f,
+                               0.04999f,
+                               0.25f,
+                               -0.25f,
+                               0.35f,
+                               2.45f,
+                               -2.45f,
+                               0.0005f,
+                               0.0015f,
+                               -0.0095f,
+                               0.995f,
+                               9.95f,
+                               -9.96f,
+                               99.95f,
+                               100.0f,
+                               1000.05f,
+                               123456.7f,
+                               -987654.3f,
+                               16777216.0f,
+                               1.0e9f,
+                               -1.0e9f,
+                               2.0e9f,
+                               -3.0e12f,
+                               1.0e-30f,
+                               -1.0e-30f,
+                               std::numeric_limits<float>::infinity(),
+                               -std::numeric_limits<float>::infinity(),
+                               std::numeric_limits<float>::quiet_NaN(),
+                               std::numeric_limits<float>::denorm_min()};
+  // Page coordinates and steps as the paths write them: tenths, halves and
+  // values just beside them, both signs.
+  for (int i = -30000; i <= 30000; i += 7) {
+    const float v = static_cast<float>(i) / 20.0f;
+    values.insert(values.end(), {v, std::nextafter(v, 1.0e9f), std::nextafter(v, -1.0e9f)});
+  }
+  char t[kPostScriptNumberChars];
+  for (const float v : values) {
+    for (int32_t d = -1; d <= 4; ++d) {
+      ASSERT_EQ(std::string(t, PostScriptRealChars(v, d, t)), ReferenceReal(v, d)) << v << " " << d;
+      ASSERT_EQ(PostScriptReal(v, d), ReferenceReal(v, d)) << v << " " << d;
+    }
+  }
+  for (const int32_t i : {0, 1, -1, 9, 10, -10, 99999, 2147483647, -2147483647 - 1}) {
+    EXPECT_EQ(std::string(t, PostScriptIntegerChars(i, t)), std::to_string(i) + " ");
+    EXPECT_EQ(PostScriptInteger(i), std::to_string(i) + " ");
+  }
 }
 
 TEST(PostScriptPrologTest, HeaderLinesVariantsAndNoEmptyLine) {

@@ -52,6 +52,27 @@ TEST_F(KernelTest, CharactersAreWrittenInChunksOfEightyFromTheirLowBytes) {
   }
 }
 
+// A plot file's block goes out in one write, from the low bytes; a refused
+// write leaves nothing of the block and says so.
+TEST_F(KernelTest, ABlockIsWrittenInOneWriteFromItsLowBytes) {
+  const std::string path = RunFolderText() + "block.plt";
+  std::vector<int32_t> chars(5000);
+  for (std::size_t i = 0; i < chars.size(); ++i) chars[i] = 0x200 + 'a' + static_cast<int32_t>(i % 26);
+  const int32_t fd = Create("block.plt");
+  ASSERT_GE(fd, 3);
+  EXPECT_EQ(GsWriteBlock(fd, chars.data(), 0), 0);
+  EXPECT_EQ(GsWriteBlock(fd, chars.data(), 5000), 5000);
+  platform::RawFailNthWrite(1, EIO);
+  EXPECT_EQ(GsWriteBlock(fd, chars.data(), 3), 0);
+  platform::RawFaultsReset();
+  EXPECT_EQ(GsWriteBlock(fd, chars.data() + 1, 2), 2) << "the next block follows the last written one";
+  GsCloseFile(fd);
+  const std::string written = ReadAll(path);
+  ASSERT_EQ(written.size(), 5002u);
+  EXPECT_EQ(written.substr(0, 3), "abc");
+  EXPECT_EQ(written.substr(4998), "ghbc");
+}
+
 TEST_F(KernelTest, LinesAreReadUpToTheirLineFeedAndTheRestIsKept) {
   const std::string path = RunFolderText() + "replies.txt";
   const int32_t fd = Create(path);
