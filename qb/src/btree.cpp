@@ -629,6 +629,49 @@ void D1BPUT(int ROOT, std::span<const int32_t> KEY, int ADDR, int& STATUS) {
   }
 }
 
+// The keys of KEYS from the first, appended to the last leaf while they
+// ascend past its last key and it has room: what D1BPUT does for each by
+// the path of the last insertion (Appends), without its checks a key. The
+// number appended.
+std::size_t AppendRun(int root, std::span<const int32_t> keys, int addr) {
+  BtreeState& s = S();
+  if (s.appended != root || s.last == nullptr || s.appendedType != 0 || s.depth < 1) return 0;
+  Node& leaf = *s.last;
+  const size_t d = static_cast<size_t>(s.depth - 1);
+  if (leaf.rec != s.node[d] || leaf.lev != 1 || leaf.lky != 1 || leaf.typ != 0 || leaf.num < 1) return 0;
+  std::size_t k = 0;
+  int32_t num = leaf.num;
+  for (; k < keys.size() && num < kE && keys[k] > leaf.key[static_cast<size_t>(num - 1)]; ++k, ++num) {
+    leaf.key[static_cast<size_t>(num)] = keys[k];
+    leaf.adr[static_cast<size_t>(num)] = addr;
+  }
+  if (k == 0) return 0;
+  leaf.num = num;
+  // The path as the last of those insertions leaves it.
+  s.type = 0;
+  s.count[d] = num - 1;
+  s.pos[d] = num - 1;
+  Changed(leaf);
+  return k;
+}
+
+void BtreePutMany(int ROOT, std::span<const int32_t> KEYS, int ADDR, int& ADDED) {
+  const Scope scope;
+  ADDED = 0;
+  for (std::size_t i = 0; i < KEYS.size();) {
+    const std::size_t run = AppendRun(ROOT, KEYS.subspan(i), ADDR);
+    if (run > 0) {
+      ADDED += static_cast<int>(run);
+      i += run;
+      continue;
+    }
+    int status = 0;
+    D1BPUT(ROOT, KEYS.subspan(i, 1), ADDR, status);
+    ADDED += status;
+    ++i;
+  }
+}
+
 void D1BDEL(int ROOT, std::span<const int32_t> KEY, int CNT, int& STATUS) {
   BtreeState& s = S();
   const Scope scope;
