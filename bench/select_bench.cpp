@@ -195,6 +195,19 @@ Spread SpreadOf(std::vector<double> v) {
   return {median, v.front(), v.back()};
 }
 
+// The least time of RUNS runs of the peer; COUNT its elements chosen.
+double PeerSeconds(const Peer& peer, const std::array<float, 6>& box, int runs, std::size_t& count) {
+  std::vector<int32_t> chosen;
+  double least = 1e30;
+  for (int i = 0; i < runs; ++i) {
+    const double start = CpuSeconds();
+    count = PeerSelect(peer, box, chosen);
+    benchmark::DoNotOptimize(chosen.data());
+    least = std::min(least, CpuSeconds() - start);
+  }
+  return least;
+}
+
 void BM_BoxSelection(benchmark::State& state) {
   if (!WriteResultsFile()) {
     state.SkipWithError("the benchmark results file could not be made");
@@ -202,8 +215,13 @@ void BM_BoxSelection(benchmark::State& state) {
   }
   // x 0..200, y 0..125: 200 x 125 elements.
   const std::array<float, 6> box{0, 200, 0, 125, -1, 1};
+  const Peer peer = PeerArrays();
   int count = 0;
-  std::vector<double> first, later;
+  std::size_t peerCount = 0;
+  // Each round's times and their ratios to the peer's time of the same
+  // round, timed right before and after it: the machine's speed, which
+  // wanders on a shared machine, is then the same for both.
+  std::vector<double> first, later, peerTimes, firstRatio, laterRatio;
   for (auto _ : state) {
     int set = JNOADR;
     if (!Prepare(set)) {
@@ -212,7 +230,8 @@ void BM_BoxSelection(benchmark::State& state) {
     }
     int tab = 0, fld = 0, kind = 0, ierr = 0;
     QBGTID("MEM.NAM", tab, fld, kind, ierr);
-    double least = 1e30;
+    double peerSeconds = PeerSeconds(peer, box, 10, peerCount);
+    double once = 0, least = 1e30;
     for (int k = 0; k < kSelections; ++k) {
       const double start = CpuSeconds();
       DMCLRT(set, 1, 0, tab);
@@ -221,40 +240,36 @@ void BM_BoxSelection(benchmark::State& state) {
       DMGTYP(set, 1, 0, tab, complement, count);
       const double seconds = CpuSeconds() - start;
       if (k == 0) {
-        first.push_back(seconds);
-        state.SetIterationTime(seconds);
+        once = seconds;
       } else {
         least = std::min(least, seconds);
       }
     }
+    peerSeconds = std::min(peerSeconds, PeerSeconds(peer, box, 10, peerCount));
+    state.SetIterationTime(once);
+    first.push_back(once);
     later.push_back(least);
+    peerTimes.push_back(peerSeconds);
+    firstRatio.push_back(once / peerSeconds);
+    laterRatio.push_back(least / peerSeconds);
   }
-  const Peer peer = PeerArrays();
-  std::vector<int32_t> chosen;
-  std::vector<double> peerRuns;
-  std::size_t peerCount = 0;
-  for (int i = 0; i < 50; ++i) {
-    const double start = CpuSeconds();
-    peerCount = PeerSelect(peer, box, chosen);
-    benchmark::DoNotOptimize(chosen.data());
-    peerRuns.push_back(CpuSeconds() - start);
-  }
-  const double peerSeconds = *std::min_element(peerRuns.begin(), peerRuns.end());
-  const Spread f = SpreadOf(first), l = SpreadOf(later);
-  std::printf("\nSELECT ELEMENTS by box, %d of %d elements chosen (the peer %zu), processor time, %zu rounds:\n", count,
+  const Spread f = SpreadOf(first), l = SpreadOf(later), p = SpreadOf(peerTimes);
+  const Spread fr = SpreadOf(firstRatio), lr = SpreadOf(laterRatio);
+  std::printf("\nSELECT ELEMENTS by box, %d of %d elements chosen (the peer %zu), processor time, %zu rounds\n", count,
               kNx * kNy, peerCount, first.size());
-  std::printf("  the first selection of the file %.1f ms (median; %.1f to %.1f)\n", 1e3 * f.median, 1e3 * f.least,
+  std::printf("(medians of the rounds, the least and the greatest in brackets):\n");
+  std::printf("  the first selection of the file %.1f ms (%.1f to %.1f)\n", 1e3 * f.median, 1e3 * f.least,
               1e3 * f.greatest);
-  std::printf("  later ones %.2f ms (median of each round's least; %.2f to %.2f)\n", 1e3 * l.median, 1e3 * l.least,
+  std::printf("  later ones %.2f ms (%.2f to %.2f; each round's least)\n", 1e3 * l.median, 1e3 * l.least,
               1e3 * l.greatest);
-  std::printf("  plain loop over in-memory arrays %.3f ms (the least)\n", 1e3 * peerSeconds);
-  std::printf("  selection / loop: first %.1f (%.1f to %.1f), later %.1f (%.1f to %.1f)\n", f.median / peerSeconds,
-              f.least / peerSeconds, f.greatest / peerSeconds, l.median / peerSeconds, l.least / peerSeconds,
-              l.greatest / peerSeconds);
+  std::printf("  plain loop over in-memory arrays %.3f ms (%.3f to %.3f; each round's least)\n", 1e3 * p.median,
+              1e3 * p.least, 1e3 * p.greatest);
+  std::printf("  selection / loop of the same round: first %.1f (%.1f to %.1f), later %.1f (%.1f to %.1f)\n", fr.median,
+              fr.least, fr.greatest, lr.median, lr.least, lr.greatest);
   state.counters["selected"] = count;
   state.counters["elements"] = kNx * kNy;
-  state.counters["ratio_first_over_loop"] = f.median / peerSeconds;
-  state.counters["ratio_later_over_loop"] = l.median / peerSeconds;
+  state.counters["ratio_first_over_loop"] = fr.median;
+  state.counters["ratio_later_over_loop"] = lr.median;
 }
 BENCHMARK(BM_BoxSelection)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kRounds);
 
