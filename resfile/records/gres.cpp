@@ -344,6 +344,13 @@ class WordWindow {
     return std::span<const float>(words_).subspan(static_cast<std::size_t>(at - first_), static_cast<std::size_t>(n));
   }
 
+  // The words held from word address AT to the end of the window, without
+  // reading; empty when AT is not held.
+  std::span<const float> Held(std::int64_t at) const {
+    if (at < first_ || at >= first_ + static_cast<std::int64_t>(words_.size())) return {};
+    return std::span<const float>(words_).subspan(static_cast<std::size_t>(at - first_));
+  }
+
  private:
   const GroupView& g_;
   std::int64_t end_;
@@ -374,11 +381,13 @@ bool ReadRecordRun(std::string_view TYPNAM, std::int32_t ROOM, std::int32_t& NRE
       return false;
     done += n;
   }
-  for (const std::int64_t entry : entries) count += entry > 0 ? 1 : 0;
-  NREC = static_cast<std::int32_t>(std::min<std::int64_t>(count, 0x7fffffff));
   // The last record's length word is the last word the window may reach.
   std::int64_t end = 0;
-  for (const std::int64_t entry : entries) end = std::max(end, entry + 1);
+  for (const std::int64_t entry : entries) {
+    count += entry > 0 ? 1 : 0;
+    end = std::max(end, entry + 1);
+  }
+  NREC = static_cast<std::int32_t>(std::min<std::int64_t>(count, 0x7fffffff));
   WordWindow window(g, end);
   int words[3];
   ReferenceWords(nref, irec, words);
@@ -386,11 +395,15 @@ bool ReadRecordRun(std::string_view TYPNAM, std::int32_t ROOM, std::int32_t& NRE
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const std::int64_t entry = entries[i];
     if (entry <= 0) continue;
-    const std::span<const float> head = window.Words(entry, 1);
+    // Most records lie whole in the window already read.
+    const std::span<const float> held = window.Held(entry);
+    const std::span<const float> head = held.empty() ? window.Words(entry, 1) : held;
     if (head.empty()) continue;
     const long nw = Nearest(head[0]);
     if (nw <= 0 || nw > ROOM) continue;
-    const std::span<const float> record = window.Words(entry, nw);
+    const std::span<const float> record = static_cast<std::size_t>(nw) <= held.size()
+                                              ? held.first(static_cast<std::size_t>(nw))
+                                              : window.Words(entry, nw);
     const std::int32_t ref = static_cast<std::int32_t>(i) + 1;
     // The one reference word, as ReferencesMatch looks at it.
     if (record.empty() || (word <= nw && Nearest(record[static_cast<std::size_t>(word - 1)]) != ref)) continue;
