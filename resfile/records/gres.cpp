@@ -308,8 +308,10 @@ void GNRC73(std::string_view TYPNAM, std::int32_t& NREC, std::span<std::int32_t,
 
 namespace {
 
-// Words of the file read at a time by ReadRecordRun, and pointer entries:
-// the most the storage engine widens from 4-byte words in one call.
+// Words of the file read at a time by ReadRecordRun, and pointer entries
+// of a file of 4-byte integers: the most the storage engine widens from
+// 4-byte words in one call. A file of 8-byte integers gives its entries in
+// runs as long as the words' while the engine traces no call.
 constexpr std::int64_t kRunWords = 1 << 16;
 constexpr std::int64_t kEntryRun = 1024;
 
@@ -375,8 +377,10 @@ bool ReadRecordRun(std::string_view TYPNAM, std::int32_t ROOM, std::int32_t& NRE
   if (g.IATAB > 0 || DoublePrecision(g) || FileIsSwapped(g.IFTAB) || !TableSound(g, nref)) return false;
   std::vector<std::int64_t> entries(static_cast<std::size_t>(std::max<std::int64_t>(g.NWTAB, 0)));
   std::int64_t count = 0;
+  const std::int64_t run =
+      SinglesPerInteger(g.IFTAB) == 2 && EngineState().Switch(kParIPSWMD) <= 0 ? kRunWords : kEntryRun;
   for (std::int64_t done = 0; done < static_cast<std::int64_t>(entries.size());) {
-    const std::int64_t n = std::min<std::int64_t>(kEntryRun, static_cast<std::int64_t>(entries.size()) - done);
+    const std::int64_t n = std::min<std::int64_t>(run, static_cast<std::int64_t>(entries.size()) - done);
     if (ReadEntries(g, g.IPTAB + 1 + done, n, std::span(entries).subspan(static_cast<std::size_t>(done))) != 0)
       return false;
     done += n;
