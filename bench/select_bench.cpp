@@ -2,12 +2,14 @@
 // a 400 x 250 grid of four-node shells (100,651 nodes) written by the
 // results-file builder, opened through the record layer, and a model
 // database holding one element record per shell and an element set. Each
-// iteration empties the set and selects the elements inside a box that
-// holds about a quarter of the grid (the first selection reads the element
+// round opens the results file and makes the model database afresh, then
+// empties the set and selects the elements inside a box that holds about a
+// quarter of the grid, five times (the first selection reads the element
 // and node records from the results file, in long runs, into arrays that
 // the later ones use alone).
 // The peer: the same test as a plain loop over in-memory arrays; printed
-// the ratio of the selection's time to the loop's.
+// the ratio of the selection's time to the loop's, the median of the
+// rounds with the least and the greatest.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -37,6 +39,7 @@
 #include "resfile/storage/storage.h"
 #include "session/selcrit.h"
 #include "resfile/builder/results_builder.h"
+#include "foundation/state/reset.h"
 #include "tests/support/qb_reset.h"
 
 namespace {
@@ -45,6 +48,8 @@ using namespace korvel;
 
 constexpr int kNx = 400, kNy = 250;
 constexpr int kDbUnit = 11;
+constexpr int kRounds = 9;      // fresh openings of the file and the model
+constexpr int kSelections = 5;  // selections a round
 
 std::filesystem::path Folder() { return std::filesystem::temp_directory_path() / "korvel_bench_select"; }
 
@@ -73,25 +78,25 @@ ResultsFileSpec Grid() {
 
 void Quiet(std::string_view, int) {}
 
-// The results file opened as FILE OPEN leaves it; the model database with
-// the element records and the set. SET receives the set's record.
-bool Prepare(int& set) {
-  static bool ready = false;
-  static int made = JNOADR;
-  if (ready) {
-    set = made;
-    return true;
-  }
+// The results file, written once.
+std::string ResultsFile() { return (Folder() / "GRID.VKB").string(); }
+bool WriteResultsFile() {
   std::filesystem::remove_all(Folder());
   std::filesystem::create_directories(Folder());
-  const std::string results = (Folder() / "GRID.VKB").string();
-  if (!BuildResultsFile(Grid(), results)) return false;
+  if (!BuildResultsFile(Grid(), ResultsFile())) return false;
   int stars = 5, highest = 2;
   TIDMEL(0, stars, highest);
+  return true;
+}
 
+// The results file opened as FILE OPEN leaves it, what the session kept of
+// an earlier round forgotten; a new model database with the element records
+// and the set. SET receives the set's record.
+bool Prepare(int& set) {
+  ResetLayerState(ResetLayer::Session);
   ResetStorageEngineState();
   ResetRecordLayerState();
-  if (!bench::OpenResultsFile((Folder() / "engine.prt").string(), results)) return false;
+  if (!bench::OpenResultsFile((Folder() / "engine.prt").string(), ResultsFile())) return false;
 
   QbResetForTests();
   QbSetMessageSink(&Quiet);
@@ -131,12 +136,12 @@ bool Prepare(int& set) {
   int setName = 0, setTab = 0, kind = 0;
   QBGTID("SET.NAM", setTab, setName, kind, ierr);
   if (ierr != 0) return false;
+  int made = JNOADR;
   DMNEWS(made);
   Chars<8> name(" DEFAULT");
   int nc = 8;
   QBFC1(JPUT, setTab, made, setName, name.span(), nc);
   DMADDT(made, 1, 0, tab);
-  ready = true;
   set = made;
   return true;
 }
@@ -179,47 +184,93 @@ std::size_t PeerSelect(const Peer& p, const std::array<float, 6>& box, std::vect
   return chosen.size();
 }
 
+// The median of V and its least and greatest values.
+struct Spread {
+  double median, least, greatest;
+};
+Spread SpreadOf(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const std::size_t n = v.size();
+  const double median = n % 2 == 1 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
+  return {median, v.front(), v.back()};
+}
+
+// The least time of RUNS runs of the peer; COUNT its elements chosen.
+double PeerSeconds(const Peer& peer, const std::array<float, 6>& box, int runs, std::size_t& count) {
+  std::vector<int32_t> chosen;
+  double least = 1e30;
+  for (int i = 0; i < runs; ++i) {
+    const double start = CpuSeconds();
+    count = PeerSelect(peer, box, chosen);
+    benchmark::DoNotOptimize(chosen.data());
+    least = std::min(least, CpuSeconds() - start);
+  }
+  return least;
+}
+
 void BM_BoxSelection(benchmark::State& state) {
-  int set = JNOADR;
-  if (!Prepare(set)) {
-    state.SkipWithError("the benchmark model could not be made");
+  if (!WriteResultsFile()) {
+    state.SkipWithError("the benchmark results file could not be made");
     return;
   }
-  int tab = 0, fld = 0, kind = 0, ierr = 0;
-  QBGTID("MEM.NAM", tab, fld, kind, ierr);
   // x 0..200, y 0..125: 200 x 125 elements.
   const std::array<float, 6> box{0, 200, 0, 125, -1, 1};
-  int count = 0;
-  std::vector<double> seconds;
-  for (auto _ : state) {
-    const double start = CpuSeconds();
-    DMCLRT(set, 1, 0, tab);
-    KVSVOL("Include", box, set, 1, 0);
-    bool complement = false;
-    DMGTYP(set, 1, 0, tab, complement, count);
-    seconds.push_back(CpuSeconds() - start);
-  }
   const Peer peer = PeerArrays();
-  std::vector<int32_t> chosen;
-  double peerSeconds = 1e30;
+  int count = 0;
   std::size_t peerCount = 0;
-  for (int i = 0; i < 50; ++i) {
-    const double start = CpuSeconds();
-    peerCount = PeerSelect(peer, box, chosen);
-    benchmark::DoNotOptimize(chosen.data());
-    peerSeconds = std::min(peerSeconds, CpuSeconds() - start);
+  // Each round's times and their ratios to the peer's time of the same
+  // round, timed right before and after it: the machine's speed, which
+  // wanders on a shared machine, is then the same for both.
+  std::vector<double> first, later, peerTimes, firstRatio, laterRatio;
+  for (auto _ : state) {
+    int set = JNOADR;
+    if (!Prepare(set)) {
+      state.SkipWithError("the benchmark model could not be made");
+      return;
+    }
+    int tab = 0, fld = 0, kind = 0, ierr = 0;
+    QBGTID("MEM.NAM", tab, fld, kind, ierr);
+    double peerSeconds = PeerSeconds(peer, box, 10, peerCount);
+    double once = 0, least = 1e30;
+    for (int k = 0; k < kSelections; ++k) {
+      const double start = CpuSeconds();
+      DMCLRT(set, 1, 0, tab);
+      KVSVOL("Include", box, set, 1, 0);
+      bool complement = false;
+      DMGTYP(set, 1, 0, tab, complement, count);
+      const double seconds = CpuSeconds() - start;
+      if (k == 0) {
+        once = seconds;
+      } else {
+        least = std::min(least, seconds);
+      }
+    }
+    peerSeconds = std::min(peerSeconds, PeerSeconds(peer, box, 10, peerCount));
+    state.SetIterationTime(once);
+    first.push_back(once);
+    later.push_back(least);
+    peerTimes.push_back(peerSeconds);
+    firstRatio.push_back(once / peerSeconds);
+    laterRatio.push_back(least / peerSeconds);
   }
-  const double later = seconds.size() > 1 ? *std::min_element(seconds.begin() + 1, seconds.end()) : seconds.front();
-  std::printf("\nSELECT ELEMENTS by box, %d of %d elements chosen (the peer %zu), processor time:\n", count, kNx * kNy,
-              peerCount);
-  std::printf("  the first selection of the file %.1f ms, later ones %.2f ms (the least)\n", 1e3 * seconds.front(),
-              1e3 * later);
-  std::printf("  plain loop over in-memory arrays %.3f ms; selection / loop: %.1f (first), %.1f (later)\n",
-              1e3 * peerSeconds, seconds.front() / peerSeconds, later / peerSeconds);
+  const Spread f = SpreadOf(first), l = SpreadOf(later), p = SpreadOf(peerTimes);
+  const Spread fr = SpreadOf(firstRatio), lr = SpreadOf(laterRatio);
+  std::printf("\nSELECT ELEMENTS by box, %d of %d elements chosen (the peer %zu), processor time, %zu rounds\n", count,
+              kNx * kNy, peerCount, first.size());
+  std::printf("(medians of the rounds, the least and the greatest in brackets):\n");
+  std::printf("  the first selection of the file %.1f ms (%.1f to %.1f)\n", 1e3 * f.median, 1e3 * f.least,
+              1e3 * f.greatest);
+  std::printf("  later ones %.2f ms (%.2f to %.2f; each round's least)\n", 1e3 * l.median, 1e3 * l.least,
+              1e3 * l.greatest);
+  std::printf("  plain loop over in-memory arrays %.3f ms (%.3f to %.3f; each round's least)\n", 1e3 * p.median,
+              1e3 * p.least, 1e3 * p.greatest);
+  std::printf("  selection / loop of the same round: first %.1f (%.1f to %.1f), later %.1f (%.1f to %.1f)\n", fr.median,
+              fr.least, fr.greatest, lr.median, lr.least, lr.greatest);
   state.counters["selected"] = count;
   state.counters["elements"] = kNx * kNy;
-  state.counters["ratio_later_over_loop"] = later / peerSeconds;
+  state.counters["ratio_first_over_loop"] = fr.median;
+  state.counters["ratio_later_over_loop"] = lr.median;
 }
-BENCHMARK(BM_BoxSelection)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_BoxSelection)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kRounds);
 
 }  // namespace

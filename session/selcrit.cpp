@@ -511,8 +511,10 @@ class BoxGeometry {
   // double below 2^31, so truncating it rounds half away from zero.
   static int WordInt(std::span<const float> record, int nw, int w) {
     if (w < 1 || w > nw || static_cast<std::size_t>(w) > record.size()) return 0;
-    const float v = record[static_cast<std::size_t>(w - 1)];
-    if (!(std::fabs(v) < 2147483647.0f)) return YxWordInt(record, nw, w);
+    return Rounded(record[static_cast<std::size_t>(w - 1)]);
+  }
+  static int Rounded(float v) {
+    if (!(std::fabs(v) < 2147483647.0f)) return static_cast<int>(std::lround(v));
     const double d = static_cast<double>(v);
     return static_cast<int>(static_cast<long>(d < 0 ? d - 0.5 : d + 0.5));
   }
@@ -522,9 +524,18 @@ class BoxGeometry {
   bool Keep(Element& e, std::span<const float> record, int nw, std::vector<int32_t>& to) {
     const int nnod = NodeCount(WordInt(record, nw, 4));
     if (nnod < 1 || 5 + nnod > nw) return false;
-    e.first = static_cast<std::uint32_t>(to.size());
+    const std::size_t at = to.size(), n = static_cast<std::size_t>(nnod);
+    e.first = static_cast<std::uint32_t>(at);
     e.count = static_cast<std::uint32_t>(nnod);
-    for (int k = 0; k < nnod; ++k) to.push_back(WordInt(record, nw, 6 + k));
+    to.resize(at + n);
+    int32_t* out = to.data() + at;
+    if (record.size() >= 5 + n) {
+      // Words 6 to 5 + NNOD, all within the record (5 + NNOD <= NW).
+      const float* in = record.data() + 5;
+      for (std::size_t k = 0; k < n; ++k) out[k] = Rounded(in[k]);
+    } else {
+      for (int k = 0; k < nnod; ++k) out[k] = WordInt(record, nw, 6 + k);
+    }
     e.state = kUsable;
     return true;
   }

@@ -61,8 +61,32 @@ struct BtreeState {
   int fieldsInPlace = 0;  // 1: the node table's fields were found movable in place, -1: not; 0: not yet asked
   std::unordered_map<int, Node> held;
   std::vector<int> changed;
+  // The arrays of nodes no longer held, kept for the next ones read or
+  // made (no allocation a node).
+  std::vector<std::vector<int32_t>> spare;
 };
 BtreeState& S() { return ModuleState<BtreeState, Lifetime::Program, ResetLayer::Database>::Get(); }
+
+// V made N words of VALUE, in the storage of an array kept from a node no
+// longer held when there is one.
+void Words(std::vector<int32_t>& v, size_t n, int32_t value) {
+  std::vector<std::vector<int32_t>>& spare = S().spare;
+  if (v.capacity() < n && !spare.empty()) {
+    v = std::move(spare.back());
+    spare.pop_back();
+  }
+  v.assign(n, value);
+}
+
+// Keeps the arrays of N, which is no longer held, up to a bound of arrays
+// kept.
+void Recycle(Node& n) {
+  constexpr size_t kMostSpare = 8192;
+  std::vector<std::vector<int32_t>>& spare = S().spare;
+  if (spare.size() + 2 > kMostSpare) return;
+  spare.push_back(std::move(n.key));
+  spare.push_back(std::move(n.adr));
+}
 
 bool FieldsInPlace();
 
@@ -144,8 +168,8 @@ bool ReadInPlace(Node& n) {
   n.asu = word(s.asu);
   n.ipr = word(s.ipr);
   n.isu = word(s.isu);
-  n.key.assign(static_cast<size_t>(std::max(kE * n.W(), 0)), 0);
-  n.adr.assign(kE, -1);
+  Words(n.key, static_cast<size_t>(std::max(kE * n.W(), 0)), 0);
+  Words(n.adr, kE, -1);
   for (auto [fld, to] : {std::pair{s.aky, &n.key}, std::pair{s.aad, &n.adr}}) {
     const ArrayPlace a = ArrayAt(p, fld);
     const int32_t length = a.length < 0 ? a.capacity : a.length;
@@ -210,6 +234,7 @@ void Flush() {
     it->second.changed = false;
   }
   s.changed.clear();
+  for (auto& [rec, n] : s.held) Recycle(n);
   s.held.clear();
   s.fieldsInPlace = 0;
 }
@@ -236,8 +261,8 @@ Node& Fetch(int rec) {
   if (ReadInPlace(n)) return n;
   QBFI4(JGET, s.idtab, rec, s.lev, n.lev, s.num, n.num, s.lky, n.lky, s.typ, n.typ);
   QBFI4(JGET, s.idtab, rec, s.apr, n.apr, s.asu, n.asu, s.ipr, n.ipr, s.isu, n.isu);
-  n.key.assign(static_cast<size_t>(kE * n.W()), 0);
-  n.adr.assign(kE, -1);
+  Words(n.key, static_cast<size_t>(kE * n.W()), 0);
+  Words(n.adr, kE, -1);
   int nk = 0, na = 0;
   QBFIA2(JGET, s.idtab, rec, s.aky, n.key, static_cast<int>(n.key.size()), nk, s.aad, n.adr, kE, na);
   return n;
@@ -252,7 +277,11 @@ void Changed(Node& n) {
 // Deletes the node record REC, forgetting what was held of it.
 void Delete(int rec) {
   BtreeState& s = S();
-  s.held.erase(rec);
+  const auto it = s.held.find(rec);
+  if (it != s.held.end()) {
+    Recycle(it->second);
+    s.held.erase(it);
+  }
   QBRECD(s.idtab, rec);
 }
 
@@ -283,14 +312,17 @@ int Create(int lev, int l, int t) {
   QBRECV(s.idtab, 2, lengths, fields, rec, status);
   if (status != 0 || rec < 1) return -1;
   Node& n = s.held[rec];
+  std::vector<int32_t> key = std::move(n.key), adr = std::move(n.adr);
   n = Node{};
+  n.key = std::move(key);
+  n.adr = std::move(adr);
   n.rec = rec;
   n.lev = lev;
   n.lky = l;
   n.typ = t;
   n.apr = n.asu = n.ipr = n.isu = rec;
-  n.key.assign(static_cast<size_t>(kE * (l + t)), 0);
-  n.adr.assign(kE, -1);
+  Words(n.key, static_cast<size_t>(kE * (l + t)), 0);
+  Words(n.adr, kE, -1);
   Changed(n);
   return rec;
 }
@@ -384,18 +416,17 @@ void LinkAtEnd(int root, int rec) {
   Changed(r);
 }
 
+// Entries lie one after the other, W words each: a run of them is one run
+// of words.
 void MoveEntries(const Node& from, int first, int count, Node& to, int at) {
-  const int w = from.W();
-  for (int k = 0; k < count; ++k) {
-    std::copy_n(from.Entry(first + k), w, to.Entry(at + k));
-    to.adr[static_cast<size_t>(at + k - 1)] = from.adr[static_cast<size_t>(first + k - 1)];
-  }
+  if (count <= 0) return;
+  std::copy_n(from.Entry(first), static_cast<ptrdiff_t>(count) * from.W(), to.Entry(at));
+  std::copy_n(from.adr.begin() + (first - 1), count, to.adr.begin() + (at - 1));
 }
 void ClearEntries(Node& n, int first, int last) {
-  for (int i = first; i <= last; ++i) {
-    std::fill_n(n.Entry(i), n.W(), 0);
-    n.adr[static_cast<size_t>(i - 1)] = -1;
-  }
+  if (last < first) return;
+  std::fill_n(n.Entry(first), static_cast<ptrdiff_t>(last - first + 1) * n.W(), 0);
+  std::fill_n(n.adr.begin() + (first - 1), last - first + 1, -1);
 }
 
 // Splits the node at path level d; false when a node could not be made.
@@ -626,6 +657,49 @@ void D1BPUT(int ROOT, std::span<const int32_t> KEY, int ADDR, int& STATUS) {
       STATUS = 0;
       return;
     }
+  }
+}
+
+// The keys of KEYS from the first, appended to the last leaf while they
+// ascend past its last key and it has room: what D1BPUT does for each by
+// the path of the last insertion (Appends), without its checks a key. The
+// number appended.
+std::size_t AppendRun(int root, std::span<const int32_t> keys, int addr) {
+  BtreeState& s = S();
+  if (s.appended != root || s.last == nullptr || s.appendedType != 0 || s.depth < 1) return 0;
+  Node& leaf = *s.last;
+  const size_t d = static_cast<size_t>(s.depth - 1);
+  if (leaf.rec != s.node[d] || leaf.lev != 1 || leaf.lky != 1 || leaf.typ != 0 || leaf.num < 1) return 0;
+  std::size_t k = 0;
+  int32_t num = leaf.num;
+  for (; k < keys.size() && num < kE && keys[k] > leaf.key[static_cast<size_t>(num - 1)]; ++k, ++num) {
+    leaf.key[static_cast<size_t>(num)] = keys[k];
+    leaf.adr[static_cast<size_t>(num)] = addr;
+  }
+  if (k == 0) return 0;
+  leaf.num = num;
+  // The path as the last of those insertions leaves it.
+  s.type = 0;
+  s.count[d] = num - 1;
+  s.pos[d] = num - 1;
+  Changed(leaf);
+  return k;
+}
+
+void BtreePutMany(int ROOT, std::span<const int32_t> KEYS, int ADDR, int& ADDED) {
+  const Scope scope;
+  ADDED = 0;
+  for (std::size_t i = 0; i < KEYS.size();) {
+    const std::size_t run = AppendRun(ROOT, KEYS.subspan(i), ADDR);
+    if (run > 0) {
+      ADDED += static_cast<int>(run);
+      i += run;
+      continue;
+    }
+    int status = 0;
+    D1BPUT(ROOT, KEYS.subspan(i, 1), ADDR, status);
+    ADDED += status;
+    ++i;
   }
 }
 

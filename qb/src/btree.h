@@ -26,6 +26,10 @@ void D1BFRE(int ROOT);
 // Inserts KEY (L words) with ADDR: STATUS 1 added, 0 when a type 0 tree holds
 // KEY already or no node could be made.
 void D1BPUT(int ROOT, std::span<const int32_t> KEY, int ADDR, int& STATUS);
+// D1BPUT of each key of KEYS (one word each) with ADDR in turn; ADDED the
+// entries added. Keys in ascending order, in a tree of type 0 and key
+// length 1, are appended to the last leaf without a descent each.
+void BtreePutMany(int ROOT, std::span<const int32_t> KEYS, int ADDR, int& ADDED);
 // Removes one entry (CNT 0: by key words alone); STATUS -1 when removed.
 void D1BDEL(int ROOT, std::span<const int32_t> KEY, int CNT, int& STATUS);
 // The entry after (KEY, CNT) (CNT 0: after every entry with these key

@@ -345,8 +345,17 @@ void ChangeMany(int SET, int DIR, int DIR2, int TYPE, std::span<const int32_t> O
   bool changed = false;
   {
     const BtreeBatch batch;
-    for (const int32_t obj : OBJS) {
-      const int status = ChangeTree(s, obj, include);
+    std::size_t i = 0;
+    for (; i < OBJS.size(); ++i) {
+      // After the first change the tree exists and the sort is dropped: the
+      // insertions that remain go to the tree in one call.
+      if (changed && include != s.cmpl) {
+        int added = 0;
+        BtreePutMany(s.tree, OBJS.subspan(i), 0, added);
+        s.count += added;
+        break;
+      }
+      const int status = ChangeTree(s, OBJS[i], include);
       if (status != 0) {
         s.count += status;
         changed = true;

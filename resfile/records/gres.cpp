@@ -308,8 +308,10 @@ void GNRC73(std::string_view TYPNAM, std::int32_t& NREC, std::span<std::int32_t,
 
 namespace {
 
-// Words of the file read at a time by ReadRecordRun, and pointer entries:
-// the most the storage engine widens from 4-byte words in one call.
+// Words of the file read at a time by ReadRecordRun, and pointer entries
+// of a file of 4-byte integers: the most the storage engine widens from
+// 4-byte words in one call. A file of 8-byte integers gives its entries in
+// runs as long as the words' while the engine traces no call.
 constexpr std::int64_t kRunWords = 1 << 16;
 constexpr std::int64_t kEntryRun = 1024;
 
@@ -344,6 +346,13 @@ class WordWindow {
     return std::span<const float>(words_).subspan(static_cast<std::size_t>(at - first_), static_cast<std::size_t>(n));
   }
 
+  // The words held from word address AT to the end of the window, without
+  // reading; empty when AT is not held.
+  std::span<const float> Held(std::int64_t at) const {
+    if (at < first_ || at >= first_ + static_cast<std::int64_t>(words_.size())) return {};
+    return std::span<const float>(words_).subspan(static_cast<std::size_t>(at - first_));
+  }
+
  private:
   const GroupView& g_;
   std::int64_t end_;
@@ -368,17 +377,21 @@ bool ReadRecordRun(std::string_view TYPNAM, std::int32_t ROOM, std::int32_t& NRE
   if (g.IATAB > 0 || DoublePrecision(g) || FileIsSwapped(g.IFTAB) || !TableSound(g, nref)) return false;
   std::vector<std::int64_t> entries(static_cast<std::size_t>(std::max<std::int64_t>(g.NWTAB, 0)));
   std::int64_t count = 0;
+  const std::int64_t run =
+      SinglesPerInteger(g.IFTAB) == 2 && EngineState().Switch(kParIPSWMD) <= 0 ? kRunWords : kEntryRun;
   for (std::int64_t done = 0; done < static_cast<std::int64_t>(entries.size());) {
-    const std::int64_t n = std::min<std::int64_t>(kEntryRun, static_cast<std::int64_t>(entries.size()) - done);
+    const std::int64_t n = std::min<std::int64_t>(run, static_cast<std::int64_t>(entries.size()) - done);
     if (ReadEntries(g, g.IPTAB + 1 + done, n, std::span(entries).subspan(static_cast<std::size_t>(done))) != 0)
       return false;
     done += n;
   }
-  for (const std::int64_t entry : entries) count += entry > 0 ? 1 : 0;
-  NREC = static_cast<std::int32_t>(std::min<std::int64_t>(count, 0x7fffffff));
   // The last record's length word is the last word the window may reach.
   std::int64_t end = 0;
-  for (const std::int64_t entry : entries) end = std::max(end, entry + 1);
+  for (const std::int64_t entry : entries) {
+    count += entry > 0 ? 1 : 0;
+    end = std::max(end, entry + 1);
+  }
+  NREC = static_cast<std::int32_t>(std::min<std::int64_t>(count, 0x7fffffff));
   WordWindow window(g, end);
   int words[3];
   ReferenceWords(nref, irec, words);
@@ -386,11 +399,15 @@ bool ReadRecordRun(std::string_view TYPNAM, std::int32_t ROOM, std::int32_t& NRE
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const std::int64_t entry = entries[i];
     if (entry <= 0) continue;
-    const std::span<const float> head = window.Words(entry, 1);
+    // Most records lie whole in the window already read.
+    const std::span<const float> held = window.Held(entry);
+    const std::span<const float> head = held.empty() ? window.Words(entry, 1) : held;
     if (head.empty()) continue;
     const long nw = Nearest(head[0]);
     if (nw <= 0 || nw > ROOM) continue;
-    const std::span<const float> record = window.Words(entry, nw);
+    const std::span<const float> record = static_cast<std::size_t>(nw) <= held.size()
+                                              ? held.first(static_cast<std::size_t>(nw))
+                                              : window.Words(entry, nw);
     const std::int32_t ref = static_cast<std::int32_t>(i) + 1;
     // The one reference word, as ReferencesMatch looks at it.
     if (record.empty() || (word <= nw && Nearest(record[static_cast<std::size_t>(word - 1)]) != ref)) continue;

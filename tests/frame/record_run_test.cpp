@@ -97,6 +97,40 @@ TEST_F(RecordRunTest, VisitsTheRecordsGresDeliversWithTheirWordsAndCountsAsGnrcC
   EXPECT_EQ(cut[6].size(), 8u);  // the length word, then the seven words given
 }
 
+// Records of 8 to 16 words, more of them than the run reads in one piece
+// of the file: records lie across the ends of the pieces, and those longer
+// than the room are passed over on either side of an end; the pointer
+// entries come in pieces on a file of 4-byte integers, whole on one of
+// 8-byte integers.
+TEST_F(RecordRunTest, RecordsAcrossTheEndsOfTheReadPiecesComeWhole) {
+  ResultsFileSpec spec = Plate();
+  std::vector<std::vector<float>> gelmnt;
+  constexpr int kElements = 12000;  // about 145,000 words
+  for (int e = 1; e <= kElements; ++e) {
+    const float f = static_cast<float>(e);
+    std::vector<float> record{f, f, 24, 0, 1, 2, 3, 4};
+    for (int k = 0; k < e % 9; ++k) record.push_back(static_cast<float>(k));
+    gelmnt.push_back(record);
+  }
+  spec.groups[3].records = gelmnt;
+  for (const bool integers32 : {false, true}) {
+    spec.integers32 = integers32;
+    Open(spec);
+    for (const int room : {14, 40}) {
+      SCOPED_TRACE(std::string(integers32 ? "4-byte" : "8-byte") + " integers, room " + std::to_string(room));
+      std::map<int, std::vector<float>> run;
+      std::int32_t count = -1;
+      ASSERT_TRUE(ReadRecordRun("GELMNT1", room, count, [&](std::int32_t ref, std::span<const float> record) {
+        run[ref] = std::vector<float>(record.begin(), record.end());
+      }));
+      EXPECT_EQ(count, kElements);
+      const std::map<int, std::vector<float>> each = OneByOne("GELMNT1", kElements, room);
+      EXPECT_EQ(run.size(), each.size());
+      EXPECT_TRUE(run == each);
+    }
+  }
+}
+
 TEST_F(RecordRunTest, ATypeWithoutRecordsIsLeftToTheOneByOneReads) {
   Open(Plate());
   std::int32_t count = -1;
