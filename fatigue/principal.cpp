@@ -888,4 +888,203 @@ bool KvPositionPrincipalPhase(int KIND, const PhaseSearchLevels& LEVELS, std::sp
   return true;
 }
 
+namespace {
+
+// The outcome of KvPositionPrincipalPhase for a search that found the
+// largest magnitude at the phase of cosine C and sine S of the complex
+// stress STRESS (FOUND false: none above 0): SMAX, and LARGEST and AXES
+// when SMAX exceeds LARGEST. True when they were replaced.
+bool PositionOutcome(std::span<const float> STRESS, bool found, double c, double s, bool plane, float& SMAX,
+                     float& LARGEST, std::span<double, 9> AXES) {
+  if (!found) {
+    SMAX = 0.0f;
+    return false;
+  }
+  const std::array<double, 6> instant = AtPhase(STRESS, c, s);
+  double work[6], sp[3];
+  const double scale =
+      plane ? PlanePrincipalValues(instant, sp) : PrincipalValues(std::span<const double, 6>(instant), work, sp);
+  SMAX = std::fabs(static_cast<float>(sp[0] * scale));
+  if (!(SMAX > LARGEST)) return false;
+  double values[3];
+  Matrix3 t{};
+  KVPRIN(std::span<const double, 6>(instant), std::span<double, 3>(values, 3), t);
+  LARGEST = SMAX;
+  for (int r = 0; r < 3; ++r)
+    for (int k = 0; k < 3; ++k)
+      AXES[static_cast<size_t>(3 * r + k)] = t[static_cast<size_t>(r)][static_cast<size_t>(k)];
+  return true;
+}
+
+// True when all twelve words of a complex stress are 0 (of either sign):
+// every instant is then 0 and no phase is taken.
+bool IsZero(const std::array<float, 12>& stress) {
+  uint32_t w[12];
+  std::memcpy(w, stress.data(), sizeof w);
+  uint32_t any = 0;
+  for (uint32_t x : w) any |= x;
+  return (any & 0x7FFFFFFFu) == 0;
+}
+
+#if defined(KORVEL_PLANE_WIDE)
+// The lanes of a group of plane searches: four stress vectors, one a lane.
+constexpr int kLanes = 4;
+
+// Takes the values VALUE of the phases (PHI, CV, SV) lane by lane into the
+// best instants of the lanes, by TakeBest's rule: a value replaces the best
+// when it exceeds the best's single-precision magnitude, the magnitude and
+// phase kept as their single-precision values.
+struct LaneBest {
+  __m256d against, c, s, phase, found;
+};
+
+__attribute__((target("avx"))) inline void TakeLanes(LaneBest& b, __m256d value, __m256d phi, __m256d cv,
+                                                      __m256d sv) {
+  const __m256d take = _mm256_cmp_pd(b.against, value, _CMP_LT_OQ);
+  b.against = _mm256_blendv_pd(b.against, _mm256_cvtps_pd(_mm256_cvtpd_ps(value)), take);
+  b.c = _mm256_blendv_pd(b.c, cv, take);
+  b.s = _mm256_blendv_pd(b.s, sv, take);
+  b.phase = _mm256_blendv_pd(b.phase, _mm256_cvtps_pd(_mm256_cvtpd_ps(phi)), take);
+  b.found = _mm256_or_pd(b.found, take);
+}
+
+// The in-plane parts of four plane complex stresses, one a lane.
+struct LaneParts {
+  __m256d xr, xi, yr, yi, qr, qi;
+};
+
+// PlaneLargestWide's value of each lane's stress at its lane's phase: the
+// same operations lane for lane, so the same values.
+__attribute__((target("avx"))) inline __m256d LaneLargest(const LaneParts& p, __m256d cv, __m256d sv) {
+  const __m256d zero = _mm256_setzero_pd(), one = _mm256_set1_pd(1.0), half = _mm256_set1_pd(0.5);
+  const __m256d floor = _mm256_set1_pd(kScaleFloor), smallFactor = _mm256_set1_pd(kSmallComponent);
+  const __m256d magnitude = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7FFFFFFFFFFFFFFFLL));
+  const __m256d sx = _mm256_sub_pd(_mm256_mul_pd(p.xr, cv), _mm256_mul_pd(p.xi, sv));
+  const __m256d sy = _mm256_sub_pd(_mm256_mul_pd(p.yr, cv), _mm256_mul_pd(p.yi, sv));
+  const __m256d sq = _mm256_sub_pd(_mm256_mul_pd(p.qr, cv), _mm256_mul_pd(p.qi, sv));
+  const __m256d ax = _mm256_and_pd(sx, magnitude), ay = _mm256_and_pd(sy, magnitude), aq = _mm256_and_pd(sq, magnitude);
+  const __m256d scale = _mm256_max_pd(aq, _mm256_max_pd(ay, _mm256_max_pd(ax, zero)));
+  const __m256d tiny = _mm256_cmp_pd(scale, floor, _CMP_LT_OS);
+  const __m256d small =
+      _mm256_mul_pd(smallFactor, _mm256_or_pd(_mm256_and_pd(tiny, one), _mm256_andnot_pd(tiny, scale)));
+  const __m256d sxx = _mm256_andnot_pd(_mm256_cmp_pd(ax, small, _CMP_LT_OS), sx);
+  const __m256d syy = _mm256_andnot_pd(_mm256_cmp_pd(ay, small, _CMP_LT_OS), sy);
+  const __m256d sxy = _mm256_andnot_pd(_mm256_cmp_pd(aq, small, _CMP_LT_OS), sq);
+  const __m256d h = _mm256_mul_pd(half, _mm256_sub_pd(sxx, syy));
+  const __m256d root = _mm256_sqrt_pd(_mm256_add_pd(_mm256_mul_pd(h, h), _mm256_mul_pd(sxy, sxy)));
+  const __m256d top = _mm256_add_pd(_mm256_mul_pd(half, _mm256_add_pd(sxx, syy)), root);
+  return _mm256_and_pd(_mm256_max_pd(zero, top), magnitude);
+}
+
+// Word WORD of the four stresses STRESS[IDX[l]], lane l the l-th.
+__attribute__((target("avx"))) inline __m256d LaneWord(std::span<const std::array<float, 12>> STRESS,
+                                                       const size_t idx[kLanes], size_t word) {
+  return _mm256_set_pd(static_cast<double>(STRESS[idx[3]][word]), static_cast<double>(STRESS[idx[2]][word]),
+                       static_cast<double>(STRESS[idx[1]][word]), static_cast<double>(STRESS[idx[0]][word]));
+}
+
+// The searches of four plane stresses (STRESS[IDX[l]] for lane l) for a
+// search that KeptLevelsOnly accepts, one stress a lane: PlaneSearchWide's
+// levels, the first from the tabled phases, each further one from the kept
+// phases of its lane's start, and TakeBest's rule lane by lane, so each
+// lane's outcome is that of PlaneSearchWide for its stress. The outcome
+// (found, cosine and sine of the best phase) of lane l goes to FOUND[l],
+// C[l], S[l].
+__attribute__((target("avx"))) void PlaneLaneSearch(std::span<const std::array<float, 12>> STRESS,
+                                                    const size_t idx[kLanes], std::span<const int32_t> COUNTS,
+                                                    std::span<const float> STEPS, bool found[kLanes],
+                                                    double c[kLanes], double s[kLanes]) {
+  PhaseTables& t = TablesFor(5, COUNTS, STEPS);
+  const LaneParts parts{LaneWord(STRESS, idx, 0), LaneWord(STRESS, idx, 1), LaneWord(STRESS, idx, 2),
+                        LaneWord(STRESS, idx, 3), LaneWord(STRESS, idx, 6), LaneWord(STRESS, idx, 7)};
+  const __m256d zero = _mm256_setzero_pd();
+  LaneBest b{zero, zero, zero, zero, zero};
+  for (int32_t i = 0; i < COUNTS[0]; ++i) {
+    const __m256d cv = _mm256_set1_pd(t.c0[static_cast<size_t>(i)]), sv = _mm256_set1_pd(t.s0[static_cast<size_t>(i)]);
+    TakeLanes(b, LaneLargest(parts, cv, sv), _mm256_set1_pd(t.p0[static_cast<size_t>(i)]), cv, sv);
+  }
+  // Each lane's phases of a further level, phase by phase.
+  alignas(32) double phis[kKeptLevelPhases][kLanes], cs[kKeptLevelPhases][kLanes], ss[kKeptLevelPhases][kLanes];
+  alignas(32) double starts[kLanes];
+  for (int k = 1; k < 5; ++k) {
+    if (COUNTS[k] == 0) break;
+    if (COUNTS[k] < 0) continue;
+    const int32_t count = COUNTS[k] + 1;
+    _mm256_store_pd(starts, b.phase);
+    for (int l = 0; l < kLanes; ++l) {
+      // The kept level is copied at once: a later lane's start may take
+      // its slot.
+      const KeptLevel& level = KeptLevelFor(t, k, STEPS, static_cast<float>(starts[l]), count);
+      for (int32_t i = 0; i < count; ++i) {
+        phis[i][l] = level.phi[i];
+        cs[i][l] = level.c[i];
+        ss[i][l] = level.s[i];
+      }
+    }
+    for (int32_t i = 0; i < count; ++i) {
+      const __m256d cv = _mm256_load_pd(cs[i]), sv = _mm256_load_pd(ss[i]);
+      TakeLanes(b, LaneLargest(parts, cv, sv), _mm256_load_pd(phis[i]), cv, sv);
+    }
+  }
+  alignas(32) double f[kLanes];
+  _mm256_store_pd(f, b.found);
+  _mm256_store_pd(c, b.c);
+  _mm256_store_pd(s, b.s);
+  for (int l = 0; l < kLanes; ++l) found[l] = f[l] != 0.0;
+}
+#endif
+
+}  // namespace
+
+void KvPositionPrincipalPhases(int KIND, const PhaseSearchLevels& LEVELS, std::span<const std::array<float, 12>> STRESS,
+                               std::span<float> SMAX, std::span<float> LARGEST, std::span<std::array<double, 9>> AXES,
+                               std::span<uint8_t> REPLACED) {
+  const size_t n = std::min({STRESS.size(), SMAX.size(), LARGEST.size(), AXES.size(), REPLACED.size()});
+  const auto one = [&](size_t i) {
+    REPLACED[i] = KvPositionPrincipalPhase(KIND, LEVELS, STRESS[i], SMAX[i], LARGEST[i], AXES[i]) ? 1 : 0;
+  };
+  if (KIND != 1) {
+    for (size_t i = 0; i < n; ++i) one(i);
+    return;
+  }
+#if defined(KORVEL_PLANE_WIDE)
+  static const bool wide = __builtin_cpu_supports("avx");
+  const int levels = std::min<int>(LEVELS.NLEV, 5);
+  const bool lanes = wide && KeptLevelsOnly(levels, LEVELS.counts);
+  size_t idx[kLanes];
+  int m = 0;
+  const auto group = [&](int used) {
+    for (int l = used; l < kLanes; ++l) idx[l] = idx[0];
+    bool found[kLanes];
+    alignas(32) double c[kLanes], s[kLanes];
+    PlaneLaneSearch(STRESS, idx, LEVELS.counts, LEVELS.steps, found, c, s);
+    for (int l = 0; l < used; ++l) {
+      const size_t i = idx[l];
+      REPLACED[i] = PositionOutcome(STRESS[i], found[l], c[l], s[l], true, SMAX[i], LARGEST[i], AXES[i]) ? 1 : 0;
+    }
+  };
+#endif
+  for (size_t i = 0; i < n; ++i) {
+    if (IsZero(STRESS[i])) {
+      SMAX[i] = 0.0f;
+      REPLACED[i] = 0;
+      continue;
+    }
+#if defined(KORVEL_PLANE_WIDE)
+    if (lanes && IsPlane(STRESS[i])) {
+      idx[m++] = i;
+      if (m == kLanes) {
+        group(m);
+        m = 0;
+      }
+      continue;
+    }
+#endif
+    one(i);
+  }
+#if defined(KORVEL_PLANE_WIDE)
+  if (m > 0) group(m);
+#endif
+}
+
 }  // namespace korvel
