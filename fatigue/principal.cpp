@@ -978,59 +978,74 @@ __attribute__((target("avx"))) inline __m256d LaneLargest(const LaneParts& p, __
 
 // Word WORD of the four stresses STRESS[IDX[l]], lane l the l-th.
 __attribute__((target("avx"))) inline __m256d LaneWord(std::span<const std::array<float, 12>> STRESS,
-                                                       const size_t idx[kLanes], size_t word) {
+                                                       const size_t* idx, size_t word) {
   return _mm256_set_pd(static_cast<double>(STRESS[idx[3]][word]), static_cast<double>(STRESS[idx[2]][word]),
                        static_cast<double>(STRESS[idx[1]][word]), static_cast<double>(STRESS[idx[0]][word]));
 }
 
-// The searches of four plane stresses (STRESS[IDX[l]] for lane l) for a
-// search that KeptLevelsOnly accepts, one stress a lane: PlaneSearchWide's
-// levels, the first from the tabled phases, each further one from the kept
-// phases of its lane's start, and TakeBest's rule lane by lane, so each
-// lane's outcome is that of PlaneSearchWide for its stress. The outcome
-// (found, cosine and sine of the best phase) of lane l goes to FOUND[l],
-// C[l], S[l].
+// Groups of four lanes searched together: their levels are run side by
+// side, so that the groups' evaluations and look-ups overlap.
+constexpr int kGroups = 4;
+
+// The searches of GROUPS groups of four plane stresses (STRESS[IDX[4g+l]]
+// for lane l of group g) for a search that KeptLevelsOnly accepts, one
+// stress a lane: PlaneSearchWide's levels, the first from the tabled
+// phases, each further one from the kept phases of its lane's start, and
+// TakeBest's rule lane by lane, so each lane's outcome is that of
+// PlaneSearchWide for its stress. The outcome (found, cosine and sine of
+// the best phase) of the stress IDX[i] goes to FOUND[i], C[i], S[i].
 __attribute__((target("avx"))) void PlaneLaneSearch(std::span<const std::array<float, 12>> STRESS,
-                                                    const size_t idx[kLanes], std::span<const int32_t> COUNTS,
-                                                    std::span<const float> STEPS, bool found[kLanes],
-                                                    double c[kLanes], double s[kLanes]) {
+                                                    const size_t* idx, int groups, std::span<const int32_t> COUNTS,
+                                                    std::span<const float> STEPS, bool* found, double* c,
+                                                    double* s) {
   PhaseTables& t = TablesFor(5, COUNTS, STEPS);
-  const LaneParts parts{LaneWord(STRESS, idx, 0), LaneWord(STRESS, idx, 1), LaneWord(STRESS, idx, 2),
-                        LaneWord(STRESS, idx, 3), LaneWord(STRESS, idx, 6), LaneWord(STRESS, idx, 7)};
+  LaneParts parts[kGroups];
+  LaneBest b[kGroups];
   const __m256d zero = _mm256_setzero_pd();
-  LaneBest b{zero, zero, zero, zero, zero};
+  for (int g = 0; g < groups; ++g) {
+    const size_t* gi = idx + kLanes * g;
+    parts[g] = LaneParts{LaneWord(STRESS, gi, 0), LaneWord(STRESS, gi, 1), LaneWord(STRESS, gi, 2),
+                         LaneWord(STRESS, gi, 3), LaneWord(STRESS, gi, 6), LaneWord(STRESS, gi, 7)};
+    b[g] = LaneBest{zero, zero, zero, zero, zero};
+  }
   for (int32_t i = 0; i < COUNTS[0]; ++i) {
     const __m256d cv = _mm256_set1_pd(t.c0[static_cast<size_t>(i)]), sv = _mm256_set1_pd(t.s0[static_cast<size_t>(i)]);
-    TakeLanes(b, LaneLargest(parts, cv, sv), _mm256_set1_pd(t.p0[static_cast<size_t>(i)]), cv, sv);
+    const __m256d phi = _mm256_set1_pd(t.p0[static_cast<size_t>(i)]);
+    for (int g = 0; g < groups; ++g) TakeLanes(b[g], LaneLargest(parts[g], cv, sv), phi, cv, sv);
   }
   // Each lane's phases of a further level, phase by phase.
-  alignas(32) double phis[kKeptLevelPhases][kLanes], cs[kKeptLevelPhases][kLanes], ss[kKeptLevelPhases][kLanes];
-  alignas(32) double starts[kLanes];
+  alignas(32) double phis[kGroups][kKeptLevelPhases][kLanes], cs[kGroups][kKeptLevelPhases][kLanes],
+      ss[kGroups][kKeptLevelPhases][kLanes];
+  alignas(32) double starts[kGroups][kLanes];
   for (int k = 1; k < 5; ++k) {
     if (COUNTS[k] == 0) break;
     if (COUNTS[k] < 0) continue;
     const int32_t count = COUNTS[k] + 1;
-    _mm256_store_pd(starts, b.phase);
-    for (int l = 0; l < kLanes; ++l) {
-      // The kept level is copied at once: a later lane's start may take
-      // its slot.
-      const KeptLevel& level = KeptLevelFor(t, k, STEPS, static_cast<float>(starts[l]), count);
-      for (int32_t i = 0; i < count; ++i) {
-        phis[i][l] = level.phi[i];
-        cs[i][l] = level.c[i];
-        ss[i][l] = level.s[i];
+    for (int g = 0; g < groups; ++g) _mm256_store_pd(starts[g], b[g].phase);
+    for (int g = 0; g < groups; ++g)
+      for (int l = 0; l < kLanes; ++l) {
+        // The kept level is copied at once: a later lane's start may take
+        // its slot.
+        const KeptLevel& level = KeptLevelFor(t, k, STEPS, static_cast<float>(starts[g][l]), count);
+        for (int32_t i = 0; i < count; ++i) {
+          phis[g][i][l] = level.phi[i];
+          cs[g][i][l] = level.c[i];
+          ss[g][i][l] = level.s[i];
+        }
       }
-    }
-    for (int32_t i = 0; i < count; ++i) {
-      const __m256d cv = _mm256_load_pd(cs[i]), sv = _mm256_load_pd(ss[i]);
-      TakeLanes(b, LaneLargest(parts, cv, sv), _mm256_load_pd(phis[i]), cv, sv);
-    }
+    for (int32_t i = 0; i < count; ++i)
+      for (int g = 0; g < groups; ++g) {
+        const __m256d cv = _mm256_load_pd(cs[g][i]), sv = _mm256_load_pd(ss[g][i]);
+        TakeLanes(b[g], LaneLargest(parts[g], cv, sv), _mm256_load_pd(phis[g][i]), cv, sv);
+      }
   }
-  alignas(32) double f[kLanes];
-  _mm256_store_pd(f, b.found);
-  _mm256_store_pd(c, b.c);
-  _mm256_store_pd(s, b.s);
-  for (int l = 0; l < kLanes; ++l) found[l] = f[l] != 0.0;
+  for (int g = 0; g < groups; ++g) {
+    alignas(32) double f[kLanes];
+    _mm256_store_pd(f, b[g].found);
+    _mm256_storeu_pd(c + kLanes * g, b[g].c);
+    _mm256_storeu_pd(s + kLanes * g, b[g].s);
+    for (int l = 0; l < kLanes; ++l) found[kLanes * g + l] = f[l] != 0.0;
+  }
 }
 #endif
 
@@ -1051,17 +1066,22 @@ void KvPositionPrincipalPhases(int KIND, const PhaseSearchLevels& LEVELS, std::s
   static const bool wide = __builtin_cpu_supports("avx");
   const int levels = std::min<int>(LEVELS.NLEV, 5);
   const bool lanes = wide && KeptLevelsOnly(levels, LEVELS.counts);
-  size_t idx[kLanes];
+  constexpr int kMost = kLanes * kGroups;
+  size_t idx[kMost];
   int m = 0;
-  const auto group = [&](int used) {
-    for (int l = used; l < kLanes; ++l) idx[l] = idx[0];
-    bool found[kLanes];
-    alignas(32) double c[kLanes], s[kLanes];
-    PlaneLaneSearch(STRESS, idx, LEVELS.counts, LEVELS.steps, found, c, s);
-    for (int l = 0; l < used; ++l) {
+  // The plane stresses gathered so far, searched in groups of four lanes,
+  // the last group's unused lanes repeating its first stress.
+  const auto search = [&]() {
+    const int groups = (m + kLanes - 1) / kLanes;
+    for (int l = m; l < kLanes * groups; ++l) idx[l] = idx[kLanes * (groups - 1)];
+    bool found[kMost];
+    double c[kMost], s[kMost];
+    PlaneLaneSearch(STRESS, idx, groups, LEVELS.counts, LEVELS.steps, found, c, s);
+    for (int l = 0; l < m; ++l) {
       const size_t i = idx[l];
       REPLACED[i] = PositionOutcome(STRESS[i], found[l], c[l], s[l], true, SMAX[i], LARGEST[i], AXES[i]) ? 1 : 0;
     }
+    m = 0;
   };
 #endif
   for (size_t i = 0; i < n; ++i) {
@@ -1073,17 +1093,14 @@ void KvPositionPrincipalPhases(int KIND, const PhaseSearchLevels& LEVELS, std::s
 #if defined(KORVEL_PLANE_WIDE)
     if (lanes && IsPlane(STRESS[i])) {
       idx[m++] = i;
-      if (m == kLanes) {
-        group(m);
-        m = 0;
-      }
+      if (m == kMost) search();
       continue;
     }
 #endif
     one(i);
   }
 #if defined(KORVEL_PLANE_WIDE)
-  if (m > 0) group(m);
+  if (m > 0) search();
 #endif
 }
 
