@@ -682,6 +682,12 @@ TEST(PrincipalOverPhase, PositionStepsAtOnceAreThoseOfOneAtATime) {
           if (n % 7 == 4) v = {-0.0f, 0.0f, 0.0f, -0.0f};                         // none, signed zeros
           if (n % 9 == 5) v[1] *= 1e-12f;                                         // a part below the floor
           if (n % 11 == 6) v[4] = 1e-6f;                                          // barely not plane
+          if (n % 6 == 2 && n % 7 != 2) {
+            // Pure shear turning with the phase: the same largest value at
+            // many phases, the first of them kept, whose axes differ.
+            const float a = n % 12 == 2 ? 1.0f : 3.0f;
+            v = {a, 0, -a, 0, 0, 0, 0, -a, 0, 0, 0, 0};
+          }
         }
         std::vector<float> ampOne(kPositions, -1.0f), ampAll(kPositions, -2.0f);
         std::vector<uint8_t> replacedOne(kPositions), replacedAll(kPositions, 7);
