@@ -942,8 +942,8 @@ __attribute__((target("avx"))) inline __m256d Select(__m256d mask, __m256d taken
   return _mm256_or_pd(_mm256_and_pd(mask, taken), _mm256_andnot_pd(mask, kept));
 }
 
-__attribute__((target("avx"))) inline void TakeLanes(LaneBest& b, __m256d value, __m256d phi, __m256d cv,
-                                                      __m256d sv, __m256d node) {
+__attribute__((target("avx"))) inline void TakeLanes(LaneBest& b, __m256d value, __m256d phi, __m256d cv, __m256d sv,
+                                                     __m256d node) {
   const __m256d take = _mm256_cmp_pd(b.against, value, _CMP_LT_OQ);
   b.node = Select(take, node, b.node);
   b.against = Select(take, _mm256_cvtps_pd(_mm256_cvtpd_ps(value)), b.against);
@@ -982,8 +982,8 @@ __attribute__((target("avx"))) inline __m256d LaneLargest(const LaneParts& p, __
 }
 
 // Word WORD of the four stresses STRESS[IDX[l]], lane l the l-th.
-__attribute__((target("avx"))) inline __m256d LaneWord(std::span<const std::array<float, 12>> STRESS,
-                                                       const size_t* idx, size_t word) {
+__attribute__((target("avx"))) inline __m256d LaneWord(std::span<const std::array<float, 12>> STRESS, const size_t* idx,
+                                                       size_t word) {
   return _mm256_set_pd(static_cast<double>(STRESS[idx[3]][word]), static_cast<double>(STRESS[idx[2]][word]),
                        static_cast<double>(STRESS[idx[1]][word]), static_cast<double>(STRESS[idx[0]][word]));
 }
@@ -1037,10 +1037,9 @@ bool NodeLevelsFor(PhaseTables& t, std::span<const int32_t> COUNTS) {
 // TakeBest's rule lane by lane, so each lane's outcome is that of
 // PlaneSearchWide for its stress. The outcome (found, cosine and sine of
 // the best phase) of the stress IDX[i] goes to FOUND[i], C[i], S[i].
-__attribute__((target("avx"))) void PlaneLaneSearch(std::span<const std::array<float, 12>> STRESS,
-                                                    const size_t* idx, int groups, std::span<const int32_t> COUNTS,
-                                                    std::span<const float> STEPS, float* smax, double* c,
-                                                    double* s) {
+__attribute__((target("avx"))) void PlaneLaneSearch(std::span<const std::array<float, 12>> STRESS, const size_t* idx,
+                                                    int groups, std::span<const int32_t> COUNTS,
+                                                    std::span<const float> STEPS, float* smax, double* c, double* s) {
   PhaseTables& t = TablesFor(5, COUNTS, STEPS);
   LaneParts parts[kGroups];
   LaneBest b[kGroups];
@@ -1119,8 +1118,7 @@ __attribute__((target("avx"))) void PlaneLaneSearch(std::span<const std::array<f
     const __m256d radius = _mm256_sqrt_pd(_mm256_add_pd(_mm256_mul_pd(h, h), _mm256_mul_pd(s3, s3)));
     const __m256d mean = _mm256_mul_pd(half, _mm256_add_pd(s0, s1));
     const __m256d hi = _mm256_add_pd(mean, radius), lo = _mm256_sub_pd(mean, radius);
-    const __m256d positive =
-        _mm256_or_pd(_mm256_cmp_pd(lo, zero, _CMP_GE_OQ), _mm256_cmp_pd(hi, zero, _CMP_GE_OQ));
+    const __m256d positive = _mm256_or_pd(_mm256_cmp_pd(lo, zero, _CMP_GE_OQ), _mm256_cmp_pd(hi, zero, _CMP_GE_OQ));
     const __m256d top = _mm256_and_pd(_mm256_and_pd(positive, hi), b[g].found);
     _mm_storeu_ps(smax + kLanes * g, _mm_and_ps(_mm256_cvtpd_ps(_mm256_mul_pd(top, scale)), singleMagnitude));
     _mm256_storeu_pd(c + kLanes * g, b[g].c);
