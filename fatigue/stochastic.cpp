@@ -561,11 +561,13 @@ void PositionTransferFunction(StochasticState& s, ElementCall& e, int kd, int f,
   float amp = 0.0f;
   int pst = 0;
   const std::span<const float> vs(v.data(), static_cast<size_t>(lp));
-  if (searched != nullptr) amp = *searched;
-  else
+  if (searched != nullptr) {
+    amp = *searched;
+  } else {
     PositionPhaseStep(s, weldFlag, cx, sector, normal, vs, amp, e.dirAmp[static_cast<size_t>(j - 1)],
                       std::span<double, 9>(e.dirmat[static_cast<size_t>(j - 1)]),
                       e.dirIndex[static_cast<size_t>(j - 1)]);
+  }
   w.TFAMP(f, kd, j) = amp;
   if (!e.components) return;
   std::array<float, 12> cv{};
