@@ -2,9 +2,10 @@
 // driven through the engine's own routines: per element, eight check
 // points, 12 wave headings x 20 frequencies of complex stresses turned into
 // fatigue-stress transfer functions by the phase step the element routine
-// runs for a point without a weld normal line (KvPositionPrincipalPhase: the
-// search for the largest principal stress 1 over the phase, the axes formed
-// only when a point's amplitude is its largest so far), then per check point
+// runs for a point without a weld normal line (KvPositionPrincipalPhases,
+// the eight points of a load case at once: the search for the largest
+// principal stress 1 over the phase, the axes formed only when a point's
+// amplitude is its largest so far), then per check point
 // the moments of every direction and spectrum class (KVSMOM), then the
 // sea-state pass of KvPositionDamage over a full built-in scatter diagram
 // with cos**2 spreading: the moments of every sea state (as KVSTDY gives
@@ -232,21 +233,23 @@ void Element(int el, const PhaseSearchLevels& search, const std::array<float, 10
             PointStress(el, j, d, f);
   const Clock t1;
   // The element routine's phase step of every point without a weld normal
-  // line, the point's largest amplitude and its axes carried over the load
-  // cases in the routine's order (frequencies within directions).
+  // line, the points of a load case at once, the point's largest amplitude
+  // and its axes carried over the load cases in the routine's order
+  // (frequencies within directions).
   std::array<float, kPoints> largest{};
   std::array<std::array<double, 9>, kPoints> axes;
   axes.fill({1, 0, 0, 0, 1, 0, 0, 0, 1});
-  for (int j = 1; j <= kPoints; ++j)
-    for (int d = 1; d <= kDirections; ++d)
-      for (int f = 1; f <= kFrequencies; ++f) {
-        const std::array<float, 12>& v =
+  std::array<std::array<float, 12>, kPoints> vs;
+  std::array<float, kPoints> amps{};
+  std::array<uint8_t, kPoints> replaced{};
+  for (int d = 1; d <= kDirections; ++d)
+    for (int f = 1; f <= kFrequencies; ++f) {
+      for (int j = 1; j <= kPoints; ++j)
+        vs[static_cast<size_t>(j - 1)] =
             stress[static_cast<size_t>((j - 1) * kDirections * kFrequencies + (d - 1) * kFrequencies + f - 1)];
-        float amp = 0.0f;
-        KvPositionPrincipalPhase(1, search, v, amp, largest[static_cast<size_t>(j - 1)],
-                                 axes[static_cast<size_t>(j - 1)]);
-        w.TFAMP(f, d, j) = amp;
-      }
+      KvPositionPrincipalPhases(1, search, vs, amps, largest, axes, replaced);
+      for (int j = 1; j <= kPoints; ++j) w.TFAMP(f, d, j) = amps[static_cast<size_t>(j - 1)];
+    }
   const Clock t2;
   KvPositionRun run;
   run.T = kLife;

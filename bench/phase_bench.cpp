@@ -7,6 +7,18 @@
 // when it was plane, kept here as the peer, searches the same stresses; the
 // benchmark prints the ratio, how many results differ in any bit, and the
 // largest differences of amplitude, principal stresses and axes.
+//
+// The phase step of the element routine for positions without a weld
+// normal line is timed too, element by element and load case by load case
+// over its eight check points, each point's largest amplitude and axes
+// carried over the load cases: one position at a time
+// (KvPositionPrincipalPhase) and the eight points of a load case at once
+// (KvPositionPrincipalPhases); the two must agree in every bit.
+//
+// In the same run the numpy peer (bench/phase_peer.py, run by
+// /usr/bin/python3 on one thread) searches the same stresses, the level's
+// phases of all vectors of a chunk at once; the benchmark prints the
+// engine's time against it and how many amplitudes differ from its.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,7 +26,12 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "fatigue/principal.h"
@@ -204,6 +221,95 @@ double Seconds(const std::vector<std::array<float, 12>>& stresses, std::vector<R
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
+// --- the numpy peer ---------------------------------------------------------------
+
+struct PeerRun {
+  double wall = 0.0, cpu = 0.0;
+  std::vector<float> amp;
+};
+
+// Runs the numpy peer on STRESSES (written to a folder under TMPDIR before
+// it starts); empty amplitudes when it could not run.
+PeerRun Peer(const std::vector<std::array<float, 12>>& stresses, bool threeD) {
+  namespace fs = std::filesystem;
+  const char* tmp = std::getenv("TMPDIR");
+  const fs::path dir = fs::path(tmp != nullptr && *tmp != '\0' ? tmp : fs::temp_directory_path()) /
+                       (std::string("korvel_phase_bench_") + (threeD ? "3d" : "plane"));
+  fs::create_directories(dir);
+  {
+    std::ofstream out(dir / "stress.f32", std::ios::binary);
+    out.write(reinterpret_cast<const char*>(stresses.data()),
+              static_cast<std::streamsize>(stresses.size() * sizeof(stresses[0])));
+  }
+  std::ostringstream cmd;
+  cmd << "/usr/bin/python3 " << KORVEL_PHASE_PEER << " \"" << dir.string() << "\" " << stresses.size() << " "
+      << (threeD ? 1 : 0);
+  PeerRun run;
+  if (std::system(cmd.str().c_str()) == 0) {
+    std::ifstream in(dir / "amp.f32", std::ios::binary);
+    run.amp.resize(stresses.size());
+    in.read(reinterpret_cast<char*>(run.amp.data()), static_cast<std::streamsize>(run.amp.size() * sizeof(float)));
+    if (!in) run.amp.clear();
+    std::ifstream secs(dir / "seconds.txt");
+    secs >> run.wall >> run.cpu;
+  }
+  fs::remove_all(dir);
+  return run;
+}
+
+// --- the element routine's phase step ----------------------------------------------
+
+constexpr size_t kPoints = 8, kCases = 12 * 20;
+
+// The phase step's outputs: every load case's amplitude, every point's
+// largest amplitude and axes.
+struct StepResult {
+  std::vector<float> amp, largest;
+  std::vector<std::array<double, 9>> axes;
+};
+
+// The phase step over STRESSES (points within elements, load cases within
+// points), element by element, load case by load case; BATCH the eight
+// points of a load case at once.
+double StepSeconds(const PhaseSearchLevels& l, const std::vector<std::array<float, 12>>& stresses, bool batch,
+                   StepResult& out) {
+  const size_t elements = stresses.size() / (kPoints * kCases);
+  out.amp.assign(stresses.size(), 0.0f);
+  out.largest.assign(elements * kPoints, 0.0f);
+  out.axes.assign(elements * kPoints, {1, 0, 0, 0, 1, 0, 0, 0, 1});
+  const auto t0 = std::chrono::steady_clock::now();
+  std::array<std::array<float, 12>, kPoints> vs;
+  std::array<float, kPoints> amps;
+  std::array<uint8_t, kPoints> replaced;
+  for (size_t el = 0; el < elements; ++el)
+    for (size_t lc = 0; lc < kCases; ++lc) {
+      const size_t first = el * kPoints;
+      if (!batch) {
+        for (size_t p = 0; p < kPoints; ++p) {
+          const size_t i = (first + p) * kCases + lc;
+          KvPositionPrincipalPhase(1, l, stresses[i], out.amp[i], out.largest[first + p], out.axes[first + p]);
+        }
+        continue;
+      }
+      for (size_t p = 0; p < kPoints; ++p) vs[p] = stresses[(first + p) * kCases + lc];
+      KvPositionPrincipalPhases(1, l, vs, amps, std::span<float>(out.largest).subspan(first, kPoints),
+                                std::span<std::array<double, 9>>(out.axes).subspan(first, kPoints), replaced);
+      for (size_t p = 0; p < kPoints; ++p) out.amp[(first + p) * kCases + lc] = amps[p];
+    }
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// How many amplitudes, largest amplitudes and axes of two phase steps differ
+// in any bit.
+size_t StepDiffering(const StepResult& a, const StepResult& b) {
+  size_t n = 0;
+  for (size_t i = 0; i < a.amp.size(); ++i) n += std::memcmp(&a.amp[i], &b.amp[i], sizeof(float)) != 0;
+  for (size_t i = 0; i < a.largest.size(); ++i)
+    n += std::memcmp(&a.largest[i], &b.largest[i], sizeof(float)) != 0 ||
+         std::memcmp(a.axes[i].data(), b.axes[i].data(), sizeof(a.axes[i])) != 0;
+  return n;
+}
+
 void BM_PhaseSearch(benchmark::State& state) {
   const bool threeD = state.range(0) != 0;
   const PhaseSearchLevels l = StandardPhaseSearch();
@@ -232,6 +338,14 @@ void BM_PhaseSearch(benchmark::State& state) {
                             }));
     }
   }
+  StepResult single, batched;
+  double bestSingle = 1e30, bestBatched = 1e30;
+  for (int rep = 0; rep < 3; ++rep) {
+    bestSingle = std::min(bestSingle, StepSeconds(l, stresses, false, single));
+    bestBatched = std::min(bestBatched, StepSeconds(l, stresses, true, batched));
+  }
+  const size_t stepDiffer = StepDiffering(single, batched);
+  const PeerRun peer = Peer(stresses, threeD);
   size_t differ = 0;
   double ampDiff = 0.0, axisDiff = 0.0;
   for (size_t i = 0; i < now.size(); ++i) {
@@ -251,6 +365,31 @@ void BM_PhaseSearch(benchmark::State& state) {
       "%.2e relative, of the axes %.2e (1 when a phase differs)\n",
       stresses.size(), threeD ? "three-dimensional" : "plane", 1e9 * best / stresses.size(),
       1e9 * bestFormer / stresses.size(), bestFormer / best, differ, ampDiff, axisDiff);
+  const double each = static_cast<double>(stresses.size());
+  std::printf(
+      "  the element routine's phase step (axes for a new largest only): %.1f ns each one position at a time, "
+      "%.1f ns each eight points at once: %.2fx faster; results differing in any bit: %zu\n",
+      1e9 * bestSingle / each, 1e9 * bestBatched / each, bestSingle / bestBatched, stepDiffer);
+  if (peer.amp.size() == stresses.size() && peer.wall > 0.0) {
+    size_t peerDiffer = 0;
+    double peerDiff = 0.0;
+    for (size_t i = 0; i < now.size(); ++i) {
+      if (std::memcmp(&now[i].amp, &peer.amp[i], sizeof(float)) != 0) ++peerDiffer;
+      const double a = peer.amp[i];
+      if (a > 0.0) peerDiff = std::max(peerDiff, std::fabs(static_cast<double>(now[i].amp) - a) / a);
+    }
+    std::printf(
+        "  numpy peer (one thread): %.1f ns each elapsed, %.1f processor; numpy / engine: %.2fx (KVPHAS, axes "
+        "each), %.2fx (phase step, one at a time), %.2fx (phase step, eight at once)\n"
+        "  amplitudes differing from numpy's in any bit: %zu, largest relative difference %.2e\n",
+        1e9 * peer.wall / each, 1e9 * peer.cpu / each, peer.wall / best, peer.wall / bestSingle,
+        peer.wall / bestBatched, peerDiffer, peerDiff);
+    state.counters["ratio_numpy_over_step"] = peer.wall / bestBatched;
+    state.counters["numpy_differing"] = static_cast<double>(peerDiffer);
+  } else {
+    std::printf("  the numpy peer did not run\n");
+  }
+  state.counters["step_differing"] = static_cast<double>(stepDiffer);
   state.counters["ns_each"] = 1e9 * best / static_cast<double>(stresses.size());
   state.counters["ratio_former_over_now"] = bestFormer / best;
   state.counters["differing"] = static_cast<double>(differ);

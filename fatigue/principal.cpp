@@ -127,6 +127,12 @@ struct PhaseTables {
   int32_t tabled = 0;              // the first level's phases tabled
   std::array<double, 5> cstep{}, sstep{};
   std::array<std::vector<KeptLevel>, 5> kept;  // levels 1..4, by start
+  // The further levels' phases by the phase they start from, named by its
+  // place in the search (see NodeLevelsFor): filled when first met.
+  bool nodesMade = false, nodesUsable = false;
+  std::array<int64_t, 5> firstNode{};  // level k's first phase's node (k >= 1): its number of starts
+  std::array<std::vector<double>, 5> nodePhi, nodeC, nodeS;
+  std::array<std::vector<uint8_t>, 5> nodeFilled;
 };
 
 // The first level is tabled up to this many phases; longer ones are
@@ -886,6 +892,296 @@ bool KvPositionPrincipalPhase(int KIND, const PhaseSearchLevels& LEVELS, std::sp
     for (int c = 0; c < 3; ++c)
       AXES[static_cast<size_t>(3 * r + c)] = t[static_cast<size_t>(r)][static_cast<size_t>(c)];
   return true;
+}
+
+namespace {
+
+// The end of KvPositionPrincipalPhase for a search whose largest magnitude
+// SMAX is at the phase of cosine C and sine S of the complex stress
+// STRESS: LARGEST and AXES (KVPRIN's axes of that instant) replaced when
+// SMAX exceeds LARGEST. True when they were replaced.
+bool PositionAxes(std::span<const float> STRESS, double c, double s, float SMAX, float& LARGEST,
+                  std::span<double, 9> AXES) {
+  if (!(SMAX > LARGEST)) return false;
+  const std::array<double, 6> instant = AtPhase(STRESS, c, s);
+  double values[3];
+  Matrix3 t{};
+  KVPRIN(std::span<const double, 6>(instant), std::span<double, 3>(values, 3), t);
+  LARGEST = SMAX;
+  for (int r = 0; r < 3; ++r)
+    for (int k = 0; k < 3; ++k)
+      AXES[static_cast<size_t>(3 * r + k)] = t[static_cast<size_t>(r)][static_cast<size_t>(k)];
+  return true;
+}
+
+// True when all twelve words of a complex stress are 0 (of either sign):
+// every instant is then 0 and no phase is taken.
+bool IsZero(const std::array<float, 12>& stress) {
+  uint32_t w[12];
+  std::memcpy(w, stress.data(), sizeof w);
+  uint32_t any = 0;
+  for (uint32_t x : w) any |= x;
+  return (any & 0x7FFFFFFFu) == 0;
+}
+
+#if defined(KORVEL_PLANE_WIDE)
+// The lanes of a group of plane searches: four stress vectors, one a lane.
+constexpr int kLanes = 4;
+
+// Takes the values VALUE of the phases (PHI, CV, SV) lane by lane into the
+// best instants of the lanes, by TakeBest's rule: a value replaces the best
+// when it exceeds the best's single-precision magnitude, the magnitude and
+// phase kept as their single-precision values.
+struct LaneBest {
+  __m256d against, c, s, phase, node, found;
+};
+
+__attribute__((target("avx"))) inline __m256d Select(__m256d mask, __m256d taken, __m256d kept) {
+  // The mask's lanes are all ones or all zeros: bitwise, so no lane is
+  // looked at one by one.
+  return _mm256_or_pd(_mm256_and_pd(mask, taken), _mm256_andnot_pd(mask, kept));
+}
+
+__attribute__((target("avx"))) inline void TakeLanes(LaneBest& b, __m256d value, __m256d phi, __m256d cv, __m256d sv,
+                                                     __m256d node) {
+  const __m256d take = _mm256_cmp_pd(b.against, value, _CMP_LT_OQ);
+  b.node = Select(take, node, b.node);
+  b.against = Select(take, _mm256_cvtps_pd(_mm256_cvtpd_ps(value)), b.against);
+  b.c = Select(take, cv, b.c);
+  b.s = Select(take, sv, b.s);
+  b.phase = Select(take, _mm256_cvtps_pd(_mm256_cvtpd_ps(phi)), b.phase);
+  b.found = _mm256_or_pd(b.found, take);
+}
+
+// The in-plane parts of four plane complex stresses, one a lane.
+struct LaneParts {
+  __m256d xr, xi, yr, yi, qr, qi;
+};
+
+// PlaneLargestWide's value of each lane's stress at its lane's phase: the
+// same operations lane for lane, so the same values.
+__attribute__((target("avx"))) inline __m256d LaneLargest(const LaneParts& p, __m256d cv, __m256d sv) {
+  const __m256d zero = _mm256_setzero_pd(), one = _mm256_set1_pd(1.0), half = _mm256_set1_pd(0.5);
+  const __m256d floor = _mm256_set1_pd(kScaleFloor), smallFactor = _mm256_set1_pd(kSmallComponent);
+  const __m256d magnitude = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7FFFFFFFFFFFFFFFLL));
+  const __m256d sx = _mm256_sub_pd(_mm256_mul_pd(p.xr, cv), _mm256_mul_pd(p.xi, sv));
+  const __m256d sy = _mm256_sub_pd(_mm256_mul_pd(p.yr, cv), _mm256_mul_pd(p.yi, sv));
+  const __m256d sq = _mm256_sub_pd(_mm256_mul_pd(p.qr, cv), _mm256_mul_pd(p.qi, sv));
+  const __m256d ax = _mm256_and_pd(sx, magnitude), ay = _mm256_and_pd(sy, magnitude), aq = _mm256_and_pd(sq, magnitude);
+  const __m256d scale = _mm256_max_pd(aq, _mm256_max_pd(ay, _mm256_max_pd(ax, zero)));
+  const __m256d tiny = _mm256_cmp_pd(scale, floor, _CMP_LT_OS);
+  const __m256d small =
+      _mm256_mul_pd(smallFactor, _mm256_or_pd(_mm256_and_pd(tiny, one), _mm256_andnot_pd(tiny, scale)));
+  const __m256d sxx = _mm256_andnot_pd(_mm256_cmp_pd(ax, small, _CMP_LT_OS), sx);
+  const __m256d syy = _mm256_andnot_pd(_mm256_cmp_pd(ay, small, _CMP_LT_OS), sy);
+  const __m256d sxy = _mm256_andnot_pd(_mm256_cmp_pd(aq, small, _CMP_LT_OS), sq);
+  const __m256d h = _mm256_mul_pd(half, _mm256_sub_pd(sxx, syy));
+  const __m256d root = _mm256_sqrt_pd(_mm256_add_pd(_mm256_mul_pd(h, h), _mm256_mul_pd(sxy, sxy)));
+  const __m256d top = _mm256_add_pd(_mm256_mul_pd(half, _mm256_add_pd(sxx, syy)), root);
+  return _mm256_and_pd(_mm256_max_pd(zero, top), magnitude);
+}
+
+// Word WORD of the four stresses STRESS[IDX[l]], lane l the l-th.
+__attribute__((target("avx"))) inline __m256d LaneWord(std::span<const std::array<float, 12>> STRESS, const size_t* idx,
+                                                       size_t word) {
+  return _mm256_set_pd(static_cast<double>(STRESS[idx[3]][word]), static_cast<double>(STRESS[idx[2]][word]),
+                       static_cast<double>(STRESS[idx[1]][word]), static_cast<double>(STRESS[idx[0]][word]));
+}
+
+// Scaled's component V / SCALE, lane by lane: 0 below 1e-8.
+__attribute__((target("avx"))) inline __m256d ScaledLane(__m256d v, __m256d scale, __m256d magnitude,
+                                                         __m256d smallComponent) {
+  const __m256d q = _mm256_div_pd(v, scale);
+  return _mm256_andnot_pd(_mm256_cmp_pd(_mm256_and_pd(q, magnitude), smallComponent, _CMP_LT_OQ), q);
+}
+
+// Groups of four lanes searched together: their levels are run side by
+// side, so that the groups' evaluations and look-ups overlap.
+constexpr int kGroups = 4;
+
+// The most starts a further level is kept for by node.
+constexpr int64_t kMostNodeStarts = int64_t{1} << 16;
+
+// Makes the node tables of a search that KeptLevelsOnly accepts: node 0 is
+// the phase a search starts from (0), nodes 1..n(1) the first level's
+// phases, and each further level k, whose start is any node before it,
+// numbers its phases from firstNode[k] on, start by start (a start u's
+// phases firstNode[k] + u*(n(k)+1) + i). A level's phases from a start are
+// those FormLevel makes from the start's phase, so a node names them as
+// well as its phase does. False when the tables would be too long.
+bool NodeLevelsFor(PhaseTables& t, std::span<const int32_t> COUNTS) {
+  if (t.nodesMade) return t.nodesUsable;
+  t.nodesMade = true;
+  int64_t starts = 1 + COUNTS[0];
+  for (int k = 1; k < 5; ++k) {
+    if (COUNTS[k] == 0) break;
+    if (COUNTS[k] < 0) continue;
+    const int64_t count = COUNTS[k] + 1;
+    if (starts > kMostNodeStarts) return false;
+    t.firstNode[static_cast<size_t>(k)] = starts;
+    const auto words = static_cast<size_t>(starts * count);
+    t.nodePhi[static_cast<size_t>(k)].assign(words, 0.0);
+    t.nodeC[static_cast<size_t>(k)].assign(words, 0.0);
+    t.nodeS[static_cast<size_t>(k)].assign(words, 0.0);
+    t.nodeFilled[static_cast<size_t>(k)].assign(static_cast<size_t>(starts), 0);
+    starts += starts * count;
+  }
+  t.nodesUsable = true;
+  return true;
+}
+
+// The searches of GROUPS groups of four plane stresses (STRESS[IDX[4g+l]]
+// for lane l of group g) for a search that KeptLevelsOnly accepts, one
+// stress a lane: PlaneSearchWide's levels, the first from the tabled
+// phases, each further one from the kept phases of its lane's start, and
+// TakeBest's rule lane by lane, so each lane's outcome is that of
+// PlaneSearchWide for its stress. The outcome (found, cosine and sine of
+// the best phase) of the stress IDX[i] goes to FOUND[i], C[i], S[i].
+__attribute__((target("avx"))) void PlaneLaneSearch(std::span<const std::array<float, 12>> STRESS, const size_t* idx,
+                                                    int groups, std::span<const int32_t> COUNTS,
+                                                    std::span<const float> STEPS, float* smax, double* c, double* s) {
+  PhaseTables& t = TablesFor(5, COUNTS, STEPS);
+  LaneParts parts[kGroups];
+  LaneBest b[kGroups];
+  const __m256d zero = _mm256_setzero_pd();
+  for (int g = 0; g < groups; ++g) {
+    const size_t* gi = idx + kLanes * g;
+    parts[g] = LaneParts{LaneWord(STRESS, gi, 0), LaneWord(STRESS, gi, 1), LaneWord(STRESS, gi, 2),
+                         LaneWord(STRESS, gi, 3), LaneWord(STRESS, gi, 6), LaneWord(STRESS, gi, 7)};
+    b[g] = LaneBest{zero, zero, zero, zero, zero, zero};
+  }
+  for (int32_t i = 0; i < COUNTS[0]; ++i) {
+    const __m256d cv = _mm256_set1_pd(t.c0[static_cast<size_t>(i)]), sv = _mm256_set1_pd(t.s0[static_cast<size_t>(i)]);
+    const __m256d phi = _mm256_set1_pd(t.p0[static_cast<size_t>(i)]), node = _mm256_set1_pd(1.0 + i);
+    for (int g = 0; g < groups; ++g) TakeLanes(b[g], LaneLargest(parts[g], cv, sv), phi, cv, sv, node);
+  }
+  // Where each lane's phases of a further level start in its tables, and
+  // the node of its first phase.
+  size_t at[kGroups][kLanes];
+  alignas(32) double starts[kGroups][kLanes], startPhases[kGroups][kLanes], firstNodes[kGroups][kLanes];
+  for (int k = 1; k < 5; ++k) {
+    if (COUNTS[k] == 0) break;
+    if (COUNTS[k] < 0) continue;
+    const int32_t count = COUNTS[k] + 1;
+    const auto kk = static_cast<size_t>(k);
+    const int64_t first = t.firstNode[kk];
+    for (int g = 0; g < groups; ++g) {
+      _mm256_store_pd(starts[g], b[g].node);
+      _mm256_store_pd(startPhases[g], b[g].phase);
+    }
+    double* const levelPhi = t.nodePhi[kk].data();
+    double* const levelC = t.nodeC[kk].data();
+    double* const levelS = t.nodeS[kk].data();
+    for (int g = 0; g < groups; ++g)
+      for (int l = 0; l < kLanes; ++l) {
+        const auto u = static_cast<int64_t>(starts[g][l]);
+        const auto from = static_cast<size_t>(u * count);
+        if (t.nodeFilled[kk][static_cast<size_t>(u)] == 0) [[unlikely]] {
+          FormLevel(t, k, STEPS, static_cast<float>(startPhases[g][l]), count, levelPhi + from, levelC + from,
+                    levelS + from);
+          t.nodeFilled[kk][static_cast<size_t>(u)] = 1;
+        }
+        at[g][l] = from;
+        firstNodes[g][l] = static_cast<double>(first + u * count);
+      }
+    for (int32_t i = 0; i < count; ++i)
+      for (int g = 0; g < groups; ++g) {
+        const auto i0 = at[g][0] + static_cast<size_t>(i), i1 = at[g][1] + static_cast<size_t>(i),
+                   i2 = at[g][2] + static_cast<size_t>(i), i3 = at[g][3] + static_cast<size_t>(i);
+        const __m256d cv = _mm256_set_pd(levelC[i3], levelC[i2], levelC[i1], levelC[i0]);
+        const __m256d sv = _mm256_set_pd(levelS[i3], levelS[i2], levelS[i1], levelS[i0]);
+        const __m256d phi = _mm256_set_pd(levelPhi[i3], levelPhi[i2], levelPhi[i1], levelPhi[i0]);
+        const __m256d node = _mm256_add_pd(_mm256_load_pd(firstNodes[g]), _mm256_set1_pd(static_cast<double>(i)));
+        TakeLanes(b[g], LaneLargest(parts[g], cv, sv), phi, cv, sv, node);
+      }
+  }
+  const __m256d one = _mm256_set1_pd(1.0), half = _mm256_set1_pd(0.5);
+  const __m256d floor = _mm256_set1_pd(kScaleFloor), smallComponent = _mm256_set1_pd(kSmallComponent);
+  const __m256d magnitude = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7FFFFFFFFFFFFFFFLL));
+  const __m128 singleMagnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+  for (int g = 0; g < groups; ++g) {
+    // The magnitude of the chosen instant by PlanePrincipalValues and
+    // PlaneRoots, operation for operation (std::max(a, b) as the lane
+    // maximum of b and a), 0 where nothing was found.
+    const LaneParts& p = parts[g];
+    const __m256d sx = _mm256_sub_pd(_mm256_mul_pd(p.xr, b[g].c), _mm256_mul_pd(p.xi, b[g].s));
+    const __m256d sy = _mm256_sub_pd(_mm256_mul_pd(p.yr, b[g].c), _mm256_mul_pd(p.yi, b[g].s));
+    const __m256d sq = _mm256_sub_pd(_mm256_mul_pd(p.qr, b[g].c), _mm256_mul_pd(p.qi, b[g].s));
+    __m256d scale = _mm256_max_pd(_mm256_and_pd(sx, magnitude), zero);
+    scale = _mm256_max_pd(_mm256_and_pd(sy, magnitude), scale);
+    scale = _mm256_max_pd(_mm256_and_pd(sq, magnitude), scale);
+    scale = Select(_mm256_cmp_pd(scale, floor, _CMP_LT_OQ), one, scale);
+    const __m256d s0 = ScaledLane(sx, scale, magnitude, smallComponent);
+    const __m256d s1 = ScaledLane(sy, scale, magnitude, smallComponent);
+    const __m256d s3 = ScaledLane(sq, scale, magnitude, smallComponent);
+    const __m256d h = _mm256_mul_pd(half, _mm256_sub_pd(s0, s1));
+    const __m256d radius = _mm256_sqrt_pd(_mm256_add_pd(_mm256_mul_pd(h, h), _mm256_mul_pd(s3, s3)));
+    const __m256d mean = _mm256_mul_pd(half, _mm256_add_pd(s0, s1));
+    const __m256d hi = _mm256_add_pd(mean, radius), lo = _mm256_sub_pd(mean, radius);
+    const __m256d positive = _mm256_or_pd(_mm256_cmp_pd(lo, zero, _CMP_GE_OQ), _mm256_cmp_pd(hi, zero, _CMP_GE_OQ));
+    const __m256d top = _mm256_and_pd(_mm256_and_pd(positive, hi), b[g].found);
+    _mm_storeu_ps(smax + kLanes * g, _mm_and_ps(_mm256_cvtpd_ps(_mm256_mul_pd(top, scale)), singleMagnitude));
+    _mm256_storeu_pd(c + kLanes * g, b[g].c);
+    _mm256_storeu_pd(s + kLanes * g, b[g].s);
+  }
+}
+#endif
+
+}  // namespace
+
+void KvPositionPrincipalPhases(int KIND, const PhaseSearchLevels& LEVELS, std::span<const std::array<float, 12>> STRESS,
+                               std::span<float> SMAX, std::span<float> LARGEST, std::span<std::array<double, 9>> AXES,
+                               std::span<uint8_t> REPLACED) {
+  const size_t n = std::min({STRESS.size(), SMAX.size(), LARGEST.size(), AXES.size(), REPLACED.size()});
+  const auto one = [&](size_t i) {
+    REPLACED[i] = KvPositionPrincipalPhase(KIND, LEVELS, STRESS[i], SMAX[i], LARGEST[i], AXES[i]) ? 1 : 0;
+  };
+  if (KIND != 1) {
+    for (size_t i = 0; i < n; ++i) one(i);
+    return;
+  }
+#if defined(KORVEL_PLANE_WIDE)
+  static const bool wide = __builtin_cpu_supports("avx");
+  const int levels = std::min<int>(LEVELS.NLEV, 5);
+  const bool lanes = wide && KeptLevelsOnly(levels, LEVELS.counts) &&
+                     NodeLevelsFor(TablesFor(5, LEVELS.counts, LEVELS.steps), LEVELS.counts);
+  constexpr int kMost = kLanes * kGroups;
+  size_t idx[kMost];
+  int m = 0;
+  // The plane stresses gathered so far, searched in groups of four lanes,
+  // the last group's unused lanes repeating its first stress.
+  const auto search = [&]() {
+    const int groups = (m + kLanes - 1) / kLanes;
+    for (int l = m; l < kLanes * groups; ++l) idx[l] = idx[kLanes * (groups - 1)];
+    float smax[kMost];
+    double c[kMost], s[kMost];
+    PlaneLaneSearch(STRESS, idx, groups, LEVELS.counts, LEVELS.steps, smax, c, s);
+    for (int l = 0; l < m; ++l) {
+      const size_t i = idx[l];
+      SMAX[i] = smax[l];
+      REPLACED[i] = PositionAxes(STRESS[i], c[l], s[l], smax[l], LARGEST[i], AXES[i]) ? 1 : 0;
+    }
+    m = 0;
+  };
+#endif
+  for (size_t i = 0; i < n; ++i) {
+    if (IsZero(STRESS[i])) {
+      SMAX[i] = 0.0f;
+      REPLACED[i] = 0;
+      continue;
+    }
+#if defined(KORVEL_PLANE_WIDE)
+    if (lanes && IsPlane(STRESS[i])) {
+      idx[m++] = i;
+      if (m == kMost) search();
+      continue;
+    }
+#endif
+    one(i);
+  }
+#if defined(KORVEL_PLANE_WIDE)
+  if (m > 0) search();
+#endif
 }
 
 }  // namespace korvel

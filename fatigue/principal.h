@@ -125,6 +125,16 @@ bool KvLargestPrincipalPhase(int KIND, int NLEV, std::span<const int32_t> COUNTS
 bool KvPositionPrincipalPhase(int KIND, const PhaseSearchLevels& LEVELS, std::span<const float> STRESS, float& SMAX,
                               float& LARGEST, std::span<double, 9> AXES);
 
+// KvPositionPrincipalPhase for N positions at once, position i with the
+// complex (KIND 1) or real (KIND 0, its first six words) stress STRESS[i],
+// SMAX[i], LARGEST[i] and AXES[i] (row by row), REPLACED[i] 1 when
+// LARGEST[i] and AXES[i] were replaced, else 0: the same results as a call
+// for each in turn. Plane stresses of the standard search are searched
+// several at a time.
+void KvPositionPrincipalPhases(int KIND, const PhaseSearchLevels& LEVELS, std::span<const std::array<float, 12>> STRESS,
+                               std::span<float> SMAX, std::span<float> LARGEST, std::span<std::array<double, 9>> AXES,
+                               std::span<uint8_t> REPLACED);
+
 // The principal stress (INDEX 1..3) chosen by direction, in single
 // precision: with ct = |cos(pi*SECTOR_DEG/180)| and c_j = |e_j.NORMAL|/|e_j|
 // for row e_j of T (0 for a zero row; NORMAL is used as given, so a unit

@@ -498,38 +498,61 @@ void PositionPhaseStep(const StochasticState& s, int weldFlag, int cx, float sec
   index = chosen;
 }
 
+// The complex stress vector V of check point P (its LP words) in BLOCK, the
+// mean of both sides' for a mid-plane check. The point's six components
+// (pairs when complex) are taken in their order: ZERWRK with the slots 1 to
+// 6, as a copy of the point's LP words; V is left as it is when the block
+// does not hold the point.
+void PointVector(const StochasticState& s, const ElementCall& e, int lp, int p, std::span<const float> block,
+                 std::array<float, 12>& v) {
+  std::array<float, 12> second{};
+  auto at = [&](int point) {
+    const size_t off = static_cast<size_t>(std::max(point - 1, 0) * lp);
+    return off + static_cast<size_t>(lp) <= block.size() ? block.subspan(off, static_cast<size_t>(lp))
+                                                         : std::span<const float>();
+  };
+  const std::span<const float> first = at(p);
+  if (first.empty()) return;
+  std::copy(first.begin(), first.end(), v.begin());
+  if (e.midPlane) {
+    const std::span<const float> other = at(p + s.NSP / 2);
+    if (other.empty()) return;
+    std::copy(other.begin(), other.end(), second.begin());
+    for (int k = 0; k < lp; ++k)
+      v[static_cast<size_t>(k)] = 0.5f * (v[static_cast<size_t>(k)] + second[static_cast<size_t>(k)]);
+  }
+}
+
+// The phase step of every check position of a complex load case without a
+// weld normal line at once: the amplitudes to AMPS, each position's largest
+// amplitude and axes as PositionPhaseStep leaves them.
+void PositionsPhaseStep(const StochasticState& s, ElementCall& e, const LoadedCase& lc,
+                        std::array<float, kMaxCheckPoints>& amps) {
+  std::array<std::array<float, 12>, kMaxCheckPoints> vs{};
+  const size_t npt = static_cast<size_t>(std::clamp(e.npt, 0, kMaxCheckPoints));
+  for (size_t j = 0; j < npt; ++j) PointVector(s, e, lc.lp, s.points[j], s.out, vs[j]);
+  std::array<uint8_t, kMaxCheckPoints> replaced{};
+  KvPositionPrincipalPhases(1, s.search, std::span<const std::array<float, 12>>(vs.data(), npt),
+                            std::span<float>(amps.data(), npt), std::span<float>(e.dirAmp.data(), npt),
+                            std::span<std::array<double, 9>>(e.dirmat.data(), npt),
+                            std::span<uint8_t>(replaced.data(), npt));
+  for (size_t j = 0; j < npt; ++j)
+    if (replaced[j] != 0) e.dirIndex[j] = 1;
+}
+
 // The transfer-function amplitude of the fatigue stress at check position
 // J for load case (KD, F), the position's axes when it is its largest so
-// far, and the values of the long-term components.
-void PositionTransferFunction(StochasticState& s, ElementCall& e, int kd, int f, const LoadedCase& lc, int j) {
+// far, and the values of the long-term components. SEARCHED, when given,
+// is the amplitude of the phase step PositionsPhaseStep took already.
+void PositionTransferFunction(StochasticState& s, ElementCall& e, int kd, int f, const LoadedCase& lc, int j,
+                              const float* searched) {
   FatigueWorkArrays& w = FatigueWork();
   const int cx = lc.cx, lp = lc.lp;
   const int weldFlag = e.weld.weldFlag;
   const float sector = e.weld.sector;
   const std::array<float, 30>& weldDirs = e.weld.weldDirs;
   const int p = s.points[static_cast<size_t>(j - 1)];
-  // The complex stress vector of the position in BLOCK, the mean of both
-  // sides' for a mid-plane check. The point's six components (pairs when
-  // complex) are taken in their order: ZERWRK with the slots 1 to 6, as a
-  // copy of the point's LP words.
-  auto vector = [&](std::span<const float> block, std::array<float, 12>& v) {
-    std::array<float, 12> second{};
-    auto at = [&](int point) {
-      const size_t off = static_cast<size_t>(std::max(point - 1, 0) * lp);
-      return off + static_cast<size_t>(lp) <= block.size() ? block.subspan(off, static_cast<size_t>(lp))
-                                                           : std::span<const float>();
-    };
-    const std::span<const float> first = at(p);
-    if (first.empty()) return;
-    std::copy(first.begin(), first.end(), v.begin());
-    if (e.midPlane) {
-      const std::span<const float> other = at(p + s.NSP / 2);
-      if (other.empty()) return;
-      std::copy(other.begin(), other.end(), second.begin());
-      for (int k = 0; k < lp; ++k)
-        v[static_cast<size_t>(k)] = 0.5f * (v[static_cast<size_t>(k)] + second[static_cast<size_t>(k)]);
-    }
-  };
+  auto vector = [&](std::span<const float> block, std::array<float, 12>& v) { PointVector(s, e, lp, p, block, v); };
   std::array<float, 12> v{};
   vector(s.out, v);
   std::array<float, 3> normal{};
@@ -538,8 +561,13 @@ void PositionTransferFunction(StochasticState& s, ElementCall& e, int kd, int f,
   float amp = 0.0f;
   int pst = 0;
   const std::span<const float> vs(v.data(), static_cast<size_t>(lp));
-  PositionPhaseStep(s, weldFlag, cx, sector, normal, vs, amp, e.dirAmp[static_cast<size_t>(j - 1)],
-                    std::span<double, 9>(e.dirmat[static_cast<size_t>(j - 1)]), e.dirIndex[static_cast<size_t>(j - 1)]);
+  if (searched != nullptr) {
+    amp = *searched;
+  } else {
+    PositionPhaseStep(s, weldFlag, cx, sector, normal, vs, amp, e.dirAmp[static_cast<size_t>(j - 1)],
+                      std::span<double, 9>(e.dirmat[static_cast<size_t>(j - 1)]),
+                      e.dirIndex[static_cast<size_t>(j - 1)]);
+  }
   w.TFAMP(f, kd, j) = amp;
   if (!e.components) return;
   std::array<float, 12> cv{};
@@ -595,8 +623,16 @@ bool ElementTransferFunctions(StochasticState& s, ElementCall& e, int ISURF, std
         return false;
       }
       ElementStressPath(s, e, kd, f, lc, ISURF, KFAC);
-      // Each check position.
-      for (int j = 1; j <= e.npt; ++j) PositionTransferFunction(s, e, kd, f, lc, j);
+      // Each check position; without a weld normal line the phase steps of
+      // a complex load case's positions are taken together.
+      if (e.weld.weldFlag == 0 && lc.cx == 1 && lc.lp == 12) {
+        std::array<float, kMaxCheckPoints> amps{};
+        PositionsPhaseStep(s, e, lc, amps);
+        for (int j = 1; j <= e.npt; ++j)
+          PositionTransferFunction(s, e, kd, f, lc, j, &amps[static_cast<size_t>(j - 1)]);
+      } else {
+        for (int j = 1; j <= e.npt; ++j) PositionTransferFunction(s, e, kd, f, lc, j, nullptr);
+      }
     }
   }
   return true;

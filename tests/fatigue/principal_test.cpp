@@ -653,5 +653,57 @@ TEST(PrincipalOverPhase, PositionStepKeepsTheAxesOfTheLargestAmplitude) {
   EXPECT_EQ(axes, kept);
 }
 
+// The phase step of many positions at once gives, bit for bit, what one
+// call per position gives: amplitudes, the replaced flags, each position's
+// largest amplitude and axes over several load cases, for plane, general,
+// zero, signed-zero and tiny stresses, with more positions than are
+// searched side by side, for the standard search and for one whose levels
+// are too long to be kept, and for real stresses.
+TEST(PrincipalOverPhase, PositionStepsAtOnceAreThoseOfOneAtATime) {
+  std::mt19937 gen(11);
+  std::uniform_real_distribution<float> u(-400.0f, 400.0f);
+  constexpr size_t kPositions = 37, kLoadCases = 6;
+  PhaseSearchLevels longLevels = StandardPhaseSearch();
+  longLevels.counts = {40, 12, 3, 0, 1};
+  for (const PhaseSearchLevels& l : {StandardPhaseSearch(), longLevels}) {
+    for (int kind : {1, 0}) {
+      SCOPED_TRACE(testing::Message() << "kind " << kind << " first count " << l.counts[0]);
+      std::vector<float> largestOne(kPositions), largestAll(kPositions);
+      std::vector<std::array<double, 9>> axesOne(kPositions, {1, 0, 0, 0, 1, 0, 0, 0, 1}), axesAll = axesOne;
+      for (size_t lc = 0; lc < kLoadCases; ++lc) {
+        std::vector<std::array<float, 12>> stresses(kPositions);
+        for (size_t n = 0; n < kPositions; ++n) {
+          std::array<float, 12>& v = stresses[n];
+          for (float& x : v) x = u(gen);
+          if (n % 4 != 3)
+            for (int i : {4, 5, 8, 9, 10, 11}) v[static_cast<size_t>(i)] = 0.0f;  // plane
+          if (n % 5 == 1) v[4] = -0.0f, v[9] = -0.0f;                             // plane, signed zeros
+          if (n % 7 == 2) v = {};                                                 // no stress
+          if (n % 7 == 4) v = {-0.0f, 0.0f, 0.0f, -0.0f};                         // none, signed zeros
+          if (n % 9 == 5) v[1] *= 1e-12f;                                         // a part below the floor
+          if (n % 11 == 6) v[4] = 1e-6f;                                          // barely not plane
+          if (n % 6 == 2 && n % 7 != 2) {
+            // Pure shear turning with the phase: the same largest value at
+            // many phases, the first of them kept, whose axes differ.
+            const float a = n % 12 == 2 ? 1.0f : 3.0f;
+            v = {a, 0, -a, 0, 0, 0, 0, -a, 0, 0, 0, 0};
+          }
+        }
+        std::vector<float> ampOne(kPositions, -1.0f), ampAll(kPositions, -2.0f);
+        std::vector<uint8_t> replacedOne(kPositions), replacedAll(kPositions, 7);
+        for (size_t n = 0; n < kPositions; ++n)
+          replacedOne[n] = KvPositionPrincipalPhase(kind, l, stresses[n], ampOne[n], largestOne[n], axesOne[n]);
+        KvPositionPrincipalPhases(kind, l, stresses, ampAll, largestAll, axesAll, replacedAll);
+        for (size_t n = 0; n < kPositions; ++n) {
+          EXPECT_EQ(std::memcmp(&ampOne[n], &ampAll[n], sizeof(float)), 0) << lc << " " << n;
+          EXPECT_EQ(replacedOne[n], replacedAll[n]) << lc << " " << n;
+          EXPECT_EQ(std::memcmp(&largestOne[n], &largestAll[n], sizeof(float)), 0) << lc << " " << n;
+          EXPECT_EQ(std::memcmp(axesOne[n].data(), axesAll[n].data(), sizeof(axesOne[n])), 0) << lc << " " << n;
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace korvel
