@@ -44,8 +44,8 @@ class EndlessInput {
   explicit EndlessInput(const std::string& folder) {
 #ifdef _WIN32
     path_ = "\\\\.\\pipe\\korvel-endless-" + std::to_string(::GetCurrentProcessId());
-    pipe_ = ::CreateNamedPipeA(path_.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE | PIPE_WAIT, 1, 4096, 4096, 0,
-                               nullptr);
+    pipe_ =
+        ::CreateNamedPipeA(path_.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE | PIPE_WAIT, 1, 4096, 4096, 0, nullptr);
     made_ = pipe_ != INVALID_HANDLE_VALUE;
 #else
     path_ = folder + "/endless.fifo";

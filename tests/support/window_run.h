@@ -78,8 +78,8 @@ class WindowRun : public KorvelRun {
     EXPECT_TRUE(platform::ChangeDirectory(folder));
     platform::SetEnvironment("KORVEL_WINTEST", WindowsPath(In(folder, "script.txt")));
     platform::SetEnvironment("KORVEL_WINTEST_PRINTER", WindowsPath(In(folder, "printer.ps")));
-    const int code =
-        korvel::testing::RunRedirected(WindowsPath(KORVEL_WINDOW_PROGRAM), options, {"input.txt", "out.txt", "err.txt"});
+    const int code = korvel::testing::RunRedirected(WindowsPath(KORVEL_WINDOW_PROGRAM), options,
+                                                    {"input.txt", "out.txt", "err.txt"});
     platform::SetEnvironment("KORVEL_WINTEST", std::nullopt);
     platform::SetEnvironment("KORVEL_WINTEST_PRINTER", std::nullopt);
     platform::ChangeDirectory(previous);

@@ -23,7 +23,6 @@
 
 #include "platform/process.h"
 
-
 namespace korvel::testing {
 
 // The interface's modules, for fixtures that have set up the layers below.
@@ -111,9 +110,9 @@ inline int RunRedirected(const std::string& program, const std::string& argument
   // gives way to the program, so that ending the process ends the program.
   const auto quoted = [](const std::string& path) { return "\"" + path + "\""; };
   spec.program = "/bin/sh";
-  spec.args = {"/bin/sh", "-c",
-               "exec " + line + " > " + quoted(streams.out) + " 2> " + quoted(streams.err) + " < " +
-                   quoted(streams.in)};
+  spec.args = {
+      "/bin/sh", "-c",
+      "exec " + line + " > " + quoted(streams.out) + " 2> " + quoted(streams.err) + " < " + quoted(streams.in)};
 #endif
   std::optional<platform::ProcessHandle> child = platform::StartProcess(spec);
   if (!child) {
