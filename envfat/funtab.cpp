@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "foundation/messages/msg.h"
+#include "foundation/state/module_state.h"
 #include "foundation/text/chars.h"
 #include "qb/src/accessors.h"
 #include "qb/src/checks.h"
+#include "qb/src/directory.h"
 #include "qb/src/dynarray.h"
 #include "qb/src/fieldname.h"
 #include "qb/src/jcon.h"
@@ -106,6 +108,60 @@ void StoreTabulated(const FieldId& f, int iarec, int n, std::span<const float> v
   DEDYAR(Count(f, iarec) == 0 ? JPUT : 5, f.idtab, iarec, f.idfld, 1, count, copy);
 }
 
+// The rows of one table in key order with their types, as the last list by
+// type read them, kept while the database has not been written to since
+// (nor a directory opened or closed): the dialogs fill several lists of
+// one table in a row (a response spectrum's dialog the wave spectra and
+// the spreading functions of the function table), and each fill would
+// otherwise read every row of the table again.
+struct TypedRows {
+  TypedRows() : records(), types() {}
+  bool valid = false;
+  uint64_t writes = 0;
+  int unit = 0, dir = 0, idtab = 0, idfld = 0, typeTab = 0, typeFld = 0;
+  std::vector<int> records;
+  std::vector<std::array<char, 72>> types;
+};
+TypedRows& Rows() { return ModuleState<TypedRows, Lifetime::Program, ResetLayer::Database>::Get(); }
+
+bool SameRows(const TypedRows& r, const FieldId& key, const FieldId& type, int unit, int dir) {
+  return r.valid && r.writes == QbWriteCount() && r.unit == unit && r.dir == dir && r.idtab == key.idtab &&
+         r.idfld == key.idfld && r.typeTab == type.idtab && r.typeFld == type.idfld;
+}
+
+// The rows of the table in key order with their types (72 characters):
+// those kept when nothing has changed, else read and kept.
+const TypedRows& ReadRows(const FieldId& key, const FieldId& type) {
+  TypedRows& r = Rows();
+  int unit = 0, dir = 0;
+  QBCURD(unit, dir);
+  if (SameRows(r, key, type, unit, dir)) return r;
+  r.valid = false;
+  r.records.clear();
+  r.types.clear();
+  const uint64_t writes = QbWriteCount();
+  int rows = 0;
+  QBNREC(key.idtab, rows);
+  for (int i = 1; i <= rows; ++i) {
+    int iarec = JNOADR;
+    QBADIX(key.idtab, key.idfld, JNONE, i, iarec);
+    std::array<char, 72>& text = r.types.emplace_back();
+    std::fill(text.begin(), text.end(), ' ');
+    int nch = 0;
+    QBFC1(JGET, type.idtab, iarec, type.idfld, std::span<char>(text), nch);
+    r.records.push_back(iarec);
+  }
+  r.valid = QbWriteCount() == writes;
+  r.writes = writes;
+  r.unit = unit;
+  r.dir = dir;
+  r.idtab = key.idtab;
+  r.idfld = key.idfld;
+  r.typeTab = type.idtab;
+  r.typeFld = type.idfld;
+  return r;
+}
+
 }  // namespace
 
 bool ZUEXIS(std::string_view FIELD, std::string_view TYPE, std::string_view NAME) {
@@ -137,12 +193,22 @@ void ZUFLNA(std::string_view FIELD, std::string_view TYPE, int MAXN, int& N, std
   const FieldId type = ResolveType(FIELD);
   const bool byType = !IsBlank(TYPE);
   if (!key.ok || (byType && !type.ok)) return;
+  const TypedRows* typed = byType ? &ReadRows(key, type) : nullptr;
   int rows = 0;
-  QBNREC(key.idtab, rows);
+  if (typed != nullptr) {
+    rows = static_cast<int>(typed->records.size());
+  } else {
+    QBNREC(key.idtab, rows);
+  }
   for (int i = 1; i <= rows; ++i) {
     int iarec = JNOADR;
-    QBADIX(key.idtab, key.idfld, JNONE, i, iarec);
-    if (byType && !TypeMatches(ReadType(type, iarec, 72), TYPE)) continue;
+    if (typed != nullptr) {
+      iarec = typed->records[static_cast<size_t>(i - 1)];
+      const std::array<char, 72>& t = typed->types[static_cast<size_t>(i - 1)];
+      if (!TypeMatches(std::string_view(t.data(), t.size()), TYPE)) continue;
+    } else {
+      QBADIX(key.idtab, key.idfld, JNONE, i, iarec);
+    }
     ++N;
     if (N > MAXN) {
       MSGPUT("Number of names in field $$$$$$$ is greater");

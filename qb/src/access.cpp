@@ -360,7 +360,10 @@ bool TableDefined(int idtab) {
 // `mapped`: the frame's use stamp and, for a change, its changed mark.
 void TouchFrame(bool put, int64_t mapped) {
   const int64_t f = (mapped - 1) / qb::kPage;
-  if (put) qb::CdPag(f) = -1;
+  if (put) {
+    qb::CdPag(f) = -1;
+    qb::NoteWrite();
+  }
   int32_t& clock = W(qb::kTIMEC);
   clock = clock >= qb::kMaxInt ? 1 : clock + 1;
   qb::TmPag(f) = clock;
@@ -651,6 +654,7 @@ bool QbPutWords(int IDTAB, int IAREC, std::span<const FieldWords> FIELDS) {
     if (level >= 4) Rca(IDTAB, qb::kStNAREC) += calls;
     const int64_t page = (frame - 1) / qb::kPage;
     qb::CdPag(page) = -1;
+    qb::NoteWrite();
     int32_t& clock = W(qb::kTIMEC);
     // The clock turns over from its largest value to 1, as each call
     // turns it.

@@ -263,6 +263,15 @@ struct PageCache {
   int32_t* cd = nullptr;
   int32_t* tm = nullptr;
 };
+// Every change of the area's words marks its page changed; each mark
+// counts here as well, and so does the opening and closing of a directory.
+// A reader that keeps what it read of the records knows by an unchanged
+// count that nothing has been written since (QbWriteCount).
+struct WriteCount {
+  uint64_t n = 0;
+};
+inline void NoteWrite() { ++ModuleState<WriteCount, Lifetime::Program, ResetLayer::Database>::Get().n; }
+
 inline PageCache& ThePageCache() { return ModuleState<PageCache, Lifetime::Program, ResetLayer::Database>::Get(); }
 [[gnu::noinline]] void RefreshPageCache();
 inline const PageCache& CurrentPages() {

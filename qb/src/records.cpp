@@ -106,6 +106,7 @@ void MarkChanged(int iarec, int times) {
     return;
   }
   qb::ThePageCache().cd[f] = -1;
+  qb::NoteWrite();
   for (int k = 0; k < times; ++k) qb::TickFrame(f);
 }
 
@@ -297,6 +298,8 @@ void QbCreateMany(int IDTAB, const std::function<void()>& CREATE) {
     QbGatherIndexBlocks(IDTAB, status);
   }
 }
+
+uint64_t QbWriteCount() { return ModuleState<qb::WriteCount, Lifetime::Program, ResetLayer::Database>::Get().n; }
 
 void QbCountAccesses(int IDTAB, int N) {
   if (N <= 0 || !qb::HaveDirectory() || Level() < 4 || IDTAB < 1 || IDTAB > qb::Dir(qb::kDcMXTAB)) return;

@@ -92,6 +92,11 @@ class QbVariableRun {
 // count stays the count of the accesses made.
 void QbCountAccesses(int IDTAB, int N);
 
+// A count that moves on with every write to the database's records (every
+// page marked changed) and every directory opened or closed: what was read
+// while it stood still is still what the records hold.
+uint64_t QbWriteCount();
+
 // --- delete ------------------------------------------------------------------
 
 // Deletes the record: out of every key index, out of the table's chain, its
