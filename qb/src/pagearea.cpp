@@ -610,11 +610,11 @@ void PageSlow(int JOP, int IAREC) {
     case JPRDT:
       if (FxPag(f) > 0) --FxPag(f);
       CdPag(f) = -1;
-      NoteWrite();
+      NoteWrite(IAREC);
       break;
     case JPDT:
       CdPag(f) = -1;
-      NoteWrite();
+      NoteWrite(IAREC);
       break;
     case JPT: break;
     default: Report(QbStatus::kBadOpenStatus, "QBPAGE", {JOP}); return;

@@ -76,11 +76,11 @@ namespace qb {
     case JPRDT:
       if (c.fx[f] > 0) --c.fx[f];
       c.cd[f] = -1;
-      NoteWrite();
+      NoteWrite(IAREC);
       break;
     case JPDT:
       c.cd[f] = -1;
-      NoteWrite();
+      NoteWrite(IAREC);
       break;
     case JPT: break;
     default: return false;
