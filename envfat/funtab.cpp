@@ -180,8 +180,10 @@ bool ReadWritten(TypedRows& r, const FieldId& key, const FieldId& type) {
   // Many written records: reading the table again costs as much.
   if (written.size() > 64 + r.records.size() / 8) return false;
   const auto isWritten = [&](int iarec) { return std::binary_search(written.begin(), written.end(), iarec); };
-  size_t kept = 0;
-  for (size_t i = 0; i < r.records.size(); ++i) {
+  // The rows written go (the rows before the first of them stay as they
+  // are).
+  size_t kept = static_cast<size_t>(std::find_if(r.records.begin(), r.records.end(), isWritten) - r.records.begin());
+  for (size_t i = kept; i < r.records.size(); ++i) {
     if (isWritten(r.records[i])) continue;
     r.records[kept] = r.records[i];
     r.keys[kept] = r.keys[i];
@@ -313,6 +315,12 @@ void ZUFLNA(std::string_view FIELD, std::string_view TYPE, int MAXN, int& N, std
   const bool byType = !IsBlank(TYPE);
   if (!key.ok || (byType && !type.ok)) return;
   const TypedRows* typed = byType ? &ReadRows(key, type) : nullptr;
+  // The filter's text, as a row's type (72 characters) must begin with it.
+  const std::string_view filter = PaddedTrim(TYPE);
+  const auto begins = [&filter](const std::array<char, 72>& t) {
+    return filter.size() <= t.size() && (filter.empty() || t[0] == filter[0]) &&
+           std::string_view(t.data(), filter.size()) == filter;
+  };
   int rows = 0;
   if (typed != nullptr) {
     rows = static_cast<int>(typed->records.size());
@@ -323,8 +331,7 @@ void ZUFLNA(std::string_view FIELD, std::string_view TYPE, int MAXN, int& N, std
     int iarec = JNOADR;
     if (typed != nullptr) {
       iarec = typed->records[static_cast<size_t>(i - 1)];
-      const std::array<char, 72>& t = typed->types[static_cast<size_t>(i - 1)];
-      if (!TypeMatches(std::string_view(t.data(), t.size()), TYPE)) continue;
+      if (!begins(typed->types[static_cast<size_t>(i - 1)])) continue;
     } else {
       QBADIX(key.idtab, key.idfld, JNONE, i, iarec);
     }
