@@ -1,9 +1,10 @@
 // CREATE RESPONSE-SPECTRUM through the real program with the response
 // statistics' menu: a model made once (a user-specified heave transfer
 // function of 40 frequencies at zero speed and a JONSWAP sea), then, on a
-// copy of it each time, three runs of a command file of 300 CREATE
-// RESPONSE-SPECTRUM HEAVE 0 JON NONE and three that only open and close the
-// model. Printed: the processor microseconds per spectrum (the least run
+// copy of it each time, three runs of a command file of 300 (and then 3000)
+// CREATE RESPONSE-SPECTRUM HEAVE 0 JON NONE and three that only open and
+// close the model: each command's dialog fills its lists from a function
+// table that grows by one spectrum a command. Printed: the processor microseconds per spectrum (the least run
 // less the least open and close, over the spectra), and, in the same run,
 // its peer: the same spectra made one by one by numpy
 // (bench/response_spectrum_peer.py, /usr/bin/python3, one thread) from the
@@ -37,8 +38,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr int kSpectra = 300;
 
 fs::path Root() {
   const char* tmp = std::getenv("TMPDIR");
@@ -79,9 +78,9 @@ std::string MakeCommands() {
   return tf + " )\nCREATE WAVE-SPECTRUM JON 'North Sea' JONSWAP SINGLE HS-TZ 2 8 3.3 0.07 0.09\nFILE EXIT\n";
 }
 
-std::string Spectra() {
+std::string Spectra(int count) {
   std::string commands;
-  for (int k = 0; k < kSpectra; ++k) commands += "CREATE RESPONSE-SPECTRUM HEAVE 0 JON NONE\n";
+  for (int k = 0; k < count; ++k) commands += "CREATE RESPONSE-SPECTRUM HEAVE 0 JON NONE\n";
   return commands + "FILE EXIT\n";
 }
 
@@ -137,14 +136,14 @@ struct Stored {
   bool ok = false;
 };
 
-Stored ReadStored(const fs::path& model) {
+Stored ReadStored(const fs::path& model, int count) {
   Stored s;
   const fs::path copy = model.parent_path() / "READ.MOD";
   fs::copy_file(model, copy, fs::copy_options::overwrite_existing);
   korvel::sessiontest::OpenedModel m(copy.string());
   if (m.status() != 0) return s;
   s.sea = ReadFunction("JON");
-  for (int k = 1; k <= kSpectra; ++k) {
+  for (int k = 1; k <= count; ++k) {
     char name[16];
     std::snprintf(name, sizeof name, "INRS%4d", k);
     s.spectra.push_back(ReadFunction(name));
@@ -167,19 +166,19 @@ struct Timed {
   bool ok = false;
 };
 
-Timed RunProgram(const std::string& program, const fs::path& folder) {
+Timed RunProgram(const std::string& program, const fs::path& folder, int count) {
   Timed t;
   fs::remove(folder / "RS.MOD");
   if (Korvel(program, folder, "NEW", MakeCommands()) < 0) return t;
   fs::copy_file(folder / "RS.MOD", folder / "MADE.MOD", fs::copy_options::overwrite_existing);
   for (int k = 0; k < 3; ++k) {
     fs::copy_file(folder / "MADE.MOD", folder / "RS.MOD", fs::copy_options::overwrite_existing);
-    const double run = Korvel(program, folder, "OLD", Spectra());
+    const double run = Korvel(program, folder, "OLD", Spectra(count));
     if (run < 0) return t;
     t.run = std::min(t.run, run);
     if (k == 0) {
       t.printed = Printed(folder);
-      t.stored = ReadStored(folder / "RS.MOD");
+      t.stored = ReadStored(folder / "RS.MOD", count);
       if (!t.stored.ok) return t;
     }
     fs::copy_file(folder / "MADE.MOD", folder / "RS.MOD", fs::copy_options::overwrite_existing);
@@ -196,14 +195,14 @@ void Write(const fs::path& path, const std::vector<float>& v) {
 
 // The peer's least seconds for the spectra and its first spectrum (the
 // ordinates, then m0, m1, m2, m4, Hs and Tz); negative when it did not run.
-double RunPeer(const fs::path& folder, const Stored& s, std::vector<float>& spectrum) {
+double RunPeer(const fs::path& folder, const Stored& s, int count, std::vector<float>& spectrum) {
   Write(folder / "sea_w.f32", s.sea.x);
   Write(folder / "sea_s.f32", s.sea.y);
   Write(folder / "tf_f.f32", s.f);
   Write(folder / "tf_re.f32", s.re);
   Write(folder / "tf_im.f32", s.im);
-  if (Shell(folder, std::string("/usr/bin/python3 ") + KORVEL_RESPONSE_SPECTRUM_PEER + " . " +
-                        std::to_string(kSpectra) + " > peer.txt 2>&1") < 0)
+  if (Shell(folder, std::string("/usr/bin/python3 ") + KORVEL_RESPONSE_SPECTRUM_PEER + " . " + std::to_string(count) +
+                        " > peer.txt 2>&1") < 0)
     return -1.0;
   std::ifstream in(folder / "spectrum.f32", std::ios::binary);
   spectrum.assign(s.sea.x.size() + 6, 0.0f);
@@ -238,29 +237,30 @@ void BM_CreateResponseSpectrum(benchmark::State& state) {
   const fs::path root = Root();
   fs::remove_all(root);
   const char* former = std::getenv("KORVEL_FORMER_PROGRAM");
+  const int count = static_cast<int>(state.range(0));
   for (auto _ : state) {
     const fs::path folder = root / "now";
     fs::create_directories(folder);
     fs::copy_file(fs::path(KORVEL_PROGRAM).parent_path() / "respstat.mnu", folder / "respstat.mnu",
                   fs::copy_options::overwrite_existing);
-    const Timed mine = RunProgram(KORVEL_PROGRAM, folder);
+    const Timed mine = RunProgram(KORVEL_PROGRAM, folder, count);
     if (!mine.ok) {
       const std::string out = ReadText(folder / "out.txt");
       std::printf("%s\n", out.substr(out.size() > 1500 ? out.size() - 1500 : 0).c_str());
       state.SkipWithError("the program's run did not complete");
       return;
     }
-    const double perSpectrum = (mine.run - mine.open) / kSpectra;
-    std::printf("\nCREATE RESPONSE-SPECTRUM, %d spectra of %zu frequencies, processor time per spectrum:\n", kSpectra,
+    const double perSpectrum = (mine.run - mine.open) / count;
+    std::printf("\nCREATE RESPONSE-SPECTRUM, %d spectra of %zu frequencies, processor time per spectrum:\n", count,
                 mine.stored.sea.x.size());
     std::printf("  program %8.1f us (run %.3f s, open/close %.3f s)", 1e6 * perSpectrum, mine.run, mine.open);
     std::vector<float> peer;
-    const double peerSeconds = RunPeer(folder, mine.stored, peer);
+    const double peerSeconds = RunPeer(folder, mine.stored, count, peer);
     if (peerSeconds > 0.0) {
       std::printf("; numpy peer %.2f us; program / peer %.1f; largest relative difference %.1e\n",
-                  1e6 * peerSeconds / kSpectra, perSpectrum * kSpectra / peerSeconds,
+                  1e6 * peerSeconds / count, perSpectrum * count / peerSeconds,
                   Difference(mine.stored.spectra.front(), peer));
-      state.counters["ratio"] = perSpectrum * kSpectra / peerSeconds;
+      state.counters["ratio"] = perSpectrum * count / peerSeconds;
     } else {
       std::printf("; the numpy peer did not run\n");
     }
@@ -268,12 +268,12 @@ void BM_CreateResponseSpectrum(benchmark::State& state) {
       const fs::path other = root / "former";
       fs::create_directories(other);
       fs::copy_file(folder / "respstat.mnu", other / "respstat.mnu", fs::copy_options::overwrite_existing);
-      const Timed old = RunProgram(former, other);
+      const Timed old = RunProgram(former, other, count);
       if (old.ok) {
         std::printf(
             "  former program %8.1f us per spectrum; the same output printed: %s; the same spectra "
             "stored: %s\n",
-            1e6 * (old.run - old.open) / kSpectra, old.printed == mine.printed ? "yes" : "NO",
+            1e6 * (old.run - old.open) / count, old.printed == mine.printed ? "yes" : "NO",
             Same(old.stored, mine.stored) ? "yes" : "NO");
       } else {
         std::printf("  the former program's run did not complete\n");
@@ -282,6 +282,6 @@ void BM_CreateResponseSpectrum(benchmark::State& state) {
   }
   if (std::getenv("KORVEL_RESPONSE_SPECTRUM_BENCH_KEEP") == nullptr) fs::remove_all(root);
 }
-BENCHMARK(BM_CreateResponseSpectrum)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_CreateResponseSpectrum)->Arg(300)->Arg(3000)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "foundation/messages/msg.h"
+#include "foundation/state/module_state.h"
 #include "foundation/text/chars.h"
 #include "qb/src/accessors.h"
 #include "qb/src/checks.h"
+#include "qb/src/directory.h"
 #include "qb/src/dynarray.h"
 #include "qb/src/fieldname.h"
 #include "qb/src/jcon.h"
@@ -106,6 +108,181 @@ void StoreTabulated(const FieldId& f, int iarec, int n, std::span<const float> v
   DEDYAR(Count(f, iarec) == 0 ? JPUT : 5, f.idtab, iarec, f.idfld, 1, count, copy);
 }
 
+// The rows of a table in key order with their keys and types, as the lists
+// by type read them, kept for the few tables listed last. They are kept
+// true by the database's notes of what it wrote: while nothing was written
+// they stand as read; after writes only the records noted as written are
+// read again and put back in key order, their places checked against the
+// table's index (any doubt, and everything is read again). The dialogs
+// fill a list of a table at every command of a command file, the table
+// growing by a record a command: reading every row each time would make a
+// long command file's cost grow with the square of its length.
+struct TypedRows {
+  TypedRows() : records(), keys(), types() {}
+  bool valid = false;
+  uint64_t writes = 0;
+  uint64_t used = 0;
+  int unit = 0, dir = 0, slot = 0, idtab = 0, idfld = 0, typeTab = 0, typeFld = 0;
+  std::vector<int> records;
+  std::vector<std::array<char, 80>> keys;
+  std::vector<std::array<char, 72>> types;
+};
+struct KeptRows {
+  KeptRows() : tables() {}
+  uint64_t clock = 0;
+  std::array<TypedRows, 6> tables;
+};
+KeptRows& Kept() { return ModuleState<KeptRows, Lifetime::Program, ResetLayer::Database>::Get(); }
+
+// The record's key (80 characters) and type (72), as a list reads them.
+void ReadRow(const FieldId& key, const FieldId& type, int iarec, std::array<char, 80>& name,
+             std::array<char, 72>& text) {
+  std::fill(name.begin(), name.end(), ' ');
+  std::fill(text.begin(), text.end(), ' ');
+  int nch = 0;
+  QBFC1(JGET, key.idtab, iarec, key.idfld, std::span<char>(name), nch);
+  QBFC1(JGET, type.idtab, iarec, type.idfld, std::span<char>(text), nch);
+}
+
+void ReadAll(TypedRows& r, const FieldId& key, const FieldId& type) {
+  r.records.clear();
+  r.keys.clear();
+  r.types.clear();
+  int rows = 0;
+  QBNREC(key.idtab, rows);
+  for (int i = 1; i <= rows; ++i) {
+    int iarec = JNOADR;
+    QBADIX(key.idtab, key.idfld, JNONE, i, iarec);
+    r.records.push_back(iarec);
+    ReadRow(key, type, iarec, r.keys.emplace_back(), r.types.emplace_back());
+  }
+}
+
+bool KeyLess(const std::array<char, 80>& a, const std::array<char, 80>& b) {
+  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+  });
+}
+
+// Brings R up to date with the records written since it was read; false
+// when that cannot be done with certainty (R must then be read anew).
+bool ReadWritten(TypedRows& r, const FieldId& key, const FieldId& type) {
+  std::vector<int> written;
+  bool whole = false;
+  const bool noted = QbWrittenSince(r.writes + 1, [&](int slot, int address) {
+    if (slot != r.slot) return;
+    if (address == 0) whole = true;
+    written.push_back(address);
+  });
+  if (!noted || whole) return false;
+  std::sort(written.begin(), written.end());
+  written.erase(std::unique(written.begin(), written.end()), written.end());
+  // Many written records: reading the table again costs as much.
+  if (written.size() > 64 + r.records.size() / 8) return false;
+  const auto isWritten = [&](int iarec) { return std::binary_search(written.begin(), written.end(), iarec); };
+  // The rows written go (the rows before the first of them stay as they
+  // are).
+  size_t kept = static_cast<size_t>(std::find_if(r.records.begin(), r.records.end(), isWritten) - r.records.begin());
+  for (size_t i = kept; i < r.records.size(); ++i) {
+    if (isWritten(r.records[i])) continue;
+    r.records[kept] = r.records[i];
+    r.keys[kept] = r.keys[i];
+    r.types[kept] = r.types[i];
+    ++kept;
+  }
+  r.records.resize(kept);
+  r.keys.resize(kept);
+  r.types.resize(kept);
+  struct Row {
+    int iarec;
+    std::array<char, 80> key;
+    std::array<char, 72> type;
+  };
+  std::vector<Row> made;
+  for (const int iarec : written) {
+    if (!QbIsRecordOf(iarec, key.idtab)) continue;
+    Row& row = made.emplace_back();
+    row.iarec = iarec;
+    ReadRow(key, type, iarec, row.key, row.type);
+  }
+  std::stable_sort(made.begin(), made.end(), [](const Row& a, const Row& b) { return KeyLess(a.key, b.key); });
+  for (const Row& row : made) {
+    const auto at = std::upper_bound(r.keys.begin(), r.keys.end(), row.key, KeyLess) - r.keys.begin();
+    r.records.insert(r.records.begin() + at, row.iarec);
+    r.keys.insert(r.keys.begin() + at, row.key);
+    r.types.insert(r.types.begin() + at, row.type);
+  }
+  // The rows not written keep their order in the index; each row read
+  // again must stand where the index has it, and the count must agree.
+  int rows = 0;
+  QBNREC(key.idtab, rows);
+  if (rows != static_cast<int>(r.records.size())) return false;
+  if (made.empty()) return true;
+  for (size_t i = 0; i < r.records.size(); ++i) {
+    if (!isWritten(r.records[i])) continue;
+    int iarec = JNOADR;
+    QBADIX(key.idtab, key.idfld, JNONE, static_cast<int>(i) + 1, iarec);
+    if (iarec != r.records[i]) return false;
+  }
+  return true;
+}
+
+// Whether no record of table IDTAB of the directory of SLOT was noted as
+// written after the write count WRITES (nor the directory opened or closed).
+bool NoneWritten(int slot, int idtab, uint64_t writes) {
+  if (QbWriteCount() == writes) return true;
+  bool none = true;
+  const bool noted = QbWrittenSince(writes + 1, [&](int s, int address) {
+    if (s == slot && (address == 0 || QbIsRecordOf(address, idtab))) none = false;
+  });
+  return noted && none;
+}
+
+// The rows of the table in key order with their types: those kept, brought
+// up to date, or read and kept.
+const TypedRows& ReadRows(const FieldId& key, const FieldId& type) {
+  KeptRows& kept = Kept();
+  int unit = 0, dir = 0;
+  QBCURD(unit, dir);
+  const int slot = QbCurrentSlot();
+  const uint64_t writes = QbWriteCount();
+  TypedRows* r = nullptr;
+  for (TypedRows& t : kept.tables) {
+    if (t.valid && t.unit == unit && t.dir == dir && t.slot == slot && t.idtab == key.idtab && t.idfld == key.idfld &&
+        t.typeTab == type.idtab && t.typeFld == type.idfld) {
+      r = &t;
+      break;
+    }
+  }
+  r = r != nullptr ? r : &*std::min_element(kept.tables.begin(), kept.tables.end(), [](const auto& a, const auto& b) {
+    return a.used < b.used;
+  });
+  r->used = ++kept.clock;
+  // Only fixed text keys and types are kept: every change of theirs is a
+  // change of their record's words.
+  const int typeKind = QbFieldKind(type.idfld);
+  const bool keepable = slot >= 1 && QbFieldKind(key.idfld) == JCKEY && (typeKind == JCVAF || typeKind == JCVAV);
+  const bool same = r->valid && r->unit == unit && r->dir == dir && r->slot == slot && r->idtab == key.idtab &&
+                    r->idfld == key.idfld && r->typeTab == type.idtab && r->typeFld == type.idfld;
+  if (!same || !keepable || r->writes > writes || (r->writes != writes && !ReadWritten(*r, key, type))) {
+    r->valid = false;
+    ReadAll(*r, key, type);
+    r->unit = unit;
+    r->dir = dir;
+    r->slot = slot;
+    r->idtab = key.idtab;
+    r->idfld = key.idfld;
+    r->typeTab = type.idtab;
+    r->typeFld = type.idfld;
+  }
+  // Reading may write the index's leaves (from its copy in memory), which
+  // changes no record: the rows stand unless a record of the table was
+  // noted as written meanwhile.
+  r->valid = keepable && NoneWritten(r->slot, key.idtab, writes);
+  r->writes = QbWriteCount();
+  return *r;
+}
+
 }  // namespace
 
 bool ZUEXIS(std::string_view FIELD, std::string_view TYPE, std::string_view NAME) {
@@ -137,12 +314,27 @@ void ZUFLNA(std::string_view FIELD, std::string_view TYPE, int MAXN, int& N, std
   const FieldId type = ResolveType(FIELD);
   const bool byType = !IsBlank(TYPE);
   if (!key.ok || (byType && !type.ok)) return;
+  const TypedRows* typed = byType ? &ReadRows(key, type) : nullptr;
+  // The filter's text, as a row's type (72 characters) must begin with it.
+  const std::string_view filter = PaddedTrim(TYPE);
+  const auto begins = [&filter](const std::array<char, 72>& t) {
+    return filter.size() <= t.size() && (filter.empty() || t[0] == filter[0]) &&
+           std::string_view(t.data(), filter.size()) == filter;
+  };
   int rows = 0;
-  QBNREC(key.idtab, rows);
+  if (typed != nullptr) {
+    rows = static_cast<int>(typed->records.size());
+  } else {
+    QBNREC(key.idtab, rows);
+  }
   for (int i = 1; i <= rows; ++i) {
     int iarec = JNOADR;
-    QBADIX(key.idtab, key.idfld, JNONE, i, iarec);
-    if (byType && !TypeMatches(ReadType(type, iarec, 72), TYPE)) continue;
+    if (typed != nullptr) {
+      iarec = typed->records[static_cast<size_t>(i - 1)];
+      if (!begins(typed->types[static_cast<size_t>(i - 1)])) continue;
+    } else {
+      QBADIX(key.idtab, key.idfld, JNONE, i, iarec);
+    }
     ++N;
     if (N > MAXN) {
       MSGPUT("Number of names in field $$$$$$$ is greater");

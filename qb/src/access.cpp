@@ -358,9 +358,12 @@ bool TableDefined(int idtab) {
 
 // QBPAGE(JPT or JPDT) for a page resident in the frame whose first word is
 // `mapped`: the frame's use stamp and, for a change, its changed mark.
-void TouchFrame(bool put, int64_t mapped) {
+void TouchFrame(bool put, int64_t mapped, int iarec) {
   const int64_t f = (mapped - 1) / qb::kPage;
-  if (put) qb::CdPag(f) = -1;
+  if (put) {
+    qb::CdPag(f) = -1;
+    qb::NoteWrite(iarec);
+  }
   int32_t& clock = W(qb::kTIMEC);
   clock = clock >= qb::kMaxInt ? 1 : clock + 1;
   qb::TmPag(f) = clock;
@@ -375,7 +378,7 @@ void TouchPage(bool put, int iarec) {
     QBPAGE(put ? JPDT : JPT, iarec);
     return;
   }
-  TouchFrame(put, mapped);
+  TouchFrame(put, mapped, iarec);
 }
 
 }  // namespace
@@ -443,7 +446,7 @@ void QBXXXX(int ENTRY, int JXXX, int IDTAB, int IAREC, const std::array<int, 6>&
   Place p{IDTAB, IAREC, 0, 0, frame >= 1 ? WordInFrame(frame, IAREC) : qb::Locate(IAREC), 0};
   if (!qb::InArea(p.r)) return;  // only below level 2, where the caller vouches for IAREC
   if (frame >= 1) {
-    TouchFrame(put, frame);
+    TouchFrame(put, frame, IAREC);
   } else {
     TouchPage(put, IAREC);
   }
@@ -651,6 +654,7 @@ bool QbPutWords(int IDTAB, int IAREC, std::span<const FieldWords> FIELDS) {
     if (level >= 4) Rca(IDTAB, qb::kStNAREC) += calls;
     const int64_t page = (frame - 1) / qb::kPage;
     qb::CdPag(page) = -1;
+    qb::NoteWrite(IAREC);
     int32_t& clock = W(qb::kTIMEC);
     // The clock turns over from its largest value to 1, as each call
     // turns it.

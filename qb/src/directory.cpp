@@ -127,6 +127,7 @@ void FillSlot(int d, int unit, int iddir, int status, int xxuni, int param, std:
               int szddt, int msdir, int lstrc) {
   qb::KeyCacheDropSlot(d);
   qb::RegistryForget();
+  qb::NoteBlockWrite(d, 0);
   SlotWord(Slot::kUNDIR, d) = unit;
   SlotWord(Slot::kIDDIR, d) = iddir;
   SlotWord(Slot::kDOSTA, d) = status;
@@ -623,6 +624,7 @@ void QBDIRS(int& DBUNI, int& IDDIR, int MODE, int& IERR) {
   if (close) {
     qb::KeyCacheDropSlot(d);
     qb::RegistryForget();
+    qb::NoteBlockWrite(d, 0);
     qb::FillWith(SlotPageMap(qb::kOFCMA, d), kUndefined);
     SlotWord(Slot::kIDDIR, d) = 0;
     SlotWord(Slot::kCMDIR, d) = 0;

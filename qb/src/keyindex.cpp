@@ -362,6 +362,7 @@ class FixedFrame {
     int32_t& fix = qb::FxPag(frame_);
     if (fix > 0) --fix;
     qb::CdPag(frame_) = -1;
+    qb::NoteWrite();
     W(qb::kTIMEC) = W(qb::kTIMEC) >= qb::kMaxInt ? 1 : W(qb::kTIMEC) + 1;
     qb::TmPag(frame_) = W(qb::kTIMEC);
     frame_ = -1;

@@ -262,6 +262,9 @@ void QBIQSN(int n, int NW, std::span<const int32_t> KEYS, std::span<int32_t> IDX
 void QBIKYS(int IDTAB, int IDFLD, int DIR, int NW) {
   const int n = Rca(IDTAB, qb::kStNOREC);
   qb::KeyCacheChanged(Fld(IDFLD, qb::kFdIKTAB));
+  // The whole index is laid down again: whatever was read in its order
+  // is read anew.
+  qb::NoteBlockWrite(qb::CurrentSlot(), 0);
   const int owner = -qb::Slots() - 2;
   const KeyReader reader{IDTAB, Fld(IDFLD, qb::kFdIOFLD), NW, DIR == JREVER};
   Stack stack;
@@ -361,6 +364,7 @@ void QBSORT(int IDTAB, int IDFLD, int JDIR, int JSORT) {
   int32_t& mask = Rca(iktab, qb::kStISKEY);
   const int d = JDIR == JREVER ? 2 : 1;
   qb::KeyCacheChanged(iktab);
+  qb::NoteBlockWrite(qb::CurrentSlot(), 0);
   if (JSORT == JSTOFF) {
     if (mask == 3 || mask == d) mask -= d;
     return;

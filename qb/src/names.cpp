@@ -295,6 +295,7 @@ void CountedWrites(int idtab, int32_t iarec, int writes) {
     return;
   }
   qb::ThePageCache().cd[f] = -1;
+  qb::NoteWrite(iarec);
   for (int k = 0; k < 2 * writes; ++k) qb::TickFrame(f);
 }
 

@@ -610,8 +610,12 @@ void PageSlow(int JOP, int IAREC) {
     case JPRDT:
       if (FxPag(f) > 0) --FxPag(f);
       CdPag(f) = -1;
+      NoteWrite(IAREC);
       break;
-    case JPDT: CdPag(f) = -1; break;
+    case JPDT:
+      CdPag(f) = -1;
+      NoteWrite(IAREC);
+      break;
     case JPT: break;
     default: Report(QbStatus::kBadOpenStatus, "QBPAGE", {JOP}); return;
   }

@@ -76,8 +76,12 @@ namespace qb {
     case JPRDT:
       if (c.fx[f] > 0) --c.fx[f];
       c.cd[f] = -1;
+      NoteWrite(IAREC);
       break;
-    case JPDT: c.cd[f] = -1; break;
+    case JPDT:
+      c.cd[f] = -1;
+      NoteWrite(IAREC);
+      break;
     case JPT: break;
     default: return false;
   }

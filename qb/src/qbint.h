@@ -38,6 +38,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "foundation/state/module_state.h"
 #include "qb/src/statuses.h"
@@ -263,6 +264,46 @@ struct PageCache {
   int32_t* cd = nullptr;
   int32_t* tm = nullptr;
 };
+// Every change of the area's words marks its page changed; each mark
+// counts here as well, and so does the opening and closing of a directory.
+// A reader that keeps what it read of the records knows by an unchanged
+// count that nothing has been written since (QbWriteCount). A mark made for
+// the words of a block (a record, a dynamic-array chunk) also notes the
+// block's address with the directory slot and the count, so that such a
+// reader can read again only the records written since (QbWrittenSince);
+// a directory opened or closed is noted with address 0 (everything in it
+// changed). Marks of the index leaves and of moved frames change no
+// record's fields and are counted only.
+struct WriteCount {
+  WriteCount() : notes() {}
+  struct Note {
+    uint64_t count;
+    int slot;
+    int address;
+  };
+  uint64_t n = 0;
+  uint64_t since = 0;  // the notes hold every block address noted from this count on
+  std::vector<Note> notes;
+};
+inline WriteCount& TheWriteCount() { return ModuleState<WriteCount, Lifetime::Program, ResetLayer::Database>::Get(); }
+inline void NoteWrite() { ++TheWriteCount().n; }
+// The notes are bounded: past the bound they are dropped, and a reader
+// whose count is older than the oldest kept reads everything again.
+void DropWriteNotes(WriteCount& w);
+inline void NoteBlockWrite(int slot, int address) {
+  WriteCount& w = TheWriteCount();
+  ++w.n;
+  if (!w.notes.empty() && w.notes.back().slot == slot && w.notes.back().address == address) {
+    w.notes.back().count = w.n;
+    return;
+  }
+  if (w.notes.size() >= 32768) [[unlikely]]
+    DropWriteNotes(w);
+  w.notes.push_back({w.n, slot, address});
+}
+// A block's words were changed in the current directory.
+inline void NoteWrite(int address) { NoteBlockWrite(CurrentSlot(), address < 0 ? -address : address); }
+
 inline PageCache& ThePageCache() { return ModuleState<PageCache, Lifetime::Program, ResetLayer::Database>::Get(); }
 [[gnu::noinline]] void RefreshPageCache();
 inline const PageCache& CurrentPages() {

@@ -46,6 +46,7 @@ bool EnterResident(int IDTAB, int IAREC, int64_t LOC, int LW) {
   ++c.fx[f];
   WriteHeader(&W(LOC), IAREC, last, IDTAB, LW);
   c.cd[f] = -1;
+  qb::NoteWrite(IAREC);
   qb::TickFrame(f);
   if (last != JNOADR) {
     // The last record's place from the frame map, as Locate finds it for
@@ -58,6 +59,7 @@ bool EnterResident(int IDTAB, int IAREC, int64_t LOC, int LW) {
     }
     qb::Blk(lp, qb::kBkNEXT) = IAREC;
     c.cd[lf] = -1;
+    qb::NoteWrite(last);
     qb::TickFrame(lf);
   }
   st[qb::kStIALST - 1] = IAREC;

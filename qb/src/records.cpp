@@ -106,6 +106,7 @@ void MarkChanged(int iarec, int times) {
     return;
   }
   qb::ThePageCache().cd[f] = -1;
+  qb::NoteWrite(iarec);
   for (int k = 0; k < times; ++k) qb::TickFrame(f);
 }
 
@@ -297,6 +298,26 @@ void QbCreateMany(int IDTAB, const std::function<void()>& CREATE) {
     QbGatherIndexBlocks(IDTAB, status);
   }
 }
+
+uint64_t QbWriteCount() { return qb::TheWriteCount().n; }
+
+int QbCurrentSlot() { return qb::HaveDirectory() ? qb::CurrentSlot() : 0; }
+
+bool QbWrittenSince(uint64_t COUNT, const std::function<void(int, int)>& NOTED) {
+  const qb::WriteCount& w = qb::TheWriteCount();
+  if (COUNT < w.since) return false;
+  auto first = std::lower_bound(w.notes.begin(), w.notes.end(), COUNT,
+                                [](const qb::WriteCount::Note& n, uint64_t c) { return n.count < c; });
+  for (auto n = first; n != w.notes.end(); ++n) NOTED(n->slot, n->address);
+  return true;
+}
+
+namespace qb {
+void DropWriteNotes(WriteCount& w) {
+  w.notes.clear();
+  w.since = w.n;
+}
+}  // namespace qb
 
 void QbCountAccesses(int IDTAB, int N) {
   if (N <= 0 || !qb::HaveDirectory() || Level() < 4 || IDTAB < 1 || IDTAB > qb::Dir(qb::kDcMXTAB)) return;
@@ -705,6 +726,17 @@ bool QBRECX(int IAREC, int IDTAB) {
   if (IDTAB > 0 && qb::Blk(p, qb::kBkIDTAB) != IDTAB) return false;
   if (W(p) == -IAREC) return false;
   return W(p) == IAREC;
+}
+
+int QbFieldKind(int IDFLD) {
+  if (!qb::Initialised() || !qb::HaveDirectory() || IDFLD < 1 || IDFLD > qb::Dir(qb::kDcMXFLD)) return 0;
+  return Fld(IDFLD, qb::kFdKDFLD);
+}
+
+bool QbIsRecordOf(int IAREC, int IDTAB) {
+  if (IAREC == JNOADR || IAREC < 1 || IDTAB < 1 || !qb::Initialised() || !qb::HaveDirectory()) return false;
+  const int64_t p = qb::Locate(IAREC);
+  return qb::InArea(p) && W(p) == IAREC && qb::Blk(p, qb::kBkIDTAB) == IDTAB;
 }
 
 int QBIRGF(int IDTAB) { return qb::FirstRegistryRecord(IDTAB); }

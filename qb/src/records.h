@@ -92,6 +92,26 @@ class QbVariableRun {
 // count stays the count of the accesses made.
 void QbCountAccesses(int IDTAB, int N);
 
+// A count that moves on with every write to the database's records (every
+// page marked changed) and every directory opened or closed: what was read
+// while it stood still is still what the records hold.
+uint64_t QbWriteCount();
+// The current directory's slot (what QbWrittenSince names the directories
+// by).
+int QbCurrentSlot();
+// Whether IAREC is a live record of table IDTAB, whatever the check level
+// (QBRECX takes any address for one at level 1).
+bool QbIsRecordOf(int IAREC, int IDTAB);
+// The kind of field IDFLD of the current directory (JCKEY, JCVAF ...); 0
+// for none.
+int QbFieldKind(int IDFLD);
+// Calls NOTED(slot, address) for the blocks noted as written from COUNT on
+// (some more may come too): every record of the database whose fields were
+// written, made or deleted since the write count was COUNT is among them;
+// an address 0 says that the directory of the slot was opened or closed.
+// False when the notes no longer reach back to COUNT (nothing called).
+bool QbWrittenSince(uint64_t COUNT, const std::function<void(int, int)>& NOTED);
+
 // --- delete ------------------------------------------------------------------
 
 // Deletes the record: out of every key index, out of the table's chain, its

@@ -101,6 +101,7 @@ void SplitPages(int32_t freeAddr, int64_t r) {
   qb::TmPag(f) = W(qb::kTIMEC);
   qb::CdPag(f) = -1;
   qb::CdPag((frame - 1) / kPageWords) = -1;
+  qb::NoteWrite();
 }
 
 // The free-list part of QBIDAL: true when a block was found (or a fatal

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "qb/src/accessors.h"
+#include "qb/src/jcon.h"
+#include "qb/src/keylookup.h"
 #include "tests/envfat/env_fixture.h"
 
 namespace korvel::envtest {
@@ -83,6 +87,74 @@ TEST_F(FunTabTest, NameListsInKeyOrNumericOrderWithOverflow) {
   EXPECT_EQ(List("WAV-SPC", 4), (std::vector<std::string>{"A", "JS1", "PM2", "PM10"}));
   // Elements longer than the names come back blank-padded.
   EXPECT_EQ(List("WAV-SPR", 1, 12), (std::vector<std::string>{"COS2"}));
+}
+
+// The lists by type are read again only for the rows written since the
+// last list: after every kind of change of the table they must still be
+// what a reading of every row gives (the names in key order, each with the
+// type its control data holds now).
+TEST_F(FunTabTest, NameListsFollowEveryChangeOfTheTable) {
+  PutSpectra();
+  const auto truth = [](std::string_view prefix) {
+    std::vector<std::string> out;
+    for (const std::string& name : List(" ", 2000)) {
+      Chars<16> typ;
+      Chars<216> txt;
+      std::array<int32_t, 2> scl{};
+      std::array<float, 10> par{};
+      int npar = 10, st = 0;
+      ZUAFUN("GET", name, typ.span(), txt.span(), scl, npar, par, st);
+      if (st == 0 && typ.view().substr(0, prefix.size()) == prefix) out.push_back(name);
+    }
+    return out;
+  };
+  const auto record = [](std::string_view name) {
+    int idtab = 0, idfld = 0, kind = 0, ierr = 0, pos = 0, iarec = JNOADR;
+    QBGTID("FUN.NAM", idtab, idfld, kind, ierr);
+    QBKCH1(idtab, idfld, Chars<JMXCKY>(name), pos, iarec);
+    return std::array<int, 3>{idtab, idfld, iarec};
+  };
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"a new function", [] { PutFunction("PM3", "WAV-SPC-PM", {1}); }},
+      {"a type rewritten", [] { PutFunction("JS1", "WAV-SPR-COS", {1}); }},
+      {"a function deleted",
+       [&] {
+         const auto [idtab, idfld, iarec] = record("PM2");
+         ASSERT_NE(iarec, JNOADR);
+         QBDELR(idtab, iarec);
+       }},
+      {"a name changed",
+       [&] {
+         const auto [idtab, idfld, iarec] = record("A");
+         ASSERT_NE(iarec, JNOADR);
+         Chars<8> name("ZZ");
+         int nch = 2;
+         QBFC1(JPUT, idtab, iarec, idfld, name.span(), nch);
+       }},
+      {"a deleted name made again", [] { PutFunction("PM2", "WAV-SPR-COS", {1}); }},
+      {"many functions at once",
+       [] {
+         for (int k = 0; k < 300; ++k)
+           PutFunction("M" + std::to_string(1000 + k), k % 2 ? "WAV-SPC-PM" : "WAV-SPR", {1});
+       }},
+      {"one function among many", [] { PutFunction("M1001", "EQU-SPC", {1}); }},
+      {"the model closed and opened again",
+       [this] {
+         Close();
+         BringModel(false);
+       }},
+      {"a change after the opening", [] { PutFunction("B", "WAV-SPC-ISSC", {1}); }},
+  };
+  for (const char* prefix : {"WAV-SP", "WAV-SPR", "WAV-SPC-PM"}) EXPECT_EQ(List(prefix, 2000), truth(prefix));
+  for (const auto& [what, change] : changes) {
+    change();
+    for (const char* prefix : {"WAV-SP", "WAV-SPR", "WAV-SPC-PM"}) {
+      // Twice: as brought up to date and as kept.
+      EXPECT_EQ(List(prefix, 2000), truth(prefix)) << what << ", " << prefix;
+      EXPECT_EQ(List(prefix, 2000), truth(prefix)) << what << ", " << prefix;
+    }
+  }
+  EXPECT_EQ(List("WAV-SPR", 2000).front(), "COS2");
 }
 
 TEST(FunTabOrder, NumbersAtTheEndOrderByValue) {
