@@ -18,7 +18,8 @@
 #if defined(__GNUC__) && defined(__x86_64__) && !defined(_WIN32)
 #include <immintrin.h>
 // Four-lane double evaluations where the processor has them, chosen when
-// the program runs.
+// the program runs. Not in the Windows build: its compiler does not keep
+// the stack aligned to the 32 bytes that spilled four-lane values need.
 #define KORVEL_PLANE_WIDE 1
 #endif
 
@@ -896,6 +897,17 @@ bool KvPositionPrincipalPhase(int KIND, const PhaseSearchLevels& LEVELS, std::sp
 
 namespace {
 
+// True when all twelve words of a complex stress are 0 (of either sign):
+// every instant is then 0 and no phase is taken.
+bool IsZero(const std::array<float, 12>& stress) {
+  uint32_t w[12];
+  std::memcpy(w, stress.data(), sizeof w);
+  uint32_t any = 0;
+  for (uint32_t x : w) any |= x;
+  return (any & 0x7FFFFFFFu) == 0;
+}
+
+#if defined(KORVEL_PLANE_WIDE)
 // The end of KvPositionPrincipalPhase for a search whose largest magnitude
 // SMAX is at the phase of cosine C and sine S of the complex stress
 // STRESS: LARGEST and AXES (KVPRIN's axes of that instant) replaced when
@@ -914,17 +926,6 @@ bool PositionAxes(std::span<const float> STRESS, double c, double s, float SMAX,
   return true;
 }
 
-// True when all twelve words of a complex stress are 0 (of either sign):
-// every instant is then 0 and no phase is taken.
-bool IsZero(const std::array<float, 12>& stress) {
-  uint32_t w[12];
-  std::memcpy(w, stress.data(), sizeof w);
-  uint32_t any = 0;
-  for (uint32_t x : w) any |= x;
-  return (any & 0x7FFFFFFFu) == 0;
-}
-
-#if defined(KORVEL_PLANE_WIDE)
 // The lanes of a group of plane searches: four stress vectors, one a lane.
 constexpr int kLanes = 4;
 
