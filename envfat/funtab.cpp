@@ -239,8 +239,12 @@ bool NoneWritten(int slot, int idtab, uint64_t writes) {
 }
 
 // The rows of the table in key order with their types: those kept, brought
-// up to date, or read and kept.
+// up to date, or read and kept. The reads made here are not counted: the
+// list counts the accesses of the reads it stands for, whichever of these
+// ways gave the rows (the model file keeps the counts).
 const TypedRows& ReadRows(const FieldId& key, const FieldId& type) {
+  const QbUncountedAccesses keyCounts(key.idtab);
+  const QbUncountedAccesses typeCounts(type.idtab);
   KeptRows& kept = Kept();
   int unit = 0, dir = 0;
   QBCURD(unit, dir);
@@ -327,6 +331,15 @@ void ZUFLNA(std::string_view FIELD, std::string_view TYPE, int MAXN, int& N, std
   } else {
     QBNREC(key.idtab, rows);
   }
+  // A list by type counts one read of the type of every row it looks at,
+  // as the reading of each row's type from its record does: the table's
+  // access count (kept in the model file) stays the same however the rows
+  // were got.
+  int looked = -1;
+  const auto countTypeReads = [&](int n) {
+    looked = n;
+    if (typed != nullptr) QbCountAccesses(type.idtab, n);
+  };
   for (int i = 1; i <= rows; ++i) {
     int iarec = JNOADR;
     if (typed != nullptr) {
@@ -337,6 +350,8 @@ void ZUFLNA(std::string_view FIELD, std::string_view TYPE, int MAXN, int& N, std
     }
     ++N;
     if (N > MAXN) {
+      // The rows looked at so far, the last one included.
+      countTypeReads(i);
       MSGPUT("Number of names in field $$$$$$$ is greater");
       MSGCHR(FIELD);
       MSGPUT("than declared array in the application");
@@ -352,6 +367,7 @@ void ZUFLNA(std::string_view FIELD, std::string_view TYPE, int MAXN, int& N, std
     int nch = 0;
     QBFC1(JGET, key.idtab, iarec, key.idfld, element, nch);
   }
+  if (looked < 0) countTypeReads(rows);
   if (PaddedTrim(FIELD) == "FUN.NAM" && PaddedTrim(TYPE) == "WAV-SPC") ZUJUST(N, NAMES, LEN);
 }
 

@@ -324,6 +324,18 @@ void QbCountAccesses(int IDTAB, int N) {
   Rca(IDTAB, qb::kStNAREC) += N;
 }
 
+QbUncountedAccesses::QbUncountedAccesses(int IDTAB) {
+  if (!qb::HaveDirectory() || IDTAB < 1 || IDTAB > qb::Dir(qb::kDcMXTAB)) return;
+  idtab_ = IDTAB;
+  slot_ = qb::CurrentSlot();
+  count_ = Rca(IDTAB, qb::kStNAREC);
+}
+
+QbUncountedAccesses::~QbUncountedAccesses() {
+  if (idtab_ == 0 || !qb::HaveDirectory() || qb::CurrentSlot() != slot_ || idtab_ > qb::Dir(qb::kDcMXTAB)) return;
+  Rca(idtab_, qb::kStNAREC) = count_;
+}
+
 void QBIRCI(int IDTAB, int IAREC) { SetAddressWords(IDTAB, IAREC, qb::Locate(IAREC)); }
 
 namespace {

@@ -92,6 +92,23 @@ class QbVariableRun {
 // count stays the count of the accesses made.
 void QbCountAccesses(int IDTAB, int N);
 
+// While it stands, the accessor calls made leave the access count of table
+// IDTAB of the current directory as it was when it was made: for a caller
+// that reads rows for itself (some reads done before, some not at all) and
+// counts, with QbCountAccesses, the accesses of the calls it stands for.
+class QbUncountedAccesses {
+ public:
+  explicit QbUncountedAccesses(int IDTAB);
+  ~QbUncountedAccesses();
+  QbUncountedAccesses(const QbUncountedAccesses&) = delete;
+  QbUncountedAccesses& operator=(const QbUncountedAccesses&) = delete;
+
+ private:
+  int idtab_ = 0;
+  int slot_ = 0;
+  int32_t count_ = 0;
+};
+
 // A count that moves on with every write to the database's records (every
 // page marked changed) and every directory opened or closed: what was read
 // while it stood still is still what the records hold.
