@@ -8,8 +8,11 @@
 #include <vector>
 
 #include "qb/src/accessors.h"
+#include "qb/src/fieldname.h"
 #include "qb/src/jcon.h"
 #include "qb/src/keylookup.h"
+#include "qb/src/qbint.h"
+#include "qb/src/records.h"
 #include "tests/envfat/env_fixture.h"
 
 namespace korvel::envtest {
@@ -155,6 +158,74 @@ TEST_F(FunTabTest, NameListsFollowEveryChangeOfTheTable) {
     }
   }
   EXPECT_EQ(List("WAV-SPR", 2000).front(), "COS2");
+}
+
+// A list by type leaves the table's access count (kept in the model file)
+// where reading every row would leave it: the count of a row's key looked
+// up, its type read, and the name of every row listed read, whether the
+// rows were read, kept or brought up to date.
+TEST_F(FunTabTest, NameListsCountTheAccessesOfReadingEveryRow) {
+  PutSpectra();
+  int idtab = 0, idfld = 0, kind = 0, ierr = 0;
+  QBGTID("FUN.NAM", idtab, idfld, kind, ierr);
+  int typTab = 0, typFld = 0;
+  QBGTID("FUN.TYP", typTab, typFld, kind, ierr);
+  ASSERT_EQ(ierr, 0);
+  // Every row's key and type read in key order, and the names of the rows
+  // of the type, up to MAXN (the row past them read before it stops).
+  const auto everyRow = [&](std::string_view prefix, int maxn) {
+    std::vector<std::string> out;
+    int rows = 0;
+    QBNREC(idtab, rows);
+    for (int i = 1; i <= rows; ++i) {
+      int iarec = JNOADR;
+      QBADIX(idtab, idfld, JNONE, i, iarec);
+      Chars<72> typ;
+      int nch = 0;
+      QBFC1(JGET, typTab, iarec, typFld, typ.span(), nch);
+      if (typ.view().substr(0, prefix.size()) != prefix) continue;
+      if (static_cast<int>(out.size()) == maxn) break;
+      Chars<8> name;
+      QBFC1(JGET, idtab, iarec, idfld, name.span(), nch);
+      out.push_back(name.str());
+    }
+    return out;
+  };
+  const auto counted = [&](const std::function<void()>& reading) {
+    const int32_t before = qb::Rca(idtab, qb::kStNAREC);
+    reading();
+    return qb::Rca(idtab, qb::kStNAREC) - before;
+  };
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"nothing", [] {}},
+      {"a new function", [] { PutFunction("PM3", "WAV-SPC-PM", {1}); }},
+      {"a type rewritten", [] { PutFunction("JS1", "WAV-SPR-COS", {1}); }},
+      {"many functions at once",
+       [] {
+         for (int k = 0; k < 300; ++k)
+           PutFunction("M" + std::to_string(1000 + k), k % 2 ? "WAV-SPC-PM" : "WAV-SPR", {1});
+       }},
+      {"one function among many", [] { PutFunction("M1001", "EQU-SPC", {1}); }},
+      {"the model closed and opened again",
+       [this] {
+         Close();
+         BringModel(false);
+       }},
+  };
+  const std::vector<std::pair<const char*, int>> lists = {{"WAV-SP", 2000}, {"WAV-SPC-PM", 2}, {"WAV-SPR", 2000}};
+  for (const auto& [what, change] : changes) {
+    change();
+    for (const auto& [prefix, maxn] : lists) {
+      // Twice: as read or brought up to date, and as kept.
+      for (int k = 0; k < 2; ++k) {
+        std::vector<std::string> listed, read;
+        const int32_t byList = counted([&, p = prefix, n = maxn] { listed = List(p, n); });
+        const int32_t byRows = counted([&, p = prefix, n = maxn] { read = everyRow(p, n); });
+        EXPECT_EQ(listed, read) << what << ", " << prefix;
+        EXPECT_EQ(byList, byRows) << what << ", " << prefix << ", " << k;
+      }
+    }
+  }
 }
 
 TEST(FunTabOrder, NumbersAtTheEndOrderByValue) {
