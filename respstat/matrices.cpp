@@ -149,7 +149,8 @@ bool FindMatrix(const char* routine, std::string_view PAIR, std::string_view KIN
   m.ctl = m.f.empty() ? JNOADR : respstat::FindKey(m.f[0], MatrixName(PAIR, KIND), 8);
   if (m.ctl == JNOADR) return false;
   m.frq = respstat::Reals(m.f[1], m.ctl, kRsMaxMatrixFrequencies);
-  m.adr = respstat::Ints(m.f[2], m.ctl, respstat::kWorkRows);
+  // Addresses beyond the frequencies read are never taken.
+  m.adr = respstat::Ints(m.f[2], m.ctl, kRsMaxMatrixFrequencies);
   m.match = MatchOf(m.frq, m.adr, FREQ, tol);
   return true;
 }
