@@ -6,6 +6,7 @@
 #include <cmath>
 #include <complex>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -112,6 +113,22 @@ bool Fetch(MatrixIndex& matrices, std::string_view pair, std::string_view kind, 
   return false;
 }
 
+}  // namespace
+
+float RsMagnitude(std::complex<float> z) {
+  const float x = z.real(), y = z.imag();
+  // Finite parts: the square root of the sum of squares in double precision,
+  // rounded to single, as the library's hypotf works it out (the squares of
+  // single values are exact in double). Anything else goes to the library.
+  if (std::isfinite(x) && std::isfinite(y)) {
+    const double xd = x, yd = y;
+    return static_cast<float>(std::sqrt(xd * xd + yd * yd));
+  }
+  return std::abs(z);
+}
+
+namespace {
+
 // LU factorisation with partial pivoting of the N x N matrix A (leading
 // dimension kMaxN) and the reciprocal condition number in the 1-norm;
 // false when the matrix is singular in single precision.
@@ -125,15 +142,15 @@ struct Lu {
     float anorm = 0.0f;
     for (int j = 0; j < n; ++j) {
       float s = 0.0f;
-      for (int i = 0; i < n; ++i) s += std::abs(at(i, j));
+      for (int i = 0; i < n; ++i) s += RsMagnitude(at(i, j));
       anorm = std::max(anorm, s);
     }
     for (int k = 0; k < n; ++k) {
       int p = k;
       for (int i = k + 1; i < n; ++i)
-        if (std::abs(at(i, k)) > std::abs(at(p, k))) p = i;
+        if (RsMagnitude(at(i, k)) > RsMagnitude(at(p, k))) p = i;
       piv[static_cast<std::size_t>(k)] = p;
-      if (std::abs(at(p, k)) == 0.0f) return false;
+      if (RsMagnitude(at(p, k)) == 0.0f) return false;
       if (p != k)
         for (int j = 0; j < n; ++j) std::swap(at(k, j), at(p, j));
       for (int i = k + 1; i < n; ++i) {
@@ -149,7 +166,7 @@ struct Lu {
       e[static_cast<std::size_t>(j)] = 1.0f;
       Solve(e);
       float s = 0.0f;
-      for (int i = 0; i < n; ++i) s += std::abs(e[static_cast<std::size_t>(i)]);
+      for (int i = 0; i < n; ++i) s += RsMagnitude(e[static_cast<std::size_t>(i)]);
       inorm = std::max(inorm, s);
     }
     const float rcond = (anorm > 0.0f && inorm > 0.0f && std::isfinite(inorm)) ? 1.0f / (anorm * inorm) : 0.0f;
@@ -193,9 +210,11 @@ struct System {
   }
   std::string PairOf(int i, int j) const { return i == j ? std::string() : Pair(i + 1, j + 1); }
 
-  // Directory of a block: body i's for a diagonal block.
-  bool Enter(int i, int j, ScopedDirectory& kept) const {
-    (void)kept;
+  // Directory of a block: body i's for a diagonal block. One body's blocks
+  // are all in the current directory, which is then neither kept nor
+  // selected again (each selection makes the database forget the pages it
+  // found).
+  bool Enter(int i, int j) const {
     if (i != j || bodies.size() == 1) return true;
     int st = 0;
     GETBDS(bodies[static_cast<std::size_t>(i)].name, st);
@@ -216,9 +235,9 @@ struct System {
     const int nb = static_cast<int>(bodies.size());
     for (int i = 0; i < nb; ++i)
       for (int j = 0; j < nb; ++j) {
-        const ScopedDirectory kept;
-        ScopedDirectory dummy;
-        if (!Enter(i, j, dummy)) return false;
+        std::optional<ScopedDirectory> kept;
+        if (nb > 1) kept.emplace();
+        if (!Enter(i, j)) return false;
         const bool own = i == j;
         Mat6 mass{}, res{}, anc{}, vis{};
         const std::string pair = PairOf(i, j), who = Who(i, j);
@@ -246,9 +265,9 @@ struct System {
     const int nb = static_cast<int>(bodies.size());
     for (int i = 0; i < nb; ++i)
       for (int j = 0; j < nb; ++j) {
-        const ScopedDirectory kept;
-        ScopedDirectory dummy;
-        if (!Enter(i, j, dummy)) return false;
+        std::optional<ScopedDirectory> kept;
+        if (nb > 1) kept.emplace();
+        if (!Enter(i, j)) return false;
         const bool own = i == j;
         Mat6 am{}, bm{};
         const std::string pair = PairOf(i, j), who = Who(i, j);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -232,7 +233,11 @@ MatrixIndex::~MatrixIndex() = default;
 bool MatrixIndex::Exists(std::string_view PAIR, std::string_view KIND) { return Held(PAIR, KIND) != nullptr; }
 
 const MatrixIndex::Rows* MatrixIndex::Held(std::string_view PAIR, std::string_view KIND) {
-  const MatrixDirectory where(PAIR);
+  // A one-body matrix is in the current directory: it is neither kept nor
+  // selected again (each selection makes the database forget the pages it
+  // found), as nothing here selects another.
+  std::optional<MatrixDirectory> where;
+  if (IsPair(PAIR)) where.emplace(PAIR);
   const std::string key = std::to_string(respstat::CurrentDir()) + "/" + MatrixName(PAIR, KIND);
   auto it = matrices_.find(key);
   if (it == matrices_.end()) {
@@ -255,7 +260,8 @@ void MatrixIndex::Get(std::string_view PAIR, std::string_view KIND, float FREQ, 
   STATUS = 0;
   const Rows* held = Held(PAIR, KIND);
   if (held == nullptr) return GETMAD(PAIR, KIND, FREQ, NR, NC, MATRIX, STATUS);
-  const MatrixDirectory where(PAIR);
+  std::optional<MatrixDirectory> where;
+  if (IsPair(PAIR)) where.emplace(PAIR);
   const int match = MatchOf(held->frq, held->adr, FREQ, held->tol);
   MatrixData(held->fields, match >= 0, match >= 0 ? held->adr[static_cast<std::size_t>(match)] : JNOADR, PAIR, KIND,
              FREQ, NR, NC, MATRIX, STATUS);
