@@ -127,6 +127,17 @@ float RsMagnitude(std::complex<float> z) {
   return std::abs(z);
 }
 
+std::complex<float> RsQuotient(std::complex<float> n, std::complex<float> d) {
+  // In double precision, rounded to single, as the library's complex
+  // division works it out; when both parts come out NaN the library
+  // recovers the infinities and zeros itself.
+  const double a = n.real(), b = n.imag(), c = d.real(), e = d.imag();
+  const double den = c * c + e * e;
+  const float x = static_cast<float>((a * c + b * e) / den), y = static_cast<float>((b * c - a * e) / den);
+  if (!std::isnan(x) || !std::isnan(y)) return {x, y};
+  return n / d;
+}
+
 namespace {
 
 // LU factorisation with partial pivoting of the N x N matrix A (leading
@@ -154,7 +165,7 @@ struct Lu {
       if (p != k)
         for (int j = 0; j < n; ++j) std::swap(at(k, j), at(p, j));
       for (int i = k + 1; i < n; ++i) {
-        const cf m = at(i, k) / at(k, k);
+        const cf m = RsQuotient(at(i, k), at(k, k));
         at(i, k) = m;
         for (int j = k + 1; j < n; ++j) at(i, j) -= m * at(k, j);
       }
@@ -183,7 +194,7 @@ struct Lu {
     for (int i = n - 1; i >= 0; --i) {
       cf s = b[static_cast<std::size_t>(i)];
       for (int j = i + 1; j < n; ++j) s -= at(i, j) * b[static_cast<std::size_t>(j)];
-      b[static_cast<std::size_t>(i)] = s / at(i, i);
+      b[static_cast<std::size_t>(i)] = RsQuotient(s, at(i, i));
     }
   }
 };
