@@ -157,11 +157,18 @@ struct Lu {
       anorm = std::max(anorm, s);
     }
     for (int k = 0; k < n; ++k) {
+      // The pivot's magnitude is kept, not worked out again per row.
       int p = k;
-      for (int i = k + 1; i < n; ++i)
-        if (RsMagnitude(at(i, k)) > RsMagnitude(at(p, k))) p = i;
+      float largest = RsMagnitude(at(k, k));
+      for (int i = k + 1; i < n; ++i) {
+        const float size = RsMagnitude(at(i, k));
+        if (size > largest) {
+          p = i;
+          largest = size;
+        }
+      }
       piv[static_cast<std::size_t>(k)] = p;
-      if (RsMagnitude(at(p, k)) == 0.0f) return false;
+      if (largest == 0.0f) return false;
       if (p != k)
         for (int j = 0; j < n; ++j) std::swap(at(k, j), at(p, j));
       for (int i = k + 1; i < n; ++i) {
