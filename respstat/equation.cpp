@@ -178,18 +178,45 @@ struct Lu {
       }
     }
     // The norm of the inverse, column by column.
+    std::array<std::array<cf, kMaxN>, kMaxN> e{};
+    for (int j = 0; j < n; ++j) e[static_cast<std::size_t>(j)][static_cast<std::size_t>(j)] = 1.0f;
+    SolveUnits(e);
     float inorm = 0.0f;
     for (int j = 0; j < n; ++j) {
-      std::array<cf, kMaxN> e{};
-      e[static_cast<std::size_t>(j)] = 1.0f;
-      Solve(e);
       float s = 0.0f;
-      for (int i = 0; i < n; ++i) s += RsMagnitude(e[static_cast<std::size_t>(i)]);
+      for (int i = 0; i < n; ++i) s += RsMagnitude(e[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)]);
       inorm = std::max(inorm, s);
     }
     const float rcond = (anorm > 0.0f && inorm > 0.0f && std::isfinite(inorm)) ? 1.0f / (anorm * inorm) : 0.0f;
     const volatile float one = 1.0f + rcond;
     return one != 1.0f;
+  }
+
+  // The unit columns solved side by side (X[i][j]: row i of column j):
+  // each column gets the operations of Solve in Solve's order, the columns
+  // interleaved so that their divisions and products overlap.
+  void SolveUnits(std::array<std::array<cf, kMaxN>, kMaxN>& x) const {
+    for (int k = 0; k < n; ++k) {
+      const std::size_t uk = static_cast<std::size_t>(k);
+      const std::size_t p = static_cast<std::size_t>(piv[uk]);
+      if (p != uk) std::swap(x[uk], x[p]);
+      for (int i = k + 1; i < n; ++i) {
+        const cf l = a[static_cast<std::size_t>(i + kMaxN * k)];
+        auto& row = x[static_cast<std::size_t>(i)];
+        for (int j = 0; j < n; ++j) row[static_cast<std::size_t>(j)] -= l * x[uk][static_cast<std::size_t>(j)];
+      }
+    }
+    for (int i = n - 1; i >= 0; --i) {
+      const std::size_t ui = static_cast<std::size_t>(i);
+      const cf d = a[static_cast<std::size_t>(i + kMaxN * i)];
+      for (int j = 0; j < n; ++j) {
+        const std::size_t uj = static_cast<std::size_t>(j);
+        cf s = x[ui][uj];
+        for (int c = i + 1; c < n; ++c)
+          s -= a[static_cast<std::size_t>(i + kMaxN * c)] * x[static_cast<std::size_t>(c)][uj];
+        x[ui][uj] = RsQuotient(s, d);
+      }
+    }
   }
 
   void Solve(std::array<cf, kMaxN>& b) {
