@@ -113,9 +113,8 @@ bool Fetch(MatrixIndex& matrices, std::string_view pair, std::string_view kind, 
   return false;
 }
 
-}  // namespace
-
-float RsMagnitude(std::complex<float> z) {
+// RsMagnitude and RsQuotient, for the solver to have in line.
+inline float Magnitude(cf z) {
   const float x = z.real(), y = z.imag();
   // Finite parts: the square root of the sum of squares in double precision,
   // rounded to single, as the library's hypotf works it out (the squares of
@@ -127,7 +126,7 @@ float RsMagnitude(std::complex<float> z) {
   return std::abs(z);
 }
 
-std::complex<float> RsQuotient(std::complex<float> n, std::complex<float> d) {
+inline cf Quotient(cf n, cf d) {
   // In double precision, rounded to single, as the library's complex
   // division works it out; when both parts come out NaN the library
   // recovers the infinities and zeros itself.
@@ -137,6 +136,12 @@ std::complex<float> RsQuotient(std::complex<float> n, std::complex<float> d) {
   if (!std::isnan(x) || !std::isnan(y)) return {x, y};
   return n / d;
 }
+
+}  // namespace
+
+float RsMagnitude(std::complex<float> z) { return Magnitude(z); }
+
+std::complex<float> RsQuotient(std::complex<float> n, std::complex<float> d) { return Quotient(n, d); }
 
 namespace {
 
@@ -153,15 +158,15 @@ struct Lu {
     float anorm = 0.0f;
     for (int j = 0; j < n; ++j) {
       float s = 0.0f;
-      for (int i = 0; i < n; ++i) s += RsMagnitude(at(i, j));
+      for (int i = 0; i < n; ++i) s += Magnitude(at(i, j));
       anorm = std::max(anorm, s);
     }
     for (int k = 0; k < n; ++k) {
       // The pivot's magnitude is kept, not worked out again per row.
       int p = k;
-      float largest = RsMagnitude(at(k, k));
+      float largest = Magnitude(at(k, k));
       for (int i = k + 1; i < n; ++i) {
-        const float size = RsMagnitude(at(i, k));
+        const float size = Magnitude(at(i, k));
         if (size > largest) {
           p = i;
           largest = size;
@@ -172,7 +177,7 @@ struct Lu {
       if (p != k)
         for (int j = 0; j < n; ++j) std::swap(at(k, j), at(p, j));
       for (int i = k + 1; i < n; ++i) {
-        const cf m = RsQuotient(at(i, k), at(k, k));
+        const cf m = Quotient(at(i, k), at(k, k));
         at(i, k) = m;
         for (int j = k + 1; j < n; ++j) at(i, j) -= m * at(k, j);
       }
@@ -184,7 +189,7 @@ struct Lu {
     float inorm = 0.0f;
     for (int j = 0; j < n; ++j) {
       float s = 0.0f;
-      for (int i = 0; i < n; ++i) s += RsMagnitude(e[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)]);
+      for (int i = 0; i < n; ++i) s += Magnitude(e[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)]);
       inorm = std::max(inorm, s);
     }
     const float rcond = (anorm > 0.0f && inorm > 0.0f && std::isfinite(inorm)) ? 1.0f / (anorm * inorm) : 0.0f;
@@ -214,7 +219,7 @@ struct Lu {
         cf s = x[ui][uj];
         for (int c = i + 1; c < n; ++c)
           s -= a[static_cast<std::size_t>(i + kMaxN * c)] * x[static_cast<std::size_t>(c)][uj];
-        x[ui][uj] = RsQuotient(s, d);
+        x[ui][uj] = Quotient(s, d);
       }
     }
   }
@@ -228,7 +233,7 @@ struct Lu {
     for (int i = n - 1; i >= 0; --i) {
       cf s = b[static_cast<std::size_t>(i)];
       for (int j = i + 1; j < n; ++j) s -= at(i, j) * b[static_cast<std::size_t>(j)];
-      b[static_cast<std::size_t>(i)] = RsQuotient(s, at(i, i));
+      b[static_cast<std::size_t>(i)] = Quotient(s, at(i, i));
     }
   }
 };
