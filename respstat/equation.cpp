@@ -152,6 +152,9 @@ struct Lu {
   std::array<cf, kMaxN * kMaxN> a{};
   std::array<int, kMaxN> piv{};
   int n = 0;
+  // The unit columns of the condition number (rows and columns below n
+  // set for each factorisation).
+  std::array<std::array<cf, kMaxN>, kMaxN> units{};
   cf& at(int i, int j) { return a[static_cast<std::size_t>(i + kMaxN * j)]; }
 
   bool Factor() {
@@ -183,8 +186,9 @@ struct Lu {
       }
     }
     // The norm of the inverse, column by column.
-    std::array<std::array<cf, kMaxN>, kMaxN> e{};
-    for (int j = 0; j < n; ++j) e[static_cast<std::size_t>(j)][static_cast<std::size_t>(j)] = 1.0f;
+    auto& e = units;
+    for (int i = 0; i < n; ++i)
+      for (int j = 0; j < n; ++j) e[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] = cf(i == j ? 1.0f : 0.0f);
     SolveUnits(e);
     float inorm = 0.0f;
     for (int j = 0; j < n; ++j) {
@@ -250,6 +254,7 @@ struct System {
   int n = 0;
   std::array<float, kMaxN * kMaxN> m{}, kre{}, kim{};
   std::array<Row, kMaxN> force{}, motion{};
+  Lu lu;  // every entry it reads set for each frequency
 
   float& M(int i, int j) { return m[static_cast<std::size_t>(i + kMaxN * j)]; }
 
@@ -310,8 +315,7 @@ struct System {
 
   // The added mass and potential damping of every block at W.
   bool Hydro(float w, std::array<float, kMaxN * kMaxN>& a, std::array<float, kMaxN * kMaxN>& b) {
-    a.fill(0.0f);
-    b.fill(0.0f);
+    // Every block is written below: nothing is cleared first.
     const int nb = static_cast<int>(bodies.size());
     for (int i = 0; i < nb; ++i)
       for (int j = 0; j < nb; ++j) {
@@ -337,7 +341,6 @@ struct System {
   // the singular-matrix message.
   bool Solve(float w, const std::array<float, kMaxN * kMaxN>& a, const std::array<float, kMaxN * kMaxN>& b,
              std::array<cf, kMaxN>& x) {
-    Lu lu;
     lu.n = n;
     for (int i = 0; i < n; ++i)
       for (int j = 0; j < n; ++j) {
