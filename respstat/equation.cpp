@@ -188,7 +188,8 @@ struct Lu {
     // The norm of the inverse, column by column.
     auto& e = units;
     for (int i = 0; i < n; ++i)
-      for (int j = 0; j < n; ++j) e[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] = cf(i == j ? 1.0f : 0.0f);
+      for (int j = 0; j < n; ++j)
+        e[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] = cf(i == j ? 1.0f : 0.0f);
     SolveUnits(e);
     float inorm = 0.0f;
     for (int j = 0; j < n; ++j) {

@@ -246,8 +246,9 @@ struct MatrixIndex::Rows {
       return MatchOf(frq, adr, FREQ, tol);
     const double f = FREQ, t = tol, margin = 1e-12 * (std::fabs(f) + t) + 1e-300;
     const double lo = f - t - margin, hi = f + t + margin;
-    auto it = std::lower_bound(sorted.begin(), sorted.end(), lo,
-                               [](const std::pair<float, int>& e, double v) { return static_cast<double>(e.first) < v; });
+    auto it = std::lower_bound(sorted.begin(), sorted.end(), lo, [](const std::pair<float, int>& e, double v) {
+      return static_cast<double>(e.first) < v;
+    });
     int first = -1;
     for (; it != sorted.end() && static_cast<double>(it->first) <= hi; ++it)
       if (respstat::Near(it->first, FREQ, tol) && (first < 0 || it->second < first)) first = it->second;

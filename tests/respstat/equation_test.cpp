@@ -283,8 +283,8 @@ TEST_F(EquationTest, TheDialogIsSetUpAndItsDirectionsFilledAndOtherCodesRefused)
 TEST(RsMagnitudeTest, EqualsTheLibrarysAbsBitForBit) {
   const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
   const float big = std::numeric_limits<float>::max(), tiny = std::numeric_limits<float>::denorm_min();
-  std::vector<float> parts{0.0f, -0.0f, 1.0f, -1.0f, 3.0f, 4.0f, 1e-20f, 1e-38f, tiny, 1e19f, 1e20f, 2e38f, big, -big,
-                           inf, -inf, nan, 0.1f, 7.3e-3f, 123456.789f};
+  std::vector<float> parts{0.0f,  -0.0f, 1.0f, -1.0f, 3.0f, 4.0f, 1e-20f, 1e-38f, tiny,    1e19f,
+                           1e20f, 2e38f, big,  -big,  inf,  -inf, nan,    0.1f,   7.3e-3f, 123456.789f};
   std::mt19937 random(5);
   std::uniform_real_distribution<float> mantissa(-1.0f, 1.0f);
   std::uniform_int_distribution<int> exponent(-45, 38);
@@ -307,13 +307,15 @@ TEST(RsMagnitudeTest, EqualsTheLibrarysAbsBitForBit) {
 TEST(RsQuotientTest, EqualsTheLibrarysDivisionBitForBit) {
   const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
   const float big = std::numeric_limits<float>::max(), tiny = std::numeric_limits<float>::denorm_min();
-  std::vector<float> parts{0.0f, -0.0f, 1.0f, -1.0f, 3.0f, -4.0f, 1e-20f, 1e-38f, tiny, 1e19f, 1e20f, 2e38f, big, -big,
-                           inf, -inf, nan, 0.1f, 7.3e-3f, 123456.789f};
+  std::vector<float> parts{0.0f,  -0.0f, 1.0f, -1.0f, 3.0f, -4.0f, 1e-20f, 1e-38f, tiny,    1e19f,
+                           1e20f, 2e38f, big,  -big,  inf,  -inf,  nan,    0.1f,   7.3e-3f, 123456.789f};
   std::mt19937 random(11);
   std::uniform_real_distribution<float> mantissa(-1.0f, 1.0f);
   std::uniform_int_distribution<int> exponent(-45, 38);
   for (int k = 0; k < 400; ++k) parts.push_back(std::ldexp(mantissa(random), exponent(random)));
-  const auto same = [](float x, float y) { return std::isnan(x) ? std::isnan(y) : std::bit_cast<uint32_t>(x) == std::bit_cast<uint32_t>(y); };
+  const auto same = [](float x, float y) {
+    return std::isnan(x) ? std::isnan(y) : std::bit_cast<uint32_t>(x) == std::bit_cast<uint32_t>(y);
+  };
   const std::size_t n = parts.size();
   for (std::size_t i = 0; i < n; ++i)
     for (std::size_t j = 0; j < n; j += 3) {
