@@ -71,8 +71,11 @@ Rows ReadRows(const Fld& dir, const Fld* dir2, const Fld& fws, const Fld& adr, i
     for (float& d : r.dir2) d *= kDegPerRad;
     m = std::min(m, r.dir2.size());
   }
-  r.fws = respstat::Reals(fws, rec, respstat::kWorkRows);
-  r.adr = respstat::Ints(adr, rec, respstat::kWorkRows);
+  // Only the rows the directions are read to are ever compared or taken,
+  // and the stores' limit is kRsMaxRows: the speeds and addresses are read
+  // to that many as well.
+  r.fws = respstat::Reals(fws, rec, kRsMaxRows);
+  r.adr = respstat::Ints(adr, rec, kRsMaxRows);
   m = std::min({m, r.fws.size(), r.adr.size()});
   r.m = static_cast<int>(m);
   return r;

@@ -7,7 +7,9 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/messages/msg.h"
@@ -149,7 +151,8 @@ bool FindMatrix(const char* routine, std::string_view PAIR, std::string_view KIN
   m.ctl = m.f.empty() ? JNOADR : respstat::FindKey(m.f[0], MatrixName(PAIR, KIND), 8);
   if (m.ctl == JNOADR) return false;
   m.frq = respstat::Reals(m.f[1], m.ctl, kRsMaxMatrixFrequencies);
-  m.adr = respstat::Ints(m.f[2], m.ctl, respstat::kWorkRows);
+  // Addresses beyond the frequencies read are never taken.
+  m.adr = respstat::Ints(m.f[2], m.ctl, kRsMaxMatrixFrequencies);
   m.match = MatchOf(m.frq, m.adr, FREQ, tol);
   return true;
 }
@@ -223,6 +226,34 @@ struct MatrixIndex::Rows {
   std::vector<float> frq;
   std::vector<int32_t> adr;
   float tol = 0.0f;
+  // The frequencies compared (those with an address), ascending, each with
+  // its position; none when any is NaN (then every one is compared).
+  std::vector<std::pair<float, int>> sorted;
+
+  void Sort() {
+    const std::size_t n = std::min(frq.size(), adr.size());
+    if (std::any_of(frq.begin(), frq.begin() + static_cast<std::ptrdiff_t>(n), [](float v) { return std::isnan(v); }))
+      return;
+    for (std::size_t i = 0; i < n; ++i) sorted.emplace_back(frq[i], static_cast<int>(i));
+    std::sort(sorted.begin(), sorted.end());
+  }
+
+  // MatchOf: the first stored frequency within tol of FREQ, or -1. Only
+  // the frequencies about FREQ are compared: a value within tol lies within
+  // tol of it plus a margin far above the rounding of the difference.
+  int Match(float FREQ) const {
+    if (sorted.empty() || !std::isfinite(FREQ) || !(tol >= 0.0f) || !std::isfinite(tol))
+      return MatchOf(frq, adr, FREQ, tol);
+    const double f = FREQ, t = tol, margin = 1e-12 * (std::fabs(f) + t) + 1e-300;
+    const double lo = f - t - margin, hi = f + t + margin;
+    auto it = std::lower_bound(sorted.begin(), sorted.end(), lo, [](const std::pair<float, int>& e, double v) {
+      return static_cast<double>(e.first) < v;
+    });
+    int first = -1;
+    for (; it != sorted.end() && static_cast<double>(it->first) <= hi; ++it)
+      if (respstat::Near(it->first, FREQ, tol) && (first < 0 || it->second < first)) first = it->second;
+    return first;
+  }
 };
 
 MatrixIndex::MatrixIndex() = default;
@@ -231,8 +262,15 @@ MatrixIndex::~MatrixIndex() = default;
 bool MatrixIndex::Exists(std::string_view PAIR, std::string_view KIND) { return Held(PAIR, KIND) != nullptr; }
 
 const MatrixIndex::Rows* MatrixIndex::Held(std::string_view PAIR, std::string_view KIND) {
-  const MatrixDirectory where(PAIR);
-  const std::string key = std::to_string(respstat::CurrentDir()) + "/" + MatrixName(PAIR, KIND);
+  // A one-body matrix is in the current directory: it is neither kept nor
+  // selected again (each selection makes the database forget the pages it
+  // found), as nothing here selects another.
+  std::optional<MatrixDirectory> where;
+  if (IsPair(PAIR)) where.emplace(PAIR);
+  const int dir = respstat::CurrentDir();
+  for (const Asked& a : asked_)
+    if (a.dir == dir && a.pair == PAIR && a.kind == KIND) return a.rows;
+  const std::string key = std::to_string(dir) + "/" + MatrixName(PAIR, KIND);
   auto it = matrices_.find(key);
   if (it == matrices_.end()) {
     std::unique_ptr<Rows> held;
@@ -243,9 +281,11 @@ const MatrixIndex::Rows* MatrixIndex::Held(std::string_view PAIR, std::string_vi
       held->frq = std::move(m.frq);
       held->adr = std::move(m.adr);
       held->tol = respstat::RealSetting(settings::kToleranceFr.key, 0.001f);
+      held->Sort();
     }
     it = matrices_.emplace(key, std::move(held)).first;
   }
+  asked_.push_back({dir, std::string(PAIR), std::string(KIND), it->second.get()});
   return it->second.get();
 }
 
@@ -254,8 +294,9 @@ void MatrixIndex::Get(std::string_view PAIR, std::string_view KIND, float FREQ, 
   STATUS = 0;
   const Rows* held = Held(PAIR, KIND);
   if (held == nullptr) return GETMAD(PAIR, KIND, FREQ, NR, NC, MATRIX, STATUS);
-  const MatrixDirectory where(PAIR);
-  const int match = MatchOf(held->frq, held->adr, FREQ, held->tol);
+  std::optional<MatrixDirectory> where;
+  if (IsPair(PAIR)) where.emplace(PAIR);
+  const int match = held->Match(FREQ);
   MatrixData(held->fields, match >= 0, match >= 0 ? held->adr[static_cast<std::size_t>(match)] : JNOADR, PAIR, KIND,
              FREQ, NR, NC, MATRIX, STATUS);
 }

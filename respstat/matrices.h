@@ -18,6 +18,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace korvel {
 
@@ -59,6 +60,14 @@ class MatrixIndex {
   struct Rows;
   const Rows* Held(std::string_view PAIR, std::string_view KIND);
   std::map<std::string, std::unique_ptr<Rows>> matrices_;  // by directory and matrix name
+  // The look-ups made, by directory and the words given, so that a matrix
+  // asked for again is found without making its name.
+  struct Asked {
+    int dir = 0;
+    std::string pair, kind;
+    const Rows* rows = nullptr;
+  };
+  std::vector<Asked> asked_;
 };
 // True when the matrix of PAIR and KIND has its control row (no message).
 bool MatrixExists(std::string_view PAIR, std::string_view KIND);

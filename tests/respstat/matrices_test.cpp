@@ -8,6 +8,7 @@
 #include "qb/src/keylookup.h"
 #include "qb/src/names.h"
 #include "qb/src/records.h"
+#include "qb/src/settings.h"
 #include "qb/src/store.h"
 #include "respstat/matrices.h"
 #include "respstat/startup.h"
@@ -264,6 +265,38 @@ TEST_F(MatrixTest, SpecificPointIsReadWithItsTextAndCoordinates) {
   GETSPP("STERN", t, got, st);
   EXPECT_EQ(st, -1);
   EXPECT_TRUE(Issued("Specific point: STERN    does not exist", 2));
+}
+
+// The run's index answers as GETMAD over frequencies stored out of order,
+// two of them within the tolerance of one asked for (the first stored is
+// taken), frequencies between and beside them, and a matrix asked for again
+// in other words.
+TEST_F(MatrixTest, TheIndexOfARunFindsTheFrequencyGetmadFinds) {
+  MakeMatrix("", "ADDMASS");
+  int st = -9;
+  settings::kToleranceFr.set(1e-6f);
+  const std::vector<float> stored{2.0f, 0.5f, 1.0004f, 1.0f, 3.0f, 0.25f};
+  for (std::size_t k = 0; k < stored.size(); ++k) {
+    PUTMAD("", "ADDMASS", stored[k], 1, 1, std::vector<float>{static_cast<float>(k + 1)}, st);
+    ASSERT_EQ(st, 0);
+  }
+  settings::kToleranceFr.set(0.001f);
+  MatrixIndex index;
+  for (const float w : {1.0002f, 1.0f, 1.0004f, 1.0011f, 0.999f, 0.5f, 0.5009f, 0.4989f, 3.0f, 0.0f, 4.0f, -1.0f}) {
+    for (const char* kind : {"ADDMASS", "ADDMASS "}) {
+      std::array<float, 1> want{-1.0f}, got{-1.0f};
+      int nr = 1, nc = 1, stWant = -9, stGot = -9;
+      GETMAD("", kind, w, nr, nc, want, stWant);
+      nr = nc = 1;
+      index.Get("", kind, w, nr, nc, got, stGot);
+      EXPECT_EQ(stGot, stWant) << w;
+      EXPECT_EQ(got[0], want[0]) << w;
+    }
+  }
+  std::array<float, 1> m{};
+  int nr = 1, nc = 1;
+  index.Get("", "ADDMASS", 1.0002f, nr, nc, m, st);
+  EXPECT_EQ(m[0], 3.0f);  // 1.0004, stored before 1.0, though above it
 }
 
 }  // namespace
