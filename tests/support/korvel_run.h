@@ -120,8 +120,27 @@ inline std::string ExampleModelCommands() {
 }
 #endif
 
-// True when the texts stand in the output in this order.
-inline ::testing::AssertionResult InOrder(const std::string& out, std::initializer_list<std::string> texts) {
+// The output with the program's continued lines joined: a message line
+// longer than the screen's width ends " &" and goes on after "& " on the
+// next line, so that where a long folder's name breaks depends on its
+// length.
+inline std::string Unwrapped(std::string text) {
+  for (std::size_t at = text.find(" &\n"); at != std::string::npos; at = text.find(" &\n", at)) {
+    std::size_t next = at + 3;
+    while (next < text.size() && text[next] == ' ') ++next;
+    if (text.compare(next, 2, "& ") == 0) {
+      text.erase(at, next + 2 - at);
+    } else {
+      at += 3;
+    }
+  }
+  return text;
+}
+
+// True when the texts stand in the output in this order (continued lines
+// joined).
+inline ::testing::AssertionResult InOrder(const std::string& given, std::initializer_list<std::string> texts) {
+  const std::string out = Unwrapped(given);
   std::size_t at = 0;
   for (const std::string& t : texts) {
     const std::size_t found = out.find(t, at);
