@@ -85,6 +85,12 @@ int Nearest(float v) { return std::isfinite(v) && std::fabs(v) < 2.0e9f ? static
 struct Chunk {
   int32_t addr = JNOADR;
   int count = 0;
+  // Where the chain walk found its first value word, trusted while the page
+  // area's epoch and words are those it was found under (no frame changed
+  // since) and nothing was written.
+  int64_t first = 0;
+  uint64_t epoch = 0;
+  const int32_t* words = nullptr;
 };
 
 // Whether a record can start at `addr`: a block of up to a page lies
@@ -142,12 +148,24 @@ bool Chain(const VarIds& v, const Descriptor& d, int field, bool entries, std::v
     int count = 0;
     int32_t next = JNOADR;
     if (!ChunkData(v, addr, field, first, count, next)) return false;
-    out.push_back({addr, count});
+    out.push_back({addr, count, first, qb::Area().epoch, qb::Area().words});
     total += entries ? 1 : count;
     last = addr;
     addr = next;
   }
   return total == d[4] && last == d[5];
+}
+
+// ChunkData for a chunk of a chain just walked, for a read: what the walk
+// found when no frame changed since, else the chunk checked again.
+bool WalkedChunkData(const VarIds& v, const Chunk& c, int field, int64_t& first, int& count) {
+  if (c.words != nullptr && c.epoch == qb::Area().epoch && c.words == qb::Area().words) {
+    first = c.first;
+    count = c.count;
+    return true;
+  }
+  int32_t next = JNOADR;
+  return ChunkData(v, c.addr, field, first, count, next);
 }
 
 // The common start of the three array operations. Returns false when the
@@ -398,7 +416,10 @@ void Numeric(int jop, int idtab, int iarec, int idfld, int ipos, int& n, std::sp
       int64_t first = 0;
       int cnt = 0;
       int32_t next = 0;
-      if (!ChunkData(v, c.addr, field, first, cnt, next)) break;
+      // A read leaves the chain as the walk found it.
+      const bool found =
+          jop == JGET ? WalkedChunkData(v, c, field, first, cnt) : ChunkData(v, c.addr, field, first, cnt, next);
+      if (!found) break;
       const int64_t from = ipos + done - start;
       const int64_t k = std::min<int64_t>(cnt - from, want - done);
       for (int64_t i = 0; i < k; ++i) {
@@ -539,8 +560,7 @@ void DEDYAC(int JOP, int IDTAB, int IAREC, int IDFLD, int IPOS, int& N, std::spa
       }
       int64_t first = 0;
       int cnt = 0;
-      int32_t next = 0;
-      if (!ChunkData(v, c.addr, v.chr, first, cnt, next)) return;
+      if (!WalkedChunkData(v, c, v.chr, first, cnt)) return;
       std::span<char> out(CVAL.data() + int64_t{i} * len, static_cast<size_t>(len));
       std::string text = qb::UnpackString(qb::Words(first, std::max(1, (cnt + 3) / 4)), static_cast<size_t>(cnt));
       std::fill(out.begin(), out.end(), ' ');
