@@ -323,8 +323,10 @@ void Appended(const VarIds& v, int idtab, int iarec, int idfld, const Descriptor
   QbCountAccesses(idtab, made - 1);
 }
 
-// Integer and real arrays share one body; values travel as words.
-void Numeric(int jop, int idtab, int iarec, int idfld, int ipos, int& n, std::span<int32_t> values, int kind,
+// Integer and real arrays share one body; values travel as words (a real as
+// its bit pattern), taken from and put into the caller's array in place.
+template <typename T>
+void Numeric(int jop, int idtab, int iarec, int idfld, int ipos, int& n, std::span<T> values, int kind,
              std::string_view kindMessage) {
   if (jop != JPUT && jop != JGET && jop != 5 && jop != JAPP) return;
   VarIds v;
@@ -367,7 +369,8 @@ void Numeric(int jop, int idtab, int iarec, int idfld, int ipos, int& n, std::sp
         return;
       }
       ++made;
-      std::copy_n(values.data() + done, k, &W(first));
+      int32_t* const to = &W(first);
+      for (int i = 0; i < k; ++i) to[i] = std::bit_cast<int32_t>(values[done + i]);
       qb::PageOp(JPDT, chunk);
       done += k;
     }
@@ -424,9 +427,9 @@ void Numeric(int jop, int idtab, int iarec, int idfld, int ipos, int& n, std::sp
       const int64_t k = std::min<int64_t>(cnt - from, want - done);
       for (int64_t i = 0; i < k; ++i) {
         if (jop == JGET) {
-          values[done + i] = W(first + from + i);
+          values[done + i] = std::bit_cast<T>(W(first + from + i));
         } else {
-          W(first + from + i) = values[done + i];
+          W(first + from + i) = std::bit_cast<int32_t>(values[done + i]);
         }
       }
       if (jop != JGET) QBPAGE(JPDT, c.addr);
@@ -477,12 +480,7 @@ void DEDYIA(int JOP, int IDTAB, int IAREC, int IDFLD, int IPOS, int& N, std::spa
 }
 
 void DEDYAR(int JOP, int IDTAB, int IAREC, int IDFLD, int IPOS, int& N, std::span<float> RVAL) {
-  // Reals travel as their bit patterns.
-  std::vector<int32_t> words(RVAL.size());
-  std::transform(RVAL.begin(), RVAL.end(), words.begin(), [](float f) { return std::bit_cast<int32_t>(f); });
-  Numeric(JOP, IDTAB, IAREC, IDFLD, IPOS, N, words, JRARD, "ERROR: DEDYAR can only access REAL fields");
-  if (JOP != JGET) return;
-  for (int i = 0; i < N && static_cast<size_t>(i) < RVAL.size(); ++i) RVAL[i] = std::bit_cast<float>(words[i]);
+  Numeric(JOP, IDTAB, IAREC, IDFLD, IPOS, N, RVAL, JRARD, "ERROR: DEDYAR can only access REAL fields");
 }
 
 void DEDYAC(int JOP, int IDTAB, int IAREC, int IDFLD, int IPOS, int& N, std::span<char> CVAL, int LEN) {
