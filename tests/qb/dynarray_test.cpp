@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <filesystem>
+#include <limits>
 #include <numeric>
 #include <span>
 #include <string>
@@ -91,6 +93,49 @@ TEST_F(DynArrayTest, ValuesAreChunkedByFiveThousandAndReadAcrossChunks) {
   EXPECT_TRUE(Messages().empty());
   QBDELR(tab, rec);
   EXPECT_EQ(Chunks(), 0);
+}
+
+// Reals travel as their bit patterns, read straight into the caller's array:
+// a read fills what it delivers and leaves the rest as it was, a failed
+// read leaves all of it.
+TEST_F(DynArrayTest, RealsKeepTheirBitsAcrossChunksAndReadsTouchOnlyWhatTheyDeliver) {
+  std::vector<float> v(12001);
+  for (size_t i = 0; i < v.size(); ++i) v[i] = 0.5f * static_cast<float>(i) - 7.0f;
+  v[4999] = -0.0f;
+  v[5000] = std::bit_cast<float>(0x7FC01234);  // a NaN with a payload
+  v[12000] = std::numeric_limits<float>::denorm_min();
+  int n = 12001;
+  DEDYAR(JAPP, tab, rec, reals, 1, n, v);
+  EXPECT_EQ(Chunks(), 3);
+  const float sentinel = std::bit_cast<float>(0x7FC0ABCD);
+  struct Case {
+    int ipos, n, expectedN;
+    bool message;
+  };
+  const Case cases[] = {{4999, 3, 3, false}, {0, 0, 12001, false}, {11999, 9, 3, false}, {12002, 1, 0, true}};
+  for (const Case& c : cases) {
+    Messages().clear();
+    std::vector<float> out(12003, sentinel);
+    int nn = c.n;
+    DEDYAR(JGET, tab, rec, reals, c.ipos, nn, out);
+    EXPECT_EQ(nn, c.expectedN) << c.ipos;
+    EXPECT_EQ(Messages().empty(), !c.message) << c.ipos;
+    const int from = std::max(c.ipos, 1) - 1;
+    for (int i = 0; i < static_cast<int>(out.size()); ++i) {
+      const uint32_t want = std::bit_cast<uint32_t>(i < nn ? v[from + i] : sentinel);
+      ASSERT_EQ(std::bit_cast<uint32_t>(out[i]), want) << c.ipos << " " << i;
+    }
+  }
+  std::vector<float> w{1.5f, std::bit_cast<float>(0x7FC00042)};
+  n = 2;
+  DEDYAR(JPUT, tab, rec, reals, 5000, n, w);  // over the chunks' boundary
+  std::vector<float> out(4, 0.0f);
+  n = 4;
+  DEDYAR(JGET, tab, rec, reals, 4999, n, out);
+  EXPECT_EQ(std::bit_cast<uint32_t>(out[0]), std::bit_cast<uint32_t>(v[4998]));
+  EXPECT_EQ(std::bit_cast<uint32_t>(out[1]), std::bit_cast<uint32_t>(1.5f));
+  EXPECT_EQ(std::bit_cast<uint32_t>(out[2]), 0x7FC00042u);
+  EXPECT_EQ(std::bit_cast<uint32_t>(out[3]), std::bit_cast<uint32_t>(v[5001]));
 }
 
 TEST_F(DynArrayTest, ShortAndMisplacedReadsAndWrites) {
