@@ -2,9 +2,12 @@
 # The runs of the Windows test programs (scripts/wine-runs) with a stand-in
 # for wine that plays the programs: one that hangs in a test until it is
 # ended at the time limit and passes when run again, one that ends without
-# counting a test, one with a failure that passes when run again, and a
-# sound one. A hang and a program that counts nothing are failures whatever
-# a second run does, and the output names the test that was running.
+# counting a test, two that stop part-way after a test (one passes when
+# run again, one stops again), one with a failure that passes when run
+# again, and a sound one. A hang and a program that ends before any test
+# ended are failures whatever a second run does, a program that stops
+# part-way is run once more, and the output names the test that was
+# running.
 #
 #     wine_runs_test.sh WINE-RUNS FOLDER    # FOLDER holds this run's files
 set -uo pipefail
@@ -31,6 +34,13 @@ case "$exe" in
     if [ "$again" = 0 ]; then echo "Sharing violation."; exec sleep 60; fi
     echo "[       OK ] Files.Shared (1 ms)"; summary 2 2 ;;
   none_tests.exe) exit 3 ;;
+  stopped_tests.exe)
+    echo "[ RUN      ] Death.One"; echo "[       OK ] Death.One (1 ms)"
+    echo "[ RUN      ] Death.Two"
+    if [ "$again" = 0 ]; then exit 3; fi
+    echo "[       OK ] Death.Two (1 ms)"; summary 2 2 ;;
+  stopping_tests.exe)
+    echo "[ RUN      ] Death.One"; echo "[       OK ] Death.One (1 ms)"; echo "[ RUN      ] Death.Two"; exit 3 ;;
   flaky_tests.exe)
     echo "[ RUN      ] Flaky.One"
     if [ "$again" = 0 ]; then
@@ -72,6 +82,13 @@ expect "a hang" "while running Files.Shared"
 play none_tests.exe
 expect "no test counted" "counts: 0 passed, 1 failed"
 expect "no test counted" "without counting a test"
+play stopped_tests.exe
+expect "a stop part-way" "stopped before its end (exit 3) while running Death.Two"
+expect "a stop part-way" "passed when run again: 2 passed"
+expect "a stop part-way" "counts: 2 passed, 0 failed"
+play stopping_tests.exe
+expect "a stop part-way, twice" "failed again (exit 3)"
+expect "a stop part-way, twice" "counts: 0 passed, 1 failed"
 play flaky_tests.exe
 expect "a quarantined flake" "counts: 0 passed, 0 failed, 1 quarantined"
 play good_tests.exe
