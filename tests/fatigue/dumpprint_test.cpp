@@ -22,6 +22,7 @@
 #include "session/transfer_loads.h"
 #include "tests/fatigue/fatigue_fixture.h"
 #include "tests/support/golden.h"
+#include "tests/support/test_files.h"
 
 namespace korvel::fatiguetest {
 namespace {
@@ -54,10 +55,13 @@ class DumpPrintTest : public FatigueTest {
   void SetUp() override {
     FatigueTest::SetUp();
     ResetDumpPrintState();
-    // A folder of the test's own under the temporary folder.
+    // A folder of the test's own under the temporary folder, named by the
+    // test and a stamp no other run takes: the tests run as processes side
+    // by side, and the fixture's address (which named it before) is the
+    // same in each of them under the address sanitizer.
     folder_ = std::filesystem::temp_directory_path() /
-              ("kvdump" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-               std::to_string(reinterpret_cast<std::uintptr_t>(this) % 1000003));
+              ("kvdump-" + korvel::ShortFolderName(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+               "-" + korvel::FixedWidthStamp());
     std::filesystem::create_directories(folder_);
     // The prefix is relative to the folder, which the test works in: the
     // folder's full path may be longer than the 72 characters of a prefix.
