@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "foundation/state/reset.h"
 #include "tests/support/test_files.h"
@@ -114,7 +116,14 @@ inline int RunRedirected(const std::string& program, const std::string& argument
       "/bin/sh", "-c",
       "exec " + line + " > " + quoted(streams.out) + " 2> " + quoted(streams.err) + " < " + quoted(streams.in)};
 #endif
+  // Under a loaded Wine a start now and then fails at once and succeeds
+  // when tried again: three tries, a second apart, before the test fails.
   std::optional<platform::ProcessHandle> child = platform::StartProcess(spec);
+  for (int attempt = 2; !child && attempt <= 3; ++attempt) {
+    std::fprintf(stderr, "could not start %s; trying again\n", line.c_str());
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    child = platform::StartProcess(spec);
+  }
   if (!child) {
     ADD_FAILURE() << "cannot start " << line << " (or open " << streams.in << ", " << streams.out << " or "
                   << streams.err << ")";
