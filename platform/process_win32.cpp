@@ -54,7 +54,7 @@ struct Streams {
       if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
     }
   }
-  // Opens the files the spec names, the other streams left to this
+  // Opens the files the process description names, the other streams left to this
   // process's; false when one cannot be opened.
   bool Open(const ProcessSpec& spec) {
     const std::string* paths[3] = {&spec.standardInput, &spec.standardOutput, &spec.standardError};
