@@ -468,7 +468,11 @@ void WxJnlWrite(int suppress, int drop) {
   JournalState& s = State();
   Format(suppress);
   if (!s.output.empty() && s.file.IsOpen()) {
-    for (const std::string& p : s.output) WriteToFile(p);
+    // The pieces of the lines go to the file in one write, not one call
+    // per word.
+    std::string text;
+    for (const std::string& p : s.output) text += p;
+    WriteToFile(text);
   }
   ResetOutput();
   if (drop != 0 && !s.store.empty()) WxJnlDrop(0);
