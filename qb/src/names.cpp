@@ -109,17 +109,42 @@ struct RegistryState {
   int keyTable = 0;
   int blockLength = 100;
 
-  // Cache of the current directory's registry, rebuilt when its stamp
-  // (directory and the registry table's counts) differs.
-  std::tuple<int, int, int32_t, int32_t, int32_t> stamp{-1, -1, 0, 0, 0};
-  // By table number (from 0): its first registry record of a field
-  // (JNOADR when none) and its dynamic fields.
-  std::vector<int32_t> firstRecord;
-  std::vector<std::vector<qb::DynamicField>> dynamics;
-  // The triples of the names resolved under this stamp, by the packed
-  // words of the name's first 16 characters (the cache is made with every
-  // name of the registry, the first record of a key kept).
-  ResolvedNames resolved;
+  // Cache of a directory's registry, rebuilt when its stamp (directory and
+  // the registry table's counts) differs.
+  struct Cache {
+    std::tuple<int, int, int32_t, int32_t, int32_t> stamp{-1, -1, 0, 0, 0};
+    // By table number (from 0): its first registry record of a field
+    // (JNOADR when none) and its dynamic fields.
+    std::vector<int32_t> firstRecord;
+    std::vector<std::vector<qb::DynamicField>> dynamics;
+    // The triples of the names resolved under this stamp, by the packed
+    // words of the name's first 16 characters (the cache is made with
+    // every name of the registry, the first record of a key kept).
+    ResolvedNames resolved;
+    // The answers of LookUpNames that found every name of their list, by
+    // the list's names: kept and dropped with `resolved`, whose answers
+    // they are.
+    struct KeptList {
+      std::vector<std::string> names;
+      std::vector<std::array<int32_t, 3>> triples;
+    };
+    std::vector<KeptList> kept;
+
+    Cache() = default;
+    void Clear() {
+      stamp = {-1, -1, 0, 0, 0};
+      firstRecord.clear();
+      dynamics.clear();
+      resolved.Clear();
+      kept.clear();
+    }
+  };
+  // The current directory's, and the one of the directory current before
+  // it: a run that goes to and fro between two directories (a body's and
+  // the common one) finds each registry as it was left. Only a directory
+  // that is current is written, and a write to its registry moves its
+  // stamp on; a directory opened or closed drops both (RegistryForget).
+  Cache current, previous;
 };
 
 RegistryState& State() { return ModuleState<RegistryState, Lifetime::Program, ResetLayer::Database>::Get(); }
@@ -181,20 +206,23 @@ bool ReadTriple(int32_t iarec, std::array<int32_t, 3>& t) {
 void Refresh(bool usable = false) {
   RegistryState& s = State();
   if (!usable && !RegistryUsable()) {
-    s.stamp = {-1, -1, 0, 0, 0};
-    s.firstRecord.clear();
-    s.dynamics.clear();
-    s.resolved.Clear();
+    s.current.Clear();
     return;
   }
   const int d = qb::CurrentSlot();
   const auto stamp =
       std::make_tuple(qb::SlotWord(qb::Slot::kUNDIR, d), qb::SlotWord(qb::Slot::kIDDIR, d),
                       Rca(s.idTable, qb::kStNOREC), Rca(s.idTable, qb::kStNDREC), Rca(s.idTable, qb::kStIALST));
-  if (stamp == s.stamp) return;
-  s.firstRecord.clear();
-  s.dynamics.clear();
-  s.resolved.Clear();
+  if (stamp == s.current.stamp) return;
+  if (stamp == s.previous.stamp) {
+    std::swap(s.current, s.previous);
+    return;
+  }
+  // Another directory's cache is kept as the one before; the current
+  // directory's own, out of date, is made again.
+  if (std::get<0>(stamp) != std::get<0>(s.current.stamp) || std::get<1>(stamp) != std::get<1>(s.current.stamp))
+    std::swap(s.current, s.previous);
+  s.current.Clear();
   // Every name of the registry is resolved on the way, from its record's
   // key words, where the key is the 16 characters QBGTID packs.
   const bool keyed = Fld(s.keyField, qb::kFdLSFLD) == 16;
@@ -202,12 +230,12 @@ void Refresh(bool usable = false) {
   const int64_t tripleOffset = Fld(s.tripleField, qb::kFdIOFLD);
   int32_t r = Rca(s.idTable, qb::kStIAFST);
   const int32_t n = Rca(s.idTable, qb::kStNOREC);
-  if (keyed) s.resolved.Reserve(static_cast<size_t>(std::max(n, 0)));
+  if (keyed) s.current.resolved.Reserve(static_cast<size_t>(std::max(n, 0)));
   // The triples' tables are tables of the directory (a number outside its
   // range is no table's and is left out).
   const int mxtab = std::max(qb::Dir(qb::kDcMXTAB), 0);
-  s.firstRecord.assign(static_cast<size_t>(mxtab) + 1, JNOADR);
-  s.dynamics.resize(static_cast<size_t>(mxtab) + 1);
+  s.current.firstRecord.assign(static_cast<size_t>(mxtab) + 1, JNOADR);
+  s.current.dynamics.resize(static_cast<size_t>(mxtab) + 1);
   qb::BlockLocator blocks;
   for (int32_t k = 0; k < n && r != JNOADR; ++k) {
     const int64_t p = blocks.Live(r, s.idTable);
@@ -215,15 +243,15 @@ void Refresh(bool usable = false) {
     const std::array<int32_t, 3> t{W(p + tripleOffset), W(p + tripleOffset + 1), W(p + tripleOffset + 2)};
     if (t[1] >= 0 && t[0] >= 0 && t[0] <= mxtab) {
       const auto table = static_cast<size_t>(t[0]);
-      if (s.firstRecord[table] == JNOADR) s.firstRecord[table] = r;
-      if (IsDynamicKind(t[2])) s.dynamics[table].push_back({t[1], t[2]});
+      if (s.current.firstRecord[table] == JNOADR) s.current.firstRecord[table] = r;
+      if (IsDynamicKind(t[2])) s.current.dynamics[table].push_back({t[1], t[2]});
     }
     if (keyed) {
-      s.resolved.Add({W(p + keyOffset), W(p + keyOffset + 1), W(p + keyOffset + 2), W(p + keyOffset + 3)}, t);
+      s.current.resolved.Add({W(p + keyOffset), W(p + keyOffset + 1), W(p + keyOffset + 2), W(p + keyOffset + 3)}, t);
     }
     r = W(p + 2);
   }
-  s.stamp = stamp;
+  s.current.stamp = stamp;
 }
 
 // A name's first 16 characters packed as a registry key, blank-padded, as
@@ -450,11 +478,11 @@ namespace {
 // refreshed: the name's triple, false when it is not registered.
 bool LookUp(std::string_view NAME, std::array<int32_t, 3>& triple) {
   RegistryState& s = State();
-  const bool cached = std::get<0>(s.stamp) != -1 && s.keyField >= 1 && Fld(s.keyField, qb::kFdLSFLD) == 16;
+  const bool cached = std::get<0>(s.current.stamp) != -1 && s.keyField >= 1 && Fld(s.keyField, qb::kFdLSFLD) == 16;
   std::array<int32_t, 4> packed{};
   if (cached) {
     packed = PackedKey(NAME);
-    if (const auto* t = s.resolved.Find(packed)) {
+    if (const auto* t = s.current.resolved.Find(packed)) {
       triple = *t;
       return true;
     }
@@ -466,7 +494,7 @@ bool LookUp(std::string_view NAME, std::array<int32_t, 3>& triple) {
   QBKCH1(s.idTable, s.keyField, name, ipos, iarec);
   std::array<int32_t, 3> t{};
   if (iarec == JNOADR || !ReadTriple(iarec, t)) return false;
-  if (cached) s.resolved.Add(packed, t);
+  if (cached) s.current.resolved.Add(packed, t);
   triple = t;
   return true;
 }
@@ -502,30 +530,42 @@ size_t LookUpNames(std::span<const std::string_view> names, std::span<std::array
   // first name hold for the others.
   if (!RegistryUsable()) return 0;
   Refresh(true);
+  RegistryState& s = State();
+  const bool keep = std::get<0>(s.current.stamp) != -1 && s.keyField >= 1 && Fld(s.keyField, qb::kFdLSFLD) == 16 &&
+                    triples.size() >= names.size();
+  if (keep) {
+    for (const RegistryState::Cache::KeptList& k : s.current.kept) {
+      if (!std::equal(names.begin(), names.end(), k.names.begin(), k.names.end())) continue;
+      std::copy(k.triples.begin(), k.triples.end(), triples.begin());
+      return names.size();
+    }
+  }
   size_t found = 0;
   while (found < names.size() && found < triples.size() && LookUp(names[found], triples[found])) ++found;
+  if (keep && found == names.size() && s.current.kept.size() < 16) {
+    s.current.kept.push_back({std::vector<std::string>(names.begin(), names.end()),
+                              std::vector<std::array<int32_t, 3>>(triples.begin(), triples.begin() + found)});
+  }
   return found;
 }
 
 std::vector<DynamicField> DynamicFields(int idtab) {
   Refresh();
-  const auto& dynamics = State().dynamics;
+  const auto& dynamics = State().current.dynamics;
   return idtab >= 0 && static_cast<size_t>(idtab) < dynamics.size() ? dynamics[static_cast<size_t>(idtab)]
                                                                     : std::vector<DynamicField>{};
 }
 
 int32_t FirstRegistryRecord(int idtab) {
   Refresh();
-  const auto& first = State().firstRecord;
+  const auto& first = State().current.firstRecord;
   return idtab >= 0 && static_cast<size_t>(idtab) < first.size() ? first[static_cast<size_t>(idtab)] : JNOADR;
 }
 
 void RegistryForget() {
   RegistryState& s = State();
-  s.stamp = {-1, -1, 0, 0, 0};
-  s.firstRecord.clear();
-  s.dynamics.clear();
-  s.resolved.Clear();
+  s.current.Clear();
+  s.previous.Clear();
 }
 
 void ResetRegistryState() { ModuleState<RegistryState, Lifetime::Program, ResetLayer::Database>::Reset(); }
