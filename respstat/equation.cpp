@@ -628,6 +628,9 @@ void RSRIGM(int MODE, std::span<float> FRQ, int NFRQ, std::span<const float> DIR
   STATUS = 0;
   if (MODE != 1 && MODE != 2) return;
   const ScopedDirectory entry;
+  // Nothing the run calls changes a setting: the tolerances that every
+  // look-up reads are read once.
+  const HbHeldReals heldSettings;
   const float tol = respstat::RealSetting(settings::kToleranceFr.key, 0.0001f);
   NFRQ = std::clamp(NFRQ, 0, static_cast<int>(FRQ.size()));
   NDIR = std::clamp(NDIR, 0, static_cast<int>(DIRS.size()));

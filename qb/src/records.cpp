@@ -324,6 +324,29 @@ void QbCountAccesses(int IDTAB, int N) {
   Rca(IDTAB, qb::kStNAREC) += N;
 }
 
+QbAccessTally::QbAccessTally() {
+  if (!qb::HaveDirectory() || Level() < 4) return;
+  slot_ = qb::CurrentSlot();
+  const int tables = std::max(qb::Dir(qb::kDcMXTAB), 0);
+  counts_.resize(static_cast<std::size_t>(tables));
+  for (int t = 1; t <= tables; ++t) counts_[static_cast<std::size_t>(t - 1)] = Rca(t, qb::kStNAREC);
+}
+
+std::vector<std::pair<int, int32_t>> QbAccessTally::Since() const {
+  std::vector<std::pair<int, int32_t>> out;
+  if (counts_.empty() || !qb::HaveDirectory() || qb::CurrentSlot() != slot_) return out;
+  const int tables = std::min(std::max(qb::Dir(qb::kDcMXTAB), 0), static_cast<int>(counts_.size()));
+  for (int t = 1; t <= tables; ++t) {
+    const int32_t n = Rca(t, qb::kStNAREC) - counts_[static_cast<std::size_t>(t - 1)];
+    if (n != 0) out.emplace_back(t, n);
+  }
+  return out;
+}
+
+void QbCountAccesses(std::span<const std::pair<int, int32_t>> TALLY) {
+  for (const auto& [table, n] : TALLY) QbCountAccesses(table, n);
+}
+
 QbUncountedAccesses::QbUncountedAccesses(int IDTAB) {
   if (!qb::HaveDirectory() || IDTAB < 1 || IDTAB > qb::Dir(qb::kDcMXTAB)) return;
   idtab_ = IDTAB;

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace korvel {
@@ -108,6 +109,24 @@ class QbUncountedAccesses {
   int slot_ = 0;
   int32_t count_ = 0;
 };
+
+// The access counts of the current directory's tables as they stand when
+// it is made. Since() lists, table by table, the accesses counted after:
+// a caller that keeps what some reads found, and uses it again in place of
+// reading, counts those accesses again with QbCountAccesses (below), so the
+// counts the model file keeps are those of reading every time.
+class QbAccessTally {
+ public:
+  QbAccessTally();
+  // Pairs of table and accesses; none when another directory is current.
+  std::vector<std::pair<int, int32_t>> Since() const;
+
+ private:
+  int slot_ = 0;
+  std::vector<int32_t> counts_;
+};
+// Counts the accesses of a tally's Since() in the current directory.
+void QbCountAccesses(std::span<const std::pair<int, int32_t>> TALLY);
 
 // A count that moves on with every write to the database's records (every
 // page marked changed) and every directory opened or closed: what was read

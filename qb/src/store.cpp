@@ -9,9 +9,11 @@
 #include <bit>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "foundation/messages/msg.h"
@@ -132,6 +134,16 @@ struct StoreState {
   // the tables' key indexes, which are not kept sorted meanwhile.
   bool many = false;
   std::array<KnownKeys, kTC + 1> known{};
+  // The real values read while an HbHeldReals stands: the key (as Normal
+  // makes it), the value and the accesses its reading counted.
+  struct HeldReal {
+    std::array<char, kValueKey> key;
+    float value;
+    std::vector<std::pair<int, int32_t>> tally;
+    int again;  // the times it was given since, its accesses not yet counted
+  };
+  int holds = 0;
+  std::vector<HeldReal> held;
 };
 StoreState& State() { return ModuleState<StoreState, Lifetime::Program, ResetLayer::Database>::Get(); }
 
@@ -431,10 +443,34 @@ void WriteArray(int t, std::string_view KEY, int N, int IFIRST, int& IERR, Write
 
 void HbResetStore() { ModuleState<StoreState, Lifetime::Program, ResetLayer::Database>::Reset(); }
 
+HbHeldReals::HbHeldReals() { ++State().holds; }
+
+namespace {
+
+// The accesses of the held values given again, counted in the store's
+// directory; the values forgotten.
+void ForgetHeld() {
+  StoreState& s = State();
+  if (std::any_of(s.held.begin(), s.held.end(), [](const StoreState::HeldReal& h) { return h.again > 0; })) {
+    Bracket bracket;
+    for (const StoreState::HeldReal& h : s.held)
+      for (int k = 0; k < h.again; ++k) QbCountAccesses(h.tally);
+  }
+  s.held.clear();
+}
+
+}  // namespace
+
+HbHeldReals::~HbHeldReals() {
+  StoreState& s = State();
+  if (s.holds > 0 && --s.holds == 0) ForgetHeld();
+}
+
 void HBSDIR(std::string_view MODE, int& IVAL) {
   StoreState& s = State();
   const std::string_view mode = PaddedTrim(MODE);
   if (mode == "INSTALL") {
+    ForgetHeld();
     s.directory = IVAL;
     // Another model may be open: its field identifiers are resolved anew.
     for (Ids& ids : s.ids) ids = Ids{};
@@ -577,15 +613,37 @@ struct Typed<double> {
 
 template <typename T>
 void GetValue(std::string_view key, T& value) {
+  StoreState& s = State();
+  const bool hold = std::is_same_v<T, float> && s.holds > 0;
+  std::optional<Normal> normal;
+  if (hold) {
+    // A value held is given without selecting the store's directory; the
+    // accesses of reading it are counted when the hold ends.
+    normal.emplace(key, kValueKey);
+    for (StoreState::HeldReal& h : s.held) {
+      if (std::string_view(h.key.data(), h.key.size()) != normal->view()) continue;
+      ++h.again;
+      value = static_cast<T>(h.value);
+      return;
+    }
+  }
   Bracket bracket;
   const Ids& ids = Resolve(Typed<T>::kValue);
-  const int iarec = Find(ids, Normal(key, kValueKey));
+  if (!normal) normal.emplace(key, kValueKey);
+  const QbAccessTally tally;
+  const int iarec = Find(ids, *normal);
   if (iarec == JNOADR) return Missing(Typed<T>::kGet, Typed<T>::kWhat, key);
   Typed<T>::One(JGET, ids.idtab, iarec, ids.cur, value);
+  if (hold) {
+    StoreState::HeldReal h{{}, static_cast<float>(value), tally.Since(), 0};
+    std::copy_n(normal->view().begin(), h.key.size(), h.key.begin());
+    s.held.push_back(std::move(h));
+  }
 }
 
 template <typename T>
 void ChangeValue(std::string_view key, T value) {
+  ForgetHeld();
   Bracket bracket;
   const Ids& ids = Resolve(Typed<T>::kValue);
   const int iarec = Find(ids, Normal(key, kValueKey));
@@ -597,6 +655,7 @@ void ChangeValue(std::string_view key, T value) {
 // both `value` (an integer value writes its four words in one transfer).
 template <typename T>
 void DefineValue(std::string_view key, T value, std::string_view resword, int& ierr) {
+  ForgetHeld();
   Bracket bracket;
   const Ids& ids = Resolve(Typed<T>::kValue);
   ierr = ids.err;

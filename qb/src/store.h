@@ -29,8 +29,7 @@ void HBSDIR(std::string_view MODE, int& IVAL);
 // another batch, DEFINE just runs.
 void HbDefineMany(const std::function<void()>& DEFINE);
 
-// Defines the eight store tables in the current directory; IERR 0.// Defines the eight store tables in the current
-// directory; IERR 0.
+// Defines the eight store tables in the current directory; IERR 0.
 void HBDCTB(int& IERR);
 
 // Current values. A key without record issues a message and leaves the
@@ -39,6 +38,20 @@ void HBGEIC(std::string_view KEY, int32_t& IVAL);
 void HBGERC(std::string_view KEY, float& RVAL);
 void HBGEDC(std::string_view KEY, double& DVAL);
 void HBGETC(std::string_view KEY, std::span<char> TEXT);
+
+// While one stands, a real value found by HBGERC is read once: asked for
+// again, it is given as read and the accesses of its reading are counted
+// again, so the access counts kept in the model file are those of reading
+// it every time. For a caller that reads the same settings many times
+// while nothing it calls changes them; a value changed or defined through
+// the store meanwhile is read again.
+class HbHeldReals {
+ public:
+  HbHeldReals();
+  ~HbHeldReals();
+  HbHeldReals(const HbHeldReals&) = delete;
+  HbHeldReals& operator=(const HbHeldReals&) = delete;
+};
 
 // Change the current value of an existing key (a missing key: a message,
 // nothing written).
