@@ -145,22 +145,32 @@ int MatchOf(const std::vector<float>& frq, const std::vector<int32_t>& adr, floa
   return -1;
 }
 
-bool FindMatrix(const char* routine, std::string_view PAIR, std::string_view KIND, float FREQ, MatrixRows& m) {
-  const float tol = respstat::RealSetting(settings::kToleranceFr.key, 0.001f);
+float MatrixTolerance() { return respstat::RealSetting(settings::kToleranceFr.key, 0.001f); }
+
+// The control row of a matrix, its frequencies and data-row addresses;
+// false when there is none.
+bool ReadMatrixRows(const char* routine, std::string_view PAIR, std::string_view KIND, MatrixRows& m) {
   m.f = respstat::Fields(routine, {"MAC.NAM", "MAC.FRQ", "MAC.MAD", "MAD.DIM", "MAD.MAT"});
   m.ctl = m.f.empty() ? JNOADR : respstat::FindKey(m.f[0], MatrixName(PAIR, KIND), 8);
   if (m.ctl == JNOADR) return false;
   m.frq = respstat::Reals(m.f[1], m.ctl, kRsMaxMatrixFrequencies);
   // Addresses beyond the frequencies read are never taken.
   m.adr = respstat::Ints(m.f[2], m.ctl, kRsMaxMatrixFrequencies);
+  return true;
+}
+
+bool FindMatrix(const char* routine, std::string_view PAIR, std::string_view KIND, float FREQ, MatrixRows& m) {
+  const float tol = MatrixTolerance();
+  if (!ReadMatrixRows(routine, PAIR, KIND, m)) return false;
   m.match = MatchOf(m.frq, m.adr, FREQ, tol);
   return true;
 }
 
 // GETMAD's answer once the matrix's control row is found (its fields F):
-// REC the data row of FREQ, or none when FOUND is false.
-void MatrixData(std::span<const Fld> f, bool found, int rec, std::string_view PAIR, std::string_view KIND, float FREQ,
-                int& NR, int& NC, std::span<float> MATRIX, int& STATUS) {
+// REC the data row of FREQ, or none when FOUND is false. Returns the number
+// of values put in MATRIX.
+int MatrixData(std::span<const Fld> f, bool found, int rec, std::string_view PAIR, std::string_view KIND, float FREQ,
+               int& NR, int& NC, std::span<float> MATRIX, int& STATUS) {
   const std::string prefix(Chars<3>(KIND).view());
   if (!found) {
     const char* line = prefix == "POT"   ? "Potential damping for frequency $$$$G$$$ does not exist."
@@ -169,7 +179,7 @@ void MatrixData(std::span<const Fld> f, bool found, int rec, std::string_view PA
                                          : nullptr;
     if (line != nullptr) Say({{line, {}, {FREQ}}}, 1);
     STATUS = -2;
-    return;
+    return 0;
   }
   std::array<int32_t, 2> dim{0, 0};
   int nd = 2;
@@ -186,13 +196,14 @@ void MatrixData(std::span<const Fld> f, bool found, int rec, std::string_view PA
     MSGINT(NC);
     MSGUSE(2);
     STATUS = -3;
-    return;
+    return 0;
   }
   const int want = std::min({kRsMaxMatrixValues, dim[0] * dim[1], static_cast<int>(MATRIX.size())});
   const std::vector<float> values = respstat::Reals(f[4], rec, want);
   std::copy(values.begin(), values.end(), MATRIX.begin());
   NR = dim[0];
   NC = dim[1];
+  return static_cast<int>(values.size());
 }
 
 }  // namespace
@@ -226,6 +237,18 @@ struct MatrixIndex::Rows {
   std::vector<float> frq;
   std::vector<int32_t> adr;
   float tol = 0.0f;
+  // The matrix of each stored frequency once read: the dimensions and room
+  // it was asked with, its dimensions and values, and the accesses its
+  // reading counted.
+  struct Read {
+    bool done = false;
+    int askedRows = 0, askedColumns = 0;
+    std::size_t room = 0;
+    int rows = 0, columns = 0;
+    std::vector<float> values;
+    Tally tally;
+  };
+  std::vector<Read> read;
   // The frequencies compared (those with an address), ascending, each with
   // its position; none when any is NaN (then every one is compared).
   std::vector<std::pair<float, int>> sorted;
@@ -258,10 +281,33 @@ struct MatrixIndex::Rows {
 
 MatrixIndex::MatrixIndex() = default;
 MatrixIndex::~MatrixIndex() = default;
+MatrixIndex::MatrixIndex(MatrixIndex&&) noexcept = default;
+MatrixIndex& MatrixIndex::operator=(MatrixIndex&&) noexcept = default;
 
 bool MatrixIndex::Exists(std::string_view PAIR, std::string_view KIND) { return Held(PAIR, KIND) != nullptr; }
 
-const MatrixIndex::Rows* MatrixIndex::Held(std::string_view PAIR, std::string_view KIND) {
+void MatrixIndex::ReadFrom(int slot, int32_t address) { readFrom_.emplace(slot, address); }
+
+void MatrixIndex::Renew() {
+  asked_.clear();
+  // A matrix not found is looked for again in every round.
+  std::erase_if(matrices_, [](const auto& e) { return e.second.rows == nullptr; });
+  bool keep = traced_ && !matrices_.empty();
+  if (keep) {
+    const bool noted = QbWrittenSince(writes_, [&](int slot, int address) {
+      if (address == 0 || readFrom_.count({slot, address}) != 0) keep = false;
+    });
+    keep = keep && noted;
+  }
+  if (!keep) {
+    matrices_.clear();
+    readFrom_.clear();
+    traced_ = true;
+  }
+  writes_ = QbWriteCount();
+}
+
+MatrixIndex::Rows* MatrixIndex::Held(std::string_view PAIR, std::string_view KIND) {
   // A one-body matrix is in the current directory: it is neither kept nor
   // selected again (each selection makes the database forget the pages it
   // found), as nothing here selects another.
@@ -271,34 +317,86 @@ const MatrixIndex::Rows* MatrixIndex::Held(std::string_view PAIR, std::string_vi
   for (const Asked& a : asked_)
     if (a.dir == dir && a.pair == PAIR && a.kind == KIND) return a.rows;
   const std::string key = std::to_string(dir) + "/" + MatrixName(PAIR, KIND);
+  // The first look-up of a round reads the tolerance, as GETMAD does, and
+  // once more for the index's matching when the control row is there.
+  MatrixTolerance();
   auto it = matrices_.find(key);
-  if (it == matrices_.end()) {
-    std::unique_ptr<Rows> held;
-    MatrixRows m;
-    if (FindMatrix("MatrixIndex", PAIR, KIND, 0.0f, m)) {
-      held = std::make_unique<Rows>();
-      std::copy_n(m.f.begin(), std::min(m.f.size(), held->fields.size()), held->fields.begin());
-      held->frq = std::move(m.frq);
-      held->adr = std::move(m.adr);
-      held->tol = respstat::RealSetting(settings::kToleranceFr.key, 0.001f);
-      held->Sort();
-    }
-    it = matrices_.emplace(key, std::move(held)).first;
+  const bool kept = it != matrices_.end();
+  const float tol = kept ? MatrixTolerance() : 0.0f;
+  if (kept && it->second.rows->tol != tol) {
+    matrices_.erase(it);  // matched under another tolerance: read again
+    it = matrices_.end();
+  } else if (kept) {
+    QbCountAccesses(it->second.tally);
   }
-  asked_.push_back({dir, std::string(PAIR), std::string(KIND), it->second.get()});
-  return it->second.get();
+  if (it == matrices_.end()) {
+    Entry e;
+    const QbAccessTally tally;
+    MatrixRows m;
+    const bool found = ReadMatrixRows("MatrixIndex", PAIR, KIND, m);
+    e.tally = tally.Since();
+    if (found) {
+      e.rows = std::make_unique<Rows>();
+      std::copy_n(m.f.begin(), std::min(m.f.size(), e.rows->fields.size()), e.rows->fields.begin());
+      e.rows->frq = std::move(m.frq);
+      e.rows->adr = std::move(m.adr);
+      e.rows->tol = kept ? tol : MatrixTolerance();
+      e.rows->read.resize(std::min(e.rows->frq.size(), e.rows->adr.size()));
+      e.rows->Sort();
+      const int slot = QbCurrentSlot();
+      ReadFrom(slot, m.ctl);
+      for (const int k : {1, 2}) {
+        std::vector<int32_t> chunks;
+        traced_ = QbArrayChunks(m.f[k].tab, m.ctl, m.f[k].fld, chunks) && traced_;
+        for (const int32_t c : chunks) ReadFrom(slot, c);
+      }
+    }
+    it = matrices_.insert_or_assign(key, std::move(e)).first;
+  }
+  asked_.push_back({dir, std::string(PAIR), std::string(KIND), it->second.rows.get()});
+  return it->second.rows.get();
 }
 
 void MatrixIndex::Get(std::string_view PAIR, std::string_view KIND, float FREQ, int& NR, int& NC,
                       std::span<float> MATRIX, int& STATUS) {
   STATUS = 0;
-  const Rows* held = Held(PAIR, KIND);
+  Rows* held = Held(PAIR, KIND);
   if (held == nullptr) return GETMAD(PAIR, KIND, FREQ, NR, NC, MATRIX, STATUS);
   std::optional<MatrixDirectory> where;
   if (IsPair(PAIR)) where.emplace(PAIR);
   const int match = held->Match(FREQ);
-  MatrixData(held->fields, match >= 0, match >= 0 ? held->adr[static_cast<std::size_t>(match)] : JNOADR, PAIR, KIND,
-             FREQ, NR, NC, MATRIX, STATUS);
+  if (match < 0) {
+    MatrixData(held->fields, false, JNOADR, PAIR, KIND, FREQ, NR, NC, MATRIX, STATUS);
+    return;
+  }
+  // A matrix read before with the same dimensions and room asked for is
+  // given as read; only a read that succeeded is kept.
+  Rows::Read& r = held->read[static_cast<std::size_t>(match)];
+  if (r.done && r.askedRows == NR && r.askedColumns == NC && r.room == MATRIX.size()) {
+    QbCountAccesses(r.tally);
+    std::copy(r.values.begin(), r.values.end(), MATRIX.begin());
+    NR = r.rows;
+    NC = r.columns;
+    return;
+  }
+  const int askedRows = NR, askedColumns = NC;
+  const int32_t rec = held->adr[static_cast<std::size_t>(match)];
+  const QbAccessTally tally;
+  const int n = MatrixData(held->fields, true, rec, PAIR, KIND, FREQ, NR, NC, MATRIX, STATUS);
+  if (STATUS != 0) return;
+  r = Rows::Read{true,
+                 askedRows,
+                 askedColumns,
+                 MATRIX.size(),
+                 NR,
+                 NC,
+                 std::vector<float>(MATRIX.begin(), MATRIX.begin() + n),
+                 tally.Since()};
+  const int slot = QbCurrentSlot();
+  ReadFrom(slot, rec);
+  std::vector<int32_t> chunks;
+  traced_ = QbArrayChunks(held->fields[4].tab, rec, held->fields[4].fld, chunks) && traced_;
+  for (const int32_t c : chunks) ReadFrom(slot, c);
 }
 
 void PUTMAD(std::string_view PAIR, std::string_view KIND, float FREQ, int NR, int NC, std::span<const float> MATRIX,

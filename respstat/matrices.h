@@ -15,9 +15,11 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace korvel {
@@ -38,36 +40,54 @@ void ACCMAC(std::string_view OPER, std::string_view PAIR, std::string_view KIND,
 // from NR x NC (MATRIX untouched).
 void GETMAD(std::string_view PAIR, std::string_view KIND, float FREQ, int& NR, int& NC, std::span<float> MATRIX,
             int& STATUS);
-// The matrices' control rows read once, for a run that looks up the
-// matrices of many frequencies (the equation of motion): Get answers as
-// GETMAD, finding the frequency among the rows held instead of reading
-// them again for every look-up. The rows are those stored when a matrix is
-// first asked for; a caller that stores matrices meanwhile (PUTMAD) makes
-// a new index.
+// The body matrices read once, for runs that look up the matrices of many
+// frequencies (the equation of motion): Get answers as GETMAD, finding the
+// frequency among the control rows held instead of reading them again for
+// every look-up, and a matrix read once is given as read. Renew starts a
+// round of look-ups (a wave direction): what was read is kept only while
+// none of the records it was read from (control rows, data rows and the
+// chunks of their arrays) has been written since, and the tolerance is the
+// same; a directory opened or closed drops it all. Every look-up counts the
+// accesses of the reads it stands for, as an index made for the round would,
+// so the access counts the model file keeps are those of reading anew.
 class MatrixIndex {
  public:
   MatrixIndex();
   ~MatrixIndex();
   MatrixIndex(const MatrixIndex&) = delete;
   MatrixIndex& operator=(const MatrixIndex&) = delete;
+  MatrixIndex(MatrixIndex&&) noexcept;
+  MatrixIndex& operator=(MatrixIndex&&) noexcept;
   // MatrixExists.
   bool Exists(std::string_view PAIR, std::string_view KIND);
   // GETMAD.
   void Get(std::string_view PAIR, std::string_view KIND, float FREQ, int& NR, int& NC, std::span<float> MATRIX,
            int& STATUS);
+  // Starts a round of look-ups.
+  void Renew();
 
  private:
   struct Rows;
-  const Rows* Held(std::string_view PAIR, std::string_view KIND);
-  std::map<std::string, std::unique_ptr<Rows>> matrices_;  // by directory and matrix name
-  // The look-ups made, by directory and the words given, so that a matrix
-  // asked for again is found without making its name.
+  using Tally = std::vector<std::pair<int, int32_t>>;
+  Rows* Held(std::string_view PAIR, std::string_view KIND);
+  // Notes that what is kept was read from record ADDRESS of directory slot SLOT.
+  void ReadFrom(int slot, int32_t address);
+  struct Entry {
+    std::unique_ptr<Rows> rows;
+    Tally tally;  // the accesses of finding and reading its control row
+  };
+  std::map<std::string, Entry> matrices_;  // by directory and matrix name
+  // The look-ups made in this round, by directory and the words given, so
+  // that a matrix asked for again is found without making its name.
   struct Asked {
     int dir = 0;
     std::string pair, kind;
-    const Rows* rows = nullptr;
+    Rows* rows = nullptr;
   };
   std::vector<Asked> asked_;
+  std::set<std::pair<int, int32_t>> readFrom_;  // (slot, record) of what is kept
+  bool traced_ = true;                          // every record of what is kept is in readFrom_
+  uint64_t writes_ = 0;                         // the database's write count when last checked
 };
 // True when the matrix of PAIR and KIND has its control row (no message).
 bool MatrixExists(std::string_view PAIR, std::string_view KIND);

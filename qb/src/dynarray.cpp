@@ -614,6 +614,21 @@ void DEDYDL(int IDTAB, int IAREC, int IDFLD) {
   WriteDescriptor(IDTAB, IAREC, IDFLD, d);
 }
 
+bool QbArrayChunks(int IDTAB, int IAREC, int IDFLD, std::vector<int32_t>& CHUNKS) {
+  CHUNKS.clear();
+  VarIds v;
+  if (!Var(v)) return false;
+  const QbUncountedAccesses owner(IDTAB), chunks(v.table);
+  Descriptor d{};
+  if (!ReadDescriptor(IDTAB, IAREC, IDFLD, d)) return false;
+  if (d[1] == 0 && d[4] == 0 && d[5] == 0) return true;  // never initialised: nothing stored
+  const int field = DataField(v, d[0]);
+  std::vector<Chunk> chain;
+  if (field == 0 || d[2] != v.table || !Chain(v, d, field, d[0] == JCARD, chain)) return false;
+  for (const Chunk& c : chain) CHUNKS.push_back(c.addr);
+  return true;
+}
+
 void DEDYLA(int IDTAB, int IAREC, int IDFLD, int& N) {
   Descriptor d{};
   if (ReadDescriptor(IDTAB, IAREC, IDFLD, d)) N = d[4];

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace korvel {
 
@@ -42,6 +43,10 @@ void DEDYAC(int JOP, int IDTAB, int IAREC, int IDFLD, int IPOS, int& N, std::spa
 void DEDYDL(int IDTAB, int IAREC, int IDFLD);
 // N := the number of values (entries) of the field.
 void DEDYLA(int IDTAB, int IAREC, int IDFLD, int& N);
+// The chunk records that hold the field's values, first to last; false
+// (none) when the descriptor or its chain is damaged. A look at the chain
+// for a caller that keeps what it read: no access is counted.
+bool QbArrayChunks(int IDTAB, int IAREC, int IDFLD, std::vector<int32_t>& CHUNKS);
 // QBFLDL corrected for dynamic-array fields: NA and NAMAX are the count, or
 // 0 and -1 for an array without values.
 void DEDYNV(int IDTAB, int IAREC, int IDFLD, int& NA, int& NAMAX, int& NS, int& NSMAX);
