@@ -2,9 +2,9 @@
 // on the synthetic box barge of korvel_wamitgen, at 40 and at 160
 // frequencies of 12 headings: the model made once (FILE READ of the WAMIT
 // files, the barge's mass and restoring by CHANGE), then three runs of RUN
-// EQUATION ALL-FREQUENCIES at every heading and three that only open and
+// EQUATION ALL-FREQUENCIES at every heading and nine that only open and
 // close the model. Printed: the processor microseconds per 6 x 6 system (less the
-// open and close, the least of three), the ratio of 160 to 40 frequencies
+// open and close, the least of nine), the ratio of 160 to 40 frequencies
 // (1 when the run is linear in the number of frequencies), and, in the same
 // run, its peer: the same systems built and solved by vectorised numpy
 // (bench/equation_peer.py, /usr/bin/python3, one thread) from the
@@ -42,6 +42,10 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kHeadings = 12;
+// At 40 frequencies the runs differ from the open and close by a few
+// milliseconds, and a single run on a shared machine wobbles by about one:
+// the least of nine rounds is taken of each.
+constexpr int kRounds = 9;
 
 fs::path Root() {
   const char* tmp = std::getenv("TMPDIR");
@@ -141,7 +145,7 @@ Timed RunProgram(const std::string& program, const fs::path& folder, const std::
   fs::copy_file(folder / "BARGE.MOD", folder / "MADE.MOD", fs::copy_options::overwrite_existing);
   std::string commands;
   for (int h = 0; h < kHeadings; ++h) commands += "RUN EQUATION " + std::to_string(30 * h) + ".0 ALL-FREQUENCIES\n";
-  for (int k = 0; k < 3; ++k) {
+  for (int k = 0; k < kRounds; ++k) {
     fs::copy_file(folder / "MADE.MOD", folder / "BARGE.MOD", fs::copy_options::overwrite_existing);
     const double run = Korvel(program, folder, "OLD", commands + "FILE EXIT\n");
     if (run < 0) return t;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <complex>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -13,6 +14,7 @@
 
 #include "envfat/wavedirs.h"
 #include "foundation/messages/msg.h"
+#include "foundation/state/module_state.h"
 #include "foundation/text/chars.h"
 #include "foundation/text/padded.h"
 #include "modeldir/records.h"
@@ -243,19 +245,21 @@ struct Lu {
   }
 };
 
+// A transfer function as read: only its first n values are ever read.
 struct Row {
   int n = 0;
-  std::array<float, kRigidMaxFrequencies> frq{}, re{}, im{};
+  std::array<float, kRigidMaxFrequencies> frq, re, im;
 };
 
 // The system of one direction.
 struct System {
+  explicit System(MatrixIndex& index) : matrices(index) {}
   std::vector<Body> bodies;
-  MatrixIndex matrices;  // the body matrices' control rows, read once
+  MatrixIndex& matrices;  // the body matrices, kept from run to run
   int n = 0;
   std::array<float, kMaxN * kMaxN> m{}, kre{}, kim{};
-  std::array<Row, kMaxN> force{}, motion{};
-  Lu lu;  // every entry it reads set for each frequency
+  std::array<Row, kMaxN> force, motion;  // not cleared: a row holds n values
+  Lu lu;                                 // every entry it reads set for each frequency
 
   float& M(int i, int j) { return m[static_cast<std::size_t>(i + kMaxN * j)]; }
 
@@ -562,9 +566,20 @@ void StoreMerged(const System& s, float dir, int NFRQ, const Replaced& flags, co
   }
 }
 
+// The body matrices read by the runs of a model: kept from direction to
+// direction and from run to run while nothing they were read from changes.
+struct EquationState {
+  MatrixIndex matrices;
+};
+MatrixIndex& KeptMatrices() {
+  return ModuleState<EquationState, Lifetime::Model, ResetLayer::Database>::Get().matrices;
+}
+
 bool OneDirection(int MODE, std::span<float> FRQ, int NFRQ, float dir, float tol, bool& skipped) {
   skipped = false;
-  System s;
+  MatrixIndex& matrices = KeptMatrices();
+  matrices.Renew();
+  System s(matrices);
   s.bodies = Bodies();
   const int nb = static_cast<int>(s.bodies.size());
   if (nb == 0) {
@@ -657,17 +672,20 @@ void KCRUNF(std::string_view ACTION, int& STATUS) {
   }
   if (code == "Run+Equ+Dir+Fil") {
     RSSELD(1, st);
-    std::vector<float> dirs(10000);
+    // Only the N directions ZUGDIR writes are read: the room is not cleared.
+    const auto room = std::make_unique_for_overwrite<float[]>(10000);
+    const std::span<float> dirs(room.get(), 10000);
     int n = 0;
     ZUGDIR(10000, n, dirs, st);
     int32_t nput = 0;
-    XSPRVC("WavDir", dirs, n, nput, st);
+    XSPRVC("WavDir", dirs.first(static_cast<std::size_t>(std::clamp(n, 0, 10000))), n, nput, st);
     if (st != 0) STATUS = 1;
     return;
   }
   if (code != "Run+Equ+Acc") return rscb::Illegal("KCRUNF", ACTION, STATUS);
-  std::vector<float> work(10000, 0.0f);
-  const std::span<float> dirs(work.data(), 5000), frq(work.data() + 5000, 5000);
+  // The lists read are used only as far as they were read: not cleared.
+  const auto work = std::make_unique_for_overwrite<float[]>(10000);
+  const std::span<float> dirs(work.get(), 5000), frq(work.get() + 5000, 5000);
   int32_t ndir = 0, nfrq = 0;
   XSGRVC("WavDir", dirs, 5000, ndir, st);
   Chars<30> alt;
