@@ -437,7 +437,11 @@ void Numeric(int jop, int idtab, int iarec, int idfld, int ipos, int& n, std::sp
     }
     start = end;
   }
-  if (jop == JGET) n = static_cast<int>(done);
+  if (jop == JGET) {
+    n = static_cast<int>(done);
+  } else if (done > 0) {
+    qb::NoteWrite(iarec);  // the owner's values changed
+  }
 }
 
 }  // namespace
@@ -593,6 +597,7 @@ void DEDYAC(int JOP, int IDTAB, int IAREC, int IDFLD, int IPOS, int& N, std::spa
     qb::PackText(qb::Words(first, std::max(1, (cnt + 3) / 4)), element(i));
     QBPAGE(JPDT, c.addr);
   }
+  if (N > 0) qb::NoteWrite(IAREC);  // the owner's values changed
 }
 
 void DEDYDL(int IDTAB, int IAREC, int IDFLD) {
@@ -612,21 +617,6 @@ void DEDYDL(int IDTAB, int IAREC, int IDFLD) {
   d[4] = 0;
   d[5] = JNOADR;
   WriteDescriptor(IDTAB, IAREC, IDFLD, d);
-}
-
-bool QbArrayChunks(int IDTAB, int IAREC, int IDFLD, std::vector<int32_t>& CHUNKS) {
-  CHUNKS.clear();
-  VarIds v;
-  if (!Var(v)) return false;
-  const QbUncountedAccesses owner(IDTAB), chunks(v.table);
-  Descriptor d{};
-  if (!ReadDescriptor(IDTAB, IAREC, IDFLD, d)) return false;
-  if (d[1] == 0 && d[4] == 0 && d[5] == 0) return true;  // never initialised: nothing stored
-  const int field = DataField(v, d[0]);
-  std::vector<Chunk> chain;
-  if (field == 0 || d[2] != v.table || !Chain(v, d, field, d[0] == JCARD, chain)) return false;
-  for (const Chunk& c : chain) CHUNKS.push_back(c.addr);
-  return true;
 }
 
 void DEDYLA(int IDTAB, int IAREC, int IDFLD, int& N) {

@@ -11,12 +11,15 @@
 // An integer or real chunk holds at most 5000 values; a text array keeps one
 // entry per chunk, as long as the caller's element was when it was appended.
 // The routines report failures as one-line messages beginning "ERROR" and
-// take no status; a failed call changes nothing unless it says so.
+// take no status; a failed call changes nothing unless it says so. A change
+// of an array's values in place is noted as a write of its owning record
+// too (QbWrittenSince), as every other change writes the owner's
+// descriptor: a reader that keeps an array's values need only watch its
+// owner.
 #pragma once
 
 #include <cstdint>
 #include <span>
-#include <vector>
 
 namespace korvel {
 
@@ -43,10 +46,6 @@ void DEDYAC(int JOP, int IDTAB, int IAREC, int IDFLD, int IPOS, int& N, std::spa
 void DEDYDL(int IDTAB, int IAREC, int IDFLD);
 // N := the number of values (entries) of the field.
 void DEDYLA(int IDTAB, int IAREC, int IDFLD, int& N);
-// The chunk records that hold the field's values, first to last; false
-// (none) when the descriptor or its chain is damaged. A look at the chain
-// for a caller that keeps what it read: no access is counted.
-bool QbArrayChunks(int IDTAB, int IAREC, int IDFLD, std::vector<int32_t>& CHUNKS);
 // QBFLDL corrected for dynamic-array fields: NA and NAMAX are the count, or
 // 0 and -1 for an array without values.
 void DEDYNV(int IDTAB, int IAREC, int IDFLD, int& NA, int& NAMAX, int& NS, int& NSMAX);

@@ -6,6 +6,7 @@
 #include <bit>
 #include <climits>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <numeric>
 #include <span>
@@ -566,6 +567,66 @@ TEST_F(DynArrayFileTest, ADescriptorPointingOutsideTheFileIsReportedAsDamaged) {
       EXPECT_EQ(out, std::vector<int32_t>(3, 0));
     }
   }
+}
+
+// Every change of an array's values, in place or not, is noted as a write
+// of the record that owns it, so that a reader that keeps the values need
+// only watch the owner; a read notes nothing.
+TEST_F(DynArrayTest, EveryChangeOfTheValuesNotesTheOwningRecord) {
+  std::vector<int32_t> v = Ints(7000);
+  std::vector<float> r(7000, 1.5f);
+  std::string t = "ONE     TWO     ";
+  int n = 7000;
+  DEDYIA(JAPP, tab, rec, ints, 1, n, v);
+  n = 7000;
+  DEDYAR(JAPP, tab, rec, reals, 1, n, r);
+  n = 2;
+  DEDYAC(JAPP, tab, rec, texts, 1, n, t, 8);
+  const auto notesOwner = [&](const std::function<void()>& change) {
+    const uint64_t before = QbWriteCount();
+    change();
+    bool owner = false;
+    EXPECT_TRUE(QbWrittenSince(before, [&](int, int address) { owner = owner || address == rec; }));
+    return owner;
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  };
+  const std::vector<Case> cases{
+      {"integers in place, in the second chunk",
+       [&] {
+         int k = 2;
+         DEDYIA(JPUT, tab, rec, ints, 6000, k, v);
+       }},
+      {"reals in place",
+       [&] {
+         int k = 3;
+         DEDYAR(JPUT, tab, rec, reals, 2, k, r);
+       }},
+      {"a text in place",
+       [&] {
+         int k = 1;
+         DEDYAC(JPUT, tab, rec, texts, 2, k, t, 8);
+       }},
+      {"integers appended",
+       [&] {
+         int k = 1;
+         DEDYIA(JAPP, tab, rec, ints, 1, k, v);
+       }},
+      {"reals replaced",
+       [&] {
+         int k = 10;
+         DEDYAR(5, tab, rec, reals, 1, k, r);
+       }},
+      {"the texts deleted", [&] { DEDYDL(tab, rec, texts); }},
+  };
+  for (const Case& c : cases) EXPECT_TRUE(notesOwner(c.change)) << c.what;
+  const uint64_t before = QbWriteCount();
+  int k = 0;
+  DEDYIA(JGET, tab, rec, ints, 1, k, v);
+  EXPECT_EQ(k, 7000);  // as many as the room takes
+  EXPECT_EQ(QbWriteCount(), before) << "a read";
 }
 
 }  // namespace
