@@ -4,15 +4,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "foundation/messages/msg.h"
+#include "foundation/state/module_state.h"
 #include "foundation/text/chars.h"
 #include "qb/src/accessors.h"
 #include "qb/src/jcon.h"
+#include "qb/src/records.h"
 #include "qb/src/settings.h"
 #include "qb/src/store.h"
+#include "respstat/kept_reads.h"
 #include "respstat/rows.h"
 
 namespace korvel {
@@ -79,6 +84,86 @@ Rows ReadRows(const Fld& dir, const Fld* dir2, const Fld& fws, const Fld& adr, i
   m = std::min({m, r.fws.size(), r.adr.size()});
   r.m = static_cast<int>(m);
   return r;
+}
+
+// The transfer functions' control rows (their directions, speeds and
+// data-row addresses) and the data rows GETTRD read, kept from call to call
+// while nothing they were read from is written: the equation solver reads
+// the excitation forces at every wave direction, and a motion's control
+// row again as it stores the motion. A use counts the accesses of the
+// reading it stands for.
+struct KeptRows {
+  Rows rows;
+  respstat::KeptReads::Tally tally;
+};
+struct KeptData {
+  std::vector<float> frq, re, im;
+  respstat::KeptReads::Tally tally;
+};
+struct KeptState {
+  std::unordered_map<std::string, KeptRows> rows;
+  std::unordered_map<std::string, KeptData> data;
+  respstat::KeptReads reads;
+};
+KeptState& Kept() { return ModuleState<KeptState, Lifetime::Model, ResetLayer::Database>::Get(); }
+
+// At most this many of each are kept; past it they are read again.
+constexpr std::size_t kMaxKept = 4096;
+
+// What a record written since the last look-up was read from, forgotten.
+KeptState& CheckedKept() {
+  KeptState& k = Kept();
+  k.reads.Check([&k](const std::string& key) {
+    if (key.empty()) {
+      k.rows.clear();
+      k.data.clear();
+    } else {
+      k.rows.erase(key);
+      k.data.erase(key);
+    }
+  });
+  return k;
+}
+
+std::string KeptKey(char kind, const Fld& f, int rec, int cap = 0) {
+  return std::string(1, kind) + std::to_string(QbCurrentSlot()) + "/" + std::to_string(f.tab) + "." +
+         std::to_string(f.fld) + "/" + std::to_string(rec) + "/" + std::to_string(cap);
+}
+
+// ReadRows of a control row of TRC, kept.
+Rows TrcRows(const Fld& dir, const Fld& fws, const Fld& adr, int rec) {
+  KeptState& k = CheckedKept();
+  const std::string key = KeptKey('C', dir, rec);
+  if (const auto it = k.rows.find(key); it != k.rows.end()) {
+    QbCountAccesses(it->second.tally);
+    return it->second.rows;
+  }
+  const QbAccessTally tally;
+  Rows r = ReadRows(dir, nullptr, fws, adr, rec);
+  if (k.rows.size() < kMaxKept) {
+    k.reads.From(key, rec);
+    k.rows.emplace(key, KeptRows{r, tally.Since()});
+  }
+  return r;
+}
+
+// The frequencies and parts of data row REC of TRD (fields F), CAP of
+// each at most, kept.
+const KeptData& TrdData(std::span<const Fld> f, int rec, int cap, KeptData& fresh) {
+  KeptState& k = CheckedKept();
+  const std::string key = KeptKey('D', f[4], rec, cap);
+  if (const auto it = k.data.find(key); it != k.data.end()) {
+    QbCountAccesses(it->second.tally);
+    return it->second;
+  }
+  const QbAccessTally tally;
+  fresh.frq = respstat::Reals(f[4], rec, cap);
+  fresh.re = respstat::Reals(f[5], rec, cap);
+  fresh.im = respstat::Reals(f[6], rec, cap);
+  if (k.data.size() >= kMaxKept) return fresh;
+  k.reads.From(key, rec);
+  fresh.tally = tally.Since();
+  return k.data.emplace(key, fresh).first->second;
 }
 
 struct Tolerances {
@@ -267,7 +352,7 @@ bool FindTrd(const char* routine, std::string_view NAME, float DIR, float FROUDE
     SayMissing(kTrcWords, NAME, kTrcWords.noData);
     return false;
   }
-  out.rows = ReadRows(out.f[1], nullptr, out.f[2], out.f[3], out.rec);
+  out.rows = TrcRows(out.f[1], out.f[2], out.f[3], out.rec);
   const int i = Match(out.rows, DIR, nullptr, FROUDE, t);
   if (i < 0) {
     Say({{"Transfer function $$$$$$$$, for wave direction $$$$G$$$", {Name8(NAME)}, {DIR}},
@@ -292,12 +377,12 @@ void GETTRD(std::string_view NAME, float DIR, float FROUDE, int& NFRQ, std::span
     return;
   }
   const int cap = Cap(kRsMaxFrequencies, std::min({FRQ.size(), RE.size(), IM.size()}));
-  const std::vector<float> frq = respstat::Reals(r.f[4], r.rec, cap), re = respstat::Reals(r.f[5], r.rec, cap),
-                           im = respstat::Reals(r.f[6], r.rec, cap);
-  NFRQ = static_cast<int>(frq.size());
-  CopyOut(frq, FRQ);
-  CopyOut(re, RE);
-  CopyOut(im, IM);
+  KeptData fresh;
+  const KeptData& d = TrdData(r.f, r.rec, cap, fresh);
+  NFRQ = static_cast<int>(d.frq.size());
+  CopyOut(d.frq, FRQ);
+  CopyOut(d.re, RE);
+  CopyOut(d.im, IM);
 }
 
 void GETTRS(std::string_view NAME, float DIR, float FROUDE, float FREQ, float& RE, float& IM, int& STATUS) {
@@ -463,7 +548,7 @@ void PUTTRD(std::string_view NAME, float DIR, float FROUDE, int& N, std::span<co
     return;
   }
   const int n = std::clamp(N, 0, static_cast<int>(std::min({FRQ.size(), RE.size(), IM.size()})));
-  const Rows rows = ReadRows(f[1], nullptr, f[2], f[3], ctl);
+  const Rows rows = TrcRows(f[1], f[2], f[3], ctl);
   const int i = rows.adr.empty() ? -1 : Match(rows, DIR, nullptr, FROUDE, t);
   int rec = JNOADR;
   bool replace = false;

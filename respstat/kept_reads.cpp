@@ -24,18 +24,20 @@ void KeptReads::Check(const std::function<void(const std::string&)>& FORGET) {
     return;
   }
   if (now == writes_) return;
-  bool all = false;
+  bool all = now < writes_;  // the database was made anew: its count starts again
   std::vector<std::string> written;
-  const bool reached = QbWrittenSince(writes_, [&](int slot, int address) {
-    if (address == 0) {
-      all = true;
-      return;
-    }
-    const auto it = readers_.find(Place(slot, address));
-    if (it == readers_.end()) return;
-    written.insert(written.end(), it->second.begin(), it->second.end());
-    readers_.erase(it);
-  });
+  // The writes since the last check: a note's count is the write count its
+  // write made, beyond the count the check saw.
+  const bool reached = all || QbWrittenSince(writes_ + 1, [&](int slot, int address) {
+                         if (address == 0) {
+                           all = true;
+                           return;
+                         }
+                         const auto it = readers_.find(Place(slot, address));
+                         if (it == readers_.end()) return;
+                         written.insert(written.end(), it->second.begin(), it->second.end());
+                         readers_.erase(it);
+                       });
   writes_ = now;
   if (all || !reached) {
     readers_.clear();
@@ -43,11 +45,6 @@ void KeptReads::Check(const std::function<void(const std::string&)>& FORGET) {
     return;
   }
   for (const std::string& key : written) FORGET(key);
-}
-
-void KeptReads::Clear() {
-  readers_.clear();
-  checked_ = false;
 }
 
 }  // namespace korvel::respstat

@@ -38,8 +38,6 @@ class KeptReads {
   // forgotten (the notes of the records then start again). A reader checks
   // before it reads what it keeps.
   void Check(const std::function<void(const std::string&)>& FORGET);
-  // Forgets every note.
-  void Clear();
 
  private:
   // The keys by (directory slot, record address).

@@ -233,6 +233,7 @@ void GETMAD(std::string_view PAIR, std::string_view KIND, float FREQ, int& NR, i
 }
 
 struct MatrixIndex::Rows {
+  std::string key;  // its entry's
   std::array<respstat::Fld, 5> fields{};
   std::vector<float> frq;
   std::vector<int32_t> adr;
@@ -286,25 +287,18 @@ MatrixIndex& MatrixIndex::operator=(MatrixIndex&&) noexcept = default;
 
 bool MatrixIndex::Exists(std::string_view PAIR, std::string_view KIND) { return Held(PAIR, KIND) != nullptr; }
 
-void MatrixIndex::ReadFrom(int slot, int32_t address) { readFrom_.emplace(slot, address); }
-
 void MatrixIndex::Renew() {
   asked_.clear();
+  ++round_;
   // A matrix not found is looked for again in every round.
   std::erase_if(matrices_, [](const auto& e) { return e.second.rows == nullptr; });
-  bool keep = traced_ && !matrices_.empty();
-  if (keep) {
-    const bool noted = QbWrittenSince(writes_, [&](int slot, int address) {
-      if (address == 0 || readFrom_.count({slot, address}) != 0) keep = false;
-    });
-    keep = keep && noted;
-  }
-  if (!keep) {
-    matrices_.clear();
-    readFrom_.clear();
-    traced_ = true;
-  }
-  writes_ = QbWriteCount();
+  kept_.Check([&](const std::string& key) {
+    if (key.empty()) {
+      matrices_.clear();
+    } else {
+      matrices_.erase(key);
+    }
+  });
 }
 
 MatrixIndex::Rows* MatrixIndex::Held(std::string_view PAIR, std::string_view KIND) {
@@ -317,44 +311,47 @@ MatrixIndex::Rows* MatrixIndex::Held(std::string_view PAIR, std::string_view KIN
   for (const Asked& a : asked_)
     if (a.dir == dir && a.pair == PAIR && a.kind == KIND) return a.rows;
   const std::string key = std::to_string(dir) + "/" + MatrixName(PAIR, KIND);
-  // The first look-up of a round reads the tolerance, as GETMAD does, and
-  // once more for the index's matching when the control row is there.
-  MatrixTolerance();
   auto it = matrices_.find(key);
-  const bool kept = it != matrices_.end();
-  const float tol = kept ? MatrixTolerance() : 0.0f;
-  if (kept && it->second.rows->tol != tol) {
-    matrices_.erase(it);  // matched under another tolerance: read again
-    it = matrices_.end();
-  } else if (kept) {
-    QbCountAccesses(it->second.tally);
-  }
-  if (it == matrices_.end()) {
-    Entry e;
-    const QbAccessTally tally;
-    MatrixRows m;
-    const bool found = ReadMatrixRows("MatrixIndex", PAIR, KIND, m);
-    e.tally = tally.Since();
-    if (found) {
-      e.rows = std::make_unique<Rows>();
-      std::copy_n(m.f.begin(), std::min(m.f.size(), e.rows->fields.size()), e.rows->fields.begin());
-      e.rows->frq = std::move(m.frq);
-      e.rows->adr = std::move(m.adr);
-      e.rows->tol = kept ? tol : MatrixTolerance();
-      e.rows->read.resize(std::min(e.rows->frq.size(), e.rows->adr.size()));
-      e.rows->Sort();
-      const int slot = QbCurrentSlot();
-      ReadFrom(slot, m.ctl);
-      for (const int k : {1, 2}) {
-        std::vector<int32_t> chunks;
-        traced_ = QbArrayChunks(m.f[k].tab, m.ctl, m.f[k].fld, chunks) && traced_;
-        for (const int32_t c : chunks) ReadFrom(slot, c);
-      }
+  if (it != matrices_.end() && it->second.round != round_) {
+    // Kept from an earlier round: the reads of its first look-up in this
+    // one are counted (the tolerance read as GETMAD reads it, then for the
+    // matching); matched under another tolerance, it is read again.
+    MatrixTolerance();
+    const float tol = MatrixTolerance();
+    if (it->second.rows->tol == tol) {
+      QbCountAccesses(it->second.tally);
+      it->second.round = round_;
+    } else {
+      matrices_.erase(it);
+      it = matrices_.insert_or_assign(key, ReadEntry(key, PAIR, KIND, tol)).first;
     }
-    it = matrices_.insert_or_assign(key, std::move(e)).first;
+  } else if (it == matrices_.end()) {
+    MatrixTolerance();
+    it = matrices_.insert_or_assign(key, ReadEntry(key, PAIR, KIND, std::nullopt)).first;
   }
   asked_.push_back({dir, std::string(PAIR), std::string(KIND), it->second.rows.get()});
   return it->second.rows.get();
+}
+
+MatrixIndex::Entry MatrixIndex::ReadEntry(const std::string& key, std::string_view PAIR, std::string_view KIND,
+                                          std::optional<float> tol) {
+  Entry e;
+  e.round = round_;
+  const QbAccessTally tally;
+  MatrixRows m;
+  const bool found = ReadMatrixRows("MatrixIndex", PAIR, KIND, m);
+  e.tally = tally.Since();
+  if (!found) return e;
+  e.rows = std::make_unique<Rows>();
+  e.rows->key = key;
+  std::copy_n(m.f.begin(), std::min(m.f.size(), e.rows->fields.size()), e.rows->fields.begin());
+  e.rows->frq = std::move(m.frq);
+  e.rows->adr = std::move(m.adr);
+  e.rows->tol = tol ? *tol : MatrixTolerance();
+  e.rows->read.resize(std::min(e.rows->frq.size(), e.rows->adr.size()));
+  e.rows->Sort();
+  kept_.From(key, m.ctl);
+  return e;
 }
 
 void MatrixIndex::Get(std::string_view PAIR, std::string_view KIND, float FREQ, int& NR, int& NC,
@@ -392,11 +389,7 @@ void MatrixIndex::Get(std::string_view PAIR, std::string_view KIND, float FREQ, 
                  NC,
                  std::vector<float>(MATRIX.begin(), MATRIX.begin() + n),
                  tally.Since()};
-  const int slot = QbCurrentSlot();
-  ReadFrom(slot, rec);
-  std::vector<int32_t> chunks;
-  traced_ = QbArrayChunks(held->fields[4].tab, rec, held->fields[4].fld, chunks) && traced_;
-  for (const int32_t c : chunks) ReadFrom(slot, c);
+  kept_.From(held->key, rec);
 }
 
 void PUTMAD(std::string_view PAIR, std::string_view KIND, float FREQ, int NR, int NC, std::span<const float> MATRIX,

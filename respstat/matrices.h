@@ -15,12 +15,14 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <set>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "respstat/kept_reads.h"
 
 namespace korvel {
 
@@ -45,8 +47,8 @@ void GETMAD(std::string_view PAIR, std::string_view KIND, float FREQ, int& NR, i
 // frequency among the control rows held instead of reading them again for
 // every look-up, and a matrix read once is given as read. Renew starts a
 // round of look-ups (a wave direction): what was read is kept only while
-// none of the records it was read from (control rows, data rows and the
-// chunks of their arrays) has been written since, and the tolerance is the
+// none of the records it was read from (control rows and data rows, with
+// their arrays) has been written since, and the tolerance is the
 // same; a directory opened or closed drops it all. Every look-up counts the
 // accesses of the reads it stands for, as an index made for the round would,
 // so the access counts the model file keeps are those of reading anew.
@@ -69,13 +71,15 @@ class MatrixIndex {
  private:
   struct Rows;
   using Tally = std::vector<std::pair<int, int32_t>>;
-  Rows* Held(std::string_view PAIR, std::string_view KIND);
-  // Notes that what is kept was read from record ADDRESS of directory slot SLOT.
-  void ReadFrom(int slot, int32_t address);
   struct Entry {
-    std::unique_ptr<Rows> rows;
-    Tally tally;  // the accesses of finding and reading its control row
+    std::unique_ptr<Rows> rows;  // none when the matrix has no control row
+    Tally tally;                 // the accesses of finding and reading its control row
+    uint64_t round = 0;          // the round it was last looked up in
   };
+  Rows* Held(std::string_view PAIR, std::string_view KIND);
+  // Finds and reads the control row of KEY, with the tolerance TOL when it
+  // was read for this look-up already.
+  Entry ReadEntry(const std::string& key, std::string_view PAIR, std::string_view KIND, std::optional<float> tol);
   std::map<std::string, Entry> matrices_;  // by directory and matrix name
   // The look-ups made in this round, by directory and the words given, so
   // that a matrix asked for again is found without making its name.
@@ -85,9 +89,8 @@ class MatrixIndex {
     Rows* rows = nullptr;
   };
   std::vector<Asked> asked_;
-  std::set<std::pair<int, int32_t>> readFrom_;  // (slot, record) of what is kept
-  bool traced_ = true;                          // every record of what is kept is in readFrom_
-  uint64_t writes_ = 0;                         // the database's write count when last checked
+  respstat::KeptReads kept_;  // what the entries were read from, by their keys
+  uint64_t round_ = 0;
 };
 // True when the matrix of PAIR and KIND has its control row (no message).
 bool MatrixExists(std::string_view PAIR, std::string_view KIND);
