@@ -2,9 +2,10 @@
 // on the synthetic box barge of korvel_wamitgen, at 40 and at 160
 // frequencies of 12 headings: the model made once (FILE READ of the WAMIT
 // files, the barge's mass and restoring by CHANGE), then three runs of RUN
-// EQUATION ALL-FREQUENCIES at every heading and nine that only open and
-// close the model. Printed: the processor microseconds per 6 x 6 system (less the
-// open and close, the least of nine), the ratio of 160 to 40 frequencies
+// EQUATION ALL-FREQUENCIES at every heading, each followed by one that only
+// opens and closes the model. Printed: the processor microseconds per 6 x 6
+// system (the median of the nine rounds' run less its open and close; the
+// least run and open and close beside it), the ratio of 160 to 40 frequencies
 // (1 when the run is linear in the number of frequencies), and, in the same
 // run, its peer: the same systems built and solved by vectorised numpy
 // (bench/equation_peer.py, /usr/bin/python3, one thread) from the
@@ -43,8 +44,10 @@ namespace fs = std::filesystem;
 
 constexpr int kHeadings = 12;
 // At 40 frequencies the runs differ from the open and close by a few
-// milliseconds, and a single run on a shared machine wobbles by about one:
-// the least of nine rounds is taken of each.
+// milliseconds, and a single run on a shared machine wobbles by about one,
+// its speed drifting over seconds: each of nine rounds times a run and an
+// open and close one after the other, and the median of the rounds'
+// differences is taken.
 constexpr int kRounds = 9;
 
 fs::path Root() {
@@ -133,7 +136,8 @@ bool ReadMotions(const fs::path& model, Motions& out) {
 }
 
 struct Timed {
-  double run = 1e30, open = 1e30;
+  double run = 1e30, open = 1e30;  // the least of the rounds
+  double runs = 0.0;               // the median of the rounds' run less their open and close
   Motions motions;
   bool ok = false;
 };
@@ -145,6 +149,7 @@ Timed RunProgram(const std::string& program, const fs::path& folder, const std::
   fs::copy_file(folder / "BARGE.MOD", folder / "MADE.MOD", fs::copy_options::overwrite_existing);
   std::string commands;
   for (int h = 0; h < kHeadings; ++h) commands += "RUN EQUATION " + std::to_string(30 * h) + ".0 ALL-FREQUENCIES\n";
+  std::vector<double> differences;
   for (int k = 0; k < kRounds; ++k) {
     fs::copy_file(folder / "MADE.MOD", folder / "BARGE.MOD", fs::copy_options::overwrite_existing);
     const double run = Korvel(program, folder, "OLD", commands + "FILE EXIT\n");
@@ -152,8 +157,12 @@ Timed RunProgram(const std::string& program, const fs::path& folder, const std::
     t.run = std::min(t.run, run);
     if (k == 0 && !ReadMotions(folder / "BARGE.MOD", t.motions)) return t;
     fs::copy_file(folder / "MADE.MOD", folder / "BARGE.MOD", fs::copy_options::overwrite_existing);
-    t.open = std::min(t.open, Korvel(program, folder, "OLD", "FILE EXIT\n"));
+    const double open = Korvel(program, folder, "OLD", "FILE EXIT\n");
+    t.open = std::min(t.open, open);
+    differences.push_back(run - open);
   }
+  std::nth_element(differences.begin(), differences.begin() + kRounds / 2, differences.end());
+  t.runs = differences[kRounds / 2];
   t.ok = true;
   return t;
 }
@@ -250,7 +259,7 @@ void BM_RunEquation(benchmark::State& state) {
         return;
       }
       const int systems = nf * kHeadings;
-      perSystem[s] = (mine.run - mine.open) / systems;
+      perSystem[s] = mine.runs / systems;
       std::vector<float> peer;
       const double peerSeconds = RunPeer(folder, barge, peer);
       std::printf("  %3d frequencies: program %8.1f us (run %.3f s, open/close %.3f s)", nf, 1e6 * perSystem[s],
@@ -267,7 +276,7 @@ void BM_RunEquation(benchmark::State& state) {
         const Timed old = RunProgram(former, folder, make);
         if (old.ok) {
           std::printf("      former program %8.1f us per system; the same motions stored: %s\n",
-                      1e6 * (old.run - old.open) / systems, Same(old.motions, mine.motions) ? "yes" : "NO");
+                      1e6 * old.runs / systems, Same(old.motions, mine.motions) ? "yes" : "NO");
         } else {
           std::printf("      the former program's run did not complete\n");
         }
