@@ -4,11 +4,10 @@
 // fills after no write, some after a few: the counts are those every list
 // reading every row of its table gives, whichever rows the program kept.
 #include <filesystem>
-#include <sstream>
+#include <map>
 #include <string>
-#include <vector>
 
-#include "qb/src/dump.h"
+#include "tests/respstat/access_counts.h"
 #include "tests/session/opened_model.h"
 #include "tests/support/korvel_run.h"
 
@@ -19,21 +18,12 @@ using sessiontest::KorvelResult;
 
 class KorvelAccessCounts : public sessiontest::KorvelRun {};
 
-// The access count (NAREC) of table NAME of the common directory, from the
-// record access table's lines (IDTAB NMTAB NOREC IAFST IALST SZREC NDREC
-// NAREC); -1 when the table is not listed.
+// The access count (NAREC) of table NAME of the common directory; -1 when
+// the table is not listed.
 long AccessCount(const std::string& name) {
-  for (const std::string& line : QbDumpLines(5)) {
-    if (line.find("KEY INFORMATION") != std::string::npos) break;
-    std::istringstream words(line);
-    int idtab = 0;
-    std::string table;
-    std::vector<long> numbers(6);
-    if (!(words >> idtab >> table) || table != name) continue;
-    for (long& n : numbers) words >> n;
-    if (!words.fail()) return numbers[5];
-  }
-  return -1;
+  const std::map<std::string, long> counts = respstat::AccessCounts();
+  const auto it = counts.find(name);
+  return it == counts.end() ? -1 : it->second;
 }
 
 TEST_F(KorvelAccessCounts, ListFillsCountAsIfEveryRowWereReadEachTime) {

@@ -6,13 +6,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "qb/src/dump.h"
 #include "respstat/accessors.h"
 #include "respstat/dirs.h"
+#include "tests/respstat/access_counts.h"
 #include "tests/session/opened_model.h"
 #include "tests/support/korvel_run.h"
 #include "tools/wamitgen/wamit_generator.h"
@@ -90,20 +89,11 @@ TEST_F(KorvelEquationRuns, AMatrixChangedBetweenRunsIsReadAgain) {
   EXPECT_NE(afterChange, Motions(before));
 }
 
-// The access count (NAREC) of every table of the current directory listed
-// with one, from the record access table of the dump.
-std::map<std::string, long> AccessCounts() {
-  std::map<std::string, long> counts;
-  for (const std::string& line : QbDumpLines(5)) {
-    if (line.find("KEY INFORMATION") != std::string::npos) break;
-    std::istringstream words(line);
-    int idtab = 0;
-    std::string table;
-    std::vector<long> numbers(6);
-    if (!(words >> idtab >> table)) continue;
-    for (long& n : numbers) words >> n;
-    if (!words.fail() && numbers[5] != 0) counts[table] = numbers[5];
-  }
+// The tables of the current directory that were accessed, with their
+// access counts.
+std::map<std::string, long> Accessed() {
+  std::map<std::string, long> counts = respstat::AccessCounts();
+  std::erase_if(counts, [](const auto& c) { return c.second == 0; });
   return counts;
 }
 
@@ -118,12 +108,12 @@ TEST_F(KorvelEquationRuns, RunsCountTheAccessesOfReadingEverythingAnew) {
   ASSERT_EQ(r.code, 0) << r.out << r.err;
   sessiontest::OpenedModel m(In(folder, "M.MOD"));
   ASSERT_EQ(m.status(), 0);
-  const std::map<std::string, long> common = AccessCounts();
+  const std::map<std::string, long> common = Accessed();
   RsReopenDataSets(sessiontest::OpenedModel::Unit());
   int st = 0;
   GETBDS("BODY1", st);
   ASSERT_EQ(st, 0);
-  const std::map<std::string, long> body = AccessCounts();
+  const std::map<std::string, long> body = Accessed();
   // The counts of a build that read every matrix, force, motion and setting
   // anew at every look-up (its model file the same as this one's, byte for
   // byte apart from the dates): the settings (DRC), the body matrices (MAC,
