@@ -98,14 +98,14 @@ def instant_amplitude(xr, xi, yr, yi, qr, qi, c, s):
     return np.abs((np.where(hi >= 0.0, hi, 0.0) * scale).astype(F32))
 
 
-def phase_search(st):
-    """The transfer-function amplitude of every stress vector (rows of st,
-    twelve words each): the largest value over the phase levels, the first
-    of equal maxima kept against its single-precision value; each further
-    level's cosines and sines advanced by the rotation of one step from
-    those of its start, as the engine forms them."""
-    xr, xi, yr, yi, qr, qi = (st[:, k] for k in (0, 1, 2, 3, 6, 7))
-    n = st.shape[0]
+def search_phases(n, values_at, amplitude_at):
+    """The phase search of n stress vectors: VALUES_AT(c, s) gives every
+    vector's (rows) largest principal stress at the phases of the columns of
+    c and s, AMPLITUDE_AT(c, s) the single-precision amplitude at one phase
+    per vector. The largest value over the phase levels, the first of equal
+    maxima kept against its single-precision value; each further level's
+    cosines and sines advanced by the rotation of one step from those of its
+    start, as the engine forms them."""
     smax = np.zeros(n, dtype=F32)
     best = np.zeros(n, dtype=F32)
     c_best = np.zeros(n)
@@ -126,8 +126,7 @@ def phase_search(st):
                 ss.append(s)
                 phi = phi + STEPS[level]
                 c, s = c * cstep - s * sstep, s * cstep + c * sstep
-        values = largest(xr[:, None], xi[:, None], yr[:, None], yi[:, None], qr[:, None], qi[:, None],
-                         np.stack(cs, axis=1), np.stack(ss, axis=1))
+        values = values_at(np.stack(cs, axis=1), np.stack(ss, axis=1))
         for i in range(values.shape[1]):
             v = values[:, i]
             take = smax.astype(np.float64) < v
@@ -136,7 +135,17 @@ def phase_search(st):
             c_best = np.where(take, cs[i], c_best)
             s_best = np.where(take, ss[i], s_best)
     found = smax > 0.0
-    return np.where(found, instant_amplitude(xr, xi, yr, yi, qr, qi, c_best, s_best), F32(0.0))
+    return np.where(found, amplitude_at(c_best, s_best), F32(0.0))
+
+
+def phase_search(st):
+    """The transfer-function amplitude of every plane stress vector (rows of
+    st, twelve words each)."""
+    xr, xi, yr, yi, qr, qi = (st[:, k] for k in (0, 1, 2, 3, 6, 7))
+    return search_phases(
+        st.shape[0],
+        lambda c, s: largest(xr[:, None], xi[:, None], yr[:, None], yi[:, None], qr[:, None], qi[:, None], c, s),
+        lambda c, s: instant_amplitude(xr, xi, yr, yi, qr, qi, c, s))
 
 
 def grid_transfer(omega, grid):

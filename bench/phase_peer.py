@@ -18,7 +18,6 @@ folder, writes amp.f32 (the amplitude of every vector) and the seconds of
 the search to seconds.txt (reading and writing the files not counted): the
 elapsed seconds, then the processor seconds.
 """
-import math
 import os
 import sys
 import time
@@ -30,7 +29,7 @@ for _name in ("OPENBLAS_NUM_THREADS", "OMP_NUM_THREADS", "MKL_NUM_THREADS"):
 import numpy as np  # noqa: E402
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from fatigue_peer import COUNTS, F32, SCALE_FLOOR, SMALL_COMPONENT, STEPS, phase_search  # noqa: E402
+from fatigue_peer import F32, SCALE_FLOOR, SMALL_COMPONENT, phase_search, search_phases  # noqa: E402
 
 # Vectors per chunk: those of the fatigue peer's chunk (64 check points at
 # 12 headings and 20 frequencies).
@@ -104,39 +103,10 @@ def instant_amplitude3(parts, c, s):
 def phase_search3(st):
     """phase_search for three-dimensional stresses (rows of st, twelve
     words each)."""
-    n = st.shape[0]
     parts = [(st[:, 2 * k][:, None], st[:, 2 * k + 1][:, None]) for k in range(6)]
-    smax = np.zeros(n, dtype=F32)
-    best = np.zeros(n, dtype=F32)
-    c_best = np.zeros(n)
-    s_best = np.zeros(n)
-    for level, count in enumerate(COUNTS):
-        if level == 0:
-            phis = [np.full(n, float(F32(i) * F32(STEPS[0]))) for i in range(count)]
-            cs = [np.cos(phi) for phi in phis]
-            ss = [np.sin(phi) for phi in phis]
-        else:
-            phi = best.astype(np.float64) - 0.5 * STEPS[level - 1]
-            cstep, sstep = math.cos(STEPS[level]), math.sin(STEPS[level])
-            c, s = np.cos(phi), np.sin(phi)
-            phis, cs, ss = [], [], []
-            for _ in range(count + 1):
-                phis.append(phi)
-                cs.append(c)
-                ss.append(s)
-                phi = phi + STEPS[level]
-                c, s = c * cstep - s * sstep, s * cstep + c * sstep
-        values = largest3(parts, np.stack(cs, axis=1), np.stack(ss, axis=1))
-        for i in range(values.shape[1]):
-            v = values[:, i]
-            take = smax.astype(np.float64) < v
-            smax = np.where(take, v.astype(F32), smax)
-            best = np.where(take, phis[i].astype(F32), best)
-            c_best = np.where(take, cs[i], c_best)
-            s_best = np.where(take, ss[i], s_best)
-    found = smax > 0.0
     one = [(re[:, 0], im[:, 0]) for re, im in parts]
-    return np.where(found, instant_amplitude3(one, c_best, s_best), F32(0.0))
+    return search_phases(st.shape[0], lambda c, s: largest3(parts, c, s),
+                         lambda c, s: instant_amplitude3(one, c, s))
 
 
 def main():
