@@ -35,6 +35,7 @@
 
 #include "respstat/accessors.h"
 #include "respstat/dirs.h"
+#include "tests/support/barge_changes.h"
 #include "tests/session/opened_model.h"
 #include "tools/wamitgen/wamit_generator.h"
 
@@ -83,25 +84,6 @@ korvel::wamitgen::BargeSet Set(int frequencies) {
   set.headings.clear();
   for (int h = 0; h < kHeadings; ++h) set.headings.push_back(30.0 * h);
   return set;
-}
-
-std::string Changes(const korvel::wamitgen::Barge& b) {
-  std::string changes;
-  char line[128];
-  for (int i = 0; i < 6; ++i)
-    for (int j = 0; j < 6; ++j) {
-      const double m = b.mass[static_cast<std::size_t>(i + 6 * j)],
-                   c = b.restoring[static_cast<std::size_t>(i + 6 * j)];
-      if (m != 0.0) {
-        std::snprintf(line, sizeof line, "CHANGE BODY-MATRIX-ELEMENT BODY1 BODY-MATRIX %d%d %.7E\n", i + 1, j + 1, m);
-        changes += line;
-      }
-      if (c != 0.0) {
-        std::snprintf(line, sizeof line, "CHANGE BODY-MATRIX-ELEMENT BODY1 RESTORING %d%d %.7E\n", i + 1, j + 1, c);
-        changes += line;
-      }
-    }
-  return changes;
 }
 
 // The motions stored in the model: per degree of freedom, the frequencies
@@ -247,7 +229,8 @@ void BM_RunEquation(benchmark::State& state) {
         state.SkipWithError("the WAMIT files could not be written");
         return;
       }
-      const std::string make = "FILE READ ' ' 'barge' WAMIT-OUTPUT\n" + Changes(barge) + "FILE EXIT\n";
+      const std::string make =
+          "FILE READ ' ' 'barge' WAMIT-OUTPUT\n" + korvel::sessiontest::BargeMatrixChanges(barge) + "FILE EXIT\n";
       const Timed mine = RunProgram(KORVEL_PROGRAM, folder, make);
       if (!mine.ok) {
         std::ifstream in(folder / "out.txt");

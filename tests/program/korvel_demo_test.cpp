@@ -9,7 +9,6 @@
 // one.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
@@ -17,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/barge_changes.h"
 #include "tests/support/korvel_run.h"
 #include "tools/wamitgen/wamit_generator.h"
 
@@ -149,26 +149,7 @@ TEST_F(KorvelDemo, ThePanelsPlateWebsAndWholePanelAreCheckedPrintedWrittenAndPlo
 
 // The CHANGE lines of barge.jnl are the barge's own mass and restoring, as
 // the generator makes them.
-std::string BodyMatrixLines() {
-  const wamitgen::Barge b = wamitgen::MakeBarge(wamitgen::BargeSet{});
-  std::string lines;
-  char line[128];
-  for (int i = 0; i < 6; ++i) {
-    for (int j = 0; j < 6; ++j) {
-      const double m = b.mass[static_cast<std::size_t>(i + 6 * j)],
-                   c = b.restoring[static_cast<std::size_t>(i + 6 * j)];
-      if (m != 0.0) {
-        std::snprintf(line, sizeof line, "CHANGE BODY-MATRIX-ELEMENT BODY1 BODY-MATRIX %d%d %.7E\n", i + 1, j + 1, m);
-        lines += line;
-      }
-      if (c != 0.0) {
-        std::snprintf(line, sizeof line, "CHANGE BODY-MATRIX-ELEMENT BODY1 RESTORING %d%d %.7E\n", i + 1, j + 1, c);
-        lines += line;
-      }
-    }
-  }
-  return lines;
-}
+std::string BodyMatrixLines() { return sessiontest::BargeMatrixChanges(wamitgen::MakeBarge(wamitgen::BargeSet{})); }
 
 TEST_F(KorvelDemo, TheBargesResponseSpectraTheSnCurveAndTheScatterSpectraArePlotted) {
   const std::string demo = Example("barge.jnl");

@@ -3,7 +3,6 @@
 // between two runs is read again, and the access counts the model file
 // keeps are those of reading everything anew every time.
 #include <array>
-#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -12,6 +11,7 @@
 #include "respstat/accessors.h"
 #include "respstat/dirs.h"
 #include "tests/respstat/access_counts.h"
+#include "tests/support/barge_changes.h"
 #include "tests/session/opened_model.h"
 #include "tests/support/korvel_run.h"
 #include "tools/wamitgen/wamit_generator.h"
@@ -33,21 +33,10 @@ class KorvelEquationRuns : public sessiontest::KorvelRun {
   }
   // The barge read and its mass and restoring entered, then COMMANDS.
   KorvelResult Run(const std::string& folder, const std::string& commands) {
-    const wamitgen::Barge b = wamitgen::MakeBarge(set_);
-    std::string lines = "FILE READ ' ' 'barge' WAMIT-OUTPUT\n";
-    for (int i = 0; i < 6; ++i)
-      for (int j = 0; j < 6; ++j) {
-        const std::size_t k = static_cast<std::size_t>(i + 6 * j);
-        if (b.mass[k] != 0.0) lines += Change("BODY-MATRIX", i, j, b.mass[k]);
-        if (b.restoring[k] != 0.0) lines += Change("RESTORING", i, j, b.restoring[k]);
-      }
-    return KorvelRun::Run(folder, "M", "NEW", lines + commands + "FILE EXIT\n",
+    return KorvelRun::Run(folder, "M", "NEW",
+                          "FILE READ ' ' 'barge' WAMIT-OUTPUT\n" +
+                              sessiontest::BargeMatrixChanges(wamitgen::MakeBarge(set_)) + commands + "FILE EXIT\n",
                           "/FORCED-EXIT=ON /MENUFILE=respstat.mnu");
-  }
-  static std::string Change(const char* matrix, int i, int j, double value) {
-    char line[128];
-    std::snprintf(line, sizeof line, "CHANGE BODY-MATRIX-ELEMENT BODY1 %s %d%d %.7E\n", matrix, i + 1, j + 1, value);
-    return line;
   }
   // The heave and pitch motions of wave direction 0 stored in the model.
   std::vector<float> Motions(const std::string& folder) {
@@ -74,8 +63,8 @@ class KorvelEquationRuns : public sessiontest::KorvelRun {
 
 TEST_F(KorvelEquationRuns, AMatrixChangedBetweenRunsIsReadAgain) {
   const wamitgen::Barge b = wamitgen::MakeBarge(set_);
-  const std::string changed =
-      Change("BODY-MATRIX", 2, 2, 1.5 * b.mass[2 + 6 * 2]) + Change("RESTORING", 4, 4, 0.8 * b.restoring[4 + 6 * 4]);
+  const std::string changed = sessiontest::MatrixChange("BODY-MATRIX", 2, 2, 1.5 * b.mass[2 + 6 * 2]) +
+                              sessiontest::MatrixChange("RESTORING", 4, 4, 0.8 * b.restoring[4 + 6 * 4]);
   const std::string twice = Prepared("twice"), once = Prepared("once"), before = Prepared("before");
   const KorvelResult r1 = Run(twice, "RUN EQUATION 0 ALL-FREQUENCIES\nRUN EQUATION 90 ALL-FREQUENCIES\n" + changed +
                                          "RUN EQUATION 0 ALL-FREQUENCIES\n");
@@ -103,7 +92,7 @@ TEST_F(KorvelEquationRuns, RunsCountTheAccessesOfReadingEverythingAnew) {
   const std::string folder = Prepared("counts");
   const wamitgen::Barge b = wamitgen::MakeBarge(set_);
   const KorvelResult r = Run(folder, "RUN EQUATION 0 ALL-FREQUENCIES\nRUN EQUATION 45 ALL-FREQUENCIES\n" +
-                                         Change("BODY-MATRIX", 2, 2, 1.5 * b.mass[2 + 6 * 2]) +
+                                         sessiontest::MatrixChange("BODY-MATRIX", 2, 2, 1.5 * b.mass[2 + 6 * 2]) +
                                          "RUN EQUATION 0 ALL-FREQUENCIES\nRUN EQUATION 90 ALL-FREQUENCIES\n");
   ASSERT_EQ(r.code, 0) << r.out << r.err;
   sessiontest::OpenedModel m(In(folder, "M.MOD"));

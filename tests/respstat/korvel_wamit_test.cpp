@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/support/barge_changes.h"
 #include "tests/support/korvel_run.h"
 #include "tools/wamitgen/wamit_generator.h"
 
@@ -32,21 +33,7 @@ class KorvelWamit : public sessiontest::KorvelRun {
 TEST_F(KorvelWamit, TheBargeIsReadAndItsMotionsSolvedOnceItsMassAndRestoringAreEntered) {
   const wamitgen::BargeSet set;
   const wamitgen::Barge b = wamitgen::MakeBarge(set);
-  std::string changes;
-  char line[128];
-  for (int i = 0; i < 6; ++i)
-    for (int j = 0; j < 6; ++j) {
-      const double m = b.mass[static_cast<std::size_t>(i + 6 * j)],
-                   c = b.restoring[static_cast<std::size_t>(i + 6 * j)];
-      if (m != 0.0) {
-        std::snprintf(line, sizeof line, "CHANGE BODY-MATRIX-ELEMENT BODY1 BODY-MATRIX %d%d %.7E\n", i + 1, j + 1, m);
-        changes += line;
-      }
-      if (c != 0.0) {
-        std::snprintf(line, sizeof line, "CHANGE BODY-MATRIX-ELEMENT BODY1 RESTORING %d%d %.7E\n", i + 1, j + 1, c);
-        changes += line;
-      }
-    }
+  const std::string changes = sessiontest::BargeMatrixChanges(b);
 
   // Without the mass the solver names what is missing and the line is refused.
   const std::string first = Prepared("without", set);
