@@ -92,10 +92,10 @@ using Mat6 = std::array<float, 36>;
 // is missing and REQUIRED. A missing optional matrix is zero. The matrices'
 // control rows are read once a run (MATRICES), so that a look-up finds its
 // frequency among them instead of reading every frequency again.
-bool Fetch(MatrixIndex& matrices, std::string_view pair, std::string_view kind, float w, bool required, Mat6& m,
-           std::string_view who) {
+bool Fetch(MatrixIndex& matrices, MatrixIndex::Handle found, std::string_view pair, std::string_view kind, float w,
+           bool required, Mat6& m, std::string_view who) {
   m.fill(0.0f);
-  if (!matrices.Exists(pair, kind)) {
+  if (found == nullptr) {
     if (!required) return true;
     MSGPUT("The matrix " + std::string(kind) + " of " + std::string(who) + " does not exist.");
     MSGPUT("The equation solver is terminated");
@@ -103,7 +103,7 @@ bool Fetch(MatrixIndex& matrices, std::string_view pair, std::string_view kind, 
     return false;
   }
   int nr = 6, nc = 6, st = 0;
-  matrices.Get(pair, kind, w, nr, nc, m, st);
+  matrices.Get(found, pair, kind, w, nr, nc, m, st);
   if (st == 0) return true;
   m.fill(0.0f);
   if (!required && st != -2) return true;
@@ -113,6 +113,11 @@ bool Fetch(MatrixIndex& matrices, std::string_view pair, std::string_view kind, 
   MSGPUT("The equation solver is terminated");
   MSGUSE(2);
   return false;
+}
+
+bool Fetch(MatrixIndex& matrices, std::string_view pair, std::string_view kind, float w, bool required, Mat6& m,
+           std::string_view who) {
+  return Fetch(matrices, matrices.Find(pair, kind), pair, kind, w, required, m, who);
 }
 
 // RsMagnitude and RsQuotient, for the solver to have in line.
@@ -259,7 +264,13 @@ struct System {
   int n = 0;
   std::array<float, kMaxN * kMaxN> m{}, kre{}, kim{};
   std::array<Row, kMaxN> force, motion;  // not cleared: a row holds n values
-  Lu lu;                                 // every entry it reads set for each frequency
+  // The added mass and potential damping of each block, as found.
+  struct Found {
+    bool looked = false;
+    MatrixIndex::Handle added = nullptr, damping = nullptr;
+  };
+  std::array<Found, kRigidMaxBodies * kRigidMaxBodies> found{};
+  Lu lu;  // every entry it reads set for each frequency
 
   float& M(int i, int j) { return m[static_cast<std::size_t>(i + kMaxN * j)]; }
 
@@ -330,7 +341,11 @@ struct System {
         const bool own = i == j;
         Mat6 am{}, bm{};
         const std::string pair = PairOf(i, j), who = Who(i, j);
-        if (!Fetch(matrices, pair, "ADDMASS", w, own, am, who) || !Fetch(matrices, pair, "POTENTIA", w, own, bm, who))
+        // The block's two matrices are found once a direction.
+        Found& f = found[static_cast<std::size_t>(i + kRigidMaxBodies * j)];
+        if (!f.looked) f = {true, matrices.Find(pair, "ADDMASS"), matrices.Find(pair, "POTENTIA")};
+        if (!Fetch(matrices, f.added, pair, "ADDMASS", w, own, am, who) ||
+            !Fetch(matrices, f.damping, pair, "POTENTIA", w, own, bm, who))
           return false;
         for (int r = 0; r < 6; ++r)
           for (int c = 0; c < 6; ++c) {

@@ -285,8 +285,6 @@ MatrixIndex::~MatrixIndex() = default;
 MatrixIndex::MatrixIndex(MatrixIndex&&) noexcept = default;
 MatrixIndex& MatrixIndex::operator=(MatrixIndex&&) noexcept = default;
 
-bool MatrixIndex::Exists(std::string_view PAIR, std::string_view KIND) { return Held(PAIR, KIND) != nullptr; }
-
 void MatrixIndex::Renew() {
   asked_.clear();
   ++round_;
@@ -301,7 +299,7 @@ void MatrixIndex::Renew() {
   });
 }
 
-MatrixIndex::Rows* MatrixIndex::Held(std::string_view PAIR, std::string_view KIND) {
+MatrixIndex::Handle MatrixIndex::Find(std::string_view PAIR, std::string_view KIND) {
   // A one-body matrix is in the current directory: it is neither kept nor
   // selected again (each selection makes the database forget the pages it
   // found), as nothing here selects another.
@@ -354,10 +352,9 @@ MatrixIndex::Entry MatrixIndex::ReadEntry(const std::string& key, std::string_vi
   return e;
 }
 
-void MatrixIndex::Get(std::string_view PAIR, std::string_view KIND, float FREQ, int& NR, int& NC,
+void MatrixIndex::Get(Handle held, std::string_view PAIR, std::string_view KIND, float FREQ, int& NR, int& NC,
                       std::span<float> MATRIX, int& STATUS) {
   STATUS = 0;
-  Rows* held = Held(PAIR, KIND);
   if (held == nullptr) return GETMAD(PAIR, KIND, FREQ, NR, NC, MATRIX, STATUS);
   std::optional<MatrixDirectory> where;
   if (IsPair(PAIR)) where.emplace(PAIR);

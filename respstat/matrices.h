@@ -60,23 +60,31 @@ class MatrixIndex {
   MatrixIndex& operator=(const MatrixIndex&) = delete;
   MatrixIndex(MatrixIndex&&) noexcept;
   MatrixIndex& operator=(MatrixIndex&&) noexcept;
+  struct Rows;
+  // The matrix of PAIR and KIND as this round found it; nullptr when it has
+  // no control row (MatrixExists false). Valid until the next Renew.
+  using Handle = Rows*;
+  Handle Find(std::string_view PAIR, std::string_view KIND);
   // MatrixExists.
-  bool Exists(std::string_view PAIR, std::string_view KIND);
+  bool Exists(std::string_view PAIR, std::string_view KIND) { return Find(PAIR, KIND) != nullptr; }
   // GETMAD.
   void Get(std::string_view PAIR, std::string_view KIND, float FREQ, int& NR, int& NC, std::span<float> MATRIX,
-           int& STATUS);
+           int& STATUS) {
+    Get(Find(PAIR, KIND), PAIR, KIND, FREQ, NR, NC, MATRIX, STATUS);
+  }
+  // GETMAD of the matrix H that Find gave for PAIR and KIND.
+  void Get(Handle H, std::string_view PAIR, std::string_view KIND, float FREQ, int& NR, int& NC,
+           std::span<float> MATRIX, int& STATUS);
   // Starts a round of look-ups.
   void Renew();
 
  private:
-  struct Rows;
   using Tally = std::vector<std::pair<int, int32_t>>;
   struct Entry {
     std::unique_ptr<Rows> rows;  // none when the matrix has no control row
     Tally tally;                 // the accesses of finding and reading its control row
     uint64_t round = 0;          // the round it was last looked up in
   };
-  Rows* Held(std::string_view PAIR, std::string_view KIND);
   // Finds and reads the control row of KEY, with the tolerance TOL when it
   // was read for this look-up already.
   Entry ReadEntry(const std::string& key, std::string_view PAIR, std::string_view KIND, std::optional<float> tol);
