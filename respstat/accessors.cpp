@@ -3,6 +3,7 @@
 #include "respstat/accessors.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <span>
 #include <string>
@@ -125,13 +126,27 @@ KeptState& CheckedKept() {
   return k;
 }
 
+// The key of what is kept of row REC read through field F: the kind, the
+// directory slot, the room read, the field's table and number and the row,
+// as fifteen bytes (held without an allocation) while the slot and the room
+// take a byte each, as they do (at most 33 slots and 201 frequencies).
 std::string KeptKey(char kind, const Fld& f, int rec, int cap = 0) {
-  return std::string(1, kind) + std::to_string(QbCurrentSlot()) + "/" + std::to_string(f.tab) + "." +
-         std::to_string(f.fld) + "/" + std::to_string(rec) + "/" + std::to_string(cap);
+  const int slot = QbCurrentSlot();
+  const std::array<int32_t, 3> words{f.tab, f.fld, rec};
+  std::string key(1, kind);
+  if (slot >= 0 && slot < 256 && cap >= 0 && cap < 256) {
+    key += static_cast<char>(slot);
+    key += static_cast<char>(cap);
+  } else {
+    const std::array<int32_t, 2> wide{slot, cap};
+    key.append(reinterpret_cast<const char*>(wide.data()), sizeof wide);
+  }
+  key.append(reinterpret_cast<const char*>(words.data()), sizeof words);
+  return key;
 }
 
-// ReadRows of a control row of TRC, kept.
-Rows TrcRows(const Fld& dir, const Fld& fws, const Fld& adr, int rec) {
+// ReadRows of a control row of TRC, kept; FRESH holds it when it is not.
+const Rows& TrcRows(const Fld& dir, const Fld& fws, const Fld& adr, int rec, Rows& fresh) {
   KeptState& k = CheckedKept();
   const std::string key = KeptKey('C', dir, rec);
   if (const auto it = k.rows.find(key); it != k.rows.end()) {
@@ -139,12 +154,10 @@ Rows TrcRows(const Fld& dir, const Fld& fws, const Fld& adr, int rec) {
     return it->second.rows;
   }
   const QbAccessTally tally;
-  Rows r = ReadRows(dir, nullptr, fws, adr, rec);
-  if (k.rows.size() < kMaxKept) {
-    k.reads.From(key, rec);
-    k.rows.emplace(key, KeptRows{r, tally.Since()});
-  }
-  return r;
+  fresh = ReadRows(dir, nullptr, fws, adr, rec);
+  if (k.rows.size() >= kMaxKept) return fresh;
+  k.reads.From(key, rec);
+  return k.rows.emplace(key, KeptRows{fresh, tally.Since()}).first->second.rows;
 }
 
 // The frequencies and parts of data row REC of TRD (fields F), CAP of
@@ -352,8 +365,9 @@ bool FindTrd(const char* routine, std::string_view NAME, float DIR, float FROUDE
     SayMissing(kTrcWords, NAME, kTrcWords.noData);
     return false;
   }
-  out.rows = TrcRows(out.f[1], out.f[2], out.f[3], out.rec);
-  const int i = Match(out.rows, DIR, nullptr, FROUDE, t);
+  Rows fresh;
+  const Rows& rows = TrcRows(out.f[1], out.f[2], out.f[3], out.rec, fresh);
+  const int i = Match(rows, DIR, nullptr, FROUDE, t);
   if (i < 0) {
     Say({{"Transfer function $$$$$$$$, for wave direction $$$$G$$$", {Name8(NAME)}, {DIR}},
          {"and Froude number $$$$G$$$ does not exist.", {}, {FROUDE}},
@@ -361,7 +375,7 @@ bool FindTrd(const char* routine, std::string_view NAME, float DIR, float FROUDE
         2);
     return false;
   }
-  out.rec = out.rows.adr[static_cast<std::size_t>(i)];
+  out.rec = rows.adr[static_cast<std::size_t>(i)];
   return true;
 }
 
@@ -548,7 +562,8 @@ void PUTTRD(std::string_view NAME, float DIR, float FROUDE, int& N, std::span<co
     return;
   }
   const int n = std::clamp(N, 0, static_cast<int>(std::min({FRQ.size(), RE.size(), IM.size()})));
-  const Rows rows = TrcRows(f[1], f[2], f[3], ctl);
+  Rows fresh;
+  const Rows& rows = TrcRows(f[1], f[2], f[3], ctl, fresh);
   const int i = rows.adr.empty() ? -1 : Match(rows, DIR, nullptr, FROUDE, t);
   int rec = JNOADR;
   bool replace = false;
