@@ -9,7 +9,9 @@
 // (1 when the run is linear in the number of frequencies), and, in the same
 // run, its peer: the same systems built and solved by vectorised numpy
 // (bench/equation_peer.py, /usr/bin/python3, one thread) from the
-// generator's matrices and forces, with the ratio program / peer and the
+// generator's matrices and forces, with the ratio program / peer (beside it
+// the peer that also checks each system's 1-norm condition number, as the
+// program does, solving the inverse's unit columns with the forces) and the
 // largest difference of the heading 0 motions, relative to the largest
 // motion of each degree of freedom (the peer solves from the generator's
 // values, the program from the files' printed digits: they differ most at
@@ -154,9 +156,11 @@ void Write(const fs::path& path, const std::vector<float>& v) {
       .write(reinterpret_cast<const char*>(v.data()), static_cast<std::streamsize>(v.size() * sizeof(float)));
 }
 
-// The peer's least seconds of the build and solve, and its motions (per
-// frequency 6 real then 6 imaginary words); negative when it did not run.
-double RunPeer(const fs::path& folder, const korvel::wamitgen::Barge& b, std::vector<float>& motion) {
+// The peer's least seconds of the build and solve (and in CHECKED of the
+// build and solve with the condition check the program makes), and its
+// motions (per frequency 6 real then 6 imaginary words); negative when it
+// did not run.
+double RunPeer(const fs::path& folder, const korvel::wamitgen::Barge& b, std::vector<float>& motion, double& checked) {
   const std::size_t nf = b.frequencies.size();
   std::vector<float> mass(b.mass.begin(), b.mass.end()), res(b.restoring.begin(), b.restoring.end()), added, damping,
       force, omega;
@@ -184,7 +188,8 @@ double RunPeer(const fs::path& folder, const korvel::wamitgen::Barge& b, std::ve
   motion.assign(12 * nf, 0.0f);
   in.read(reinterpret_cast<char*>(motion.data()), static_cast<std::streamsize>(motion.size() * sizeof(float)));
   double seconds = -1.0;
-  std::ifstream(folder / "seconds.txt") >> seconds;
+  checked = -1.0;
+  std::ifstream(folder / "seconds.txt") >> seconds >> checked;
   return in ? seconds : -1.0;
 }
 
@@ -244,7 +249,8 @@ void BM_RunEquation(benchmark::State& state) {
       const int systems = nf * kHeadings;
       perSystem[s] = mine.runs / systems;
       std::vector<float> peer;
-      const double peerSeconds = RunPeer(folder, barge, peer);
+      double peerChecked = -1.0;
+      const double peerSeconds = RunPeer(folder, barge, peer, peerChecked);
       std::printf("  %3d frequencies: program %8.1f us (run %.3f s, open/close %.3f s)", nf, 1e6 * perSystem[s],
                   mine.run, mine.open);
       if (peerSeconds > 0.0) {
@@ -252,6 +258,11 @@ void BM_RunEquation(benchmark::State& state) {
                     1e6 * peerSeconds / systems, perSystem[s] * systems / peerSeconds,
                     Difference(mine.motions, barge, peer));
         state.counters["ratio_" + std::to_string(nf)] = perSystem[s] * systems / peerSeconds;
+        if (peerChecked > 0.0) {
+          std::printf("      numpy peer with the program's condition check %.2f us; program / peer %.1f\n",
+                      1e6 * peerChecked / systems, perSystem[s] * systems / peerChecked);
+          state.counters["ratio_checked_" + std::to_string(nf)] = perSystem[s] * systems / peerChecked;
+        }
       } else {
         std::printf("; the numpy peer did not run\n");
       }

@@ -9,9 +9,11 @@ column as the program stores them) mass.f32 and restoring.f32 (36 words),
 added.f32 and damping.f32 (36 words per frequency), force.f32 (6 real and
 6 imaginary words per frequency, heading by heading) and omega.f32; writes
 motion.f32 (the first heading's: 6 real and 6 imaginary words per
-frequency) and the least elapsed seconds of the
-build and solve over the repeats to seconds.txt (reading and writing the
-files not counted).
+frequency) and to seconds.txt the least elapsed seconds over the repeats of
+the build and solve, then of the build and solve with the program's check
+of the 1-norm condition number (the unit columns of the inverse solved with
+the forces, a system singular in single precision refused); reading and
+writing the files not counted.
 """
 import os
 import sys
@@ -42,21 +44,45 @@ def main():
     force = f[:, :, 0, :] + 1j * f[:, :, 1, :]
     omega = load("omega.f32")
 
-    best = float("inf")
-    motion = None
-    for _ in range(20):
-        start = time.perf_counter()
-        for h in range(nh):
-            w = omega[:, None, None]
-            system = -w * w * (mass[None, :, :] + added) + restoring[None, :, :] + 1j * w * damping
-            solved = np.linalg.solve(system, force[h, :, :, None])[:, :, 0]
-            if h == 0:
-                motion = solved
-        best = min(best, time.perf_counter() - start)
+    def solve(h):
+        w = omega[:, None, None]
+        system = -w * w * (mass[None, :, :] + added) + restoring[None, :, :] + 1j * w * damping
+        return system, np.linalg.solve(system, force[h, :, :, None])[:, :, 0]
+
+    def solve_checked(h):
+        # As the program solves: one factorisation per system for the
+        # forces and the unit columns of the inverse, whose 1-norm gives the
+        # reciprocal condition number; a system singular in single
+        # precision is refused.
+        w = omega[:, None, None]
+        system = -w * w * (mass[None, :, :] + added) + restoring[None, :, :] + 1j * w * damping
+        rhs = np.concatenate([force[h, :, :, None], np.broadcast_to(np.eye(6), (nf, 6, 6))], axis=2)
+        solved = np.linalg.solve(system, rhs)
+        anorm = np.abs(system).sum(axis=1).max(axis=1)
+        inorm = np.abs(solved[:, :, 1:]).sum(axis=1).max(axis=1)
+        rcond = (1.0 / (anorm * inorm)).astype(np.float32)
+        if np.any(np.float32(1.0) + rcond == np.float32(1.0)):
+            raise SystemExit("a singular system")
+        return system, solved[:, :, 0]
+
+    def timed(step):
+        best = float("inf")
+        motion = None
+        for _ in range(20):
+            start = time.perf_counter()
+            for h in range(nh):
+                _, solved = step(h)
+                if h == 0:
+                    motion = solved
+            best = min(best, time.perf_counter() - start)
+        return best, motion
+
+    best, motion = timed(solve)
+    checked, _ = timed(solve_checked)
     out = np.stack([motion.real, motion.imag], axis=1).astype(np.float32)
     out.tofile(f"{folder}/motion.f32")
     with open(f"{folder}/seconds.txt", "w") as handle:
-        handle.write(f"{best:.9f}\n")
+        handle.write(f"{best:.9f} {checked:.9f}\n")
 
 
 if __name__ == "__main__":
