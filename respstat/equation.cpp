@@ -25,6 +25,7 @@
 #include "qb/src/store.h"
 #include "respstat/accessors.h"
 #include "respstat/callbacks_internal.h"
+#include "respstat/complex_solve.h"
 #include "respstat/dirs.h"
 #include "respstat/fields.h"
 #include "respstat/matrices.h"
@@ -38,6 +39,7 @@ namespace {
 
 using cf = std::complex<float>;
 constexpr int kMaxN = 6 * kRigidMaxBodies;
+static_assert(kMaxN == respstat::kSolveMaxN);
 // The motions are solved and stored at forward speed 0: the body matrices
 // have no forward-speed dimension.
 constexpr float kFroude = 0.0f;
@@ -120,136 +122,6 @@ bool Fetch(MatrixIndex& matrices, std::string_view pair, std::string_view kind, 
   return Fetch(matrices, matrices.Find(pair, kind), pair, kind, w, required, m, who);
 }
 
-// RsMagnitude and RsQuotient, for the solver to have in line.
-inline float Magnitude(cf z) {
-  const float x = z.real(), y = z.imag();
-  // Finite parts: the square root of the sum of squares in double precision,
-  // rounded to single, as the library's hypotf works it out (the squares of
-  // single values are exact in double). Anything else goes to the library.
-  if (std::isfinite(x) && std::isfinite(y)) {
-    const double xd = x, yd = y;
-    return static_cast<float>(std::sqrt(xd * xd + yd * yd));
-  }
-  return std::abs(z);
-}
-
-inline cf Quotient(cf n, cf d) {
-  // In double precision, rounded to single, as the library's complex
-  // division works it out; when both parts come out NaN the library
-  // recovers the infinities and zeros itself.
-  const double a = n.real(), b = n.imag(), c = d.real(), e = d.imag();
-  const double den = c * c + e * e;
-  const float x = static_cast<float>((a * c + b * e) / den), y = static_cast<float>((b * c - a * e) / den);
-  if (!std::isnan(x) || !std::isnan(y)) return {x, y};
-  return n / d;
-}
-
-}  // namespace
-
-float RsMagnitude(std::complex<float> z) { return Magnitude(z); }
-
-std::complex<float> RsQuotient(std::complex<float> n, std::complex<float> d) { return Quotient(n, d); }
-
-namespace {
-
-// LU factorisation with partial pivoting of the N x N matrix A (leading
-// dimension kMaxN) and the reciprocal condition number in the 1-norm;
-// false when the matrix is singular in single precision.
-struct Lu {
-  std::array<cf, kMaxN * kMaxN> a{};
-  std::array<int, kMaxN> piv{};
-  int n = 0;
-  // The unit columns of the condition number (rows and columns below n
-  // set for each factorisation).
-  std::array<std::array<cf, kMaxN>, kMaxN> units{};
-  cf& at(int i, int j) { return a[static_cast<std::size_t>(i + kMaxN * j)]; }
-
-  bool Factor() {
-    float anorm = 0.0f;
-    for (int j = 0; j < n; ++j) {
-      float s = 0.0f;
-      for (int i = 0; i < n; ++i) s += Magnitude(at(i, j));
-      anorm = std::max(anorm, s);
-    }
-    for (int k = 0; k < n; ++k) {
-      // The pivot's magnitude is kept, not worked out again per row.
-      int p = k;
-      float largest = Magnitude(at(k, k));
-      for (int i = k + 1; i < n; ++i) {
-        const float size = Magnitude(at(i, k));
-        if (size > largest) {
-          p = i;
-          largest = size;
-        }
-      }
-      piv[static_cast<std::size_t>(k)] = p;
-      if (largest == 0.0f) return false;
-      if (p != k)
-        for (int j = 0; j < n; ++j) std::swap(at(k, j), at(p, j));
-      for (int i = k + 1; i < n; ++i) {
-        const cf m = Quotient(at(i, k), at(k, k));
-        at(i, k) = m;
-        for (int j = k + 1; j < n; ++j) at(i, j) -= m * at(k, j);
-      }
-    }
-    // The norm of the inverse, column by column.
-    auto& e = units;
-    for (int i = 0; i < n; ++i)
-      for (int j = 0; j < n; ++j)
-        e[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] = cf(i == j ? 1.0f : 0.0f);
-    SolveUnits(e);
-    float inorm = 0.0f;
-    for (int j = 0; j < n; ++j) {
-      float s = 0.0f;
-      for (int i = 0; i < n; ++i) s += Magnitude(e[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)]);
-      inorm = std::max(inorm, s);
-    }
-    const float rcond = (anorm > 0.0f && inorm > 0.0f && std::isfinite(inorm)) ? 1.0f / (anorm * inorm) : 0.0f;
-    const volatile float one = 1.0f + rcond;
-    return one != 1.0f;
-  }
-
-  // The unit columns solved side by side (X[i][j]: row i of column j):
-  // each column gets the operations of Solve in Solve's order, the columns
-  // interleaved so that their divisions and products overlap.
-  void SolveUnits(std::array<std::array<cf, kMaxN>, kMaxN>& x) const {
-    for (int k = 0; k < n; ++k) {
-      const std::size_t uk = static_cast<std::size_t>(k);
-      const std::size_t p = static_cast<std::size_t>(piv[uk]);
-      if (p != uk) std::swap(x[uk], x[p]);
-      for (int i = k + 1; i < n; ++i) {
-        const cf l = a[static_cast<std::size_t>(i + kMaxN * k)];
-        auto& row = x[static_cast<std::size_t>(i)];
-        for (int j = 0; j < n; ++j) row[static_cast<std::size_t>(j)] -= l * x[uk][static_cast<std::size_t>(j)];
-      }
-    }
-    for (int i = n - 1; i >= 0; --i) {
-      const std::size_t ui = static_cast<std::size_t>(i);
-      const cf d = a[static_cast<std::size_t>(i + kMaxN * i)];
-      for (int j = 0; j < n; ++j) {
-        const std::size_t uj = static_cast<std::size_t>(j);
-        cf s = x[ui][uj];
-        for (int c = i + 1; c < n; ++c)
-          s -= a[static_cast<std::size_t>(i + kMaxN * c)] * x[static_cast<std::size_t>(c)][uj];
-        x[ui][uj] = Quotient(s, d);
-      }
-    }
-  }
-
-  void Solve(std::array<cf, kMaxN>& b) {
-    for (int k = 0; k < n; ++k) {
-      const int p = piv[static_cast<std::size_t>(k)];
-      if (p != k) std::swap(b[static_cast<std::size_t>(k)], b[static_cast<std::size_t>(p)]);
-      for (int i = k + 1; i < n; ++i) b[static_cast<std::size_t>(i)] -= at(i, k) * b[static_cast<std::size_t>(k)];
-    }
-    for (int i = n - 1; i >= 0; --i) {
-      cf s = b[static_cast<std::size_t>(i)];
-      for (int j = i + 1; j < n; ++j) s -= at(i, j) * b[static_cast<std::size_t>(j)];
-      b[static_cast<std::size_t>(i)] = Quotient(s, at(i, i));
-    }
-  }
-};
-
 // A transfer function as read: only its first n values are ever read.
 struct Row {
   int n = 0;
@@ -270,7 +142,7 @@ struct System {
     MatrixIndex::Handle added = nullptr, damping = nullptr;
   };
   std::array<Found, kRigidMaxBodies * kRigidMaxBodies> found{};
-  Lu lu;  // every entry it reads set for each frequency
+  respstat::SolveMatrix s{};  // every entry it reads set for each frequency
 
   float& M(int i, int j) { return m[static_cast<std::size_t>(i + kMaxN * j)]; }
 
@@ -361,20 +233,18 @@ struct System {
   // the singular-matrix message.
   bool Solve(float w, const std::array<float, kMaxN * kMaxN>& a, const std::array<float, kMaxN * kMaxN>& b,
              std::array<cf, kMaxN>& x) {
-    lu.n = n;
     for (int i = 0; i < n; ++i)
       for (int j = 0; j < n; ++j) {
         const std::size_t t = static_cast<std::size_t>(i + kMaxN * j);
-        lu.at(i, j) = cf(-w * w * (m[t] + a[t]) + kre[t], w * (b[t] + kim[t]));
+        s[t] = cf(-w * w * (m[t] + a[t]) + kre[t], w * (b[t] + kim[t]));
       }
-    if (!lu.Factor()) {
+    if (!respstat::SolveChecked(n, s, x)) {
       MSGPUT("Singular system of equations");
       MSGADD(1, "for frequency $$$$G$$$");
       MSGREA(w);
       MSGUSE(1);
       return false;
     }
-    lu.Solve(x);
     return true;
   }
 };

@@ -14,12 +14,6 @@ namespace korvel {
 inline constexpr int kRigidMaxBodies = 3;
 inline constexpr int kRigidMaxFrequencies = 201;
 
-// |Z| as std::abs gives it, worked out in line for finite parts (the
-// solver's pivoting and condition number take many).
-float RsMagnitude(std::complex<float> z);
-// N / D as the library's complex division gives it, worked out in line.
-std::complex<float> RsQuotient(std::complex<float> n, std::complex<float> d);
-
 // The callback of RUN EQUATION ("Run+Equ+Upd", "Run+Equ+Dir+Fil",
 // "Run+Equ+Acc"). STATUS 1 when the dialog cannot be read or the solver
 // stops with a failure.

@@ -2,13 +2,9 @@
 // motions are known: all frequencies, specified frequencies, and the
 // failures that stop the command.
 #include <array>
-#include <bit>
 #include <cmath>
 #include <complex>
-#include <cstdint>
-#include <limits>
 #include <numbers>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -275,54 +271,6 @@ TEST_F(EquationTest, TheDialogIsSetUpAndItsDirectionsFilledAndOtherCodesRefused)
   KCRUNF("Run+Equ+Accept", st);
   EXPECT_EQ(st, 1);
   EXPECT_TRUE(Issued("Callback to S/R KCRUNF is illegal. Action code:"));
-}
-
-// The solver's magnitude gives std::abs's value, bit for bit, over parts of
-// every size, signed zeros, subnormals, the largest values, infinities and
-// NaNs, and a spread of random parts.
-TEST(RsMagnitudeTest, EqualsTheLibrarysAbsBitForBit) {
-  const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
-  const float big = std::numeric_limits<float>::max(), tiny = std::numeric_limits<float>::denorm_min();
-  std::vector<float> parts{0.0f,  -0.0f, 1.0f, -1.0f, 3.0f, 4.0f, 1e-20f, 1e-38f, tiny,    1e19f,
-                           1e20f, 2e38f, big,  -big,  inf,  -inf, nan,    0.1f,   7.3e-3f, 123456.789f};
-  std::mt19937 random(5);
-  std::uniform_real_distribution<float> mantissa(-1.0f, 1.0f);
-  std::uniform_int_distribution<int> exponent(-45, 38);
-  for (int k = 0; k < 4000; ++k) parts.push_back(std::ldexp(mantissa(random), exponent(random)));
-  for (float x : parts)
-    for (std::size_t j = 0; j < parts.size(); j += 7) {
-      const std::complex<float> z(x, parts[j]);
-      const float want = std::abs(z), got = RsMagnitude(z);
-      if (std::isnan(want)) {
-        EXPECT_TRUE(std::isnan(got)) << x << " " << parts[j];
-      } else {
-        EXPECT_EQ(std::bit_cast<uint32_t>(got), std::bit_cast<uint32_t>(want)) << x << " " << parts[j];
-      }
-    }
-}
-
-// The solver's complex division gives the library's quotient, bit for bit,
-// over the same parts as numerators and denominators, zero and infinite
-// denominators among them.
-TEST(RsQuotientTest, EqualsTheLibrarysDivisionBitForBit) {
-  const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
-  const float big = std::numeric_limits<float>::max(), tiny = std::numeric_limits<float>::denorm_min();
-  std::vector<float> parts{0.0f,  -0.0f, 1.0f, -1.0f, 3.0f, -4.0f, 1e-20f, 1e-38f, tiny,    1e19f,
-                           1e20f, 2e38f, big,  -big,  inf,  -inf,  nan,    0.1f,   7.3e-3f, 123456.789f};
-  std::mt19937 random(11);
-  std::uniform_real_distribution<float> mantissa(-1.0f, 1.0f);
-  std::uniform_int_distribution<int> exponent(-45, 38);
-  for (int k = 0; k < 400; ++k) parts.push_back(std::ldexp(mantissa(random), exponent(random)));
-  const auto same = [](float x, float y) {
-    return std::isnan(x) ? std::isnan(y) : std::bit_cast<uint32_t>(x) == std::bit_cast<uint32_t>(y);
-  };
-  const std::size_t n = parts.size();
-  for (std::size_t i = 0; i < n; ++i)
-    for (std::size_t j = 0; j < n; j += 3) {
-      const std::complex<float> num(parts[i], parts[(i * 7 + j) % n]), den(parts[j], parts[(j * 5 + i + 1) % n]);
-      const std::complex<float> want = num / den, got = RsQuotient(num, den);
-      EXPECT_TRUE(same(got.real(), want.real()) && same(got.imag(), want.imag())) << num << " / " << den;
-    }
 }
 
 }  // namespace
