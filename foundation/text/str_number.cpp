@@ -5,8 +5,11 @@
 // format held in the module's state; only formats with a single
 // floating-point conversion are accepted, so a format can never make the
 // output routine read arguments it was not given.
+#include <array>
+#include <bit>
 #include <cfloat>
 #include <charconv>
+#include <cstdint>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
@@ -25,6 +28,17 @@ struct StrState {
   // or an explicit setting.
   std::optional<std::string> floatFormat;
   std::optional<std::string> doubleFormat;
+  // StrFromFloat's last texts by the value's bits, under the float format
+  // and the locale's decimal point they were written with: lists of numbers
+  // (a dialog's directions) write the same values again at every command,
+  // and the formatted print is the dear part.
+  struct Written {
+    uint32_t bits = 0;
+    char point = 0;
+    bool used = false;
+    std::string text;
+  };
+  std::array<Written, 64> floats{};
 };
 
 StrState& State() { return ModuleState<StrState, Lifetime::Program, ResetLayer::Foundation>::Get(); }
@@ -143,14 +157,28 @@ bool StrToInt(StrArg text, int& value) {
 std::string StrFromInt(int value) { return std::to_string(value); }
 
 std::string StrFromFloat(float value) {
-  return *StrNumTidy(PrintDouble(FormatOf(State().floatFormat, true), static_cast<double>(value)));
+  StrState& state = State();
+  const uint32_t bits = std::bit_cast<uint32_t>(value);
+  const char* point = std::localeconv()->decimal_point;
+  const char p = point != nullptr ? point[0] : '\0';
+  StrState::Written& w = state.floats[(bits ^ (bits >> 16)) % state.floats.size()];
+  if (w.used && w.bits == bits && w.point == p) return w.text;
+  w.text = *StrNumTidy(PrintDouble(FormatOf(state.floatFormat, true), static_cast<double>(value)));
+  w.bits = bits;
+  w.point = p;
+  w.used = true;
+  return w.text;
 }
 
 std::string StrFromDouble(double value) {
   return *StrNumTidy(PrintDouble(FormatOf(State().doubleFormat, false), value));
 }
 
-bool StrSetFloatFormat(StrArg format) { return SetFormat(State().floatFormat, format, true); }
+bool StrSetFloatFormat(StrArg format) {
+  StrState& state = State();
+  state.floats.fill({});  // written under the former format
+  return SetFormat(state.floatFormat, format, true);
+}
 
 bool StrSetDoubleFormat(StrArg format) { return SetFormat(State().doubleFormat, format, false); }
 
