@@ -136,10 +136,13 @@ struct System {
   int n = 0;
   std::array<float, kMaxN * kMaxN> m{}, kre{}, kim{};
   std::array<Row, kMaxN> force, motion;  // not cleared: a row holds n values
-  // The added mass and potential damping of each block, as found.
+  // The added mass and potential damping of each block, as found, with
+  // the block's pair text and its name for messages (made once a
+  // direction, not at every frequency).
   struct Found {
     bool looked = false;
     MatrixIndex::Handle added = nullptr, damping = nullptr;
+    std::string pair, who;
   };
   std::array<Found, kRigidMaxBodies * kRigidMaxBodies> found{};
   respstat::SolveMatrix s{};  // every entry it reads set for each frequency
@@ -212,12 +215,17 @@ struct System {
         if (!Enter(i, j)) return false;
         const bool own = i == j;
         Mat6 am{}, bm{};
-        const std::string pair = PairOf(i, j), who = Who(i, j);
         // The block's two matrices are found once a direction.
         Found& f = found[static_cast<std::size_t>(i + kRigidMaxBodies * j)];
-        if (!f.looked) f = {true, matrices.Find(pair, "ADDMASS"), matrices.Find(pair, "POTENTIA")};
-        if (!Fetch(matrices, f.added, pair, "ADDMASS", w, own, am, who) ||
-            !Fetch(matrices, f.damping, pair, "POTENTIA", w, own, bm, who))
+        if (!f.looked) {
+          f.pair = PairOf(i, j);
+          f.who = Who(i, j);
+          f.added = matrices.Find(f.pair, "ADDMASS");
+          f.damping = matrices.Find(f.pair, "POTENTIA");
+          f.looked = true;
+        }
+        if (!Fetch(matrices, f.added, f.pair, "ADDMASS", w, own, am, f.who) ||
+            !Fetch(matrices, f.damping, f.pair, "POTENTIA", w, own, bm, f.who))
           return false;
         for (int r = 0; r < 6; ++r)
           for (int c = 0; c < 6; ++c) {

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <tuple>
 
 #include "foundation/state/module_state.h"
 #include "foundation/text/str.h"
@@ -38,7 +39,7 @@ struct StrState {
     bool used = false;
     std::string text;
   };
-  std::array<Written, 64> floats{};
+  std::array<Written, 64> floats{};  // indexed by a 6-bit hash
 };
 
 StrState& State() { return ModuleState<StrState, Lifetime::Program, ResetLayer::Foundation>::Get(); }
@@ -161,7 +162,10 @@ std::string StrFromFloat(float value) {
   const uint32_t bits = std::bit_cast<uint32_t>(value);
   const char* point = std::localeconv()->decimal_point;
   const char p = point != nullptr ? point[0] : '\0';
-  StrState::Written& w = state.floats[(bits ^ (bits >> 16)) % state.floats.size()];
+  // Round numbers differ in their high bits only: a multiplicative hash
+  // spreads them over the slots.
+  static_assert(std::tuple_size_v<decltype(state.floats)> == 64);
+  StrState::Written& w = state.floats[(bits * 0x9E3779B1u) >> 26];
   if (w.used && w.bits == bits && w.point == p) return w.text;
   w.text = *StrNumTidy(PrintDouble(FormatOf(state.floatFormat, true), static_cast<double>(value)));
   w.bits = bits;
