@@ -161,19 +161,26 @@ const Rows& TrcRows(const Fld& dir, const Fld& fws, const Fld& adr, int rec, Row
 }
 
 // The frequencies and parts of data row REC of TRD (fields F), CAP of
-// each at most, kept.
-const KeptData& TrdData(std::span<const Fld> f, int rec, int cap, KeptData& fresh) {
+// each at most, kept when KEEP (a row kept before is given as kept either
+// way).
+const KeptData& TrdData(std::span<const Fld> f, int rec, int cap, KeptData& fresh, bool keep) {
   KeptState& k = CheckedKept();
   const std::string key = KeptKey('D', f[4], rec, cap);
   if (const auto it = k.data.find(key); it != k.data.end()) {
     QbCountAccesses(it->second.tally);
     return it->second;
   }
+  const auto read = [&] {
+    fresh.frq = respstat::Reals(f[4], rec, cap);
+    fresh.re = respstat::Reals(f[5], rec, cap);
+    fresh.im = respstat::Reals(f[6], rec, cap);
+  };
+  if (!keep || k.data.size() >= kMaxKept) {
+    read();
+    return fresh;
+  }
   const QbAccessTally tally;
-  fresh.frq = respstat::Reals(f[4], rec, cap);
-  fresh.re = respstat::Reals(f[5], rec, cap);
-  fresh.im = respstat::Reals(f[6], rec, cap);
-  if (k.data.size() >= kMaxKept) return fresh;
+  read();
   k.reads.From(key, rec);
   fresh.tally = tally.Since();
   return k.data.emplace(key, fresh).first->second;
@@ -381,8 +388,10 @@ bool FindTrd(const char* routine, std::string_view NAME, float DIR, float FROUDE
 
 }  // namespace
 
-void GETTRD(std::string_view NAME, float DIR, float FROUDE, int& NFRQ, std::span<float> FRQ, std::span<float> RE,
-            std::span<float> IM, int& STATUS) {
+namespace {
+
+void ReadTrd(std::string_view NAME, float DIR, float FROUDE, int& NFRQ, std::span<float> FRQ, std::span<float> RE,
+             std::span<float> IM, int& STATUS, bool keep) {
   STATUS = 0;
   Found r;
   if (!FindTrd("GETTRD", NAME, DIR, FROUDE, r)) {
@@ -392,11 +401,23 @@ void GETTRD(std::string_view NAME, float DIR, float FROUDE, int& NFRQ, std::span
   }
   const int cap = Cap(kRsMaxFrequencies, std::min({FRQ.size(), RE.size(), IM.size()}));
   KeptData fresh;
-  const KeptData& d = TrdData(r.f, r.rec, cap, fresh);
+  const KeptData& d = TrdData(r.f, r.rec, cap, fresh, keep);
   NFRQ = static_cast<int>(d.frq.size());
   CopyOut(d.frq, FRQ);
   CopyOut(d.re, RE);
   CopyOut(d.im, IM);
+}
+
+}  // namespace
+
+void GETTRD(std::string_view NAME, float DIR, float FROUDE, int& NFRQ, std::span<float> FRQ, std::span<float> RE,
+            std::span<float> IM, int& STATUS) {
+  ReadTrd(NAME, DIR, FROUDE, NFRQ, FRQ, RE, IM, STATUS, true);
+}
+
+void GetTrdOnce(std::string_view NAME, float DIR, float FROUDE, int& NFRQ, std::span<float> FRQ, std::span<float> RE,
+                std::span<float> IM, int& STATUS) {
+  ReadTrd(NAME, DIR, FROUDE, NFRQ, FRQ, RE, IM, STATUS, false);
 }
 
 void GETTRS(std::string_view NAME, float DIR, float FROUDE, float FREQ, float& RE, float& IM, int& STATUS) {

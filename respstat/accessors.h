@@ -55,6 +55,11 @@ void FNDLTC(std::string_view NAME, int& NDIR, std::span<float> DIRS, int& NFWS, 
 // Data rows. The count (NFRQ, N, NQ) is 0 after a failure.
 void GETTRD(std::string_view NAME, float DIR, float FROUDE, int& NFRQ, std::span<float> FRQ, std::span<float> RE,
             std::span<float> IM, int& STATUS);
+// GETTRD for a row its caller reads once, to replace it: a row kept from
+// an earlier read is given as kept, and one read now is not kept (the
+// same reading, checks and counted accesses either way).
+void GetTrdOnce(std::string_view NAME, float DIR, float FROUDE, int& NFRQ, std::span<float> FRQ, std::span<float> RE,
+                std::span<float> IM, int& STATUS);
 void GETTRS(std::string_view NAME, float DIR, float FROUDE, float FREQ, float& RE, float& IM, int& STATUS);
 void GET2TD(std::string_view NAME, float DIR1, float DIR2, float FROUDE, int& N, std::span<float> FR1,
             std::span<float> FR2, std::span<float> RE, std::span<float> IM, int& STATUS);

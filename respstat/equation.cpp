@@ -294,8 +294,9 @@ void SelectBody(const System& s, int b) {
 }
 
 // The excitation forces and the stored motions of every body at wave
-// direction dir; a missing row has no frequencies.
-bool ReadRows(System& s, float dir) {
+// direction dir; a missing row has no frequencies. Motions that are about
+// to be replaced (REPLACED) are read, and counted, but not kept.
+bool ReadRows(System& s, float dir, bool replaced) {
   const int nb = static_cast<int>(s.bodies.size());
   for (int b = 0; b < nb; ++b) {
     const ScopedDirectory kept;
@@ -303,7 +304,7 @@ bool ReadRows(System& s, float dir) {
     for (int k = 0; k < 6; ++k) {
       Row& r = s.motion[static_cast<std::size_t>(6 * b + k)];
       int st = 0;
-      GETTRD(kDof[static_cast<std::size_t>(k)], dir, kFroude, r.n, r.frq, r.re, r.im, st);
+      (replaced ? GetTrdOnce : GETTRD)(kDof[static_cast<std::size_t>(k)], dir, kFroude, r.n, r.frq, r.re, r.im, st);
       if (st != 0) r.n = 0;
     }
     std::vector<std::string> names;
@@ -493,7 +494,7 @@ bool OneDirection(int MODE, std::span<float> FRQ, int NFRQ, float dir, float tol
   if (!s.Constant()) return false;
 
   // Forces and stored motions.
-  if (!ReadRows(s, dir)) return false;
+  if (!ReadRows(s, dir, MODE == 2)) return false;
   const Row& last = s.force[static_cast<std::size_t>(s.n - 1)];
   const int m = last.n;
   const float* f = last.frq.data();
