@@ -2,6 +2,7 @@
 // long-term fatigue: stored and found by name, direction and speed.
 #include <array>
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "qb/src/names.h"
 #include "qb/src/store.h"
 #include "respstat/accessors.h"
+#include "tests/respstat/access_counts.h"
 #include "tests/respstat/respstat_fixture.h"
 
 namespace korvel::rstest {
@@ -106,6 +108,46 @@ TEST_F(AccessorTest, RowsMatchWithinTheToleranceAndAStoreWithinItReplacesTheRow)
   GETTRS("RAO1", 90.0f, 0.0f, 1.3f, r, i, st);
   EXPECT_EQ(st, -2);
   EXPECT_EQ(IssuedMessages().size(), said);
+}
+
+// A row read once, as RUN EQUATION reads the motions it replaces, gives
+// GETTRD's values and counts the accesses of GETTRD's reading, whether the
+// row was kept before or not; being read once keeps nothing, so that a
+// GETTRD after it reads the row in full, and counts as such.
+TEST_F(AccessorTest, ARowReadOnceGivesAndCountsWhatGettrdGivesAndCounts) {
+  MakeTransfer("RAO1");
+  Put("RAO1", 90.0f, 0.0f, {0.5f, 1.0f, 1.5f}, {1, 2, 3}, {4, 5, 6});
+  const auto since = [](const std::map<std::string, long>& before) {
+    std::map<std::string, long> rise;
+    for (const auto& [table, n] : respstat::AccessCounts())
+      if (n != before.at(table)) rise[table] = n - before.at(table);
+    return rise;
+  };
+  struct Read {
+    std::array<float, 201> frq{}, re{}, im{};
+    int n = -1, st = -9;
+  };
+  std::vector<Read> reads(3);
+  std::vector<std::map<std::string, long>> rises;
+  const auto read = [&](bool once, Read& r) {
+    const auto before = respstat::AccessCounts();
+    (once ? GetTrdOnce : GETTRD)("RAO1", 90.0f, 0.0f, r.n, r.frq, r.re, r.im, r.st);
+    rises.push_back(since(before));
+  };
+  read(true, reads[0]);   // nothing kept: read in full, not kept
+  read(false, reads[1]);  // read in full again, and kept
+  read(true, reads[2]);   // the kept row, its reading's accesses counted
+  ASSERT_FALSE(rises[0].empty());
+  for (std::size_t k = 0; k < reads.size(); ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(reads[k].st, 0);
+    EXPECT_EQ(reads[k].n, 3);
+    EXPECT_EQ(reads[k].frq, reads[1].frq);
+    EXPECT_EQ(reads[k].re, reads[1].re);
+    EXPECT_EQ(reads[k].im, reads[1].im);
+    EXPECT_EQ(rises[k], rises[1]);
+  }
+  EXPECT_EQ(reads[1].im[2], 6.0f);
 }
 
 TEST_F(AccessorTest, DistinctDirectionsAndSpeedsKeepTheirFirstOrder) {
