@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <utility>
 
 namespace korvel::respstat {
@@ -157,14 +158,21 @@ template <int N>
 bool Planar(const SolveMatrix& in, SolveVector& b, bool& solved) {
   constexpr int V = (N + 1 + 3) / 4;  // vectors of a row
   using Row = std::array<V4, V>;
-  std::array<Row, N> ar{}, ai{}, xr{}, xi{};
+  std::array<Row, N> ar, ai, xr{}, xi{};
   const auto lane = [](Row& row, int j) -> float& { return row[static_cast<std::size_t>(j / 4)][j % 4]; };
-  for (int j = 0; j < N; ++j)
-    for (int i = 0; i < N; ++i) {
-      const cf z = in[static_cast<std::size_t>(i + kSolveMaxN * j)];
-      lane(ar[i], j) = z.real();
-      lane(ai[i], j) = z.imag();
-    }
+  {
+    // The rows gathered as plain floats (the columns past N zero) and
+    // moved into the vectors whole.
+    std::array<std::array<float, 4 * V>, N> rr{}, ri{};
+    for (int j = 0; j < N; ++j)
+      for (int i = 0; i < N; ++i) {
+        const cf z = in[static_cast<std::size_t>(i + kSolveMaxN * j)];
+        rr[i][j] = z.real();
+        ri[i][j] = z.imag();
+      }
+    std::memcpy(ar.data(), rr.data(), sizeof ar);
+    std::memcpy(ai.data(), ri.data(), sizeof ai);
+  }
   V4 bad{};
   for (int i = 0; i < N; ++i)
     for (int v = 0; v < V; ++v) bad += NotFinite(ar[i][v]) + NotFinite(ai[i][v]);
@@ -201,12 +209,20 @@ bool Planar(const SolveMatrix& in, SolveVector& b, bool& solved) {
     for (int i = k + 1; i < N; ++i) {
       const double x = lane(ar[i], k), y = lane(ai[i], k);
       const float mr = static_cast<float>((x * c + y * e) / den), mi = static_cast<float>((y * c - x * e) / den);
-      for (int v = k / 4; v < V; ++v) {
+      // The vector holding column k keeps its columns up to k; those past
+      // it change whole.
+      const int first = k / 4;
+      {
+        const V4 ur = ar[k][first], ui = ai[k][first];
+        const V4 nr = ar[i][first] - (mr * ur - mi * ui), ni = ai[i][first] - (mr * ui + mi * ur);
+        const I4 past = kLanes + 4 * first > k;
+        ar[i][first] = past ? nr : ar[i][first];
+        ai[i][first] = past ? ni : ai[i][first];
+      }
+      for (int v = first + 1; v < V; ++v) {
         const V4 ur = ar[k][v], ui = ai[k][v];
-        const V4 nr = ar[i][v] - (mr * ur - mi * ui), ni = ai[i][v] - (mr * ui + mi * ur);
-        const I4 past = kLanes + 4 * v > k;
-        ar[i][v] = past ? nr : ar[i][v];
-        ai[i][v] = past ? ni : ai[i][v];
+        ar[i][v] -= mr * ur - mi * ui;
+        ai[i][v] -= mr * ui + mi * ur;
       }
       lane(ar[i], k) = mr;
       lane(ai[i], k) = mi;
