@@ -47,10 +47,12 @@ struct VarIds {
 // The identifiers of "VAR" and its fields in the current directory, found
 // by name; false when the directory has no registered "VAR".
 // (QBGTID for each name in turn, up to the first that is not registered.)
+// The names are a constant list, whose answer the registry keeps by its
+// address.
 bool Var(VarIds& v) {
   static constexpr std::array<std::string_view, 5> kNames{"VAR.POINT", "VAR.INT", "VAR.REA", "VAR.DBL", "VAR.CHR"};
   std::array<std::array<int32_t, 3>, kNames.size()> triples;
-  const size_t found = qb::LookUpNames(kNames, triples);
+  const size_t found = qb::LookUpConstantNames(kNames, triples);
   int* const fields[] = {&v.point, &v.integer, &v.real, &v.dbl, &v.chr};
   for (size_t i = 0; i < found; ++i) *fields[i] = triples[i][1];
   if (found == 0) return false;
@@ -91,6 +93,33 @@ struct Chunk {
   int64_t first = 0;
   uint64_t epoch = 0;
   const int32_t* words = nullptr;
+};
+
+// The chunks of a chain, the usual few held without an allocation.
+class ChunkList {
+ public:
+  void clear() {
+    size_ = 0;
+    many_.clear();
+  }
+  void push_back(const Chunk& c) {
+    if (size_ < few_.size()) {
+      few_[size_] = c;
+    } else {
+      if (size_ == few_.size()) many_.assign(few_.begin(), few_.end());
+      many_.push_back(c);
+    }
+    ++size_;
+  }
+  size_t size() const { return size_; }
+  const Chunk* begin() const { return size_ <= few_.size() ? few_.data() : many_.data(); }
+  const Chunk* end() const { return begin() + size_; }
+  const Chunk& operator[](size_t i) const { return begin()[i]; }
+
+ private:
+  std::array<Chunk, 4> few_{};
+  std::vector<Chunk> many_;
+  size_t size_ = 0;
 };
 
 // Whether a record can start at `addr`: a block of up to a page lies
@@ -136,7 +165,7 @@ bool ChunkData(const VarIds& v, int32_t addr, int field, int64_t& first, int& co
 }
 
 // Walks and checks the whole chain of a descriptor.
-bool Chain(const VarIds& v, const Descriptor& d, int field, bool entries, std::vector<Chunk>& out) {
+bool Chain(const VarIds& v, const Descriptor& d, int field, bool entries, ChunkList& out) {
   out.clear();
   if (d[1] == JNOADR) return d[5] == JNOADR && d[4] == 0;
   int64_t total = 0;
@@ -168,6 +197,8 @@ bool WalkedChunkData(const VarIds& v, const Chunk& c, int field, int64_t& first,
   return ChunkData(v, c.addr, field, first, count, next);
 }
 
+void DeleteValues(const VarIds& v, int IDTAB, int IAREC, int IDFLD);
+
 // The common start of the three array operations. Returns false when the
 // call is over.
 bool Start(int jop, int routineKind, std::string_view kindMessage, int idtab, int iarec, int idfld, VarIds& v,
@@ -176,7 +207,7 @@ bool Start(int jop, int routineKind, std::string_view kindMessage, int idtab, in
     Message("ERROR: table VAR is not defined in this directory");
     return false;
   }
-  if (jop == 5) DEDYDL(idtab, iarec, idfld);
+  if (jop == 5) DeleteValues(v, idtab, iarec, idfld);  // DEDYDL, "VAR" found as above
   if (!ReadDescriptor(idtab, iarec, idfld, d)) return false;
   if (d[0] != routineKind) {
     Message(kindMessage);
@@ -205,10 +236,12 @@ struct ChunkRun {
   QbVariableRun records;  // the run's chunk records
 };
 
-ChunkRun StartRun(const VarIds& v, int field) {
+// CHUNKS: the chunks the run makes (one: nothing of it is kept for a next).
+ChunkRun StartRun(const VarIds& v, int field, int64_t chunks) {
   ChunkRun run;
   run.io = Fld(field, qb::kFdIOFLD);
   run.link = Fld(v.point, qb::kFdIOFLD);
+  if (chunks <= 1) run.records.MakesOneOnly();
   return run;
 }
 
@@ -358,7 +391,7 @@ void Numeric(int jop, int idtab, int iarec, int idfld, int ipos, int& n, std::sp
     }
     int made = 0;
     int accesses = 0;
-    ChunkRun run = StartRun(v, field);
+    ChunkRun run = StartRun(v, field, (int64_t{n} + kDynChunk - 1) / kDynChunk);
     for (int done = 0; done < n;) {
       const int k = std::min(n - done, kDynChunk);
       int32_t chunk = JNOADR;
@@ -377,7 +410,7 @@ void Numeric(int jop, int idtab, int iarec, int idfld, int ipos, int& n, std::sp
     Appended(v, idtab, iarec, idfld, d, made, accesses);
     return;
   }
-  std::vector<Chunk> chain;
+  ChunkList chain;
   if (!Chain(v, d, field, false, chain)) {
     Message("ERROR: the dynamic array descriptor is damaged");
     return;
@@ -523,7 +556,7 @@ void DEDYAC(int JOP, int IDTAB, int IAREC, int IDFLD, int IPOS, int& N, std::spa
     }
     int made = 0;
     int accesses = 0;
-    ChunkRun run = StartRun(v, v.chr);
+    ChunkRun run = StartRun(v, v.chr, N);
     for (int i = 0; i < N; ++i) {
       int32_t chunk = JNOADR;
       int64_t first = 0;
@@ -539,7 +572,7 @@ void DEDYAC(int JOP, int IDTAB, int IAREC, int IDFLD, int IPOS, int& N, std::spa
     Appended(v, IDTAB, IAREC, IDFLD, d, made, accesses);
     return;
   }
-  std::vector<Chunk> chain;
+  ChunkList chain;
   if (!Chain(v, d, v.chr, true, chain)) {
     Message("ERROR: the dynamic array descriptor is damaged");
     return;
@@ -600,14 +633,15 @@ void DEDYAC(int JOP, int IDTAB, int IAREC, int IDFLD, int IPOS, int& N, std::spa
   if (N > 0) qb::NoteWrite(IAREC);  // the owner's values changed
 }
 
-void DEDYDL(int IDTAB, int IAREC, int IDFLD) {
-  VarIds v;
-  if (!Var(v)) return;
+namespace {
+
+// DEDYDL once "VAR" was found.
+void DeleteValues(const VarIds& v, int IDTAB, int IAREC, int IDFLD) {
   Descriptor d{};
   if (!ReadDescriptor(IDTAB, IAREC, IDFLD, d)) return;
   if (d[1] == 0 && d[4] == 0 && d[5] == 0) return;  // never initialised: nothing stored
   const int field = DataField(v, d[0]);
-  std::vector<Chunk> chain;
+  ChunkList chain;
   if (field == 0 || d[2] != v.table || !Chain(v, d, field, d[0] == JCARD, chain)) {
     Message("ERROR: the dynamic array descriptor is damaged");
     return;
@@ -617,6 +651,13 @@ void DEDYDL(int IDTAB, int IAREC, int IDFLD) {
   d[4] = 0;
   d[5] = JNOADR;
   WriteDescriptor(IDTAB, IAREC, IDFLD, d);
+}
+
+}  // namespace
+
+void DEDYDL(int IDTAB, int IAREC, int IDFLD) {
+  VarIds v;
+  if (Var(v)) DeleteValues(v, IDTAB, IAREC, IDFLD);
 }
 
 void DEDYLA(int IDTAB, int IAREC, int IDFLD, int& N) {

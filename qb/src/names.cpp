@@ -127,6 +127,9 @@ struct RegistryState {
     struct KeptList {
       std::vector<std::string> names;
       std::vector<std::array<int32_t, 3>> triples;
+      // The caller's constant list these names came from (nullptr for
+      // any other list): found again by its address.
+      const std::string_view* constant = nullptr;
     };
     std::vector<KeptList> kept;
 
@@ -524,7 +527,11 @@ void QBGTID(std::string_view NAME, int& IDTAB, int& IDFLD, int& KIND, int& IERR)
 
 namespace qb {
 
-size_t LookUpNames(std::span<const std::string_view> names, std::span<std::array<int32_t, 3>> triples) {
+namespace {
+
+// LookUpNames, CONSTANT telling that NAMES is a constant list of the
+// caller's (see LookUpConstantNames).
+size_t LookUpList(std::span<const std::string_view> names, std::span<std::array<int32_t, 3>> triples, bool constant) {
   // A look-up reads the registry and changes neither its definitions nor
   // its records: the registry found usable and its cache refreshed for the
   // first name hold for the others.
@@ -534,6 +541,15 @@ size_t LookUpNames(std::span<const std::string_view> names, std::span<std::array
   const bool keep = std::get<0>(s.current.stamp) != -1 && s.keyField >= 1 && Fld(s.keyField, qb::kFdLSFLD) == 16 &&
                     triples.size() >= names.size();
   if (keep) {
+    // A constant list kept before is found by its address, its names
+    // unread: they are the ones kept.
+    if (constant) {
+      for (const RegistryState::Cache::KeptList& k : s.current.kept) {
+        if (k.constant != names.data() || k.names.size() != names.size()) continue;
+        std::copy(k.triples.begin(), k.triples.end(), triples.begin());
+        return names.size();
+      }
+    }
     for (const RegistryState::Cache::KeptList& k : s.current.kept) {
       if (!std::equal(names.begin(), names.end(), k.names.begin(), k.names.end())) continue;
       std::copy(k.triples.begin(), k.triples.end(), triples.begin());
@@ -544,9 +560,20 @@ size_t LookUpNames(std::span<const std::string_view> names, std::span<std::array
   while (found < names.size() && found < triples.size() && LookUp(names[found], triples[found])) ++found;
   if (keep && found == names.size() && s.current.kept.size() < 16) {
     s.current.kept.push_back({std::vector<std::string>(names.begin(), names.end()),
-                              std::vector<std::array<int32_t, 3>>(triples.begin(), triples.begin() + found)});
+                              std::vector<std::array<int32_t, 3>>(triples.begin(), triples.begin() + found),
+                              constant ? names.data() : nullptr});
   }
   return found;
+}
+
+}  // namespace
+
+size_t LookUpNames(std::span<const std::string_view> names, std::span<std::array<int32_t, 3>> triples) {
+  return LookUpList(names, triples, false);
+}
+
+size_t LookUpConstantNames(std::span<const std::string_view> names, std::span<std::array<int32_t, 3>> triples) {
+  return LookUpList(names, triples, true);
 }
 
 std::vector<DynamicField> DynamicFields(int idtab) {

@@ -231,6 +231,10 @@ int32_t FirstRegistryRecord(int idtab);
 // TRIPLES, up to the first name that is not registered: the count of names
 // resolved (0 when the registry is not usable).
 size_t LookUpNames(std::span<const std::string_view> names, std::span<std::array<int32_t, 3>> triples);
+// LookUpNames for a constant list of the caller's (static names whose
+// views and characters never change): its answer, once kept, is found
+// again by the list's address without comparing its names.
+size_t LookUpConstantNames(std::span<const std::string_view> names, std::span<std::array<int32_t, 3>> triples);
 
 // The registry's cache is dropped: a directory was opened into a slot or
 // closed (its records may be other ones under the same counts).
