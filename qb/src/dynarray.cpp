@@ -11,6 +11,7 @@
 #include <climits>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -458,11 +459,23 @@ void Numeric(int jop, int idtab, int iarec, int idfld, int ipos, int& n, std::sp
       if (!found) break;
       const int64_t from = ipos + done - start;
       const int64_t k = std::min<int64_t>(cnt - from, want - done);
-      for (int64_t i = 0; i < k; ++i) {
+      // The values as words, copied as a block where they lie in the area.
+      static_assert(sizeof(T) == sizeof(int32_t));
+      const int64_t at = first + from;
+      if (k > 0 && qb::InArea(at) && qb::InArea(at + k - 1)) {
+        const auto bytes = static_cast<size_t>(k) * sizeof(int32_t);
         if (jop == JGET) {
-          values[done + i] = std::bit_cast<T>(W(first + from + i));
+          std::memcpy(values.data() + done, &W(at), bytes);
         } else {
-          W(first + from + i) = std::bit_cast<int32_t>(values[done + i]);
+          std::memcpy(&W(at), values.data() + done, bytes);
+        }
+      } else {
+        for (int64_t i = 0; i < k; ++i) {
+          if (jop == JGET) {
+            values[done + i] = std::bit_cast<T>(W(at + i));
+          } else {
+            W(at + i) = std::bit_cast<int32_t>(values[done + i]);
+          }
         }
       }
       if (jop != JGET) QBPAGE(JPDT, c.addr);

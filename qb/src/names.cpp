@@ -148,6 +148,25 @@ struct RegistryState {
   // that is current is written, and a write to its registry moves its
   // stamp on; a directory opened or closed drops both (RegistryForget).
   Cache current, previous;
+
+  // The answer of the last look-up of a constant list that found every
+  // name, with what it was found under: nothing written to the database
+  // since (the write count moves with every page marked changed and every
+  // directory opened or closed), the same definitions, frames and
+  // current directory, and the same registry numbers. Under those the
+  // registry's records, its usability and its cache's stamp are what they
+  // were, and the look-up would find the same answer in its kept lists.
+  struct ConstantAnswer {
+    const std::string_view* list = nullptr;
+    size_t size = 0;
+    uint64_t writes = 0, epoch = 0, definitions = 0;
+    const int32_t* words = nullptr;
+    int slot = 0;
+    std::array<int, 3> ids{};
+    std::vector<std::array<int32_t, 3>> triples;
+    ConstantAnswer() : triples() {}
+  };
+  ConstantAnswer constantAnswer;
 };
 
 RegistryState& State() { return ModuleState<RegistryState, Lifetime::Program, ResetLayer::Database>::Get(); }
@@ -529,9 +548,47 @@ namespace qb {
 
 namespace {
 
+size_t LookUpKept(std::span<const std::string_view> names, std::span<std::array<int32_t, 3>> triples, bool constant);
+
 // LookUpNames, CONSTANT telling that NAMES is a constant list of the
 // caller's (see LookUpConstantNames).
+// Whether A holds for a look-up of NAMES now; IDS are the registry's
+// numbers and SLOT the current directory, as RegistryUsable takes them.
+bool AnswerHolds(const RegistryState::ConstantAnswer& a, std::span<const std::string_view> names,
+                 const std::array<int, 3>& ids, int slot) {
+  const qb::AreaWords& area = qb::Area();
+  return a.list == names.data() && a.size == names.size() && a.writes == qb::TheWriteCount().n &&
+         a.epoch == area.epoch && a.definitions == area.definitions && a.words == area.words && a.slot == slot &&
+         a.ids == ids;
+}
+
 size_t LookUpList(std::span<const std::string_view> names, std::span<std::array<int32_t, 3>> triples, bool constant) {
+  RegistryState& state = State();
+  const std::array<int, 3> ids{state.idTable, state.keyField, state.tripleField};
+  const int slot = qb::Initialised() ? qb::CurrentSlot() : 0;
+  if (constant && triples.size() >= names.size() && AnswerHolds(state.constantAnswer, names, ids, slot)) {
+    std::copy(state.constantAnswer.triples.begin(), state.constantAnswer.triples.end(), triples.begin());
+    return names.size();
+  }
+  const size_t found = LookUpKept(names, triples, constant);
+  if (constant && found == names.size() && found > 0) {
+    RegistryState::ConstantAnswer& a = state.constantAnswer;
+    const qb::AreaWords& area = qb::Area();
+    a.list = names.data();
+    a.size = names.size();
+    a.writes = qb::TheWriteCount().n;
+    a.epoch = area.epoch;
+    a.definitions = area.definitions;
+    a.words = area.words;
+    a.slot = slot;
+    a.ids = ids;
+    a.triples.assign(triples.begin(), triples.begin() + static_cast<std::ptrdiff_t>(found));
+  }
+  return found;
+}
+
+// LookUpList past the answer kept for a constant list.
+size_t LookUpKept(std::span<const std::string_view> names, std::span<std::array<int32_t, 3>> triples, bool constant) {
   // A look-up reads the registry and changes neither its definitions nor
   // its records: the registry found usable and its cache refreshed for the
   // first name hold for the others.
@@ -593,6 +650,7 @@ void RegistryForget() {
   RegistryState& s = State();
   s.current.Clear();
   s.previous.Clear();
+  s.constantAnswer.list = nullptr;
 }
 
 void ResetRegistryState() { ModuleState<RegistryState, Lifetime::Program, ResetLayer::Database>::Reset(); }
