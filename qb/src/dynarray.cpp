@@ -81,7 +81,14 @@ void WriteDescriptor(int idtab, int iarec, int idfld, const Descriptor& d) {
   qb::WriteFieldWords(idtab, iarec, idfld, d);
 }
 
-int Nearest(float v) { return std::isfinite(v) && std::fabs(v) < 2.0e9f ? static_cast<int>(std::lround(v)) : -1; }
+int Nearest(float v) {
+  // A whole number (a count or an offset as made) is its own nearest.
+  if (std::fabs(v) < 2.0e9f) {
+    const auto i = static_cast<int>(v);
+    if (static_cast<float>(i) == v) return i;
+  }
+  return std::isfinite(v) && std::fabs(v) < 2.0e9f ? static_cast<int>(std::lround(v)) : -1;
+}
 
 // One chunk: its address, the page-area index of its first value word (only
 // valid until the next paging call) and its number of values.
@@ -139,29 +146,32 @@ bool ChunkData(const VarIds& v, int32_t addr, int field, int64_t& first, int& co
   if (!ChunkCanStartAt(addr)) return false;
   const int64_t r = qb::LiveBlock(addr, v.table);
   if (r == kUndefined) return false;
-  const int64_t lw = qb::Blk(r, qb::kBkLW);
+  // LiveBlock found the whole block in the area: its words are read in
+  // place (b[k] is word r + k).
+  const int32_t* const b = qb::Area().words + (r - 1);
+  const int64_t lw = b[qb::kBkLW - 1];
   // The field's three descriptor words and the chain word lie inside the
   // block, or the record is not one of this table's chunks.
   const int64_t io = Fld(field, qb::kFdIOFLD);
   const int64_t link = Fld(v.point, qb::kFdIOFLD);
   if (io < 1 || io + 2 > lw - 2 || link < 1 || link > lw - 2) return false;
-  const int64_t dsc = r + io;
+  const int32_t* const dsc = b + io;
   int64_t n = 0;
   int64_t off = 0;
   int64_t words = 0;
   if (field == v.real) {
-    n = Nearest(std::bit_cast<float>(W(dsc)));
-    off = Nearest(std::bit_cast<float>(W(dsc + 2)));
+    n = Nearest(std::bit_cast<float>(dsc[0]));
+    off = Nearest(std::bit_cast<float>(dsc[2]));
     words = n;
   } else {
-    n = W(dsc);
-    off = W(dsc + 2);
+    n = dsc[0];
+    off = dsc[2];
     words = field == v.chr ? (n + 3) / 4 : n;
   }
-  first = dsc + off;
+  first = r + io + off;
   if (n < 0 || off < 1 || first + words > r + lw - 1) return false;
   count = static_cast<int>(n);
-  next = W(r + Fld(v.point, qb::kFdIOFLD));
+  next = b[link];
   return true;
 }
 

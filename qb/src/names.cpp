@@ -152,14 +152,17 @@ struct RegistryState {
   // The answer of the last look-up of a constant list that found every
   // name, with what it was found under: nothing written to the database
   // since (the write count moves with every page marked changed and every
-  // directory opened or closed), the same definitions, frames and
-  // current directory, and the same registry numbers. Under those the
-  // registry's records, its usability and its cache's stamp are what they
-  // were, and the look-up would find the same answer in its kept lists.
+  // directory opened or closed), no definition made, the same page area
+  // and current directory, and the same registry numbers. Under those the
+  // current directory's registry and definitions hold what they held
+  // (frames paged in and out, or another directory made current and this
+  // one again, change where the words are, not what they are), so that
+  // its usability and its cache's stamp are what they were and the
+  // look-up would find the same answer.
   struct ConstantAnswer {
     const std::string_view* list = nullptr;
     size_t size = 0;
-    uint64_t writes = 0, epoch = 0, definitions = 0;
+    uint64_t writes = 0, definitions = 0;
     const int32_t* words = nullptr;
     int slot = 0;
     std::array<int, 3> ids{};
@@ -558,7 +561,7 @@ bool AnswerHolds(const RegistryState::ConstantAnswer& a, std::span<const std::st
                  const std::array<int, 3>& ids, int slot) {
   const qb::AreaWords& area = qb::Area();
   return a.list == names.data() && a.size == names.size() && a.writes == qb::TheWriteCount().n &&
-         a.epoch == area.epoch && a.definitions == area.definitions && a.words == area.words && a.slot == slot &&
+         a.definitions == area.definitions && a.words == area.words && a.slot == slot &&
          a.ids == ids;
 }
 
@@ -577,7 +580,6 @@ size_t LookUpList(std::span<const std::string_view> names, std::span<std::array<
     a.list = names.data();
     a.size = names.size();
     a.writes = qb::TheWriteCount().n;
-    a.epoch = area.epoch;
     a.definitions = area.definitions;
     a.words = area.words;
     a.slot = slot;
