@@ -561,8 +561,7 @@ bool AnswerHolds(const RegistryState::ConstantAnswer& a, std::span<const std::st
                  const std::array<int, 3>& ids, int slot) {
   const qb::AreaWords& area = qb::Area();
   return a.list == names.data() && a.size == names.size() && a.writes == qb::TheWriteCount().n &&
-         a.definitions == area.definitions && a.words == area.words && a.slot == slot &&
-         a.ids == ids;
+         a.definitions == area.definitions && a.words == area.words && a.slot == slot && a.ids == ids;
 }
 
 size_t LookUpList(std::span<const std::string_view> names, std::span<std::array<int32_t, 3>> triples, bool constant) {
