@@ -54,8 +54,16 @@ bool Var(VarIds& v) {
   static constexpr std::array<std::string_view, 5> kNames{"VAR.POINT", "VAR.INT", "VAR.REA", "VAR.DBL", "VAR.CHR"};
   std::array<std::array<int32_t, 3>, kNames.size()> triples;
   const size_t found = qb::LookUpConstantNames(kNames, triples);
-  int* const fields[] = {&v.point, &v.integer, &v.real, &v.dbl, &v.chr};
-  for (size_t i = 0; i < found; ++i) *fields[i] = triples[i][1];
+  if (found == kNames.size()) {
+    v.point = triples[0][1];
+    v.integer = triples[1][1];
+    v.real = triples[2][1];
+    v.dbl = triples[3][1];
+    v.chr = triples[4][1];
+  } else {
+    int* const fields[] = {&v.point, &v.integer, &v.real, &v.dbl, &v.chr};
+    for (size_t i = 0; i < found; ++i) *fields[i] = triples[i][1];
+  }
   if (found == 0) return false;
   v.table = triples[0][0];
   return found == kNames.size() && v.table >= 1 && v.table <= qb::Dir(qb::kDcMXTAB);
@@ -208,7 +216,7 @@ bool WalkedChunkData(const VarIds& v, const Chunk& c, int field, int64_t& first,
   return ChunkData(v, c.addr, field, first, count, next);
 }
 
-void DeleteValues(const VarIds& v, int IDTAB, int IAREC, int IDFLD);
+int64_t DeleteValues(const VarIds& v, int IDTAB, int IAREC, int IDFLD, Descriptor& written);
 
 // The common start of the three array operations. Returns false when the
 // call is over.
@@ -218,8 +226,17 @@ bool Start(int jop, int routineKind, std::string_view kindMessage, int idtab, in
     Message("ERROR: table VAR is not defined in this directory");
     return false;
   }
-  if (jop == 5) DeleteValues(v, idtab, iarec, idfld);  // DEDYDL, "VAR" found as above
-  if (!ReadDescriptor(idtab, iarec, idfld, d)) return false;
+  // DEDYDL, "VAR" found as above. The descriptor it leaves is then read as
+  // written, where the read would find it in the place written: only its
+  // accesses are made.
+  Descriptor written{};
+  const int64_t reread = jop == 5 ? DeleteValues(v, idtab, iarec, idfld, written) : -1;
+  if (reread >= 0) {
+    qb::CountReread(idtab, iarec);
+    std::copy_n(written.begin(), std::min<int64_t>(reread, static_cast<int64_t>(d.size())), d.begin());
+  } else if (!ReadDescriptor(idtab, iarec, idfld, d)) {
+    return false;
+  }
   if (d[0] != routineKind) {
     Message(kindMessage);
     return false;
@@ -268,14 +285,15 @@ int64_t RunRecord(const ChunkRun& run, int32_t addr) {
 // just made: the descriptor's words and the chain word read at the run's
 // offsets. False when anything does not check out (the caller then asks
 // ChunkData).
-bool FreshChunkData(const ChunkRun& run, int64_t r, bool text, int64_t& first, int& count, int32_t& next) {
+bool FreshChunkData(const ChunkRun& run, int64_t r, bool real, bool text, int64_t& first, int& count, int32_t& next) {
   if (!qb::InArea(r) || !qb::InArea(r + qb::kBlockHeader - 1)) return false;
   const int64_t lw = qb::Blk(r, qb::kBkLW);
   if (lw < 6 || !qb::InArea(r + lw - 1) || run.io < 1 || run.io + 2 > lw - 2 || run.link < 1 || run.link > lw - 2)
     return false;
   const int64_t dsc = r + run.io;
-  const int64_t n = W(dsc);
-  const int64_t off = W(dsc + 2);
+  // A real chunk's descriptor holds reals, read as the chain walk reads them.
+  const int64_t n = real ? Nearest(std::bit_cast<float>(W(dsc))) : W(dsc);
+  const int64_t off = real ? Nearest(std::bit_cast<float>(W(dsc + 2))) : W(dsc + 2);
   const int64_t words = text ? (n + 3) / 4 : n;
   if (n < 0 || off < 1 || dsc + off + words > r + lw - 1) return false;
   first = dsc + off;
@@ -337,8 +355,9 @@ bool NewChunk(const VarIds& v, int field, int k, Descriptor& d, bool entries, in
   // The chunk QBRECV just made is a live block of "VAR": its value area is
   // found from its descriptor with the offsets of the run, checked as the
   // chain walk checks them.
-  const int64_t r = field != v.real ? qb::Locate(chunk) : kUndefined;
-  if (!FreshChunkData(run, r, field == v.chr, first, count, next) && !ChunkData(v, chunk, field, first, count, next))
+  const int64_t r = qb::Locate(chunk);
+  if (!FreshChunkData(run, r, field == v.real, field == v.chr, first, count, next) &&
+      !ChunkData(v, chunk, field, first, count, next))
     return false;
   run.addr = chunk;
   run.record = r != kUndefined ? r : qb::Locate(chunk);
@@ -658,29 +677,35 @@ void DEDYAC(int JOP, int IDTAB, int IAREC, int IDFLD, int IPOS, int& N, std::spa
 
 namespace {
 
-// DEDYDL once "VAR" was found.
-void DeleteValues(const VarIds& v, int IDTAB, int IAREC, int IDFLD) {
+// DEDYDL once "VAR" was found. When it wrote the emptied descriptor, which
+// comes back in WRITTEN, it returns what qb::WriteFieldWords told of a read
+// right after; else -1.
+int64_t DeleteValues(const VarIds& v, int IDTAB, int IAREC, int IDFLD, Descriptor& written) {
   Descriptor d{};
-  if (!ReadDescriptor(IDTAB, IAREC, IDFLD, d)) return;
-  if (d[1] == 0 && d[4] == 0 && d[5] == 0) return;  // never initialised: nothing stored
+  if (!ReadDescriptor(IDTAB, IAREC, IDFLD, d)) return -1;
+  if (d[1] == 0 && d[4] == 0 && d[5] == 0) return -1;  // never initialised: nothing stored
   const int field = DataField(v, d[0]);
   ChunkList chain;
   if (field == 0 || d[2] != v.table || !Chain(v, d, field, d[0] == JCARD, chain)) {
     Message("ERROR: the dynamic array descriptor is damaged");
-    return;
+    return -1;
   }
   for (const Chunk& c : chain) QBRECD(v.table, c.addr);
   d[1] = JNOADR;
   d[4] = 0;
   d[5] = JNOADR;
-  WriteDescriptor(IDTAB, IAREC, IDFLD, d);
+  int64_t reread = -1;
+  qb::WriteFieldWords(IDTAB, IAREC, IDFLD, d, reread);
+  written = d;
+  return reread;
 }
 
 }  // namespace
 
 void DEDYDL(int IDTAB, int IAREC, int IDFLD) {
   VarIds v;
-  if (Var(v)) DeleteValues(v, IDTAB, IAREC, IDFLD);
+  Descriptor written{};
+  if (Var(v)) DeleteValues(v, IDTAB, IAREC, IDFLD, written);
 }
 
 void DEDYLA(int IDTAB, int IAREC, int IDFLD, int& N) {

@@ -568,7 +568,8 @@ size_t LookUpList(std::span<const std::string_view> names, std::span<std::array<
   RegistryState& state = State();
   const std::array<int, 3> ids{state.idTable, state.keyField, state.tripleField};
   const int slot = qb::Initialised() ? qb::CurrentSlot() : 0;
-  if (constant && triples.size() >= names.size() && AnswerHolds(state.constantAnswer, names, ids, slot)) {
+  if (constant && state.constantAnswer.list == names.data() && triples.size() >= names.size() &&
+      AnswerHolds(state.constantAnswer, names, ids, slot)) {
     std::copy(state.constantAnswer.triples.begin(), state.constantAnswer.triples.end(), triples.begin());
     return names.size();
   }
