@@ -11,6 +11,7 @@
 #include <climits>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,12 +48,22 @@ struct VarIds {
 // The identifiers of "VAR" and its fields in the current directory, found
 // by name; false when the directory has no registered "VAR".
 // (QBGTID for each name in turn, up to the first that is not registered.)
+// The names are a constant list, whose answer the registry keeps by its
+// address.
 bool Var(VarIds& v) {
   static constexpr std::array<std::string_view, 5> kNames{"VAR.POINT", "VAR.INT", "VAR.REA", "VAR.DBL", "VAR.CHR"};
   std::array<std::array<int32_t, 3>, kNames.size()> triples;
-  const size_t found = qb::LookUpNames(kNames, triples);
-  int* const fields[] = {&v.point, &v.integer, &v.real, &v.dbl, &v.chr};
-  for (size_t i = 0; i < found; ++i) *fields[i] = triples[i][1];
+  const size_t found = qb::LookUpConstantNames(kNames, triples);
+  if (found == kNames.size()) {
+    v.point = triples[0][1];
+    v.integer = triples[1][1];
+    v.real = triples[2][1];
+    v.dbl = triples[3][1];
+    v.chr = triples[4][1];
+  } else {
+    int* const fields[] = {&v.point, &v.integer, &v.real, &v.dbl, &v.chr};
+    for (size_t i = 0; i < found; ++i) *fields[i] = triples[i][1];
+  }
   if (found == 0) return false;
   v.table = triples[0][0];
   return found == kNames.size() && v.table >= 1 && v.table <= qb::Dir(qb::kDcMXTAB);
@@ -78,7 +89,14 @@ void WriteDescriptor(int idtab, int iarec, int idfld, const Descriptor& d) {
   qb::WriteFieldWords(idtab, iarec, idfld, d);
 }
 
-int Nearest(float v) { return std::isfinite(v) && std::fabs(v) < 2.0e9f ? static_cast<int>(std::lround(v)) : -1; }
+int Nearest(float v) {
+  // A whole number (a count or an offset as made) is its own nearest.
+  if (std::fabs(v) < 2.0e9f) {
+    const auto i = static_cast<int>(v);
+    if (static_cast<float>(i) == v) return i;
+  }
+  return std::isfinite(v) && std::fabs(v) < 2.0e9f ? static_cast<int>(std::lround(v)) : -1;
+}
 
 // One chunk: its address, the page-area index of its first value word (only
 // valid until the next paging call) and its number of values.
@@ -91,6 +109,33 @@ struct Chunk {
   int64_t first = 0;
   uint64_t epoch = 0;
   const int32_t* words = nullptr;
+};
+
+// The chunks of a chain, the usual few held without an allocation.
+class ChunkList {
+ public:
+  void clear() {
+    size_ = 0;
+    many_.clear();
+  }
+  void push_back(const Chunk& c) {
+    if (size_ < few_.size()) {
+      few_[size_] = c;
+    } else {
+      if (size_ == few_.size()) many_.assign(few_.begin(), few_.end());
+      many_.push_back(c);
+    }
+    ++size_;
+  }
+  size_t size() const { return size_; }
+  const Chunk* begin() const { return size_ <= few_.size() ? few_.data() : many_.data(); }
+  const Chunk* end() const { return begin() + size_; }
+  const Chunk& operator[](size_t i) const { return begin()[i]; }
+
+ private:
+  std::array<Chunk, 4> few_{};
+  std::vector<Chunk> many_;
+  size_t size_ = 0;
 };
 
 // Whether a record can start at `addr`: a block of up to a page lies
@@ -109,34 +154,37 @@ bool ChunkData(const VarIds& v, int32_t addr, int field, int64_t& first, int& co
   if (!ChunkCanStartAt(addr)) return false;
   const int64_t r = qb::LiveBlock(addr, v.table);
   if (r == kUndefined) return false;
-  const int64_t lw = qb::Blk(r, qb::kBkLW);
+  // LiveBlock found the whole block in the area: its words are read in
+  // place (b[k] is word r + k).
+  const int32_t* const b = qb::Area().words + (r - 1);
+  const int64_t lw = b[qb::kBkLW - 1];
   // The field's three descriptor words and the chain word lie inside the
   // block, or the record is not one of this table's chunks.
   const int64_t io = Fld(field, qb::kFdIOFLD);
   const int64_t link = Fld(v.point, qb::kFdIOFLD);
   if (io < 1 || io + 2 > lw - 2 || link < 1 || link > lw - 2) return false;
-  const int64_t dsc = r + io;
+  const int32_t* const dsc = b + io;
   int64_t n = 0;
   int64_t off = 0;
   int64_t words = 0;
   if (field == v.real) {
-    n = Nearest(std::bit_cast<float>(W(dsc)));
-    off = Nearest(std::bit_cast<float>(W(dsc + 2)));
+    n = Nearest(std::bit_cast<float>(dsc[0]));
+    off = Nearest(std::bit_cast<float>(dsc[2]));
     words = n;
   } else {
-    n = W(dsc);
-    off = W(dsc + 2);
+    n = dsc[0];
+    off = dsc[2];
     words = field == v.chr ? (n + 3) / 4 : n;
   }
-  first = dsc + off;
+  first = r + io + off;
   if (n < 0 || off < 1 || first + words > r + lw - 1) return false;
   count = static_cast<int>(n);
-  next = W(r + Fld(v.point, qb::kFdIOFLD));
+  next = b[link];
   return true;
 }
 
 // Walks and checks the whole chain of a descriptor.
-bool Chain(const VarIds& v, const Descriptor& d, int field, bool entries, std::vector<Chunk>& out) {
+bool Chain(const VarIds& v, const Descriptor& d, int field, bool entries, ChunkList& out) {
   out.clear();
   if (d[1] == JNOADR) return d[5] == JNOADR && d[4] == 0;
   int64_t total = 0;
@@ -168,6 +216,8 @@ bool WalkedChunkData(const VarIds& v, const Chunk& c, int field, int64_t& first,
   return ChunkData(v, c.addr, field, first, count, next);
 }
 
+int64_t DeleteValues(const VarIds& v, int IDTAB, int IAREC, int IDFLD, Descriptor& written);
+
 // The common start of the three array operations. Returns false when the
 // call is over.
 bool Start(int jop, int routineKind, std::string_view kindMessage, int idtab, int iarec, int idfld, VarIds& v,
@@ -176,8 +226,17 @@ bool Start(int jop, int routineKind, std::string_view kindMessage, int idtab, in
     Message("ERROR: table VAR is not defined in this directory");
     return false;
   }
-  if (jop == 5) DEDYDL(idtab, iarec, idfld);
-  if (!ReadDescriptor(idtab, iarec, idfld, d)) return false;
+  // DEDYDL, "VAR" found as above. The descriptor it leaves is then read as
+  // written, where the read would find it in the place written: only its
+  // accesses are made.
+  Descriptor written{};
+  const int64_t reread = jop == 5 ? DeleteValues(v, idtab, iarec, idfld, written) : -1;
+  if (reread >= 0) {
+    qb::CountReread(idtab, iarec);
+    std::copy_n(written.begin(), std::min<int64_t>(reread, static_cast<int64_t>(d.size())), d.begin());
+  } else if (!ReadDescriptor(idtab, iarec, idfld, d)) {
+    return false;
+  }
   if (d[0] != routineKind) {
     Message(kindMessage);
     return false;
@@ -205,10 +264,12 @@ struct ChunkRun {
   QbVariableRun records;  // the run's chunk records
 };
 
-ChunkRun StartRun(const VarIds& v, int field) {
+// CHUNKS: the chunks the run makes (one: nothing of it is kept for a next).
+ChunkRun StartRun(const VarIds& v, int field, int64_t chunks) {
   ChunkRun run;
   run.io = Fld(field, qb::kFdIOFLD);
   run.link = Fld(v.point, qb::kFdIOFLD);
+  if (chunks <= 1) run.records.MakesOneOnly();
   return run;
 }
 
@@ -224,14 +285,15 @@ int64_t RunRecord(const ChunkRun& run, int32_t addr) {
 // just made: the descriptor's words and the chain word read at the run's
 // offsets. False when anything does not check out (the caller then asks
 // ChunkData).
-bool FreshChunkData(const ChunkRun& run, int64_t r, bool text, int64_t& first, int& count, int32_t& next) {
+bool FreshChunkData(const ChunkRun& run, int64_t r, bool real, bool text, int64_t& first, int& count, int32_t& next) {
   if (!qb::InArea(r) || !qb::InArea(r + qb::kBlockHeader - 1)) return false;
   const int64_t lw = qb::Blk(r, qb::kBkLW);
   if (lw < 6 || !qb::InArea(r + lw - 1) || run.io < 1 || run.io + 2 > lw - 2 || run.link < 1 || run.link > lw - 2)
     return false;
   const int64_t dsc = r + run.io;
-  const int64_t n = W(dsc);
-  const int64_t off = W(dsc + 2);
+  // A real chunk's descriptor holds reals, read as the chain walk reads them.
+  const int64_t n = real ? Nearest(std::bit_cast<float>(W(dsc))) : W(dsc);
+  const int64_t off = real ? Nearest(std::bit_cast<float>(W(dsc + 2))) : W(dsc + 2);
   const int64_t words = text ? (n + 3) / 4 : n;
   if (n < 0 || off < 1 || dsc + off + words > r + lw - 1) return false;
   first = dsc + off;
@@ -293,8 +355,9 @@ bool NewChunk(const VarIds& v, int field, int k, Descriptor& d, bool entries, in
   // The chunk QBRECV just made is a live block of "VAR": its value area is
   // found from its descriptor with the offsets of the run, checked as the
   // chain walk checks them.
-  const int64_t r = field != v.real ? qb::Locate(chunk) : kUndefined;
-  if (!FreshChunkData(run, r, field == v.chr, first, count, next) && !ChunkData(v, chunk, field, first, count, next))
+  const int64_t r = qb::Locate(chunk);
+  if (!FreshChunkData(run, r, field == v.real, field == v.chr, first, count, next) &&
+      !ChunkData(v, chunk, field, first, count, next))
     return false;
   run.addr = chunk;
   run.record = r != kUndefined ? r : qb::Locate(chunk);
@@ -358,7 +421,7 @@ void Numeric(int jop, int idtab, int iarec, int idfld, int ipos, int& n, std::sp
     }
     int made = 0;
     int accesses = 0;
-    ChunkRun run = StartRun(v, field);
+    ChunkRun run = StartRun(v, field, (int64_t{n} + kDynChunk - 1) / kDynChunk);
     for (int done = 0; done < n;) {
       const int k = std::min(n - done, kDynChunk);
       int32_t chunk = JNOADR;
@@ -377,7 +440,7 @@ void Numeric(int jop, int idtab, int iarec, int idfld, int ipos, int& n, std::sp
     Appended(v, idtab, iarec, idfld, d, made, accesses);
     return;
   }
-  std::vector<Chunk> chain;
+  ChunkList chain;
   if (!Chain(v, d, field, false, chain)) {
     Message("ERROR: the dynamic array descriptor is damaged");
     return;
@@ -425,11 +488,23 @@ void Numeric(int jop, int idtab, int iarec, int idfld, int ipos, int& n, std::sp
       if (!found) break;
       const int64_t from = ipos + done - start;
       const int64_t k = std::min<int64_t>(cnt - from, want - done);
-      for (int64_t i = 0; i < k; ++i) {
+      // The values as words, copied as a block where they lie in the area.
+      static_assert(sizeof(T) == sizeof(int32_t));
+      const int64_t at = first + from;
+      if (k > 0 && qb::InArea(at) && qb::InArea(at + k - 1)) {
+        const auto bytes = static_cast<size_t>(k) * sizeof(int32_t);
         if (jop == JGET) {
-          values[done + i] = std::bit_cast<T>(W(first + from + i));
+          std::memcpy(values.data() + done, &W(at), bytes);
         } else {
-          W(first + from + i) = std::bit_cast<int32_t>(values[done + i]);
+          std::memcpy(&W(at), values.data() + done, bytes);
+        }
+      } else {
+        for (int64_t i = 0; i < k; ++i) {
+          if (jop == JGET) {
+            values[done + i] = std::bit_cast<T>(W(at + i));
+          } else {
+            W(at + i) = std::bit_cast<int32_t>(values[done + i]);
+          }
         }
       }
       if (jop != JGET) QBPAGE(JPDT, c.addr);
@@ -523,7 +598,7 @@ void DEDYAC(int JOP, int IDTAB, int IAREC, int IDFLD, int IPOS, int& N, std::spa
     }
     int made = 0;
     int accesses = 0;
-    ChunkRun run = StartRun(v, v.chr);
+    ChunkRun run = StartRun(v, v.chr, N);
     for (int i = 0; i < N; ++i) {
       int32_t chunk = JNOADR;
       int64_t first = 0;
@@ -539,7 +614,7 @@ void DEDYAC(int JOP, int IDTAB, int IAREC, int IDFLD, int IPOS, int& N, std::spa
     Appended(v, IDTAB, IAREC, IDFLD, d, made, accesses);
     return;
   }
-  std::vector<Chunk> chain;
+  ChunkList chain;
   if (!Chain(v, d, v.chr, true, chain)) {
     Message("ERROR: the dynamic array descriptor is damaged");
     return;
@@ -600,23 +675,37 @@ void DEDYAC(int JOP, int IDTAB, int IAREC, int IDFLD, int IPOS, int& N, std::spa
   if (N > 0) qb::NoteWrite(IAREC);  // the owner's values changed
 }
 
-void DEDYDL(int IDTAB, int IAREC, int IDFLD) {
-  VarIds v;
-  if (!Var(v)) return;
+namespace {
+
+// DEDYDL once "VAR" was found. When it wrote the emptied descriptor, which
+// comes back in WRITTEN, it returns what qb::WriteFieldWords told of a read
+// right after; else -1.
+int64_t DeleteValues(const VarIds& v, int IDTAB, int IAREC, int IDFLD, Descriptor& written) {
   Descriptor d{};
-  if (!ReadDescriptor(IDTAB, IAREC, IDFLD, d)) return;
-  if (d[1] == 0 && d[4] == 0 && d[5] == 0) return;  // never initialised: nothing stored
+  if (!ReadDescriptor(IDTAB, IAREC, IDFLD, d)) return -1;
+  if (d[1] == 0 && d[4] == 0 && d[5] == 0) return -1;  // never initialised: nothing stored
   const int field = DataField(v, d[0]);
-  std::vector<Chunk> chain;
+  ChunkList chain;
   if (field == 0 || d[2] != v.table || !Chain(v, d, field, d[0] == JCARD, chain)) {
     Message("ERROR: the dynamic array descriptor is damaged");
-    return;
+    return -1;
   }
   for (const Chunk& c : chain) QBRECD(v.table, c.addr);
   d[1] = JNOADR;
   d[4] = 0;
   d[5] = JNOADR;
-  WriteDescriptor(IDTAB, IAREC, IDFLD, d);
+  int64_t reread = -1;
+  qb::WriteFieldWords(IDTAB, IAREC, IDFLD, d, reread);
+  written = d;
+  return reread;
+}
+
+}  // namespace
+
+void DEDYDL(int IDTAB, int IAREC, int IDFLD) {
+  VarIds v;
+  Descriptor written{};
+  if (Var(v)) DeleteValues(v, IDTAB, IAREC, IDFLD, written);
 }
 
 void DEDYLA(int IDTAB, int IAREC, int IDFLD, int& N) {

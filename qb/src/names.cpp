@@ -127,6 +127,9 @@ struct RegistryState {
     struct KeptList {
       std::vector<std::string> names;
       std::vector<std::array<int32_t, 3>> triples;
+      // The caller's constant list these names came from (nullptr for
+      // any other list): found again by its address.
+      const std::string_view* constant = nullptr;
     };
     std::vector<KeptList> kept;
 
@@ -145,6 +148,28 @@ struct RegistryState {
   // that is current is written, and a write to its registry moves its
   // stamp on; a directory opened or closed drops both (RegistryForget).
   Cache current, previous;
+
+  // The answer of the last look-up of a constant list that found every
+  // name, with what it was found under: nothing written to the database
+  // since (the write count moves with every page marked changed and every
+  // directory opened or closed), no definition made, the same page area
+  // and current directory, and the same registry numbers. Under those the
+  // current directory's registry and definitions hold what they held
+  // (frames paged in and out, or another directory made current and this
+  // one again, change where the words are, not what they are), so that
+  // its usability and its cache's stamp are what they were and the
+  // look-up would find the same answer.
+  struct ConstantAnswer {
+    const std::string_view* list = nullptr;
+    size_t size = 0;
+    uint64_t writes = 0, definitions = 0;
+    const int32_t* words = nullptr;
+    int slot = 0;
+    std::array<int, 3> ids{};
+    std::vector<std::array<int32_t, 3>> triples;
+    ConstantAnswer() : triples() {}
+  };
+  ConstantAnswer constantAnswer;
 };
 
 RegistryState& State() { return ModuleState<RegistryState, Lifetime::Program, ResetLayer::Database>::Get(); }
@@ -524,7 +549,48 @@ void QBGTID(std::string_view NAME, int& IDTAB, int& IDFLD, int& KIND, int& IERR)
 
 namespace qb {
 
-size_t LookUpNames(std::span<const std::string_view> names, std::span<std::array<int32_t, 3>> triples) {
+namespace {
+
+size_t LookUpKept(std::span<const std::string_view> names, std::span<std::array<int32_t, 3>> triples, bool constant);
+
+// LookUpNames, CONSTANT telling that NAMES is a constant list of the
+// caller's (see LookUpConstantNames).
+// Whether A holds for a look-up of NAMES now; IDS are the registry's
+// numbers and SLOT the current directory, as RegistryUsable takes them.
+bool AnswerHolds(const RegistryState::ConstantAnswer& a, std::span<const std::string_view> names,
+                 const std::array<int, 3>& ids, int slot) {
+  const qb::AreaWords& area = qb::Area();
+  return a.list == names.data() && a.size == names.size() && a.writes == qb::TheWriteCount().n &&
+         a.definitions == area.definitions && a.words == area.words && a.slot == slot && a.ids == ids;
+}
+
+size_t LookUpList(std::span<const std::string_view> names, std::span<std::array<int32_t, 3>> triples, bool constant) {
+  RegistryState& state = State();
+  const std::array<int, 3> ids{state.idTable, state.keyField, state.tripleField};
+  const int slot = qb::Initialised() ? qb::CurrentSlot() : 0;
+  if (constant && state.constantAnswer.list == names.data() && triples.size() >= names.size() &&
+      AnswerHolds(state.constantAnswer, names, ids, slot)) {
+    std::copy(state.constantAnswer.triples.begin(), state.constantAnswer.triples.end(), triples.begin());
+    return names.size();
+  }
+  const size_t found = LookUpKept(names, triples, constant);
+  if (constant && found == names.size() && found > 0) {
+    RegistryState::ConstantAnswer& a = state.constantAnswer;
+    const qb::AreaWords& area = qb::Area();
+    a.list = names.data();
+    a.size = names.size();
+    a.writes = qb::TheWriteCount().n;
+    a.definitions = area.definitions;
+    a.words = area.words;
+    a.slot = slot;
+    a.ids = ids;
+    a.triples.assign(triples.begin(), triples.begin() + static_cast<std::ptrdiff_t>(found));
+  }
+  return found;
+}
+
+// LookUpList past the answer kept for a constant list.
+size_t LookUpKept(std::span<const std::string_view> names, std::span<std::array<int32_t, 3>> triples, bool constant) {
   // A look-up reads the registry and changes neither its definitions nor
   // its records: the registry found usable and its cache refreshed for the
   // first name hold for the others.
@@ -534,6 +600,15 @@ size_t LookUpNames(std::span<const std::string_view> names, std::span<std::array
   const bool keep = std::get<0>(s.current.stamp) != -1 && s.keyField >= 1 && Fld(s.keyField, qb::kFdLSFLD) == 16 &&
                     triples.size() >= names.size();
   if (keep) {
+    // A constant list kept before is found by its address, its names
+    // unread: they are the ones kept.
+    if (constant) {
+      for (const RegistryState::Cache::KeptList& k : s.current.kept) {
+        if (k.constant != names.data() || k.names.size() != names.size()) continue;
+        std::copy(k.triples.begin(), k.triples.end(), triples.begin());
+        return names.size();
+      }
+    }
     for (const RegistryState::Cache::KeptList& k : s.current.kept) {
       if (!std::equal(names.begin(), names.end(), k.names.begin(), k.names.end())) continue;
       std::copy(k.triples.begin(), k.triples.end(), triples.begin());
@@ -544,9 +619,20 @@ size_t LookUpNames(std::span<const std::string_view> names, std::span<std::array
   while (found < names.size() && found < triples.size() && LookUp(names[found], triples[found])) ++found;
   if (keep && found == names.size() && s.current.kept.size() < 16) {
     s.current.kept.push_back({std::vector<std::string>(names.begin(), names.end()),
-                              std::vector<std::array<int32_t, 3>>(triples.begin(), triples.begin() + found)});
+                              std::vector<std::array<int32_t, 3>>(triples.begin(), triples.begin() + found),
+                              constant ? names.data() : nullptr});
   }
   return found;
+}
+
+}  // namespace
+
+size_t LookUpNames(std::span<const std::string_view> names, std::span<std::array<int32_t, 3>> triples) {
+  return LookUpList(names, triples, false);
+}
+
+size_t LookUpConstantNames(std::span<const std::string_view> names, std::span<std::array<int32_t, 3>> triples) {
+  return LookUpList(names, triples, true);
 }
 
 std::vector<DynamicField> DynamicFields(int idtab) {
@@ -566,6 +652,7 @@ void RegistryForget() {
   RegistryState& s = State();
   s.current.Clear();
   s.previous.Clear();
+  s.constantAnswer.list = nullptr;
 }
 
 void ResetRegistryState() { ModuleState<RegistryState, Lifetime::Program, ResetLayer::Database>::Reset(); }

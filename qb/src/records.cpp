@@ -664,6 +664,7 @@ void QbVariableRun::Make(int IDTAB, int NVFLD, std::span<const int32_t> ASZFLD, 
   }
   QBRECV(IDTAB, NVFLD, ASZFLD, AIDFLD, IAREC, STATUS);
   data_.clear();
+  if (one_) return;
   if (STATUS != 0 || IAREC == JNOADR || NVFLD < 0 || !qb::HaveDirectory() || IDTAB < 1 ||
       IDTAB > qb::Dir(qb::kDcMXTAB) || Tab(IDTAB, qb::kTbNOKEY) > 0 || Tab(IDTAB, qb::kTbINIST) != JINIT)
     return;

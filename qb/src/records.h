@@ -73,6 +73,8 @@ class QbVariableRun {
  public:
   void Make(int IDTAB, int NVFLD, std::span<const int32_t> ASZFLD, std::span<const int32_t> AIDFLD, int& IAREC,
             int& STATUS);
+  // The run makes one record only: nothing of it is kept for a next.
+  void MakesOneOnly() { one_ = true; }
 
  private:
   bool Holds(int IDTAB, int NVFLD, std::span<const int32_t> ASZFLD, std::span<const int32_t> AIDFLD) const;
@@ -83,6 +85,7 @@ class QbVariableRun {
   uint64_t definitions_ = 0;
   const int32_t* words_ = nullptr;
   int lw_ = 0;  // the kept record's block length
+  bool one_ = false;
   std::vector<int32_t> sizes_, ids_;
   std::vector<int32_t> data_;  // its words 6 .. LW-1 as made
 };

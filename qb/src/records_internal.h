@@ -216,6 +216,13 @@ inline int CompareKeys(const int32_t* a, const int32_t* b, int nw, bool reverse)
 // record in the field's key index first.
 bool ReadFieldWords(int idtab, int32_t iarec, int idfld, std::span<int32_t> out);
 bool WriteFieldWords(int idtab, int32_t iarec, int idfld, std::span<const int32_t> in);
+// WriteFieldWords that tells, in REREAD, how many words a ReadFieldWords of
+// the same field made right after it (nothing paged, written or defined
+// between) would read from the place just written: its accesses are then
+// those of CountReread. -1 when that read would go another way.
+bool WriteFieldWords(int idtab, int32_t iarec, int idfld, std::span<const int32_t> in, int64_t& reread);
+// The accesses of such a read: one access counted and the page touched.
+void CountReread(int idtab, int32_t iarec);
 
 // Dynamic-array fields of a table as the name registry records them, and
 // the first registry record of the table's fields (-1 when none). Both come
@@ -231,6 +238,10 @@ int32_t FirstRegistryRecord(int idtab);
 // TRIPLES, up to the first name that is not registered: the count of names
 // resolved (0 when the registry is not usable).
 size_t LookUpNames(std::span<const std::string_view> names, std::span<std::array<int32_t, 3>> triples);
+// LookUpNames for a constant list of the caller's (static names whose
+// views and characters never change): its answer, once kept, is found
+// again by the list's address without comparing its names.
+size_t LookUpConstantNames(std::span<const std::string_view> names, std::span<std::array<int32_t, 3>> triples);
 
 // The registry's cache is dropped: a directory was opened into a slot or
 // closed (its records may be other ones under the same counts).

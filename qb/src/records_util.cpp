@@ -130,7 +130,11 @@ bool ReadFieldWords(int idtab, int32_t iarec, int idfld, std::span<int32_t> out)
   return true;
 }
 
-bool WriteFieldWords(int idtab, int32_t iarec, int idfld, std::span<const int32_t> in) {
+namespace {
+
+// WriteFieldWords; REREAD, when given, as the overload with it tells.
+bool WriteWords(int idtab, int32_t iarec, int idfld, std::span<const int32_t> in, int64_t* reread) {
+  if (reread != nullptr) *reread = -1;
   int64_t first = 0;
   int64_t count = 0;
   int kind = 0;
@@ -165,7 +169,25 @@ bool WriteFieldWords(int idtab, int32_t iarec, int idfld, std::span<const int32_
     for (int64_t k = 0; k < n; ++k) W(first + k) = in[k];
   }
   QBPAGE(JPDT, iarec);
+  // A read right after finds the resident record where it was (marking
+  // the page changed moved no page) and the field's range as found.
+  if (reread != nullptr && resident && !IsKeyKind(kind)) *reread = count;
   return true;
+}
+
+}  // namespace
+
+bool WriteFieldWords(int idtab, int32_t iarec, int idfld, std::span<const int32_t> in) {
+  return WriteWords(idtab, iarec, idfld, in, nullptr);
+}
+
+bool WriteFieldWords(int idtab, int32_t iarec, int idfld, std::span<const int32_t> in, int64_t& reread) {
+  return WriteWords(idtab, iarec, idfld, in, &reread);
+}
+
+void CountReread(int idtab, int32_t iarec) {
+  CountAccess(idtab);
+  QBPAGE(JPT, iarec);
 }
 
 }  // namespace korvel::qb

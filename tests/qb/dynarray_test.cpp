@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <climits>
 #include <filesystem>
@@ -627,6 +628,106 @@ TEST_F(DynArrayTest, EveryChangeOfTheValuesNotesTheOwningRecord) {
   DEDYIA(JGET, tab, rec, ints, 1, k, v);
   EXPECT_EQ(k, 7000);  // as many as the room takes
   EXPECT_EQ(QbWriteCount(), before) << "a read";
+}
+
+// Replacing an array's values makes what deleting them and appending the
+// new ones make: the same accesses of the owner's table and of "VAR", the
+// same chunks and the same values read back; for each kind, from a longer
+// or a shorter array and from one never filled.
+TEST_F(DynArrayTest, AReplacementCountsAsADeletionAndAnAppend) {
+  struct Effects {
+    int32_t owner, chunkTable;
+  };
+  const auto effects = [&](const std::function<void()>& change) {
+    const int32_t owner = qb::Rca(tab, qb::kStNAREC), chunkTable = qb::Rca(var, qb::kStNAREC);
+    change();
+    return Effects{qb::Rca(tab, qb::kStNAREC) - owner, qb::Rca(var, qb::kStNAREC) - chunkTable};
+  };
+  struct Case {
+    const char* what;
+    int field;
+    int before, after;  // values (entries) before and after
+  };
+  const Case cases[] = {
+      {"integers, three by ten", ints, 3, 10},
+      {"reals, three chunks by forty", reals, 12001, 40},
+      {"reals never filled", reals, 0, 40},
+      {"texts, two by three", texts, 2, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<int32_t> iv = Ints(std::max(c.before, c.after));
+    std::vector<float> rv(iv.begin(), iv.end());
+    std::string tv(static_cast<size_t>(std::max(c.before, c.after)) * 4, 'T');
+    const auto put = [&](int op, int owner, int n) {
+      if (c.field == ints) DEDYIA(op, tab, owner, c.field, 1, n, iv);
+      if (c.field == reals) DEDYAR(op, tab, owner, c.field, 1, n, rv);
+      if (c.field == texts) DEDYAC(op, tab, owner, c.field, 1, n, tv, 4);
+    };
+    int replaced = 0, remade = 0, st = 0;
+    QBNEWR(tab, replaced, st);
+    QBNEWR(tab, remade, st);
+    if (c.before > 0) {
+      put(JAPP, replaced, c.before);
+      put(JAPP, remade, c.before);
+    }
+    const Effects byReplacing = effects([&] { put(5, replaced, c.after); });
+    const Effects byRemaking = effects([&] {
+      DEDYDL(tab, remade, c.field);
+      put(JAPP, remade, c.after);
+    });
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(byReplacing.owner, byRemaking.owner);
+    EXPECT_EQ(byReplacing.chunkTable, byRemaking.chunkTable);
+    EXPECT_EQ(Chunks(), 2 * (c.field == texts ? c.after : (c.after + kDynChunk - 1) / kDynChunk));
+    for (const int owner : {replaced, remade}) {
+      int count = 0;
+      DEDYLA(tab, owner, c.field, count);
+      EXPECT_EQ(count, c.after);
+    }
+    if (c.field == reals) {
+      std::vector<float> a(40), b(40);
+      int n = 0, m = 0;
+      DEDYAR(JGET, tab, replaced, reals, 1, n, a);
+      DEDYAR(JGET, tab, remade, reals, 1, m, b);
+      EXPECT_EQ(a, b);
+      EXPECT_EQ(n, 40);
+    }
+    QBDELR(tab, replaced);
+    QBDELR(tab, remade);
+  }
+}
+
+// A descriptor read right after its write, where the write says the read
+// would find it in the place written, is counted as the write says: one
+// access of the owner's table and one touch of its page, the words as
+// written.
+TEST_F(DynArrayTest, AReadRightAfterAWriteIsCountedAsTheWriteTells) {
+  const std::array<int32_t, 6> words{JIARD, JNOADR, var, ints, 0, JNOADR};
+  struct Effects {
+    int32_t accesses, clock;
+    std::array<int32_t, 6> read;
+  };
+  const auto measure = [&](const std::function<void(std::array<int32_t, 6>&)>& read) {
+    const int32_t accesses = qb::Rca(tab, qb::kStNAREC);
+    std::array<int32_t, 6> out{};
+    const int32_t clock = qb::W(qb::kTIMEC);
+    read(out);
+    return Effects{qb::Rca(tab, qb::kStNAREC) - accesses, qb::W(qb::kTIMEC) - clock, out};
+  };
+  ASSERT_TRUE(qb::WriteFieldWords(tab, rec, ints, words));
+  const Effects readAgain = measure([&](auto& out) { ASSERT_TRUE(qb::ReadFieldWords(tab, rec, ints, out)); });
+  int64_t reread = -7;
+  ASSERT_TRUE(qb::WriteFieldWords(tab, rec, ints, words, reread));
+  ASSERT_EQ(reread, 6);
+  const Effects replayed = measure([&](auto& out) {
+    qb::CountReread(tab, rec);
+    std::copy_n(words.begin(), reread, out.begin());
+  });
+  EXPECT_EQ(replayed.accesses, readAgain.accesses);
+  EXPECT_EQ(replayed.clock, readAgain.clock);
+  EXPECT_EQ(replayed.read, readAgain.read);
+  EXPECT_EQ(readAgain.read, words);
 }
 
 }  // namespace

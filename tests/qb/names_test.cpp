@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "tests/qb/records_fixture.h"
@@ -252,6 +253,80 @@ TEST_F(NamesTest, NamesAreResolvedInTheCurrentDirectoryAsItsRegistryStands) {
   ASSERT_EQ(ierr, 0);
   EXPECT_EQ(resolve("AAA.ZZZ"), std::tuple(0, added, field));
   EXPECT_EQ(resolve("RUN.NAM"), std::tuple(0, ids.run, ids.nam));
+}
+
+// A constant list is answered as any list of the same names: kept while
+// nothing changes, found anew once the registry gained the name it lacked,
+// in a directory without a registry and back in the first.
+TEST_F(NamesTest, AConstantListIsAnsweredAsTheRegistryStands) {
+  Ids ids;
+  OpenModel(0, JNEWRW, [&] { Define(ids); });
+  static constexpr std::array<std::string_view, 3> kList{"RUN.NAM", "RUN.RES", "AAA.ZZZ"};
+  using Triples = std::array<std::array<int32_t, 3>, 3>;
+  // The constant list's answer, twice (the second kept), and a copy's.
+  const auto lookUp = [] {
+    Triples first{}, again{}, plain{};
+    const size_t n = qb::LookUpConstantNames(kList, first);
+    EXPECT_EQ(qb::LookUpConstantNames(kList, again), n);
+    const std::array<std::string_view, 3> copy = kList;
+    EXPECT_EQ(qb::LookUpNames(copy, plain), n);
+    for (size_t i = 0; i < n; ++i) {
+      EXPECT_EQ(first[i], plain[i]) << kList[i];
+      EXPECT_EQ(again[i], plain[i]) << kList[i];
+    }
+    return std::pair{n, first};
+  };
+  const Triples known{{{ids.run, ids.nam, -1}, {ids.run, ids.res, JIARD}, {}}};
+  EXPECT_EQ(lookUp(), std::pair(size_t{2}, known));
+  int added = 0, field = 0, none = JNONE;
+  QBTAB(added, "AAA", JINIT, "");
+  QBFLD(field, "AAA.ZZZ", JIVAR, none, JNONE, JNONE, JNONE, "");
+  EXPECT_EQ(lookUp().first, 2u);  // defined, not registered yet
+  int ierr = 0;
+  DEDCID(ierr);
+  ASSERT_EQ(ierr, 0);
+  Triples all = known;
+  all[2] = {added, field, -1};
+  EXPECT_EQ(lookUp(), std::pair(size_t{3}, all));
+  OpenDirectory(0, JNEWRW, 2);
+  EXPECT_EQ(lookUp().first, 0u);
+  QBISCD(1);
+  EXPECT_EQ(lookUp(), std::pair(size_t{3}, all));
+}
+
+// A constant list resolved in one file is resolved anew in the next file
+// opened on the same unit, whose tables took each other's slots in a
+// registry of as many records.
+TEST_F(NamesTest, AConstantListIsResolvedAnewInTheNextFileOpenedOnTheUnit) {
+  static constexpr std::array<std::string_view, 2> kList{"ALPHA", "BETA"};
+  const auto make = [&](const std::string& file, bool swapped) {
+    int mxdir = 2;
+    int ierr = 0;
+    QBDBFO(12, JNEW, file, mxdir, ierr);
+    ASSERT_EQ(ierr, 0);
+    OpenModel(12, JNEWRW, [&] {
+      int a = 0;
+      int b = 0;
+      for (const char* name : swapped ? std::array{"BETA", "ALPHA"} : std::array{"ALPHA", "BETA"}) {
+        QBTAB(std::string_view(name) == "ALPHA" ? a : b, name, JINIT, "");
+      }
+    });
+  };
+  const auto tables = [] {
+    std::array<std::array<int32_t, 3>, 2> t{};
+    EXPECT_EQ(qb::LookUpConstantNames(kList, t), 2u);
+    return std::pair{t[0][0], t[1][0]};
+  };
+  make(Path("first.MOD"), false);
+  const auto [alpha, beta] = tables();
+  EXPECT_EQ(beta, alpha + 1);
+  EXPECT_EQ(tables(), std::pair(alpha, beta));
+  int ierr = 0;
+  QBDBFS(12, 1, ierr);
+  ASSERT_EQ(ierr, 0);
+  make(Path("second.MOD"), true);
+  EXPECT_EQ(tables(), std::pair(beta, alpha));
+  QBDBFS(12, 1, ierr);
 }
 
 }  // namespace
