@@ -142,6 +142,24 @@ int WxAiDelete(StrArg ident) {
   return WxAiStatus();
 }
 
+void WxAiDeleteAll(std::span<const char* const> idents) {
+  // A delete sets no status: each one's WxAiStatus would empty the pending
+  // message and clear the status again, which once does as well. A print
+  // switch of 2 or more issues the message at each one: delete one by one.
+  if (WxDebug().xsPrint >= 2) {
+    for (const char* ident : idents) WxAiDelete(ident);
+    return;
+  }
+  if (idents.empty()) return;
+  WxAiBegin();
+  for (const char* ident : idents) {
+    if (ident == nullptr) continue;
+    BfDeleteKey(ident);
+    BfDeleteKey(UndefinedKey(ident));
+  }
+  WxAiStatus();
+}
+
 std::optional<std::string> WxAiGetType(StrArg ident) {
   WxAiSelect();
   if (!ident) return std::nullopt;

@@ -50,6 +50,9 @@ void WxAiBegin();
 int WxAiStatus();
 int WxAiIsPresent(StrArg ident);
 int WxAiDelete(StrArg ident);
+// WxAiDelete of each ident in turn, the status made once at the end as the
+// last delete would leave it.
+void WxAiDeleteAll(std::span<const char* const> idents);
 // The type name of the value, "UND" when only the undefined mark exists,
 // none when absent.
 std::optional<std::string> WxAiGetType(StrArg ident);

@@ -33,10 +33,6 @@ DataBufState& State() {
   return ModuleState<DataBufState, Lifetime::Program, ResetLayer::Interface, ResetDataBufState>::Get();
 }
 
-bool KeysEqual(const BfBuffer& buffer, std::string_view a, std::string_view b) {
-  return buffer.caseFlag == 1 ? a == b : StrEqualNoCase(a, b);
-}
-
 // Missing texts are written as one blank in messages.
 std::string OrBlank(const std::optional<std::string>& text) { return text ? *text : std::string(" "); }
 
@@ -45,11 +41,18 @@ std::optional<std::string> KeyCopy(StrArg key) {
   return std::string(key.view());
 }
 
+// Every entry operation sets the context: the texts are assigned into the
+// room the last one left, not made anew.
 void SetContext(StrArg key, const char* expected) {
   BfErrorContext& e = State().error;
-  e = BfErrorContext{};
-  e.key = KeyCopy(key);
-  e.expected = expected;
+  if (key && e.key) e.key->assign(key.view());
+  else e.key = KeyCopy(key);
+  e.text.reset();
+  e.expected.assign(expected);
+  e.actual.clear();
+  e.truncated = 0;
+  e.index = 0;
+  e.length = 0;
 }
 
 BfEntry* AppendFor(StrArg key, int32_t type) { return BfAppendEntry(key, type); }
@@ -258,14 +261,44 @@ BfEntry* BfAppendEntry(StrArg key, int32_t type) {
   return &entry;
 }
 
+namespace {
+
+// The first entry of the current buffer under key; entries.end() when none.
+// A buffer that compares keys exactly looks at the length and the first
+// character before the text: most keys differ there.
+std::list<BfEntry>::iterator FindIn(BfBuffer& buffer, std::string_view key) {
+  auto it = buffer.entries.begin();
+  const auto end = buffer.entries.end();
+  if (buffer.caseFlag != 1) {
+    while (it != end && !StrEqualNoCase(it->key, key)) ++it;
+    return it;
+  }
+  if (key.empty()) {
+    while (it != end && !it->key.empty()) ++it;
+    return it;
+  }
+  const std::size_t n = key.size();
+  const char first = key.front();
+  for (; it != end; ++it) {
+    const std::string& k = it->key;
+    if (k.size() == n && k.front() == first && std::char_traits<char>::compare(k.data(), key.data(), n) == 0) break;
+  }
+  return it;
+}
+
+void EraseEntry(BfBuffer& buffer, std::list<BfEntry>::iterator it) {
+  if (buffer.cursor == it) buffer.cursor = buffer.entries.end();
+  buffer.entries.erase(it);
+}
+
+}  // namespace
+
 BfEntry* BfFindEntry(StrArg key) {
   BfEnsureDefault();
   BfBuffer* buffer = State().current;
   if (buffer == nullptr || !key) return nullptr;
-  for (BfEntry& entry : buffer->entries) {
-    if (KeysEqual(*buffer, entry.key, key.view())) return &entry;
-  }
-  return nullptr;
+  const auto it = FindIn(*buffer, key.view());
+  return it != buffer->entries.end() ? &*it : nullptr;
 }
 
 void BfDeleteEntry(BfEntry* entry) {
@@ -274,13 +307,18 @@ void BfDeleteEntry(BfEntry* entry) {
   if (buffer == nullptr || entry == nullptr) return;
   for (auto it = buffer->entries.begin(); it != buffer->entries.end(); ++it) {
     if (&*it != entry) continue;
-    if (buffer->cursor == it) buffer->cursor = buffer->entries.end();
-    buffer->entries.erase(it);
+    EraseEntry(*buffer, it);
     return;
   }
 }
 
-void BfDeleteKey(StrArg key) { BfDeleteEntry(BfFindEntry(key)); }
+void BfDeleteKey(StrArg key) {
+  BfEnsureDefault();
+  BfBuffer* buffer = State().current;
+  if (buffer == nullptr || !key) return;
+  const auto it = FindIn(*buffer, key.view());
+  if (it != buffer->entries.end()) EraseEntry(*buffer, it);
+}
 
 void BfFreeValues(BfEntry* entry) {
   if (entry == nullptr) return;

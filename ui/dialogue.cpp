@@ -419,6 +419,7 @@ WxMenuItem* WxTtyFirstItem(WxMenuItem* item) {
 StrList WxTtyAlternatives(WxMenuItem* item, StrArg pattern) {
   StrList labels;
   if (item == nullptr) return labels;
+  std::string label;
   for (WxMenuItem* c = item->child; c != nullptr; c = c->next) {
     if (!WxTtySelectable(c)) continue;
     WxMenuItem* stand = StandIn(c);
@@ -427,7 +428,7 @@ StrList WxTtyAlternatives(WxMenuItem* item, StrArg pattern) {
     const std::string* l = Label(stand);
     if (l == nullptr) l = Label(c);
     if (l == nullptr) continue;
-    const std::string label = WxTtyNormalise(true, *l);
+    WxTtyNormaliseInto(true, *l, label);
     if (!PatternMatches(pattern, label)) continue;
     labels.push_back(label);
   }
@@ -618,11 +619,14 @@ WxMenuItem* WxTtyMatchAlt(WxTtyToken& token, int& outcome, WxMenuItem* item) {
       return item;
     }
     label = *std::next(alternatives.begin(), index);
+    std::string normalised;
     for (WxMenuItem* c = item->child; c != nullptr && chosen == nullptr; c = c->next) {
       if (!WxTtySelectable(c)) continue;
       const std::string* l = Label(StandIn(c));
       if (l == nullptr) l = Label(c);
-      if (l != nullptr && WxTtyNormalise(true, *l) == label) chosen = c;
+      if (l == nullptr) continue;
+      WxTtyNormaliseInto(true, *l, normalised);
+      if (normalised == label) chosen = c;
     }
     if (chosen == nullptr) {
       outcome = kOutLoopEnd;
