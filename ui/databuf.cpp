@@ -212,7 +212,7 @@ void BfEmptyBuffer() {
   BfEnsureDefault();
   BfBuffer* buffer = State().current;
   if (buffer == nullptr) return;
-  buffer->entries.clear();
+  buffer->spare.splice(buffer->spare.end(), buffer->entries);
   buffer->cursor = buffer->entries.end();
 }
 
@@ -255,9 +255,26 @@ BfEntry* BfAppendEntry(StrArg key, int32_t type) {
     uimsg::Put("Cannot append key:  of type:" + std::to_string(type));
     return nullptr;
   }
-  BfEntry& entry = buffer->entries.emplace_back();
-  entry.key = std::string(key.view());
+  if (buffer->spare.empty()) {
+    BfEntry& entry = buffer->entries.emplace_back();
+    entry.key = std::string(key.view());
+    entry.type = type;
+    return &entry;
+  }
+  // A spare entry, as a new one would be: its key and type, nothing else.
+  buffer->entries.splice(buffer->entries.end(), buffer->spare, buffer->spare.begin());
+  BfEntry& entry = buffer->entries.back();
+  entry.key.assign(key.view());
   entry.type = type;
+  entry.count = 0;
+  entry.ival = 0;
+  entry.rval = 0.0f;
+  entry.dval = 0.0;
+  entry.tval.reset();
+  entry.ivec.clear();
+  entry.rvec.clear();
+  entry.dvec.clear();
+  entry.tvec.clear();
   return &entry;
 }
 
@@ -288,7 +305,7 @@ std::list<BfEntry>::iterator FindIn(BfBuffer& buffer, std::string_view key) {
 
 void EraseEntry(BfBuffer& buffer, std::list<BfEntry>::iterator it) {
   if (buffer.cursor == it) buffer.cursor = buffer.entries.end();
-  buffer.entries.erase(it);
+  buffer.spare.splice(buffer.spare.end(), buffer.entries, it);
 }
 
 }  // namespace

@@ -61,6 +61,9 @@ struct BfBuffer {
   std::list<BfEntry> entries;
   std::list<BfEntry>::iterator cursor;  // entries.end(): no walk in progress
   int32_t caseFlag = 0;
+  // Entries deleted or emptied out, whose room a new entry takes again (the
+  // interface empties its buffer at every call of a routine).
+  std::list<BfEntry> spare;
 };
 
 // ---- Buffers -------------------------------------------------------------
