@@ -160,6 +160,23 @@ void WxAiDeleteAll(std::span<const char* const> idents) {
   WxAiStatus();
 }
 
+bool WxAiAnyPresent(std::span<const char* const> idents) {
+  WxAiSelect();
+  const BfBuffer* buffer = BfCurrentBuffer();
+  // Only a buffer that compares keys exactly is looked at in one pass.
+  if (buffer == nullptr || buffer->caseFlag != 1) return true;
+  constexpr std::string_view kMark = "WxUndefined_";
+  for (const BfEntry& entry : buffer->entries) {
+    std::string_view key = entry.key;
+    if (key.empty()) continue;
+    if (key.size() > kMark.size() && key.substr(0, kMark.size()) == kMark) key.remove_prefix(kMark.size());
+    for (const char* ident : idents) {
+      if (ident != nullptr && key.front() == ident[0] && key == ident) return true;
+    }
+  }
+  return false;
+}
+
 std::optional<std::string> WxAiGetType(StrArg ident) {
   WxAiSelect();
   if (!ident) return std::nullopt;

@@ -452,6 +452,23 @@ void WxCbkExport(WxMenuItem* item) {
 
 void WxCbkImport(WxMenuItem* item) {
   CallbackState& s = State();
+  // Mostly a routine asks for none of these: what their absence gives is
+  // then set at once.
+  static constexpr std::array<const char*, 12> kImported = {
+      "SetAppState", "ClrAppState", "SetAppFlag", "ClrAppFlag", "NextCallback", "NextAction",
+      "OpenDialog",  "UpdateDialog", "MainTitle", "JnlFilename", "JnlOverwrite", "JnlTextReplace"};
+  if (!WxAiAnyPresent(kImported)) {
+    SelectionImport(item);
+    s.nextCallback.reset();
+    s.nextAction.reset();
+    s.openDialog.reset();
+    s.updateDialogs.clear();
+    s.mainTitle.reset();
+    s.jnlFilename.reset();
+    s.jnlTextReplace.reset();
+    s.replaceActive = false;
+    return;
+  }
   StrVec names;
   if (ReadTvc("SetAppState", names)) WxSetAppStates(names, item);
   if (ReadTvc("ClrAppState", names)) WxClrAppStates(names, item);
