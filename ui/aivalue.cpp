@@ -152,11 +152,7 @@ void WxAiDeleteAll(std::span<const char* const> idents) {
   }
   if (idents.empty()) return;
   WxAiBegin();
-  for (const char* ident : idents) {
-    if (ident == nullptr) continue;
-    BfDeleteKey(ident);
-    BfDeleteKey(UndefinedKey(ident));
-  }
+  BfDeleteKeysAndMarks(idents, "WxUndefined_");
   WxAiStatus();
 }
 
@@ -167,11 +163,11 @@ bool WxAiAnyPresent(std::span<const char* const> idents) {
   if (buffer == nullptr || buffer->caseFlag != 1) return true;
   constexpr std::string_view kMark = "WxUndefined_";
   for (const BfEntry& entry : buffer->entries) {
-    std::string_view key = entry.key;
-    if (key.empty()) continue;
-    if (key.size() > kMark.size() && key.substr(0, kMark.size()) == kMark) key.remove_prefix(kMark.size());
+    const std::string_view key = entry.key;
+    const bool isMark = key.size() >= kMark.size() && key.substr(0, kMark.size()) == kMark;
+    const std::string_view name = isMark ? key.substr(kMark.size()) : key;
     for (const char* ident : idents) {
-      if (ident != nullptr && key.front() == ident[0] && key == ident) return true;
+      if (ident != nullptr && (key == ident || (isMark && name == ident))) return true;
     }
   }
   return false;

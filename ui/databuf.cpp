@@ -4,6 +4,7 @@
 #include "foundation/state/module_state.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <iterator>
 #include <memory>
@@ -335,6 +336,53 @@ void BfDeleteKey(StrArg key) {
   if (buffer == nullptr || !key) return;
   const auto it = FindIn(*buffer, key.view());
   if (it != buffer->entries.end()) EraseEntry(*buffer, it);
+}
+
+void BfDeleteKeysAndMarks(std::span<const char* const> keys, std::string_view prefix) {
+  BfEnsureDefault();
+  BfBuffer* buffer = State().current;
+  if (buffer == nullptr) return;
+  // Each key deletes the first entry that has it. Exact keys match one of
+  // them at most, so the deletes may be made in any order; a buffer that
+  // ignores case deletes key by key.
+  constexpr std::size_t kMost = 32;
+  if (buffer->caseFlag != 1 || keys.size() > kMost) {
+    std::string marked;
+    for (const char* key : keys) {
+      if (key == nullptr) continue;
+      BfDeleteKey(key);
+      marked.assign(prefix).append(key);
+      BfDeleteKey(marked);
+    }
+    return;
+  }
+  std::array<bool, 2 * kMost> done{};
+  std::size_t left = 0;
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    done[2 * i] = done[2 * i + 1] = keys[i] == nullptr;
+    left += keys[i] == nullptr ? 0 : 2;
+  }
+  for (auto it = buffer->entries.begin(); it != buffer->entries.end() && left > 0;) {
+    const std::string_view key = it->key;
+    const bool isMark = key.size() >= prefix.size() && key.substr(0, prefix.size()) == prefix;
+    const std::string_view name = isMark ? key.substr(prefix.size()) : key;
+    // The target: 2 i for key i, 2 i + 1 for its mark.
+    constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    std::size_t target = kNone;
+    for (std::size_t i = 0; i < keys.size() && target == kNone; ++i) {
+      if (isMark && !done[2 * i + 1] && name == keys[i]) target = 2 * i + 1;
+      else if (!done[2 * i] && key == keys[i]) target = 2 * i;
+    }
+    if (target == kNone) {
+      ++it;
+      continue;
+    }
+    done[target] = true;
+    --left;
+    const auto next = std::next(it);
+    EraseEntry(*buffer, it);
+    it = next;
+  }
 }
 
 void BfFreeValues(BfEntry* entry) {

@@ -101,6 +101,9 @@ BfEntry* BfAppendEntry(StrArg key, int32_t type);
 BfEntry* BfFindEntry(StrArg key);
 void BfDeleteEntry(BfEntry* entry);
 void BfDeleteKey(StrArg key);  // a missing key is no error
+// BfDeleteKey of each key and of the key behind PREFIX (PREFIX + key), in
+// one look at the current buffer.
+void BfDeleteKeysAndMarks(std::span<const char* const> keys, std::string_view prefix);
 void BfFreeValues(BfEntry* entry);
 int32_t BfGetNval(StrArg key);
 // Length of a TXT text or of the longest TVC element; 0 otherwise.

@@ -94,6 +94,38 @@ TEST_F(DataBufTest, EntriesMadeAfterDeletesAndEmptyingHoldNothingOfTheOld) {
   EXPECT_EQ(BfNextEntry(type), nullptr);
 }
 
+// Deleting keys and their marks in one look leaves the entries that
+// deleting them one by one leaves: the first entry of each key goes, a
+// second of the same key stays, in either kind of buffer.
+TEST_F(DataBufTest, KeysAndMarksDeletedTogetherLeaveWhatDeletingEachLeaves) {
+  const std::vector<std::string> keys = {"A",   "M_A", "B",   "M_B", "A",  "M_A", "M_M_A", "M_",
+                                         "M_C", "C",   "m_c", "D",   "M_D", "",  "Other"};
+  const std::vector<const char*> deleted = {"A", "M_A", "C", "", nullptr, "E", "D", "D"};
+  const auto remaining = [&](int caseFlag, bool together) {
+    BfSelectBuffer(caseFlag == 1 ? (together ? "Exact1" : "Exact2") : (together ? "Loose1" : "Loose2"));
+    BfSetCaseSensitive(caseFlag);
+    for (const std::string& k : keys) BfAppendEntry(k, kBfInt);
+    if (together) {
+      BfDeleteKeysAndMarks(deleted, "M_");
+    } else {
+      for (const char* k : deleted) {
+        if (k == nullptr) continue;
+        BfDeleteKey(k);
+        BfDeleteKey("M_" + std::string(k));
+      }
+    }
+    std::vector<std::string> left;
+    int32_t type = 0;
+    for (const std::string* k = BfFirstEntry(type); k != nullptr; k = BfNextEntry(type)) left.push_back(*k);
+    return left;
+  };
+  for (int caseFlag : {1, 0}) {
+    const std::vector<std::string> oneByOne = remaining(caseFlag, false);
+    EXPECT_EQ(remaining(caseFlag, true), oneByOne) << caseFlag;
+    EXPECT_LT(oneByOne.size(), keys.size());
+  }
+}
+
 TEST_F(DataBufTest, StatusesAndMessagesOfFailedOperations) {
   BfPutInt("N", 7);
   BfPutTxt("T", "abcdef");
