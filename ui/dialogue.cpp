@@ -448,7 +448,7 @@ StrList WxTtyAlternatives(WxMenuItem* item, StrArg pattern) {
     if (l == nullptr) continue;
     if (abbreviation && NormalisedFirst(*l) != first) continue;
     WxTtyNormaliseInto(true, *l, label);
-    if (!PatternMatches(pattern, label)) continue;
+    if (abbreviation ? StrAbbrevMatch(label, pattern) == 0 : !PatternMatches(pattern, label)) continue;
     labels.push_back(label);
   }
   if (item->type != kWxMenuBar)
