@@ -437,9 +437,9 @@ void WxCbkExport(WxMenuItem* item) {
   }
   flush();
   SelectionExport(item);
-  static constexpr std::array<const char*, 8> kRequests = {
-      "NextCallback", "NextAction", "OpenDialog", "UpdateDialog", "MainTitle", "JnlFilename", "JnlOverwrite",
-      "JnlTextReplace"};
+  static constexpr std::array<const char*, 8> kRequests = {"NextCallback", "NextAction",    "OpenDialog",
+                                                           "UpdateDialog", "MainTitle",     "JnlFilename",
+                                                           "JnlOverwrite", "JnlTextReplace"};
   WxAiDeleteAll(kRequests);
   s.nextCallback.reset();
   s.nextAction.reset();
@@ -455,8 +455,8 @@ void WxCbkImport(WxMenuItem* item) {
   // Mostly a routine asks for none of these: what their absence gives is
   // then set at once.
   static constexpr std::array<const char*, 12> kImported = {
-      "SetAppState", "ClrAppState", "SetAppFlag", "ClrAppFlag", "NextCallback", "NextAction",
-      "OpenDialog",  "UpdateDialog", "MainTitle", "JnlFilename", "JnlOverwrite", "JnlTextReplace"};
+      "SetAppState", "ClrAppState",  "SetAppFlag", "ClrAppFlag",  "NextCallback", "NextAction",
+      "OpenDialog",  "UpdateDialog", "MainTitle",  "JnlFilename", "JnlOverwrite", "JnlTextReplace"};
   if (!WxAiAnyPresent(kImported)) {
     SelectionImport(item);
     s.nextCallback.reset();

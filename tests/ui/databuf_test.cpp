@@ -98,8 +98,8 @@ TEST_F(DataBufTest, EntriesMadeAfterDeletesAndEmptyingHoldNothingOfTheOld) {
 // deleting them one by one leaves: the first entry of each key goes, a
 // second of the same key stays, in either kind of buffer.
 TEST_F(DataBufTest, KeysAndMarksDeletedTogetherLeaveWhatDeletingEachLeaves) {
-  const std::vector<std::string> keys = {"A",   "M_A", "B",   "M_B", "A",  "M_A", "M_M_A", "M_",
-                                         "M_C", "C",   "m_c", "D",   "M_D", "",  "Other"};
+  const std::vector<std::string> keys = {"A",   "M_A", "B",   "M_B", "A",   "M_A", "M_M_A", "M_",
+                                         "M_C", "C",   "m_c", "D",   "M_D", "",    "Other"};
   const std::vector<const char*> deleted = {"A", "M_A", "C", "", nullptr, "E", "D", "D"};
   const auto remaining = [&](int caseFlag, bool together) {
     BfSelectBuffer(caseFlag == 1 ? (together ? "Exact1" : "Exact2") : (together ? "Loose1" : "Loose2"));
