@@ -12,12 +12,14 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "envfat/lists.h"
 #include "foundation/callbyname/action.h"
 #include "foundation/messages/msg.h"
 #include "foundation/numerics/constants.h"
+#include "foundation/state/module_state.h"
 #include "foundation/text/chars.h"
 #include "foundation/text/padded.h"
 #include "qb/src/accessors.h"
@@ -284,6 +286,44 @@ int StoreDistribution(const DwdFields& f, const Chosen& c) {
   return 0;
 }
 
+// The directions ZUGDIR last read, in key order, kept while the database's
+// notes of what it wrote name no row of their table: the dialog of the
+// equation solver lists them at every command, and the solver writes the
+// motions between. A use of them counts the accesses their reading counted,
+// so that the access counts the model file keeps are those of reading
+// every time.
+struct KeptDirections {
+  KeptDirections() : records(), degrees(), tally() {}
+  bool valid = false;
+  int slot = 0, idtab = 0, dir = 0, ang = 0, rows = 0;
+  uint64_t writes = 0;
+  std::vector<int> records;  // the addresses read, sorted
+  std::vector<float> degrees;
+  std::vector<std::pair<int, int32_t>> tally;
+
+  bool Holds(int s, int t, int d, int a, int r, int n) const {
+    return valid && slot == s && idtab == t && dir == d && ang == a && rows == r &&
+           degrees.size() == static_cast<std::size_t>(n);
+  }
+};
+
+KeptDirections& Kept() { return ModuleState<KeptDirections, Lifetime::Program, ResetLayer::Database>::Get(); }
+
+// Whether, after the write count WRITES, no block noted as written was a
+// row of the kept table (one of those read, or one made since) and its
+// directory was neither opened nor closed.
+bool NoneWritten(const KeptDirections& k, uint64_t writes) {
+  if (QbWriteCount() == writes) return true;
+  bool none = true;
+  const bool noted = QbWrittenSince(writes + 1, [&](int s, int address) {
+    if (s != k.slot || !none) return;
+    if (address == 0 || std::binary_search(k.records.begin(), k.records.end(), address) ||
+        QbIsRecordOf(address, k.idtab))
+      none = false;
+  });
+  return noted && none;
+}
+
 }  // namespace
 
 int32_t ZuDirectionKey(float DEGREES, float BEFORE, int32_t AFTER) {
@@ -378,13 +418,42 @@ void ZUGDIR(int NMAX, int& N, std::span<float> ANG, int& STATUS) {
   int rows = 0;
   QBNREC(idtab, rows);
   N = std::clamp(NMAX, 0, rows);
-  for (int k = 1; k <= N; ++k) {
-    int iarec = JNOADR;
-    QBADIX(idtab, dir, JNONE, k, iarec);
-    float radians = 0.0f;
-    QBFR1(JGET, idtab, iarec, ang, radians);
-    ANG[static_cast<std::size_t>(k - 1)] = ZuListedDegrees(radians);
+  KeptDirections& k = Kept();
+  const int slot = QbCurrentSlot();
+  const uint64_t writes = QbWriteCount();
+  if (k.Holds(slot, idtab, dir, ang, rows, N) && NoneWritten(k, k.writes)) {
+    std::copy(k.degrees.begin(), k.degrees.end(), ANG.begin());
+    QbCountAccesses(k.tally);
+  } else {
+    k.valid = false;
+    k.records.clear();
+    k.degrees.clear();
+    const QbAccessTally tally;
+    bool found = true;
+    for (int i = 1; i <= N; ++i) {
+      int iarec = JNOADR;
+      QBADIX(idtab, dir, JNONE, i, iarec);
+      found = found && iarec > 0;
+      float radians = 0.0f;
+      QBFR1(JGET, idtab, iarec, ang, radians);
+      ANG[static_cast<std::size_t>(i - 1)] = ZuListedDegrees(radians);
+      k.records.push_back(iarec);
+      k.degrees.push_back(ANG[static_cast<std::size_t>(i - 1)]);
+    }
+    k.tally = tally.Since();
+    k.slot = slot;
+    k.idtab = idtab;
+    k.dir = dir;
+    k.ang = ang;
+    k.rows = rows;
+    std::sort(k.records.begin(), k.records.end());
+    // A row not found was said so: it is read (and said) again next time.
+    if (!found) k.degrees.clear();
   }
+  // Reading may write the index's leaves, which changes no record: the
+  // directions stand unless a row of the table was noted as written.
+  k.valid = slot >= 1 && NoneWritten(k, writes);
+  k.writes = QbWriteCount();
   if (NMAX < rows) STATUS = rows - std::max(NMAX, 0);
 }
 

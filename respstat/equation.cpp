@@ -566,9 +566,10 @@ void KCRUNF(std::string_view ACTION, int& STATUS) {
   }
   if (code == "Run+Equ+Dir+Fil") {
     RSSELD(1, st);
-    // Only the N directions ZUGDIR writes are read: the room is not cleared.
-    const auto room = std::make_unique_for_overwrite<float[]>(10000);
-    const std::span<float> dirs(room.get(), 10000);
+    // Only the N directions ZUGDIR writes are read: the room (on the stack,
+    // not made at every command) is not cleared.
+    std::array<float, 10000> room;
+    const std::span<float> dirs(room);
     int n = 0;
     ZUGDIR(10000, n, dirs, st);
     int32_t nput = 0;
@@ -578,8 +579,8 @@ void KCRUNF(std::string_view ACTION, int& STATUS) {
   }
   if (code != "Run+Equ+Acc") return rscb::Illegal("KCRUNF", ACTION, STATUS);
   // The lists read are used only as far as they were read: not cleared.
-  const auto work = std::make_unique_for_overwrite<float[]>(10000);
-  const std::span<float> dirs(work.get(), 5000), frq(work.get() + 5000, 5000);
+  std::array<float, 10000> work;
+  const std::span<float> dirs(work.data(), 5000), frq(work.data() + 5000, 5000);
   int32_t ndir = 0, nfrq = 0;
   XSGRVC("WavDir", dirs, 5000, ndir, st);
   Chars<30> alt;

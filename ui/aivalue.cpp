@@ -142,6 +142,37 @@ int WxAiDelete(StrArg ident) {
   return WxAiStatus();
 }
 
+void WxAiDeleteAll(std::span<const char* const> idents) {
+  // A delete sets no status: each one's WxAiStatus would empty the pending
+  // message and clear the status again, which once does as well. A print
+  // switch of 2 or more issues the message at each one: delete one by one.
+  if (WxDebug().xsPrint >= 2) {
+    for (const char* ident : idents) WxAiDelete(ident);
+    return;
+  }
+  if (idents.empty()) return;
+  WxAiBegin();
+  BfDeleteKeysAndMarks(idents, "WxUndefined_");
+  WxAiStatus();
+}
+
+bool WxAiAnyPresent(std::span<const char* const> idents) {
+  WxAiSelect();
+  const BfBuffer* buffer = BfCurrentBuffer();
+  // Only a buffer that compares keys exactly is looked at in one pass.
+  if (buffer == nullptr || buffer->caseFlag != 1) return true;
+  constexpr std::string_view kMark = "WxUndefined_";
+  for (const BfEntry& entry : buffer->entries) {
+    const std::string_view key = entry.key;
+    const bool isMark = key.size() >= kMark.size() && key.substr(0, kMark.size()) == kMark;
+    const std::string_view name = isMark ? key.substr(kMark.size()) : key;
+    for (const char* ident : idents) {
+      if (ident != nullptr && (key == ident || (isMark && name == ident))) return true;
+    }
+  }
+  return false;
+}
+
 std::optional<std::string> WxAiGetType(StrArg ident) {
   WxAiSelect();
   if (!ident) return std::nullopt;

@@ -50,6 +50,12 @@ void WxAiBegin();
 int WxAiStatus();
 int WxAiIsPresent(StrArg ident);
 int WxAiDelete(StrArg ident);
+// WxAiDelete of each ident in turn, the status made once at the end as the
+// last delete would leave it.
+void WxAiDeleteAll(std::span<const char* const> idents);
+// False when WxAiIsPresent is 0 for every ident (one look at the buffer);
+// true when any of them may be present.
+bool WxAiAnyPresent(std::span<const char* const> idents);
 // The type name of the value, "UND" when only the undefined mark exists,
 // none when absent.
 std::optional<std::string> WxAiGetType(StrArg ident);

@@ -4,7 +4,9 @@
 #include "foundation/state/module_state.h"
 
 #include <algorithm>
+#include <array>
 #include <set>
+#include <span>
 #include <vector>
 
 #include "foundation/callbyname/callbyname.h"
@@ -403,32 +405,42 @@ void WxCbkTransfer(int phase, WxMenuItem* item) {
 
 void WxCbkExport(WxMenuItem* item) {
   CallbackState& s = State();
+  // Deletes that follow one another are made together (in the same order).
+  std::array<const char*, 5> pending{};
+  std::size_t n = 0;
+  const auto flush = [&] {
+    WxAiDeleteAll(std::span<const char* const>(pending.data(), n));
+    n = 0;
+  };
   const StrList& states = WxAppStates();
   if (!states.empty()) {
     StrVec v(states.begin(), states.end());
     if (WxAiPutTvc("CurAppState", v) != 0) WxAiDelete("CurAppState");
   } else {
-    WxAiDelete("CurAppState");
+    pending[n++] = "CurAppState";
   }
-  WxAiDelete("SetAppState");
-  WxAiDelete("ClrAppState");
+  pending[n++] = "SetAppState";
+  pending[n++] = "ClrAppState";
   const StrList& flags = WxAppFlags();
   if (!flags.empty()) {
+    flush();
     StrVec v(flags.begin(), flags.end());
     if (WxAiPutTvc("CurAppFlag", v) != 0) WxAiDelete("CurAppFlag");
   } else {
-    WxAiDelete("CurAppFlag");
+    pending[n++] = "CurAppFlag";
   }
   if (s.helpItems) {
+    flush();
     if (WxAiPutVecFromText("HelpItemList", s.helpFieldType, *s.helpItems) != 0) WxAiDelete("HelpItemList");
   } else {
-    WxAiDelete("HelpItemList");
+    pending[n++] = "HelpItemList";
   }
+  flush();
   SelectionExport(item);
-  for (const char* key : {"NextCallback", "NextAction", "OpenDialog", "UpdateDialog", "MainTitle", "JnlFilename",
-                          "JnlOverwrite", "JnlTextReplace"}) {
-    WxAiDelete(key);
-  }
+  static constexpr std::array<const char*, 8> kRequests = {"NextCallback", "NextAction",    "OpenDialog",
+                                                           "UpdateDialog", "MainTitle",     "JnlFilename",
+                                                           "JnlOverwrite", "JnlTextReplace"};
+  WxAiDeleteAll(kRequests);
   s.nextCallback.reset();
   s.nextAction.reset();
   s.openDialog.reset();
@@ -440,6 +452,23 @@ void WxCbkExport(WxMenuItem* item) {
 
 void WxCbkImport(WxMenuItem* item) {
   CallbackState& s = State();
+  // Mostly a routine asks for none of these: what their absence gives is
+  // then set at once.
+  static constexpr std::array<const char*, 12> kImported = {
+      "SetAppState", "ClrAppState",  "SetAppFlag", "ClrAppFlag",  "NextCallback", "NextAction",
+      "OpenDialog",  "UpdateDialog", "MainTitle",  "JnlFilename", "JnlOverwrite", "JnlTextReplace"};
+  if (!WxAiAnyPresent(kImported)) {
+    SelectionImport(item);
+    s.nextCallback.reset();
+    s.nextAction.reset();
+    s.openDialog.reset();
+    s.updateDialogs.clear();
+    s.mainTitle.reset();
+    s.jnlFilename.reset();
+    s.jnlTextReplace.reset();
+    s.replaceActive = false;
+    return;
+  }
   StrVec names;
   if (ReadTvc("SetAppState", names)) WxSetAppStates(names, item);
   if (ReadTvc("ClrAppState", names)) WxClrAppStates(names, item);

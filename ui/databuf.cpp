@@ -4,6 +4,7 @@
 #include "foundation/state/module_state.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <iterator>
 #include <memory>
@@ -33,10 +34,6 @@ DataBufState& State() {
   return ModuleState<DataBufState, Lifetime::Program, ResetLayer::Interface, ResetDataBufState>::Get();
 }
 
-bool KeysEqual(const BfBuffer& buffer, std::string_view a, std::string_view b) {
-  return buffer.caseFlag == 1 ? a == b : StrEqualNoCase(a, b);
-}
-
 // Missing texts are written as one blank in messages.
 std::string OrBlank(const std::optional<std::string>& text) { return text ? *text : std::string(" "); }
 
@@ -45,11 +42,18 @@ std::optional<std::string> KeyCopy(StrArg key) {
   return std::string(key.view());
 }
 
+// Every entry operation sets the context: the texts are assigned into the
+// room the last one left, not made anew.
 void SetContext(StrArg key, const char* expected) {
   BfErrorContext& e = State().error;
-  e = BfErrorContext{};
-  e.key = KeyCopy(key);
-  e.expected = expected;
+  if (key && e.key) e.key->assign(key.view());
+  else e.key = KeyCopy(key);
+  e.text.reset();
+  e.expected.assign(expected);
+  e.actual.clear();
+  e.truncated = 0;
+  e.index = 0;
+  e.length = 0;
 }
 
 BfEntry* AppendFor(StrArg key, int32_t type) { return BfAppendEntry(key, type); }
@@ -209,7 +213,7 @@ void BfEmptyBuffer() {
   BfEnsureDefault();
   BfBuffer* buffer = State().current;
   if (buffer == nullptr) return;
-  buffer->entries.clear();
+  buffer->spare.splice(buffer->spare.end(), buffer->entries);
   buffer->cursor = buffer->entries.end();
 }
 
@@ -252,20 +256,67 @@ BfEntry* BfAppendEntry(StrArg key, int32_t type) {
     uimsg::Put("Cannot append key:  of type:" + std::to_string(type));
     return nullptr;
   }
-  BfEntry& entry = buffer->entries.emplace_back();
-  entry.key = std::string(key.view());
+  if (buffer->spare.empty()) {
+    BfEntry& entry = buffer->entries.emplace_back();
+    entry.key = std::string(key.view());
+    entry.type = type;
+    return &entry;
+  }
+  // A spare entry, as a new one would be: its key and type, nothing else.
+  buffer->entries.splice(buffer->entries.end(), buffer->spare, buffer->spare.begin());
+  BfEntry& entry = buffer->entries.back();
+  entry.key.assign(key.view());
   entry.type = type;
+  entry.count = 0;
+  entry.ival = 0;
+  entry.rval = 0.0f;
+  entry.dval = 0.0;
+  entry.tval.reset();
+  entry.ivec.clear();
+  entry.rvec.clear();
+  entry.dvec.clear();
+  entry.tvec.clear();
   return &entry;
 }
+
+namespace {
+
+// The first entry of the current buffer under key; entries.end() when none.
+// A buffer that compares keys exactly looks at the length and the first
+// character before the text: most keys differ there.
+std::list<BfEntry>::iterator FindIn(BfBuffer& buffer, std::string_view key) {
+  auto it = buffer.entries.begin();
+  const auto end = buffer.entries.end();
+  if (buffer.caseFlag != 1) {
+    while (it != end && !StrEqualNoCase(it->key, key)) ++it;
+    return it;
+  }
+  if (key.empty()) {
+    while (it != end && !it->key.empty()) ++it;
+    return it;
+  }
+  const std::size_t n = key.size();
+  const char first = key.front();
+  for (; it != end; ++it) {
+    const std::string& k = it->key;
+    if (k.size() == n && k.front() == first && std::char_traits<char>::compare(k.data(), key.data(), n) == 0) break;
+  }
+  return it;
+}
+
+void EraseEntry(BfBuffer& buffer, std::list<BfEntry>::iterator it) {
+  if (buffer.cursor == it) buffer.cursor = buffer.entries.end();
+  buffer.spare.splice(buffer.spare.end(), buffer.entries, it);
+}
+
+}  // namespace
 
 BfEntry* BfFindEntry(StrArg key) {
   BfEnsureDefault();
   BfBuffer* buffer = State().current;
   if (buffer == nullptr || !key) return nullptr;
-  for (BfEntry& entry : buffer->entries) {
-    if (KeysEqual(*buffer, entry.key, key.view())) return &entry;
-  }
-  return nullptr;
+  const auto it = FindIn(*buffer, key.view());
+  return it != buffer->entries.end() ? &*it : nullptr;
 }
 
 void BfDeleteEntry(BfEntry* entry) {
@@ -274,13 +325,65 @@ void BfDeleteEntry(BfEntry* entry) {
   if (buffer == nullptr || entry == nullptr) return;
   for (auto it = buffer->entries.begin(); it != buffer->entries.end(); ++it) {
     if (&*it != entry) continue;
-    if (buffer->cursor == it) buffer->cursor = buffer->entries.end();
-    buffer->entries.erase(it);
+    EraseEntry(*buffer, it);
     return;
   }
 }
 
-void BfDeleteKey(StrArg key) { BfDeleteEntry(BfFindEntry(key)); }
+void BfDeleteKey(StrArg key) {
+  BfEnsureDefault();
+  BfBuffer* buffer = State().current;
+  if (buffer == nullptr || !key) return;
+  const auto it = FindIn(*buffer, key.view());
+  if (it != buffer->entries.end()) EraseEntry(*buffer, it);
+}
+
+void BfDeleteKeysAndMarks(std::span<const char* const> keys, std::string_view prefix) {
+  BfEnsureDefault();
+  BfBuffer* buffer = State().current;
+  if (buffer == nullptr) return;
+  // Each key deletes the first entry that has it. Exact keys match one of
+  // them at most, so the deletes may be made in any order; a buffer that
+  // ignores case deletes key by key.
+  constexpr std::size_t kMost = 32;
+  if (buffer->caseFlag != 1 || keys.size() > kMost) {
+    std::string marked;
+    for (const char* key : keys) {
+      if (key == nullptr) continue;
+      BfDeleteKey(key);
+      marked.assign(prefix).append(key);
+      BfDeleteKey(marked);
+    }
+    return;
+  }
+  std::array<bool, 2 * kMost> done{};
+  std::size_t left = 0;
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    done[2 * i] = done[2 * i + 1] = keys[i] == nullptr;
+    left += keys[i] == nullptr ? 0 : 2;
+  }
+  for (auto it = buffer->entries.begin(); it != buffer->entries.end() && left > 0;) {
+    const std::string_view key = it->key;
+    const bool isMark = key.size() >= prefix.size() && key.substr(0, prefix.size()) == prefix;
+    const std::string_view name = isMark ? key.substr(prefix.size()) : key;
+    // The target: 2 i for key i, 2 i + 1 for its mark.
+    constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    std::size_t target = kNone;
+    for (std::size_t i = 0; i < keys.size() && target == kNone; ++i) {
+      if (isMark && !done[2 * i + 1] && name == keys[i]) target = 2 * i + 1;
+      else if (!done[2 * i] && key == keys[i]) target = 2 * i;
+    }
+    if (target == kNone) {
+      ++it;
+      continue;
+    }
+    done[target] = true;
+    --left;
+    const auto next = std::next(it);
+    EraseEntry(*buffer, it);
+    it = next;
+  }
+}
 
 void BfFreeValues(BfEntry* entry) {
   if (entry == nullptr) return;

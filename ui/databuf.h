@@ -61,6 +61,9 @@ struct BfBuffer {
   std::list<BfEntry> entries;
   std::list<BfEntry>::iterator cursor;  // entries.end(): no walk in progress
   int32_t caseFlag = 0;
+  // Entries deleted or emptied out, whose room a new entry takes again (the
+  // interface empties its buffer at every call of a routine).
+  std::list<BfEntry> spare;
 };
 
 // ---- Buffers -------------------------------------------------------------
@@ -98,6 +101,9 @@ BfEntry* BfAppendEntry(StrArg key, int32_t type);
 BfEntry* BfFindEntry(StrArg key);
 void BfDeleteEntry(BfEntry* entry);
 void BfDeleteKey(StrArg key);  // a missing key is no error
+// BfDeleteKey of each key and of the key behind PREFIX (PREFIX + key), in
+// one look at the current buffer.
+void BfDeleteKeysAndMarks(std::span<const char* const> keys, std::string_view prefix);
 void BfFreeValues(BfEntry* entry);
 int32_t BfGetNval(StrArg key);
 // Length of a TXT text or of the longest TVC element; 0 otherwise.

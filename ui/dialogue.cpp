@@ -1,6 +1,7 @@
 // Line-mode dialogue of items.
 #include "ui/dialogue.h"
 #include "foundation/state/module_state.h"
+#include "foundation/text/str_ascii.h"
 #include "ui/callbacks.h"
 #include "ui/channel.h"
 #include "ui/help.h"
@@ -416,9 +417,27 @@ WxMenuItem* WxTtyFirstItem(WxMenuItem* item) {
   return ConcludingButton(dialog, item);
 }
 
+namespace {
+
+// The first character of the label as WxTtyNormalise makes it (upper case),
+// or 0 for a blank label.
+char NormalisedFirst(std::string_view label) {
+  for (const char c : label) {
+    if (!str_detail::IsSpaceAscii(c)) return str_detail::ToUpperAscii(c);
+  }
+  return '\0';
+}
+
+}  // namespace
+
 StrList WxTtyAlternatives(WxMenuItem* item, StrArg pattern) {
   StrList labels;
   if (item == nullptr) return labels;
+  std::string label;
+  // An abbreviation matches only labels that begin with its first letter
+  // (case aside): the others are passed over before they are normalised.
+  const bool abbreviation = !pattern.is_null() && !pattern.view().empty() && !StrHasWildcard(pattern);
+  const char first = abbreviation ? str_detail::ToUpperAscii(pattern.view().front()) : '\0';
   for (WxMenuItem* c = item->child; c != nullptr; c = c->next) {
     if (!WxTtySelectable(c)) continue;
     WxMenuItem* stand = StandIn(c);
@@ -427,8 +446,9 @@ StrList WxTtyAlternatives(WxMenuItem* item, StrArg pattern) {
     const std::string* l = Label(stand);
     if (l == nullptr) l = Label(c);
     if (l == nullptr) continue;
-    const std::string label = WxTtyNormalise(true, *l);
-    if (!PatternMatches(pattern, label)) continue;
+    if (abbreviation && NormalisedFirst(*l) != first) continue;
+    WxTtyNormaliseInto(true, *l, label);
+    if (abbreviation ? StrAbbrevMatch(label, pattern) == 0 : !PatternMatches(pattern, label)) continue;
     labels.push_back(label);
   }
   if (item->type != kWxMenuBar)
@@ -618,11 +638,14 @@ WxMenuItem* WxTtyMatchAlt(WxTtyToken& token, int& outcome, WxMenuItem* item) {
       return item;
     }
     label = *std::next(alternatives.begin(), index);
+    std::string normalised;
     for (WxMenuItem* c = item->child; c != nullptr && chosen == nullptr; c = c->next) {
       if (!WxTtySelectable(c)) continue;
       const std::string* l = Label(StandIn(c));
       if (l == nullptr) l = Label(c);
-      if (l != nullptr && WxTtyNormalise(true, *l) == label) chosen = c;
+      if (l == nullptr || NormalisedFirst(*l) != NormalisedFirst(label)) continue;
+      WxTtyNormaliseInto(true, *l, normalised);
+      if (normalised == label) chosen = c;
     }
     if (chosen == nullptr) {
       outcome = kOutLoopEnd;

@@ -8,6 +8,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "foundation/text/str_ascii.h"
 #include "platform/bigmem.h"
 #include "ui/item_class.h"
 #include "ui/items.h"
@@ -181,12 +182,20 @@ std::string WxAttribName(int32_t attribute) {
   return kAttribNames[attribute];
 }
 
-std::string WxTtyNormalise(bool upper, StrArg text) {
-  std::string t = StrTrim(text).value_or(std::string());
-  for (char& c : t) {
+void WxTtyNormaliseInto(bool upper, StrArg text, std::string& out) {
+  std::string_view s = text.view();
+  while (!s.empty() && str_detail::IsSpaceAscii(s.front())) s.remove_prefix(1);
+  while (!s.empty() && str_detail::IsSpaceAscii(s.back())) s.remove_suffix(1);
+  out.assign(s);
+  for (char& c : out) {
     if (c == ' ' || c == '\t') c = '-';
     else if (upper && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }
+}
+
+std::string WxTtyNormalise(bool upper, StrArg text) {
+  std::string t;
+  WxTtyNormaliseInto(upper, text, t);
   return t;
 }
 

@@ -317,4 +317,6 @@ namespace korvel {
 // character turned into "-", upper-cased when upper is set: the form in which
 // line mode shows and matches labels.
 std::string WxTtyNormalise(bool upper, StrArg text);
+// WxTtyNormalise into OUT, whose room is used again.
+void WxTtyNormaliseInto(bool upper, StrArg text, std::string& out);
 }  // namespace korvel

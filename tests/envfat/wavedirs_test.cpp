@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,8 +17,10 @@
 #include "foundation/text/chars.h"
 #include "foundation/text/padded.h"
 #include "qb/src/accessors.h"
+#include "qb/src/fieldname.h"
 #include "qb/src/jcon.h"
 #include "qb/src/names.h"
+#include "qb/src/qbint.h"
 #include "qb/src/records.h"
 #include "tests/envfat/env_fixture.h"
 #include "tests/envfat/envfat_fixture.h"
@@ -310,6 +314,77 @@ TEST_F(WaveDirTablesTest, DirectionListInKeyOrderRoundedToHundredths) {
   EXPECT_EQ(ang[0], -90.0f);
   EXPECT_EQ(ang[1], 0.0f);
   EXPECT_EQ(ang[2], -1.0f);
+}
+
+// The directions listed again are those of the table as it stands, and
+// each listing leaves the table's access count (kept in the model file)
+// where reading every row would leave it, whether the rows were read or
+// kept.
+TEST_F(WaveDirTablesTest, KeptDirectionsFollowTheTableAndCountTheAccessesOfReadingIt) {
+  BringModel(true);
+  for (float d : {90.0f, 0.0f, 45.0f}) AddFwd(d);
+  int idtab = 0;
+  const int dir = Id("FWD.DIR", &idtab);
+  const int ang = Id("FWD.ANG");
+  const auto row = [&](int k) {
+    int iarec = JNOADR;
+    QBADIX(idtab, dir, JNONE, k, iarec);
+    return iarec;
+  };
+  const auto everyRow = [&] {
+    int rows = 0;
+    QBNREC(idtab, rows);
+    for (int k = 1; k <= rows; ++k) {
+      float radians = 0.0f;
+      QBFR1(JGET, idtab, row(k), ang, radians);
+    }
+  };
+  const auto counted = [&](const std::function<void()>& reading) {
+    const int32_t before = qb::Rca(idtab, qb::kStNAREC);
+    reading();
+    return qb::Rca(idtab, qb::kStNAREC) - before;
+  };
+  const auto listed = [] {
+    std::vector<float> v(10, -1.0f);
+    int n = 0, status = -9;
+    ZUGDIR(10, n, v, status);
+    EXPECT_EQ(status, 0);
+    v.resize(static_cast<std::size_t>(std::max(n, 0)));
+    return v;
+  };
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+    std::vector<float> after;
+  };
+  const std::vector<Change> changes = {
+      {"nothing", [] {}, {0.0f, 45.0f, 90.0f}},
+      {"a direction added", [] { AddFwd(-30.0f); }, {-30.0f, 0.0f, 45.0f, 90.0f}},
+      {"an angle rewritten",
+       [&] {
+         float radians = 10.0f / 57.295776f;
+         QBFR1(JPUT, idtab, row(2), ang, radians);
+       },
+       {-30.0f, 10.0f, 45.0f, 90.0f}},
+      {"a direction deleted", [&] { QBDELR(idtab, row(1)); }, {10.0f, 45.0f, 90.0f}},
+      {"the model closed and opened again",
+       [this] {
+         Close();
+         BringModel(false);
+       },
+       {10.0f, 45.0f, 90.0f}},
+  };
+  for (const Change& c : changes) {
+    c.make();
+    // Twice: as read, and as kept.
+    for (int k = 0; k < 2; ++k) {
+      std::vector<float> got;
+      const int32_t byList = counted([&] { got = listed(); });
+      EXPECT_EQ(got, c.after) << c.what << ", " << k;
+      EXPECT_EQ(byList, counted(everyRow)) << c.what << ", " << k;
+      EXPECT_GT(byList, 0) << c.what;
+    }
+  }
 }
 
 TEST_F(WaveDirTablesTest, DeterministicDirectionsAreListedAndShown) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "foundation/text/chars.h"
 #include "foundation/utility/dates.h"
@@ -53,6 +55,75 @@ TEST_F(DataBufTest, AConstantNameFindsTheFirstBufferOfItsNameAlsoAfterAReset) {
   BfBuffer* again = BfSelectBuffer(kName);
   EXPECT_EQ(BfFindConstantBuffer(kName), again);
   EXPECT_EQ(again->name, "Probe");
+}
+
+// An entry made after others were deleted or the buffer emptied (which
+// takes their room again) holds its own key, type and values only, in its
+// place at the end; keys of the same length and first letter are told apart.
+TEST_F(DataBufTest, EntriesMadeAfterDeletesAndEmptyingHoldNothingOfTheOld) {
+  BfSelectBuffer("Reuse");
+  BfSetCaseSensitive(1);
+  BfPutTvc("Names", StrVec{"a", "b"});
+  BfPutRvc("Nodes", std::vector<float>{1.0f, 2.0f, 3.0f});
+  BfPutTxt("Title", "old");
+  BfDeleteKey("Names");
+  BfPutInt("Other", 4);
+  EXPECT_EQ(BfGetTypeName("Other"), "INT");
+  EXPECT_EQ(BfGetNval("Other"), 1);
+  EXPECT_EQ(BfGetNval("Names"), 0);
+  EXPECT_EQ(BfGetNval("Nodes"), 3);
+  BfEmptyBuffer();
+  int32_t type = 0;
+  EXPECT_EQ(BfFirstEntry(type), nullptr);
+  BfPutTxt("Nodes", "new");
+  BfPutIvc("Title", std::vector<int32_t>{7});
+  EXPECT_EQ(BfGetTxt("Nodes"), "new");
+  std::vector<int32_t> ints;
+  EXPECT_EQ(BfGetIvc("Title", 0, 0, ints), 1);
+  EXPECT_EQ(ints, std::vector<int32_t>{7});
+  std::vector<float> reals;
+  EXPECT_EQ(BfGetRvc("Nodes", 0, 0, reals), 0);
+  EXPECT_EQ(TakeStatus(), -2);
+  const std::string* first = BfFirstEntry(type);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(*first, "Nodes");
+  EXPECT_EQ(type, kBfTxt);
+  const std::string* second = BfNextEntry(type);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(*second, "Title");
+  EXPECT_EQ(BfNextEntry(type), nullptr);
+}
+
+// Deleting keys and their marks in one look leaves the entries that
+// deleting them one by one leaves: the first entry of each key goes, a
+// second of the same key stays, in either kind of buffer.
+TEST_F(DataBufTest, KeysAndMarksDeletedTogetherLeaveWhatDeletingEachLeaves) {
+  const std::vector<std::string> keys = {"A",   "M_A", "B",   "M_B", "A",   "M_A", "M_M_A", "M_",
+                                         "M_C", "C",   "m_c", "D",   "M_D", "",    "Other"};
+  const std::vector<const char*> deleted = {"A", "M_A", "C", "", nullptr, "E", "D", "D"};
+  const auto remaining = [&](int caseFlag, bool together) {
+    BfSelectBuffer(caseFlag == 1 ? (together ? "Exact1" : "Exact2") : (together ? "Loose1" : "Loose2"));
+    BfSetCaseSensitive(caseFlag);
+    for (const std::string& k : keys) BfAppendEntry(k, kBfInt);
+    if (together) {
+      BfDeleteKeysAndMarks(deleted, "M_");
+    } else {
+      for (const char* k : deleted) {
+        if (k == nullptr) continue;
+        BfDeleteKey(k);
+        BfDeleteKey("M_" + std::string(k));
+      }
+    }
+    std::vector<std::string> left;
+    int32_t type = 0;
+    for (const std::string* k = BfFirstEntry(type); k != nullptr; k = BfNextEntry(type)) left.push_back(*k);
+    return left;
+  };
+  for (int caseFlag : {1, 0}) {
+    const std::vector<std::string> oneByOne = remaining(caseFlag, false);
+    EXPECT_EQ(remaining(caseFlag, true), oneByOne) << caseFlag;
+    EXPECT_LT(oneByOne.size(), keys.size());
+  }
 }
 
 TEST_F(DataBufTest, StatusesAndMessagesOfFailedOperations) {
