@@ -11,7 +11,9 @@
 // (bench/equation_peer.py, /usr/bin/python3, one thread) from the
 // generator's matrices and forces, with the ratio program / peer (beside it
 // the peer that also checks each system's 1-norm condition number, as the
-// program does, solving the inverse's unit columns with the forces) and the
+// program does, solving the inverse's unit columns with the forces; and the
+// ratio of the program's figure to the peer's median, the statistic the
+// program's figure is, where the peer's figure is its least) and the
 // largest difference of the heading 0 motions, relative to the largest
 // motion of each degree of freedom (the peer solves from the generator's
 // values, the program from the files' printed digits: they differ most at
@@ -157,10 +159,11 @@ void Write(const fs::path& path, const std::vector<float>& v) {
 }
 
 // The peer's least seconds of the build and solve (and in CHECKED of the
-// build and solve with the condition check the program makes), and its
-// motions (per frequency 6 real then 6 imaginary words); negative when it
-// did not run.
-double RunPeer(const fs::path& folder, const korvel::wamitgen::Barge& b, std::vector<float>& motion, double& checked) {
+// build and solve with the condition check the program makes, in MEDIAN
+// the median seconds of the build and solve), and its motions (per
+// frequency 6 real then 6 imaginary words); negative when it did not run.
+double RunPeer(const fs::path& folder, const korvel::wamitgen::Barge& b, std::vector<float>& motion, double& checked,
+               double& median) {
   const std::size_t nf = b.frequencies.size();
   std::vector<float> mass(b.mass.begin(), b.mass.end()), res(b.restoring.begin(), b.restoring.end()), added, damping,
       force, omega;
@@ -189,7 +192,8 @@ double RunPeer(const fs::path& folder, const korvel::wamitgen::Barge& b, std::ve
   in.read(reinterpret_cast<char*>(motion.data()), static_cast<std::streamsize>(motion.size() * sizeof(float)));
   double seconds = -1.0;
   checked = -1.0;
-  std::ifstream(folder / "seconds.txt") >> seconds >> checked;
+  median = -1.0;
+  std::ifstream(folder / "seconds.txt") >> seconds >> checked >> median;
   return in ? seconds : -1.0;
 }
 
@@ -249,8 +253,8 @@ void BM_RunEquation(benchmark::State& state) {
       const int systems = nf * kHeadings;
       perSystem[s] = mine.runs / systems;
       std::vector<float> peer;
-      double peerChecked = -1.0;
-      const double peerSeconds = RunPeer(folder, barge, peer, peerChecked);
+      double peerChecked = -1.0, peerMedian = -1.0;
+      const double peerSeconds = RunPeer(folder, barge, peer, peerChecked, peerMedian);
       std::printf("  %3d frequencies: program %8.1f us (run %.3f s, open/close %.3f s)", nf, 1e6 * perSystem[s],
                   mine.run, mine.open);
       if (peerSeconds > 0.0) {
@@ -258,6 +262,11 @@ void BM_RunEquation(benchmark::State& state) {
                     1e6 * peerSeconds / systems, perSystem[s] * systems / peerSeconds,
                     Difference(mine.motions, barge, peer));
         state.counters["ratio_" + std::to_string(nf)] = perSystem[s] * systems / peerSeconds;
+        if (peerMedian > 0.0) {
+          std::printf("      the peer's median repeat %.2f us; program / peer %.1f\n", 1e6 * peerMedian / systems,
+                      perSystem[s] * systems / peerMedian);
+          state.counters["ratio_median_" + std::to_string(nf)] = perSystem[s] * systems / peerMedian;
+        }
         if (peerChecked > 0.0) {
           std::printf("      numpy peer with the program's condition check %.2f us; program / peer %.1f\n",
                       1e6 * peerChecked / systems, perSystem[s] * systems / peerChecked);

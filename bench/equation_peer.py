@@ -12,10 +12,13 @@ motion.f32 (the first heading's: 6 real and 6 imaginary words per
 frequency) and to seconds.txt the least elapsed seconds over the repeats of
 the build and solve, then of the build and solve with the program's check
 of the 1-norm condition number (the unit columns of the inverse solved with
-the forces, a system singular in single precision refused); reading and
-writing the files not counted.
+the forces, a system singular in single precision refused), then the median
+seconds of the build and solve over the repeats (the statistic the
+benchmark takes of the program's rounds); reading and writing the files not
+counted.
 """
 import os
+import statistics
 import sys
 import time
 
@@ -66,7 +69,7 @@ def main():
         return system, solved[:, :, 0]
 
     def timed(step):
-        best = float("inf")
+        times = []
         motion = None
         for _ in range(20):
             start = time.perf_counter()
@@ -74,15 +77,15 @@ def main():
                 _, solved = step(h)
                 if h == 0:
                     motion = solved
-            best = min(best, time.perf_counter() - start)
-        return best, motion
+            times.append(time.perf_counter() - start)
+        return min(times), statistics.median(times), motion
 
-    best, motion = timed(solve)
-    checked, _ = timed(solve_checked)
+    best, median, motion = timed(solve)
+    checked, _, _ = timed(solve_checked)
     out = np.stack([motion.real, motion.imag], axis=1).astype(np.float32)
     out.tofile(f"{folder}/motion.f32")
     with open(f"{folder}/seconds.txt", "w") as handle:
-        handle.write(f"{best:.9f} {checked:.9f}\n")
+        handle.write(f"{best:.9f} {checked:.9f} {median:.9f}\n")
 
 
 if __name__ == "__main__":
