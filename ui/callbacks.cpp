@@ -367,6 +367,18 @@ int CallRoutine(const std::optional<std::string>& routine, const std::string& ac
   return status;
 }
 
+// The requests a routine left for the interface, forgotten: what their
+// absence gives.
+void ForgetRequests(CallbackState& s) {
+  s.nextCallback.reset();
+  s.nextAction.reset();
+  s.openDialog.reset();
+  s.updateDialogs.clear();
+  s.mainTitle.reset();
+  s.jnlFilename.reset();
+  s.jnlTextReplace.reset();
+}
+
 }  // namespace
 
 int WxCbkCall(const std::optional<std::string>& routine, const std::string& action) {
@@ -441,13 +453,7 @@ void WxCbkExport(WxMenuItem* item) {
                                                            "UpdateDialog", "MainTitle",     "JnlFilename",
                                                            "JnlOverwrite", "JnlTextReplace"};
   WxAiDeleteAll(kRequests);
-  s.nextCallback.reset();
-  s.nextAction.reset();
-  s.openDialog.reset();
-  s.updateDialogs.clear();
-  s.mainTitle.reset();
-  s.jnlFilename.reset();
-  s.jnlTextReplace.reset();
+  ForgetRequests(s);
 }
 
 void WxCbkImport(WxMenuItem* item) {
@@ -459,13 +465,7 @@ void WxCbkImport(WxMenuItem* item) {
       "OpenDialog",  "UpdateDialog", "MainTitle",  "JnlFilename", "JnlOverwrite", "JnlTextReplace"};
   if (!WxAiAnyPresent(kImported)) {
     SelectionImport(item);
-    s.nextCallback.reset();
-    s.nextAction.reset();
-    s.openDialog.reset();
-    s.updateDialogs.clear();
-    s.mainTitle.reset();
-    s.jnlFilename.reset();
-    s.jnlTextReplace.reset();
+    ForgetRequests(s);
     s.replaceActive = false;
     return;
   }

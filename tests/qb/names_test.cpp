@@ -17,6 +17,21 @@ namespace {
 
 class NamesTest : public RecordsTest {
  protected:
+  // A new file on unit 12 whose registry holds tables ALPHA and BETA,
+  // defined in that order or, SWAPPED, the other way round.
+  void MakeAlphaBeta(const std::string& file, bool swapped) {
+    int mxdir = 2;
+    int ierr = 0;
+    QBDBFO(12, JNEW, file, mxdir, ierr);
+    ASSERT_EQ(ierr, 0);
+    OpenModel(12, JNEWRW, [&] {
+      int a = 0;
+      int b = 0;
+      for (const char* name : swapped ? std::array{"BETA", "ALPHA"} : std::array{"ALPHA", "BETA"}) {
+        QBTAB(std::string_view(name) == "ALPHA" ? a : b, name, JINIT, "");
+      }
+    });
+  }
   struct Ids {
     int run = 0, nam = 0, namKeys = 0, res = 0, mem = 0, longA = 0, longB = 0;
   };
@@ -164,19 +179,6 @@ TEST_F(NamesTest, TheRegistryIndexIsInKeyOrderWhenMadeAndWhenAddedTo) {
 // but whose tables took each other's slots: a name resolved in the first
 // is resolved anew in the second, opened on the same unit after it.
 TEST_F(NamesTest, ANameIsResolvedAnewInTheNextFileOpenedOnTheUnit) {
-  const auto make = [&](const std::string& file, bool swapped) {
-    int mxdir = 2;
-    int ierr = 0;
-    QBDBFO(12, JNEW, file, mxdir, ierr);
-    ASSERT_EQ(ierr, 0);
-    OpenModel(12, JNEWRW, [&] {
-      int a = 0;
-      int b = 0;
-      for (const char* name : swapped ? std::array{"BETA", "ALPHA"} : std::array{"ALPHA", "BETA"}) {
-        QBTAB(std::string_view(name) == "ALPHA" ? a : b, name, JINIT, "");
-      }
-    });
-  };
   const auto resolve = [](std::string_view name) {
     int idtab = 0;
     int idfld = 0;
@@ -186,13 +188,13 @@ TEST_F(NamesTest, ANameIsResolvedAnewInTheNextFileOpenedOnTheUnit) {
     EXPECT_EQ(ierr, 0) << name;
     return idtab;
   };
-  make(Path("first.MOD"), false);
+  MakeAlphaBeta(Path("first.MOD"), false);
   const int first = resolve("ALPHA");
   EXPECT_EQ(resolve("BETA"), first + 1);
   int ierr = 0;
   QBDBFS(12, 1, ierr);
   ASSERT_EQ(ierr, 0);
-  make(Path("second.MOD"), true);
+  MakeAlphaBeta(Path("second.MOD"), true);
   EXPECT_EQ(resolve("BETA"), first);
   EXPECT_EQ(resolve("ALPHA"), first + 1);
   QBDBFS(12, 1, ierr);
@@ -299,32 +301,19 @@ TEST_F(NamesTest, AConstantListIsAnsweredAsTheRegistryStands) {
 // registry of as many records.
 TEST_F(NamesTest, AConstantListIsResolvedAnewInTheNextFileOpenedOnTheUnit) {
   static constexpr std::array<std::string_view, 2> kList{"ALPHA", "BETA"};
-  const auto make = [&](const std::string& file, bool swapped) {
-    int mxdir = 2;
-    int ierr = 0;
-    QBDBFO(12, JNEW, file, mxdir, ierr);
-    ASSERT_EQ(ierr, 0);
-    OpenModel(12, JNEWRW, [&] {
-      int a = 0;
-      int b = 0;
-      for (const char* name : swapped ? std::array{"BETA", "ALPHA"} : std::array{"ALPHA", "BETA"}) {
-        QBTAB(std::string_view(name) == "ALPHA" ? a : b, name, JINIT, "");
-      }
-    });
-  };
   const auto tables = [] {
     std::array<std::array<int32_t, 3>, 2> t{};
     EXPECT_EQ(qb::LookUpConstantNames(kList, t), 2u);
     return std::pair{t[0][0], t[1][0]};
   };
-  make(Path("first.MOD"), false);
+  MakeAlphaBeta(Path("first.MOD"), false);
   const auto [alpha, beta] = tables();
   EXPECT_EQ(beta, alpha + 1);
   EXPECT_EQ(tables(), std::pair(alpha, beta));
   int ierr = 0;
   QBDBFS(12, 1, ierr);
   ASSERT_EQ(ierr, 0);
-  make(Path("second.MOD"), true);
+  MakeAlphaBeta(Path("second.MOD"), true);
   EXPECT_EQ(tables(), std::pair(beta, alpha));
   QBDBFS(12, 1, ierr);
 }
