@@ -16,6 +16,7 @@
 #include "qb/src/dynarray.h"
 #include "qb/src/fieldname.h"
 #include "qb/src/jcon.h"
+#include "qb/src/kept.h"
 #include "qb/src/keylookup.h"
 #include "qb/src/names.h"
 #include "qb/src/records.h"
@@ -118,9 +119,9 @@ void StoreTabulated(const FieldId& f, int iarec, int n, std::span<const float> v
 // growing by a record a command: reading every row each time would make a
 // long command file's cost grow with the square of its length.
 struct TypedRows {
-  TypedRows() : records(), keys(), types() {}
+  TypedRows() : kept(), records(), keys(), types() {}
   bool valid = false;
-  uint64_t writes = 0;
+  QbKept kept;  // what the rows rest on: the table's records
   uint64_t used = 0;
   int unit = 0, dir = 0, slot = 0, idtab = 0, idfld = 0, typeTab = 0, typeFld = 0;
   std::vector<int> records;
@@ -145,6 +146,8 @@ void ReadRow(const FieldId& key, const FieldId& type, int iarec, std::array<char
 }
 
 void ReadAll(TypedRows& r, const FieldId& key, const FieldId& type) {
+  const QbKept::Reading reading(r.kept);
+  r.kept.OnTable(key.idtab);
   r.records.clear();
   r.keys.clear();
   r.types.clear();
@@ -168,15 +171,8 @@ bool KeyLess(const std::array<char, 80>& a, const std::array<char, 80>& b) {
 // when that cannot be done with certainty (R must then be read anew).
 bool ReadWritten(TypedRows& r, const FieldId& key, const FieldId& type) {
   std::vector<int> written;
-  bool whole = false;
-  const bool noted = QbWrittenSince(r.writes + 1, [&](int slot, int address) {
-    if (slot != r.slot) return;
-    if (address == 0) whole = true;
-    written.push_back(address);
-  });
-  if (!noted || whole) return false;
-  std::sort(written.begin(), written.end());
-  written.erase(std::unique(written.begin(), written.end()), written.end());
+  if (!r.kept.Written(written)) return false;
+  if (written.empty()) return true;
   // Many written records: reading the table again costs as much.
   if (written.size() > 64 + r.records.size() / 8) return false;
   const auto isWritten = [&](int iarec) { return std::binary_search(written.begin(), written.end(), iarec); };
@@ -227,29 +223,17 @@ bool ReadWritten(TypedRows& r, const FieldId& key, const FieldId& type) {
   return true;
 }
 
-// Whether no record of table IDTAB of the directory of SLOT was noted as
-// written after the write count WRITES (nor the directory opened or closed).
-bool NoneWritten(int slot, int idtab, uint64_t writes) {
-  if (QbWriteCount() == writes) return true;
-  bool none = true;
-  const bool noted = QbWrittenSince(writes + 1, [&](int s, int address) {
-    if (s == slot && (address == 0 || QbIsRecordOf(address, idtab))) none = false;
-  });
-  return noted && none;
-}
-
 // The rows of the table in key order with their types: those kept, brought
 // up to date, or read and kept. The reads made here are not counted: the
 // list counts the accesses of the reads it stands for, whichever of these
 // ways gave the rows (the model file keeps the counts).
 const TypedRows& ReadRows(const FieldId& key, const FieldId& type) {
-  const QbUncountedAccesses keyCounts(key.idtab);
-  const QbUncountedAccesses typeCounts(type.idtab);
+  const QbKept::Uncounted keyCounts(key.idtab);
+  const QbKept::Uncounted typeCounts(type.idtab);
   KeptRows& kept = Kept();
   int unit = 0, dir = 0;
   QBCURD(unit, dir);
   const int slot = QbCurrentSlot();
-  const uint64_t writes = QbWriteCount();
   TypedRows* r = nullptr;
   for (TypedRows& t : kept.tables) {
     if (t.valid && t.unit == unit && t.dir == dir && t.slot == slot && t.idtab == key.idtab && t.idfld == key.idfld &&
@@ -268,7 +252,7 @@ const TypedRows& ReadRows(const FieldId& key, const FieldId& type) {
   const bool keepable = slot >= 1 && QbFieldKind(key.idfld) == JCKEY && (typeKind == JCVAF || typeKind == JCVAV);
   const bool same = r->valid && r->unit == unit && r->dir == dir && r->slot == slot && r->idtab == key.idtab &&
                     r->idfld == key.idfld && r->typeTab == type.idtab && r->typeFld == type.idfld;
-  if (!same || !keepable || r->writes > writes || (r->writes != writes && !ReadWritten(*r, key, type))) {
+  if (!same || !keepable || !ReadWritten(*r, key, type)) {
     r->valid = false;
     ReadAll(*r, key, type);
     r->unit = unit;
@@ -279,11 +263,11 @@ const TypedRows& ReadRows(const FieldId& key, const FieldId& type) {
     r->typeTab = type.idtab;
     r->typeFld = type.idfld;
   }
-  // Reading may write the index's leaves (from its copy in memory), which
-  // changes no record: the rows stand unless a record of the table was
-  // noted as written meanwhile.
-  r->valid = keepable && NoneWritten(r->slot, key.idtab, writes);
-  r->writes = QbWriteCount();
+  // Brought up to date, the rows hold from now; read anew, from the start
+  // of their reading (a record of the table written meanwhile is read
+  // again next time).
+  r->kept.Caught();
+  r->valid = keepable && r->kept.kept();
   return *r;
 }
 
@@ -338,7 +322,7 @@ void ZUFLNA(std::string_view FIELD, std::string_view TYPE, int MAXN, int& N, std
   int looked = -1;
   const auto countTypeReads = [&](int n) {
     looked = n;
-    if (typed != nullptr) QbCountAccesses(type.idtab, n);
+    if (typed != nullptr) QbKept::CountCalls(type.idtab, n);
   };
   for (int i = 1; i <= rows; ++i) {
     int iarec = JNOADR;

@@ -26,6 +26,7 @@
 #include "qb/src/checks.h"
 #include "qb/src/fieldname.h"
 #include "qb/src/jcon.h"
+#include "qb/src/kept.h"
 #include "qb/src/keylookup.h"
 #include "qb/src/names.h"
 #include "qb/src/records.h"
@@ -293,36 +294,18 @@ int StoreDistribution(const DwdFields& f, const Chosen& c) {
 // so that the access counts the model file keeps are those of reading
 // every time.
 struct KeptDirections {
-  KeptDirections() : records(), degrees(), tally() {}
-  bool valid = false;
+  KeptDirections() : kept(), degrees() {}
+  QbKept kept;  // what they rest on: the rows read and their table
   int slot = 0, idtab = 0, dir = 0, ang = 0, rows = 0;
-  uint64_t writes = 0;
-  std::vector<int> records;  // the addresses read, sorted
   std::vector<float> degrees;
-  std::vector<std::pair<int, int32_t>> tally;
 
-  bool Holds(int s, int t, int d, int a, int r, int n) const {
-    return valid && slot == s && idtab == t && dir == d && ang == a && rows == r &&
-           degrees.size() == static_cast<std::size_t>(n);
+  bool Holds(int s, int t, int d, int a, int r, int n) {
+    return slot == s && idtab == t && dir == d && ang == a && rows == r &&
+           degrees.size() == static_cast<std::size_t>(n) && kept.Holds();
   }
 };
 
 KeptDirections& Kept() { return ModuleState<KeptDirections, Lifetime::Program, ResetLayer::Database>::Get(); }
-
-// Whether, after the write count WRITES, no block noted as written was a
-// row of the kept table (one of those read, or one made since) and its
-// directory was neither opened nor closed.
-bool NoneWritten(const KeptDirections& k, uint64_t writes) {
-  if (QbWriteCount() == writes) return true;
-  bool none = true;
-  const bool noted = QbWrittenSince(writes + 1, [&](int s, int address) {
-    if (s != k.slot || !none) return;
-    if (address == 0 || std::binary_search(k.records.begin(), k.records.end(), address) ||
-        QbIsRecordOf(address, k.idtab))
-      none = false;
-  });
-  return noted && none;
-}
 
 }  // namespace
 
@@ -420,15 +403,15 @@ void ZUGDIR(int NMAX, int& N, std::span<float> ANG, int& STATUS) {
   N = std::clamp(NMAX, 0, rows);
   KeptDirections& k = Kept();
   const int slot = QbCurrentSlot();
-  const uint64_t writes = QbWriteCount();
-  if (k.Holds(slot, idtab, dir, ang, rows, N) && NoneWritten(k, k.writes)) {
+  if (slot >= 1 && k.Holds(slot, idtab, dir, ang, rows, N)) {
     std::copy(k.degrees.begin(), k.degrees.end(), ANG.begin());
-    QbCountAccesses(k.tally);
+    k.kept.Use();
   } else {
-    k.valid = false;
-    k.records.clear();
     k.degrees.clear();
-    const QbAccessTally tally;
+    // Reading may write the index's leaves, which changes no record: the
+    // directions stand unless a row of the table was written.
+    const QbKept::Reading reading(k.kept);
+    k.kept.OnTable(idtab);
     bool found = true;
     for (int i = 1; i <= N; ++i) {
       int iarec = JNOADR;
@@ -437,23 +420,17 @@ void ZUGDIR(int NMAX, int& N, std::span<float> ANG, int& STATUS) {
       float radians = 0.0f;
       QBFR1(JGET, idtab, iarec, ang, radians);
       ANG[static_cast<std::size_t>(i - 1)] = ZuListedDegrees(radians);
-      k.records.push_back(iarec);
+      k.kept.From(iarec);
       k.degrees.push_back(ANG[static_cast<std::size_t>(i - 1)]);
     }
-    k.tally = tally.Since();
     k.slot = slot;
     k.idtab = idtab;
     k.dir = dir;
     k.ang = ang;
     k.rows = rows;
-    std::sort(k.records.begin(), k.records.end());
     // A row not found was said so: it is read (and said) again next time.
     if (!found) k.degrees.clear();
   }
-  // Reading may write the index's leaves, which changes no record: the
-  // directions stand unless a row of the table was noted as written.
-  k.valid = slot >= 1 && NoneWritten(k, writes);
-  k.writes = QbWriteCount();
   if (NMAX < rows) STATUS = rows - std::max(NMAX, 0);
 }
 

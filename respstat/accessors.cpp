@@ -18,7 +18,7 @@
 #include "qb/src/records.h"
 #include "qb/src/settings.h"
 #include "qb/src/store.h"
-#include "respstat/kept_reads.h"
+#include "qb/src/kept.h"
 #include "respstat/rows.h"
 
 namespace korvel {
@@ -95,16 +95,16 @@ Rows ReadRows(const Fld& dir, const Fld* dir2, const Fld& fws, const Fld& adr, i
 // reading it stands for.
 struct KeptRows {
   Rows rows;
-  respstat::KeptReads::Tally tally;
+  QbKept::Counts tally;
 };
 struct KeptData {
   std::vector<float> frq, re, im;
-  respstat::KeptReads::Tally tally;
+  QbKept::Counts tally;
 };
 struct KeptState {
   std::unordered_map<std::string, KeptRows> rows;
   std::unordered_map<std::string, KeptData> data;
-  respstat::KeptReads reads;
+  QbKeptReads reads;
 };
 KeptState& Kept() { return ModuleState<KeptState, Lifetime::Model, ResetLayer::Database>::Get(); }
 
@@ -150,14 +150,14 @@ const Rows& TrcRows(const Fld& dir, const Fld& fws, const Fld& adr, int rec, Row
   KeptState& k = CheckedKept();
   const std::string key = KeptKey('C', dir, rec);
   if (const auto it = k.rows.find(key); it != k.rows.end()) {
-    QbCountAccesses(it->second.tally);
+    QbKeptReads::Use(it->second.tally);
     return it->second.rows;
   }
-  const QbAccessTally tally;
+  const QbKeptReads::Tally tally;
   fresh = ReadRows(dir, nullptr, fws, adr, rec);
   if (k.rows.size() >= kMaxKept) return fresh;
   k.reads.From(key, rec);
-  return k.rows.emplace(key, KeptRows{fresh, tally.Since()}).first->second.rows;
+  return k.rows.emplace(key, KeptRows{fresh, tally.Counted()}).first->second.rows;
 }
 
 // The frequencies and parts of data row REC of TRD (fields F), CAP of
@@ -167,7 +167,7 @@ const KeptData& TrdData(std::span<const Fld> f, int rec, int cap, KeptData& fres
   KeptState& k = CheckedKept();
   const std::string key = KeptKey('D', f[4], rec, cap);
   if (const auto it = k.data.find(key); it != k.data.end()) {
-    QbCountAccesses(it->second.tally);
+    QbKeptReads::Use(it->second.tally);
     return it->second;
   }
   const auto read = [&] {
@@ -179,10 +179,10 @@ const KeptData& TrdData(std::span<const Fld> f, int rec, int cap, KeptData& fres
     read();
     return fresh;
   }
-  const QbAccessTally tally;
+  const QbKeptReads::Tally tally;
   read();
   k.reads.From(key, rec);
-  fresh.tally = tally.Since();
+  fresh.tally = tally.Counted();
   return k.data.emplace(key, fresh).first->second;
 }
 

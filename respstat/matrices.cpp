@@ -317,7 +317,7 @@ MatrixIndex::Handle MatrixIndex::Find(std::string_view PAIR, std::string_view KI
     MatrixTolerance();
     const float tol = MatrixTolerance();
     if (it->second.rows->tol == tol) {
-      QbCountAccesses(it->second.tally);
+      QbKeptReads::Use(it->second.tally);
       it->second.round = round_;
     } else {
       matrices_.erase(it);
@@ -335,10 +335,10 @@ MatrixIndex::Entry MatrixIndex::ReadEntry(const std::string& key, std::string_vi
                                           std::optional<float> tol) {
   Entry e;
   e.round = round_;
-  const QbAccessTally tally;
+  const QbKeptReads::Tally tally;
   MatrixRows m;
   const bool found = ReadMatrixRows("MatrixIndex", PAIR, KIND, m);
-  e.tally = tally.Since();
+  e.tally = tally.Counted();
   if (!found) return e;
   e.rows = std::make_unique<Rows>();
   e.rows->key = key;
@@ -367,7 +367,7 @@ void MatrixIndex::Get(Handle held, std::string_view PAIR, std::string_view KIND,
   // given as read; only a read that succeeded is kept.
   Rows::Read& r = held->read[static_cast<std::size_t>(match)];
   if (r.done && r.askedRows == NR && r.askedColumns == NC && r.room == MATRIX.size()) {
-    QbCountAccesses(r.tally);
+    QbKeptReads::Use(r.tally);
     std::copy(r.values.begin(), r.values.end(), MATRIX.begin());
     NR = r.rows;
     NC = r.columns;
@@ -375,7 +375,7 @@ void MatrixIndex::Get(Handle held, std::string_view PAIR, std::string_view KIND,
   }
   const int askedRows = NR, askedColumns = NC;
   const int32_t rec = held->adr[static_cast<std::size_t>(match)];
-  const QbAccessTally tally;
+  const QbKeptReads::Tally tally;
   const int n = MatrixData(held->fields, true, rec, PAIR, KIND, FREQ, NR, NC, MATRIX, STATUS);
   if (STATUS != 0) return;
   r = Rows::Read{true,
@@ -385,7 +385,7 @@ void MatrixIndex::Get(Handle held, std::string_view PAIR, std::string_view KIND,
                  NR,
                  NC,
                  std::vector<float>(MATRIX.begin(), MATRIX.begin() + n),
-                 tally.Since()};
+                 tally.Counted()};
   kept_.From(held->key, rec);
 }
 

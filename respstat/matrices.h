@@ -22,7 +22,7 @@
 #include <utility>
 #include <vector>
 
-#include "respstat/kept_reads.h"
+#include "qb/src/kept.h"
 
 namespace korvel {
 
@@ -79,7 +79,7 @@ class MatrixIndex {
   void Renew();
 
  private:
-  using Tally = std::vector<std::pair<int, int32_t>>;
+  using Tally = QbKept::Counts;
   struct Entry {
     std::unique_ptr<Rows> rows;  // none when the matrix has no control row
     Tally tally;                 // the accesses of finding and reading its control row
@@ -97,7 +97,7 @@ class MatrixIndex {
     Rows* rows = nullptr;
   };
   std::vector<Asked> asked_;
-  respstat::KeptReads kept_;  // what the entries were read from, by their keys
+  QbKeptReads kept_;  // what the entries were read from, by their keys
   uint64_t round_ = 0;
 };
 // True when the matrix of PAIR and KIND has its control row (no message).

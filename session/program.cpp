@@ -26,6 +26,7 @@
 #include "qb/src/objset.h"
 #include "session/assign.h"
 #include "session/command_line.h"
+#include "session/list_watch.h"
 #include "session/dataset.h"
 #include "session/define.h"
 #include "session/engine_hooks.h"
@@ -133,6 +134,8 @@ void KVREGS() {
   HBRCBK();
   AIRGCB(1, Kind1Routine(HBCSET), "HBCSET");
   ZUREGC();
+  // The dialogs' lists are filled again when what they list has changed.
+  KvInstallListWatch();
 }
 
 namespace {

@@ -29,6 +29,7 @@
 #include "modeldir/records.h"
 #include "qb/src/accessors.h"
 #include "qb/src/jcon.h"
+#include "qb/src/kept.h"
 #include "qb/src/keylookup.h"
 #include "qb/src/objset.h"
 #include "qb/src/records.h"
@@ -181,7 +182,7 @@ void PutIntPair(const YxField& a, int va, const YxField& b, int vb, int iarec) {
   if (a.ok && b.ok && a.tab == b.tab) {
     int32_t x = va, y = vb;
     QBFI2(JPUT, a.tab, iarec, a.fld, x, b.fld, y);
-    QbCountAccesses(a.tab, 1);  // the two calls it stands for
+    QbKept::CountCalls(a.tab, 1);  // the two calls it stands for
     return;
   }
   YxPutInt(a, iarec, va);
@@ -195,7 +196,7 @@ void PutTextPair(const YxField& a, const Chars<N>& ta, const YxField& b, const C
     Chars<M> y = tb;
     int nx = static_cast<int>(N), ny = static_cast<int>(M);
     QBFC2(JPUT, a.tab, iarec, a.fld, x.span(), nx, b.fld, y.span(), ny);
-    QbCountAccesses(a.tab, 1);
+    QbKept::CountCalls(a.tab, 1);
     return;
   }
   PutText(a, iarec, ta);
@@ -349,7 +350,7 @@ void KVCJNT(int& STATUS) {
         if (cho.ok && ch2.ok && cho.tab == ch2.tab) {
           int n1 = 2, n2 = 2;
           QBFIA2(JPUT, cho.tab, iarec, cho.fld, none, 2, n1, ch2.fld, none2, 2, n2);
-          QbCountAccesses(cho.tab, 1);
+          QbKept::CountCalls(cho.tab, 1);
         } else {
           PutInts(cho, iarec, none);
           PutInts(ch2, iarec, none2);
@@ -499,7 +500,7 @@ class JointLists {
       QBFIA1(JPUT, mem_.tab, joints_[k].jrec, mem_.fld, list.entries, kJointMembers, list.count);
       ++made;
     }
-    if (mem_.ok) QbCountAccesses(mem_.tab, calls_ - made);
+    if (mem_.ok) QbKept::CountCalls(mem_.tab, calls_ - made);
     joints_.clear();
     held_.clear();
     entries_.clear();

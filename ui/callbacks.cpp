@@ -741,7 +741,7 @@ int WxCbkUpdateAndFill(int lineMode, WxMenuItem* item) {
     for (const std::string& name : part->list) {
       WxDefineList* list = WxFindDefineList(name);
       if (list == nullptr) continue;
-      if (list->filled != 0) {
+      if (WxListFilled(list)) {
         rebuild = true;
       } else {
         WxFillListOnce(list);

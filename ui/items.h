@@ -357,7 +357,22 @@ namespace korvel {
 // layer; without it a list is left as it is.
 using WxListFillHook = void (*)(WxDefineList* list);
 void WxSetListFillHook(WxListFillHook hook);
-// Fills the list unless it has been filled already.
+// The watch a higher layer keeps on what a list's fill read: begin and end
+// are called about each fill, and current says whether a filled list still
+// lists what its fill read (false: a record of what it lists was made,
+// written or deleted since, and the list is filled again before it is
+// used). Without a watch a filled list stays as it is until a routine asks
+// for it to be filled again.
+struct WxListWatch {
+  void (*begin)(const WxDefineList& list) = nullptr;
+  void (*end)(const WxDefineList& list) = nullptr;
+  bool (*current)(const WxDefineList& list) = nullptr;
+};
+void WxSetListWatch(const WxListWatch& watch);
+// Whether the list is filled and, under a watch, still current (a list no
+// longer current is marked as not filled).
+bool WxListFilled(WxDefineList* list);
+// Fills the list unless it is filled and current.
 void WxFillListOnce(WxDefineList* list);
 // The line-mode prompt line of an input field ("<WHOLE NUMBER>." ...).
 std::string FieldPromptLine(const WxMenuItem* item);

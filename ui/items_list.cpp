@@ -39,6 +39,7 @@ struct ListState {
   StrList flagClearNames;
   StrList ifFlagNames;
   WxListFillHook fill = nullptr;
+  WxListWatch watch;
 };
 
 ListState& State() { return ModuleState<ListState, Lifetime::Program, ResetLayer::Interface, ResetListsState>::Get(); }
@@ -642,9 +643,23 @@ void WxListApplyFlags() {
 
 void WxSetListFillHook(WxListFillHook hook) { State().fill = hook; }
 
+void WxSetListWatch(const WxListWatch& watch) { State().watch = watch; }
+
+bool WxListFilled(WxDefineList* list) {
+  if (list == nullptr || list->filled == 0) return false;
+  const WxListWatch& w = State().watch;
+  if (w.current != nullptr && !w.current(*list)) list->filled = 0;
+  return list->filled != 0;
+}
+
 void WxFillListOnce(WxDefineList* list) {
-  if (list == nullptr || list->filled != 0) return;
-  if (State().fill != nullptr) State().fill(list);
+  if (list == nullptr || WxListFilled(list)) return;
+  const ListState& s = State();
+  if (s.fill != nullptr) {
+    if (s.watch.begin != nullptr) s.watch.begin(*list);
+    s.fill(list);
+    if (s.watch.end != nullptr) s.watch.end(*list);
+  }
   list->filled = 1;
 }
 

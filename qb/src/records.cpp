@@ -324,58 +324,6 @@ void QbCountAccesses(int IDTAB, int N) {
   Rca(IDTAB, qb::kStNAREC) += N;
 }
 
-namespace {
-
-// The access-count words of tables 1 to N of the current directory, ten
-// words apart in the area; nullptr when they do not all lie in it.
-const int32_t* AccessCounts(int n) {
-  if (n < 1) return nullptr;
-  const int64_t first = qb::StateIndex(1, qb::kStNAREC), last = qb::StateIndex(n, qb::kStNAREC);
-  if (!qb::InArea(first) || !qb::InArea(last)) return nullptr;
-  return &W(first);
-}
-
-}  // namespace
-
-QbAccessTally::QbAccessTally() {
-  if (!qb::HaveDirectory() || Level() < 4) return;
-  const int tables = std::max(qb::Dir(qb::kDcMXTAB), 0);
-  const int32_t* counts = AccessCounts(tables);
-  if (counts == nullptr) return;
-  slot_ = qb::CurrentSlot();
-  counts_.resize(static_cast<std::size_t>(tables));
-  for (std::size_t t = 0; t < counts_.size(); ++t) counts_[t] = counts[10 * t];
-}
-
-std::vector<std::pair<int, int32_t>> QbAccessTally::Since() const {
-  std::vector<std::pair<int, int32_t>> out;
-  if (counts_.empty() || !qb::HaveDirectory() || qb::CurrentSlot() != slot_) return out;
-  const int tables = std::min(std::max(qb::Dir(qb::kDcMXTAB), 0), static_cast<int>(counts_.size()));
-  const int32_t* counts = AccessCounts(tables);
-  if (counts == nullptr) return out;
-  for (int t = 0; t < tables; ++t) {
-    const int32_t n = counts[10 * t] - counts_[static_cast<std::size_t>(t)];
-    if (n != 0) out.emplace_back(t + 1, n);
-  }
-  return out;
-}
-
-void QbCountAccesses(std::span<const std::pair<int, int32_t>> TALLY) {
-  for (const auto& [table, n] : TALLY) QbCountAccesses(table, n);
-}
-
-QbUncountedAccesses::QbUncountedAccesses(int IDTAB) {
-  if (!qb::HaveDirectory() || IDTAB < 1 || IDTAB > qb::Dir(qb::kDcMXTAB)) return;
-  idtab_ = IDTAB;
-  slot_ = qb::CurrentSlot();
-  count_ = Rca(IDTAB, qb::kStNAREC);
-}
-
-QbUncountedAccesses::~QbUncountedAccesses() {
-  if (idtab_ == 0 || !qb::HaveDirectory() || qb::CurrentSlot() != slot_ || idtab_ > qb::Dir(qb::kDcMXTAB)) return;
-  Rca(idtab_, qb::kStNAREC) = count_;
-}
-
 void QBIRCI(int IDTAB, int IAREC) { SetAddressWords(IDTAB, IAREC, qb::Locate(IAREC)); }
 
 namespace {

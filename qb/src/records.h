@@ -90,46 +90,15 @@ class QbVariableRun {
   std::vector<int32_t> data_;  // its words 6 .. LW-1 as made
 };
 
+// The parts below serve the door for kept answers (qb/src/kept.h): a
+// reader outside the database keeps its answers through that door and uses
+// none of them itself (a tree check holds it to that).
+//
 // Counts N accesses to the records of table IDTAB in its record access
 // table, as N accessor calls would (check level 4 and above): for a caller
 // that does the work of several calls in one, so that the table's access
 // count stays the count of the accesses made.
 void QbCountAccesses(int IDTAB, int N);
-
-// While it stands, the accessor calls made leave the access count of table
-// IDTAB of the current directory as it was when it was made: for a caller
-// that reads rows for itself (some reads done before, some not at all) and
-// counts, with QbCountAccesses, the accesses of the calls it stands for.
-class QbUncountedAccesses {
- public:
-  explicit QbUncountedAccesses(int IDTAB);
-  ~QbUncountedAccesses();
-  QbUncountedAccesses(const QbUncountedAccesses&) = delete;
-  QbUncountedAccesses& operator=(const QbUncountedAccesses&) = delete;
-
- private:
-  int idtab_ = 0;
-  int slot_ = 0;
-  int32_t count_ = 0;
-};
-
-// The access counts of the current directory's tables as they stand when
-// it is made. Since() lists, table by table, the accesses counted after:
-// a caller that keeps what some reads found, and uses it again in place of
-// reading, counts those accesses again with QbCountAccesses (below), so the
-// counts the model file keeps are those of reading every time.
-class QbAccessTally {
- public:
-  QbAccessTally();
-  // Pairs of table and accesses; none when another directory is current.
-  std::vector<std::pair<int, int32_t>> Since() const;
-
- private:
-  int slot_ = 0;
-  std::vector<int32_t> counts_;
-};
-// Counts the accesses of a tally's Since() in the current directory.
-void QbCountAccesses(std::span<const std::pair<int, int32_t>> TALLY);
 
 // A count that moves on with every write to the database's records (every
 // page marked changed) and every directory opened or closed: what was read

@@ -25,6 +25,7 @@
 #include "qb/src/directory.h"
 #include "qb/src/dynarray.h"
 #include "qb/src/fieldname.h"
+#include "qb/src/kept.h"
 #include "qb/src/keylookup.h"
 #include "qb/src/names.h"
 #include "qb/src/qbint.h"
@@ -139,7 +140,7 @@ struct StoreState {
   struct HeldReal {
     std::array<char, kValueKey> key;
     float value;
-    std::vector<std::pair<int, int32_t>> tally;
+    QbKept::Counts tally;
     int again;  // the times it was given since, its accesses not yet counted
   };
   int holds = 0;
@@ -454,7 +455,7 @@ void ForgetHeld() {
   if (std::any_of(s.held.begin(), s.held.end(), [](const StoreState::HeldReal& h) { return h.again > 0; })) {
     Bracket bracket;
     for (const StoreState::HeldReal& h : s.held)
-      for (int k = 0; k < h.again; ++k) QbCountAccesses(h.tally);
+      for (int k = 0; k < h.again; ++k) QbKeptReads::Use(h.tally);
   }
   s.held.clear();
 }
@@ -630,12 +631,12 @@ void GetValue(std::string_view key, T& value) {
   Bracket bracket;
   const Ids& ids = Resolve(Typed<T>::kValue);
   if (!normal) normal.emplace(key, kValueKey);
-  const QbAccessTally tally;
+  const QbKeptReads::Tally tally;
   const int iarec = Find(ids, *normal);
   if (iarec == JNOADR) return Missing(Typed<T>::kGet, Typed<T>::kWhat, key);
   Typed<T>::One(JGET, ids.idtab, iarec, ids.cur, value);
   if (hold) {
-    StoreState::HeldReal h{{}, static_cast<float>(value), tally.Since(), 0};
+    StoreState::HeldReal h{{}, static_cast<float>(value), tally.Counted(), 0};
     std::copy_n(normal->view().begin(), h.key.size(), h.key.begin());
     s.held.push_back(std::move(h));
   }

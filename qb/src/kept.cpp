@@ -1,0 +1,290 @@
+// Kept answers: the accesses of their reading and the records and tables
+// they rest on, checked against the database's notes of what it wrote.
+#include "qb/src/kept.h"
+
+#include <algorithm>
+
+#include "qb/src/pagearea.h"
+#include "qb/src/qbint.h"
+#include "qb/src/records.h"
+#include "qb/src/records_internal.h"
+
+namespace korvel {
+namespace {
+
+using qb::Rca;
+using qb::W;
+
+bool Counting() { return qb::HaveDirectory() && W(qb::kICHCK) >= 4; }
+
+int Tables() { return std::max(qb::Dir(qb::kDcMXTAB), 0); }
+
+// The access counts of the current directory's tables 1..N; empty when
+// they are not counted or do not all lie in the area.
+std::vector<int32_t> AccessCounts() {
+  std::vector<int32_t> counts;
+  const int n = Tables();
+  if (!Counting() || n < 1 || !qb::InArea(qb::StateIndex(1, qb::kStNAREC)) ||
+      !qb::InArea(qb::StateIndex(n, qb::kStNAREC)))
+    return counts;
+  counts.resize(static_cast<std::size_t>(n));
+  for (int t = 1; t <= n; ++t) counts[static_cast<std::size_t>(t - 1)] = Rca(t, qb::kStNAREC);
+  return counts;
+}
+
+// The accesses counted in the current directory since BEFORE was taken.
+QbKept::Counts CountedSince(const std::vector<int32_t>& before) {
+  QbKept::Counts c;
+  c.slot = qb::CurrentSlot();
+  const std::vector<int32_t> now = AccessCounts();
+  const std::size_t n = std::min(now.size(), before.size());
+  for (std::size_t t = 0; t < n; ++t)
+    if (now[t] != before[t]) c.tables.emplace_back(static_cast<int>(t) + 1, now[t] - before[t]);
+  return c;
+}
+
+// Makes directory slot D current while it stands (the slot current before
+// is made current again after); Current() false when D holds no directory.
+class InSlot {
+ public:
+  explicit InSlot(int d) : was_(qb::Initialised() ? qb::CurrentSlot() : 0) {
+    ok_ = qb::Initialised() && d >= 1 && d <= qb::Slots() && qb::SlotWord(qb::Slot::kCMDIR, d) != 0;
+    if (ok_ && d != was_) QBISCD(d);
+  }
+  ~InSlot() {
+    if (qb::Initialised() && qb::CurrentSlot() != was_) QBISCD(was_);
+  }
+  InSlot(const InSlot&) = delete;
+  InSlot& operator=(const InSlot&) = delete;
+  bool Current() const { return ok_; }
+
+ private:
+  int was_ = 0;
+  bool ok_ = false;
+};
+
+int32_t RowsOf(int idtab) {
+  if (!qb::HaveDirectory() || idtab < 1 || idtab > Tables()) return -1;
+  return Rca(idtab, qb::kStNOREC);
+}
+
+}  // namespace
+
+QbKept::Reading::Reading(QbKept& kept, Scope scope) : kept_(kept) {
+  kept_.Forget();
+  start_ = qb::TheWriteCount().n;
+  if (!qb::Initialised()) return;
+  if (scope == Scope::kCurrentDirectory) {
+    if (qb::HaveDirectory()) before_.emplace_back(qb::CurrentSlot(), std::vector<int32_t>());
+  } else {
+    for (int d = 1; d <= qb::Slots(); ++d)
+      if (qb::SlotWord(qb::Slot::kCMDIR, d) != 0) before_.emplace_back(d, std::vector<int32_t>());
+  }
+  for (auto& [slot, counts] : before_) {
+    const InSlot in(slot);
+    counts = AccessCounts();
+  }
+}
+
+QbKept::Reading::~Reading() {
+  QbKept& k = kept_;
+  for (const auto& [slot, before] : before_) {
+    const InSlot in(slot);
+    if (!in.Current()) continue;
+    Counts counted = CountedSince(before);
+    // Without access counts the directories it read in are not known:
+    // the answer rests on all of them.
+    const bool counting = Counting();
+    if (!counting || !counted.tables.empty() || before_.size() == 1) k.slots_.push_back(slot);
+    if (!counting) k.everyRecord_ = true;
+    if (!counted.tables.empty()) k.counts_.push_back(std::move(counted));
+  }
+  std::sort(k.records_.begin(), k.records_.end());
+  k.records_.erase(std::unique(k.records_.begin(), k.records_.end()), k.records_.end());
+  // It holds from the start of its reading: what the reading itself wrote
+  // of what it rests on is found by the first check.
+  k.writes_ = k.seen_ = start_;
+  k.kept_ = true;
+}
+
+void QbKept::From(int IAREC) {
+  if (qb::HaveDirectory() && IAREC > 0) records_.emplace_back(qb::CurrentSlot(), IAREC);
+}
+
+void QbKept::OnTable(int IDTAB) {
+  if (qb::HaveDirectory()) tables_.push_back({qb::CurrentSlot(), IDTAB, RowsOf(IDTAB)});
+}
+
+void QbKept::OnTablesRead() {
+  for (const Counts& c : counts_) {
+    const InSlot in(c.slot);
+    if (!in.Current()) continue;
+    for (const auto& [idtab, n] : c.tables) tables_.push_back({c.slot, idtab, RowsOf(idtab)});
+  }
+}
+
+bool QbKept::Touches(int slot, int address) {
+  if (std::find(slots_.begin(), slots_.end(), slot) == slots_.end()) return false;
+  return address == 0 || everyRecord_ || std::binary_search(records_.begin(), records_.end(), std::pair{slot, address});
+}
+
+bool QbKept::Holds() {
+  if (!kept_) return false;
+  const qb::WriteCount& w = qb::TheWriteCount();
+  if (w.n == writes_) return true;
+  if (w.n < writes_) {  // the database was made anew: its count starts again
+    Forget();
+    return false;
+  }
+  std::vector<std::pair<int, int>> written;  // of the slots of its tables
+  bool changed = false;
+  const bool reached = QbWrittenSince(writes_ + 1, [&](int slot, int address) {
+    if (changed) return;
+    if (Touches(slot, address)) {
+      changed = true;
+    } else if (std::any_of(tables_.begin(), tables_.end(), [slot](const Table& t) { return t.slot == slot; })) {
+      written.emplace_back(slot, address);
+    }
+  });
+  if (!reached || changed) {
+    Forget();
+    return false;
+  }
+  // A record made or written in one of its tables is live there; one
+  // deleted changes the table's record count.
+  std::sort(written.begin(), written.end());
+  written.erase(std::unique(written.begin(), written.end()), written.end());
+  std::vector<int> slots;
+  for (const Table& t : tables_)
+    if (std::find(slots.begin(), slots.end(), t.slot) == slots.end()) slots.push_back(t.slot);
+  for (const int slot : slots) {
+    const InSlot in(slot);
+    for (const Table& t : tables_) {
+      if (t.slot != slot) continue;
+      bool now = in.Current() && RowsOf(t.idtab) == t.rows;
+      for (auto it = std::lower_bound(written.begin(), written.end(), std::pair{slot, 0});
+           now && it != written.end() && it->first == slot; ++it)
+        now = !QbIsRecordOf(it->second, t.idtab);
+      if (!now) {
+        Forget();
+        return false;
+      }
+    }
+  }
+  writes_ = w.n;
+  return true;
+}
+
+void QbKept::Use() const {
+  for (const Counts& c : counts_) {
+    const InSlot in(c.slot);
+    if (in.Current()) QbKeptReads::Use(c);
+  }
+}
+
+bool QbKept::Written(std::vector<int>& ADDRESSES) const {
+  ADDRESSES.clear();
+  const uint64_t now = qb::TheWriteCount().n;
+  if (!kept_ || slots_.size() != 1 || now < writes_) return false;
+  seen_ = now;
+  if (now == writes_) return true;
+  const int mine = slots_.front();
+  bool whole = false;
+  const bool reached = QbWrittenSince(writes_ + 1, [&](int slot, int address) {
+    if (slot != mine) return;
+    if (address == 0) whole = true;
+    ADDRESSES.push_back(address);
+  });
+  std::sort(ADDRESSES.begin(), ADDRESSES.end());
+  ADDRESSES.erase(std::unique(ADDRESSES.begin(), ADDRESSES.end()), ADDRESSES.end());
+  return reached && !whole;
+}
+
+void QbKept::Caught() {
+  writes_ = seen_;
+  for (Table& t : tables_) {
+    const InSlot in(t.slot);
+    t.rows = RowsOf(t.idtab);
+  }
+}
+
+void QbKept::Forget() {
+  kept_ = false;
+  everyRecord_ = false;
+  slots_.clear();
+  counts_.clear();
+  records_.clear();
+  tables_.clear();
+}
+
+void QbKept::CountCalls(int IDTAB, int N) { QbCountAccesses(IDTAB, N); }
+
+QbKept::Uncounted::Uncounted(int IDTAB) {
+  if (!qb::HaveDirectory() || IDTAB < 1 || IDTAB > Tables()) return;
+  idtab_ = IDTAB;
+  slot_ = qb::CurrentSlot();
+  count_ = Rca(IDTAB, qb::kStNAREC);
+}
+
+QbKept::Uncounted::~Uncounted() {
+  if (idtab_ == 0 || !qb::HaveDirectory() || qb::CurrentSlot() != slot_ || idtab_ > Tables()) return;
+  Rca(idtab_, qb::kStNAREC) = count_;
+}
+
+namespace {
+
+uint64_t Place(int slot, int32_t address) {
+  return uint64_t{static_cast<uint32_t>(slot)} << 32 | static_cast<uint32_t>(address);
+}
+
+}  // namespace
+
+void QbKeptReads::From(const std::string& key, int32_t address) {
+  std::vector<std::string>& keys = readers_[Place(QbCurrentSlot(), address)];
+  if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
+}
+
+void QbKeptReads::Check(const std::function<void(const std::string&)>& FORGET) {
+  const uint64_t now = QbWriteCount();
+  if (!checked_ || readers_.empty()) {
+    writes_ = now;
+    checked_ = true;
+    return;
+  }
+  if (now == writes_) return;
+  bool all = now < writes_;  // the database was made anew: its count starts again
+  std::vector<std::string> written;
+  // The writes since the last check: a note's count is the write count its
+  // write made, beyond the count the check saw.
+  const bool reached = all || QbWrittenSince(writes_ + 1, [&](int slot, int address) {
+                         if (address == 0) {
+                           all = true;
+                           return;
+                         }
+                         const auto it = readers_.find(Place(slot, address));
+                         if (it == readers_.end()) return;
+                         written.insert(written.end(), it->second.begin(), it->second.end());
+                         readers_.erase(it);
+                       });
+  writes_ = now;
+  if (all || !reached) {
+    readers_.clear();
+    FORGET(std::string());
+    return;
+  }
+  for (const std::string& key : written) FORGET(key);
+}
+
+QbKeptReads::Tally::Tally() : slot_(QbCurrentSlot()), counts_(AccessCounts()) {}
+
+QbKept::Counts QbKeptReads::Tally::Counted() const {
+  if (counts_.empty() || !qb::HaveDirectory() || qb::CurrentSlot() != slot_) return {slot_, {}};
+  return CountedSince(counts_);
+}
+
+void QbKeptReads::Use(const QbKept::Counts& COUNTS) {
+  if (!qb::HaveDirectory() || qb::CurrentSlot() != COUNTS.slot) return;
+  for (const auto& [table, n] : COUNTS.tables) QbCountAccesses(table, n);
+}
+
+}  // namespace korvel

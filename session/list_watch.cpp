@@ -1,0 +1,62 @@
+// Each list's fill is kept as an answer of the database resting on the
+// tables it read (in whatever directory the fill routine selected), so the
+// rule of when a list no longer lists what it should is the database's own:
+// a record of one of those tables made, written or deleted, or a directory
+// it read in opened or closed. A list filled again reads as its first fill
+// did; a list still current is not read again, as before.
+#include "session/list_watch.h"
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "foundation/state/module_state.h"
+#include "qb/src/kept.h"
+#include "ui/items.h"
+
+namespace korvel {
+namespace {
+
+struct ListWatchState {
+  ListWatchState() : lists(), readings() {}
+  std::unordered_map<std::string, QbKept> lists;  // by the list's Ident
+  // The fills under way (a fill routine may fill another list).
+  std::vector<std::pair<std::string, std::unique_ptr<QbKept::Reading>>> readings;
+};
+
+ListWatchState& State() { return ModuleState<ListWatchState, Lifetime::Program, ResetLayer::Database>::Get(); }
+
+std::string IdentOf(const WxDefineList& list) {
+  const std::string* ident = WxFirst(list.ident);
+  return ident != nullptr ? *ident : std::string();
+}
+
+void Begin(const WxDefineList& list) {
+  ListWatchState& s = State();
+  std::string ident = IdentOf(list);
+  QbKept& kept = s.lists[ident];
+  s.readings.emplace_back(std::move(ident), std::make_unique<QbKept::Reading>(kept, QbKept::Scope::kEveryDirectory));
+}
+
+void End(const WxDefineList& list) {
+  ListWatchState& s = State();
+  const std::string ident = IdentOf(list);
+  if (s.readings.empty() || s.readings.back().first != ident) return;
+  s.readings.pop_back();  // the reading ends: what it counted is known
+  s.lists[ident].OnTablesRead();
+}
+
+bool Current(const WxDefineList& list) {
+  ListWatchState& s = State();
+  const auto it = s.lists.find(IdentOf(list));
+  // A list filled before the watch began stays as it was filled.
+  return it == s.lists.end() || it->second.Holds();
+}
+
+}  // namespace
+
+void KvInstallListWatch() { WxSetListWatch({Begin, End, Current}); }
+
+}  // namespace korvel
