@@ -70,7 +70,7 @@ int32_t RowsOf(int idtab) {
 
 }  // namespace
 
-QbKept::Reading::Reading(QbKept& kept, Scope scope) : kept_(kept) {
+QbKept::Reading::Reading(QbKept& kept, Scope scope) : kept_(kept), scope_(scope) {
   kept_.Forget();
   start_ = qb::TheWriteCount().n;
   if (!qb::Initialised()) return;
@@ -103,6 +103,7 @@ QbKept::Reading::~Reading() {
   k.records_.erase(std::unique(k.records_.begin(), k.records_.end()), k.records_.end());
   // It holds from the start of its reading: what the reading itself wrote
   // of what it rests on is found by the first check.
+  k.everyDirectory_ = scope_ == Scope::kEveryDirectory;
   k.writes_ = k.seen_ = start_;
   k.kept_ = true;
 }
@@ -124,6 +125,8 @@ void QbKept::OnTablesRead() {
 }
 
 bool QbKept::Touches(int slot, int address) {
+  // Read in every directory, it may list what a directory opened holds.
+  if (address == 0 && everyDirectory_) return true;
   if (std::find(slots_.begin(), slots_.end(), slot) == slots_.end()) return false;
   return address == 0 || everyRecord_ || std::binary_search(records_.begin(), records_.end(), std::pair{slot, address});
 }
@@ -211,6 +214,7 @@ void QbKept::Caught() {
 void QbKept::Forget() {
   kept_ = false;
   everyRecord_ = false;
+  everyDirectory_ = false;
   slots_.clear();
   counts_.clear();
   records_.clear();

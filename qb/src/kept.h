@@ -13,7 +13,8 @@
 // its reading notes the write count and the accesses counted; the answer
 // rests on the records named with From, on whole tables (OnTable, or every
 // table the reading read with OnTablesRead) and on the directories it was
-// read in (one opened or closed forgets it). Holds() says whether nothing
+// read in (one opened or closed forgets it; for an answer read in every
+// directory, any directory opened or closed). Holds() says whether nothing
 // it rests on has changed since; Use() then counts the reading's accesses
 // again. QbKeptReads holds many answers under keys of the reader's own,
 // each resting on the records it was read from.
@@ -54,6 +55,7 @@ class QbKept {
 
    private:
     QbKept& kept_;
+    Scope scope_;
     uint64_t start_ = 0;
     std::vector<std::pair<int, std::vector<int32_t>>> before_;  // slot, access counts
   };
@@ -120,6 +122,7 @@ class QbKept {
   bool Touches(int slot, int address);
   bool kept_ = false;
   bool everyRecord_ = false;   // rests on every record of its slots
+  bool everyDirectory_ = false;  // any directory opened or closed changes it
   uint64_t writes_ = 0;        // the write count it holds from
   mutable uint64_t seen_ = 0;  // the write count Written saw
   std::vector<int> slots_;     // the directories it was read in

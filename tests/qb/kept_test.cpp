@@ -21,7 +21,7 @@ namespace korvel::qbtest {
 namespace {
 
 class KeptReadsTest : public RecordsTest {
- protected:
+ public:
   void SetUp() override {
     RecordsTest::SetUp();
     OpenModel(0, JNEWRW, [&] {
@@ -153,8 +153,8 @@ TEST_F(KeptReadsTest, AnAnswerOnTheTablesItReadHoldsUntilOneOfTheirRecordsIsMade
        },
        false},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.change);
+  for (const Case& one : cases) {
+    SCOPED_TRACE(one.change);
     TearDown();
     SetUp();
     QbKept list;
@@ -165,10 +165,12 @@ TEST_F(KeptReadsTest, AnAnswerOnTheTablesItReadHoldsUntilOneOfTheirRecordsIsMade
     }
     list.OnTablesRead();
     ASSERT_TRUE(list.Holds());
-    c.make(*this);
-    EXPECT_EQ(list.Holds(), c.holds);
+    one.make(*this);
+    EXPECT_EQ(list.Holds(), one.holds);
     // Once forgotten it stays forgotten until read again.
-    if (!c.holds) EXPECT_FALSE(list.Holds());
+    if (!one.holds) {
+      EXPECT_FALSE(list.Holds());
+    }
   }
 }
 
