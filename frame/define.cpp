@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "envfat/lists.h"
@@ -489,8 +490,9 @@ void AccumulateMessage(const Chars<8>& name, const Chars<16>* type) {
 }
 
 void FatigueAccept(int& STATUS) {
-  for (std::string_view key : {settings::kFatigueLife.key, settings::kFatigueExposure.key,
-                               settings::kDefaultFatigueSf.key, settings::kGlobalFpd.key, "GLOBAL FAB TOL"}) {
+  const std::string_view accepted[] = {settings::kFatigueLife.key, settings::kFatigueExposure.key,
+                                       settings::kDefaultFatigueSf.key, settings::kGlobalFpd.key, "GLOBAL FAB TOL"};
+  for (const std::string_view key : accepted) {
     for (const Setting& s : FatigueUpdate()) {
       if (s.key == key) Accept(s, STATUS);
     }

@@ -3,8 +3,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -130,6 +133,40 @@ static_assert(std::ranges::all_of(kIntArrays, [](const IntArray& a) {
 static_assert(std::ranges::all_of(kRealArrays, [](const RealArray& a) {
   return AgreesWithItsRow(a, settings::SettingKind::kRealArray);
 }));
+
+// The tables define every row of the module (SCRATCH RIF aside, which takes
+// the scratch file's number), so that no row of settings.def is left out.
+constexpr std::size_t ModuleRows(settings::SettingKind kind) {
+  std::size_t n = 0;
+  for (const settings::SettingRow& row : settings::kSettingRows) {
+    if (row.owner == settings::SettingOwner::kRespstat && row.kind == kind) ++n;
+  }
+  return n;
+}
+// The entries of TABLE (keys, or arrays with their keys) whose row of KIND
+// is the module's.
+template <typename Table>
+constexpr std::size_t ModuleRowsIn(const Table& table, settings::SettingKind kind) {
+  std::size_t n = 0;
+  for (const auto& entry : table) {
+    std::string_view key;
+    if constexpr (requires { entry.key.key; }) {
+      key = entry.key.key;
+    } else {
+      key = entry.key;
+    }
+    const settings::SettingRow* row = settings::RowOf(kind, key);
+    if (row != nullptr && row->owner == settings::SettingOwner::kRespstat) ++n;
+  }
+  return n;
+}
+static_assert(ModuleRowsIn(kTextKeys, settings::SettingKind::kText) == ModuleRows(settings::SettingKind::kText));
+static_assert(ModuleRowsIn(kIntKeys, settings::SettingKind::kInt) + 1 == ModuleRows(settings::SettingKind::kInt));
+static_assert(ModuleRowsIn(kRealKeys, settings::SettingKind::kReal) == ModuleRows(settings::SettingKind::kReal));
+static_assert(ModuleRowsIn(kIntArrays, settings::SettingKind::kIntArray) ==
+              ModuleRows(settings::SettingKind::kIntArray));
+static_assert(ModuleRowsIn(kRealArrays, settings::SettingKind::kRealArray) ==
+              ModuleRows(settings::SettingKind::kRealArray));
 
 }  // namespace
 
