@@ -386,6 +386,14 @@ bool InRange(const DisplayState& s, float v) {
   return v >= s.limit1 && v <= s.limit2;
 }
 
+// The class colour of a shown element or hot spot: red when RED (a usage
+// factor of 1.0 or more, a life up to the design life), otherwise yellow
+// when its value SHOWN is in the display's range and green when it is not.
+std::string_view ClassColour(const DisplayState& s, bool red, float shown) {
+  if (red) return "RED";
+  return InRange(s, shown) ? "YELLOW" : "GREEN";
+}
+
 std::string UsageLabel(float u) {
   if (u <= -99.0f) return "Euler";
   return KvResultLabel(u);
@@ -428,9 +436,9 @@ void PointValues(const DisplayState& s, const std::vector<KvValueRow>& rows, flo
     r.nodeLabels[k] = InRange(s, v) ? KvResultLabel(v) : std::string();
   }
   if (code == 2) {
-    r.colour = std::fabs(element) <= life ? "RED" : (InRange(s, element) ? "YELLOW" : "GREEN");
+    r.colour = ClassColour(s, std::fabs(element) <= life, element);
   } else {
-    r.colour = std::fabs(u) >= 1.0f ? "RED" : (InRange(s, element) ? "YELLOW" : "GREEN");
+    r.colour = ClassColour(s, std::fabs(u) >= 1.0f, element);
   }
 }
 
@@ -575,7 +583,7 @@ ShownElements CollectElements(const DisplayState& s, const std::map<int, Element
     } else if (hotRun) {
       r.colour = "ANTI-BACKGROUND";
     } else {
-      r.colour = std::fabs(u.usage) >= 1.0f ? "RED" : (InRange(s, std::fabs(u.usage)) ? "YELLOW" : "GREEN");
+      r.colour = ClassColour(s, std::fabs(u.usage) >= 1.0f, std::fabs(u.usage));
       if (InRange(s, std::fabs(u.usage))) r.label = UsageLabel(u.usage);
     }
     if (s.matFlag) r.material = MaterialOf(u.mem);
@@ -613,7 +621,7 @@ int DrawHotSpots(const DisplayState& s, const std::vector<HotUsage>& hots) {
   SKOSRK("PST", one);
   for (const HotUsage& h : hots) {
     const float a = std::fabs(h.usage);
-    const std::string_view colour = a >= 1.0f ? "RED" : (InRange(s, a) ? "YELLOW" : "GREEN");
+    const std::string_view colour = ClassColour(s, a >= 1.0f, a);
     std::array<bool, 4> flags{};
     std::array<std::string, 4> texts;
     if (InRange(s, a)) {

@@ -480,7 +480,7 @@ void VtfWriter::Header(std::string_view MODE, std::string_view PNTKND, std::stri
       note = "       (= Max stress / static. Print limit on 1000)";
       break;
     case 22:
-      pname = "RETURN PERIOD";
+      pname = "RETURN PERIOD";  // the parameter, not a settings key
       note = "  (= in years)";
       break;
     case 23:

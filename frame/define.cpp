@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "envfat/lists.h"
@@ -211,15 +212,18 @@ Setting Text(std::string_view key, std::string_view item, int width) {
 // ---- The dialogs made of patterns alone ---------------------------------
 
 const Dialog& JointReals() {
-  static const Dialog d = {Real("FREE CAN LENGTH", "MFCan"), Real("FREE STUB LENGTH", "MFStb"),
-                           Real("STUB FRACTION", "SFrac"),   Real("CAN FRACTION", "CFrac"),
-                           Real("MERGE FRACTION", "MFrac"),  Real("MINIMUM GAP LENGTH", "MinGap")};
+  static const Dialog d = {Real(settings::kFreeCanLength.key, "MFCan"),
+                           Real(settings::kFreeStubLength.key, "MFStb"),
+                           Real(settings::kStubFraction.key, "SFrac"),
+                           Real(settings::kCanFraction.key, "CFrac"),
+                           Real("MERGE FRACTION", "MFrac"),
+                           Real(settings::kMinimumGapLength.key, "MinGap")};
   return d;
 }
 
 const Dialog& MemberParameters() {
   static const Dialog d = {
-      Real("UNIT LEN FACTOR", "UniLF"),
+      Real(settings::kUnitLenFactor.key, "UniLF"),
       Real("REF EMOD KSI", "RefEksi"),
       Real("REF EMOD MPA", "RefEMPa"),
       Choice("CALC HYDRO METHOD", "CalcM", {{0, "A"}, {0, "B"}}, {{0, "A"}, {1, ""}}),
@@ -259,17 +263,17 @@ const Dialog& StressConcentration() {
 
 const Dialog& FatigueUpdate() {
   static const Dialog d = {
-      Real("FATIGUE LIFE", "Fat"),
-      Real("FATIGUE EXPOSURE", "FatExp"),
-      Text("DEFAULT SN CURVE", "DSN", 16),
-      Text("ACCUMULATE FATIGUE RUN", "FatAcc", 8),
-      Real("DEFAULT FATIGUE SF", "FatSF"),
-      Real("GLOBAL FPD", "FPDUni"),
+      Real(settings::kFatigueLife.key, "Fat"),
+      Real(settings::kFatigueExposure.key, "FatExp"),
+      Text(settings::kDefaultSnCurve.key, "DSN", 16),
+      Text(settings::kAccumulateFatigueRun.key, "FatAcc", 8),
+      Real(settings::kDefaultFatigueSf.key, "FatSF"),
+      Real(settings::kGlobalFpd.key, "FPDUni"),
       Real("GLOBAL FAB TOL", "FGFab"),
-      Real("MARSHALL FACTOR", "Mar"),
-      List("BENDING SCF FAC", {"BSFipb", "BSFopb"}),
-      List("MINIMUM SCF", {"Mpa", "MSipb", "MSopb"}),
-      List("GLOBAL SCF", {"GSax", "GSipb", "GSopb"}),
+      Real(settings::kMarshallFactor.key, "Mar"),
+      List(settings::kBendingScfFac.key, {"BSFipb", "BSFopb"}),
+      List(settings::kMinimumScf.key, {"Mpa", "MSipb", "MSopb"}),
+      List(settings::kGlobalScf.key, {"GSax", "GSipb", "GSopb"}),
   };
   return d;
 }
@@ -283,7 +287,7 @@ struct PlainDialog {
 
 const std::vector<PlainDialog>& PlainDialogs() {
   static const std::vector<PlainDialog> d = {
-      {"Def+CPm", {Real("CONE FAB TOLER", "FTole")}},
+      {"Def+CPm", {Real(settings::kConeFabToler.key, "FTole")}},
       {"Def+MPm", MemberParameters()},
       {"Def+BSp",
        {Choice("BEAM SPLIT STUCT", "BspStru", {{0, "NONE"}, {1, "CAN REINFORCED"}, {0, "ALL JOINTS"}},
@@ -292,7 +296,7 @@ const std::vector<PlainDialog>& PlainDialogs() {
       {"Def+LYC",
        {Choice("LRFD USE FC", "CmpStre", {{1, "CRITICAL"}, {0, "YIELD"}}, {{1, "CRI"}, {0, ""}}, 3),
         Choice("LRFD SCT H2", "SectH2", {{1, "INCLUDE"}, {0, "EXCLUDE"}}, {{1, "INC"}, {0, ""}}, 3)}},
-      {"Def+HEOL", {Choice("EXTREME FIBRE", "ExtrLoc", {{1, "ON"}, {0, "OFF"}}, {{1, "ON"}, {0, ""}})}},
+      {"Def+HEOL", {Choice(settings::kExtremeFibre.key, "ExtrLoc", {{1, "ON"}, {0, "OFF"}}, {{1, "ON"}, {0, ""}})}},
       {"Def+PSl", StressConcentration()},
       {"Def+FaPa",
        {Choice("SN THICKNESS EFFECT", "ThkEffe", {{0, "Default"}, {0, "Optional"}}, {{0, "Default"}, {1, ""}})}},
@@ -308,12 +312,12 @@ const std::vector<PlainDialog>& PlainDialogs() {
       {"Def+JTV", {Switch("JOINT TYPE VER", "JTV")}},
       {"Def+RCO", {Switch("CONCEPT READ", "RCO")}},
       {"Def+PBS", {Switch("POSITION BOTHSIDE", "PBsd")}},
-      {"Def+Ecc", {Switch("ECCENTRICITY USED", "Ecc")}},
-      {"Def+FSF", {Switch("DAMAGE FACTORS OPTION", "FSF")}},
+      {"Def+Ecc", {Switch(settings::kEccentricityUsed.key, "Ecc")}},
+      {"Def+FSF", {Switch(settings::kDamageFactorsOption.key, "FSF")}},
       {"Def+RFL", ResistanceFactors()},
       {"Def+Pre+Str",
-       {Choice("STRESS TABLE PHA", "PhaAng", {{0, "Max"}, {0, "All"}}, {{0, "Max"}, {1, ""}}),
-        Choice("STRESS TABLE COM", "Comp",
+       {Choice(settings::kStressTablePha.key, "PhaAng", {{0, "Max"}, {0, "All"}}, {{0, "Max"}, {1, ""}}),
+        Choice(settings::kStressTableCom.key, "Comp",
                {{0, "Hotspot"}, {1, "Section"}, {2, "Active"}, {3, "MaxTension"}, {0, "MaxCompression"}},
                {{0, "Hotspot"}, {1, "Section"}, {2, "Active"}, {3, "MaxTension"}, {4, ""}}),
         Choice("STRESS TBL FORMAT", "SpriFor", {{0, "Default"}, {0, "Optional"}}, {{0, "Default"}, {1, ""}})}},
@@ -360,8 +364,8 @@ const std::vector<PlainDialog>& PlainDialogs() {
 // ---- General constants and the phase angles ------------------------------
 
 void GeneralUpdate(int& STATUS) {
-  Update(Real("MATERIAL FACTOR", "MFac"), STATUS);
-  Update(Real("GRAVITY", "Gra"), STATUS);
+  Update(Real(settings::kMaterialFactor.key, "MFac"), STATUS);
+  Update(Real(settings::kGravity.key, "Gra"), STATUS);
   float brace = 0.0f;
   settings::kBraceTolerance.get(brace);
   XSPREA("Ang", brace * 180.0f / kSinglePi, STATUS);
@@ -377,8 +381,8 @@ void GeneralUpdate(int& STATUS) {
 }
 
 void GeneralAccept(int& STATUS) {
-  Accept(Real("MATERIAL FACTOR", "MFac"), STATUS);
-  Accept(Real("GRAVITY", "Gra"), STATUS);
+  Accept(Real(settings::kMaterialFactor.key, "MFac"), STATUS);
+  Accept(Real(settings::kGravity.key, "Gra"), STATUS);
   float brace = 0.0f;
   XSGREA("Ang", brace, STATUS);
   settings::kBraceTolerance.set(brace * kSinglePi / 180.0f);
@@ -486,8 +490,9 @@ void AccumulateMessage(const Chars<8>& name, const Chars<16>* type) {
 }
 
 void FatigueAccept(int& STATUS) {
-  for (std::string_view key :
-       {"FATIGUE LIFE", "FATIGUE EXPOSURE", "DEFAULT FATIGUE SF", "GLOBAL FPD", "GLOBAL FAB TOL"}) {
+  const std::string_view accepted[] = {settings::kFatigueLife.key, settings::kFatigueExposure.key,
+                                       settings::kDefaultFatigueSf.key, settings::kGlobalFpd.key, "GLOBAL FAB TOL"};
+  for (const std::string_view key : accepted) {
     for (const Setting& s : FatigueUpdate()) {
       if (s.key == key) Accept(s, STATUS);
     }
@@ -538,16 +543,16 @@ void FatigueAccept(int& STATUS) {
     }
   }
   settings::kDefaultSnCurve.set(curve.view());
-  Accept(Real("MARSHALL FACTOR", "Mar"), STATUS);
-  Accept(List("MINIMUM SCF", {"Mpa", "MSipb", "MSopb"}), STATUS);
-  Accept(List("GLOBAL SCF", {"GSax", "GSipb", "GSopb"}), STATUS);
-  Accept(List("BENDING SCF FAC", {"BSFipb", "BSFopb"}), STATUS);
+  Accept(Real(settings::kMarshallFactor.key, "Mar"), STATUS);
+  Accept(List(settings::kMinimumScf.key, {"Mpa", "MSipb", "MSopb"}), STATUS);
+  Accept(List(settings::kGlobalScf.key, {"GSax", "GSipb", "GSopb"}), STATUS);
+  Accept(List(settings::kBendingScfFac.key, {"BSFipb", "BSFopb"}), STATUS);
 }
 
 // ---- Time-history file and fatigue time ---------------------------------
 
 const Setting& FatigueTimeOption() {
-  static const Setting s = Choice("FATIGUE TIME OPTION", "FatExpTim",
+  static const Setting s = Choice(settings::kFatigueTimeOption.key, "FatExpTim",
                                   {{0, "Unit Time"},
                                    {1, "Time Series Duration"},
                                    {2, "Unit Year"},
@@ -673,7 +678,8 @@ constexpr std::string_view kColours[12] = {"RED",           "ORANGE",    "YELLOW
 const Dialog& ColourChoicesFirst() {
   static const Dialog d = {
       Choice("TENSION LABEL", "TnsLab", {{0, "Off"}, {0, "On"}}, {{0, "OFF"}, {1, ""}}),
-      Choice("LOADCASE NAME", "Lc_Nam", {{0, "Off"}, {1, "On"}, {0, "Split"}}, {{0, "OFF"}, {1, "ON"}, {2, ""}}),
+      Choice(settings::kLoadcaseName.key, "Lc_Nam", {{0, "Off"}, {1, "On"}, {0, "Split"}},
+             {{0, "OFF"}, {1, "ON"}, {2, ""}}),
       Choice("LABEL ALIGNMENT", "LabAlig", {{0, "Off"}, {0, "On"}}, {{0, "OFF"}, {1, ""}}),
       Choice("COLOR CODING", "Col_Cod", {{0, "Off"}, {0, "On"}}, {{0, "OFF"}, {1, ""}}),
   };

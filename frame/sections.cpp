@@ -43,6 +43,10 @@ void SECBOX(std::span<const float> GEO, std::span<float> P) {
   const float hw = H - TB - TT;
   r.A = TB * B + TT * B + 2.0f * TY * hw;
   const float zc = (TB * B * TB / 2.0f + (H - TT / 2.0f) * B * TT + 2.0f * TY * hw * (H + TB - TT) / 2.0f) / r.A;
+  // Torsion of a closed thin-walled cell by Bredt's formula, IT = 4 A0^2 /
+  // (the sum of s/t round the cell): A0 = h0 b0 the area the wall midlines
+  // enclose, the sides of height h0 and thickness TY, the bottom and top of
+  // width b0 and thickness TB and TT.
   const float h0 = H - (TB + TT) / 2.0f, b0 = B - TY;
   r.IT = 4.0f * Sq(h0 * b0) / (2.0f * h0 / TY + b0 / TB + b0 / TT);
   r.WT = (h0 + b0) * r.IT / (h0 * b0);
@@ -72,6 +76,9 @@ void SECCHN(std::span<const float> GEO, std::span<float> P) {
   r.A = 2.0f * B * TF + TW * hw;
   const float yc = (2.0f * TF * Sq(B) + hw * Sq(TW)) / (2.0f * r.A);
   const bool equal = TF == TW;
+  // An open thin-walled section: the sum of b t^3 / 3 of its plates
+  // (Saint-Venant), raised by an empirical factor for the stiffening of
+  // the junctions where the thicknesses differ (1.12 for a channel).
   if (!equal) {
     r.IT = 1.12f * (2.0f * B * Cube(TF) + hw * Cube(TW)) / 3.0f;
     r.WT = r.IT / std::max(TF, TW);
@@ -146,6 +153,17 @@ void SECLSC(std::span<const float> GEO, std::span<float> P) {
     t2 = TW;
     c = hv;
   }
+  // Torsion of an angle with a root fillet by Roark's formula for L
+  // sections (Roark's Formulas for Stress and Strain, the torsion table):
+  // IT = K1 + K2 + alpha D^4, where
+  //   K1 = a b^3 [1/3 - 0.21 (b/a) (1 - b^4 / (12 a^4))]  the thicker leg,
+  //        of length a and thickness b = t1;
+  //   K2 = c d^3 [1/3 - 0.105 (d/c) (1 - d^4 / (192 c^4))]  the thinner
+  //        leg beyond it, of length c and thickness d = t2 (one free end);
+  //   alpha = (d/b) (0.07 + 0.076 r/b), r the fillet radius R;
+  //   D = 2 [d + b + 3r - sqrt(2 (2r + b) (2r + d))], the diameter of the
+  //        largest circle inscribed at the corner.
+  // The torsion modulus is taken as IT / D.
   const float K1 = Cube(t1) * (a - 0.63f * t1 * (1.0f - Sq(Sq(t1 / a)) / 12.0f)) / 3.0f;
   const float K2 = Cube(t2) * (c - 0.315f * t2 * (1.0f - Sq(Sq(t2 / c)) / 192.0f)) / 3.0f;
   const float alpha = (0.07f + 0.076f * R / t1) * t2 / t1;

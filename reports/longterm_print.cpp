@@ -66,7 +66,7 @@ constexpr std::array<Parameter, 10> kParameters{{
     {"MIN STRESS", "MinStress", "    (= static - stress ampitude)"},
     {"STRESS AMPLITUDE", "StrAmplitude", ""},
     {"STADYN FACTOR", "StaDynFactor", " (= max stress/static. Above 1000 ==> 0)"},
-    {"RETURN PERIOD", "ReturnPeriod", " (= in years)"},
+    {"RETURN PERIOD", "ReturnPeriod", " (= in years)"},  // the parameter, not a settings key
     {"PROBABILITY LEVEL", "ProbLevel", ""},
     {"EXCEEDANCE", "Exceedance", ""},
     {"WEIBULL SCALE", "WeibullScale", ""},
@@ -737,7 +737,7 @@ float ValueOf(const Values& v, std::string_view par, int level, int point) {
   if (par == "MIN STRESS") return v.smin[m];
   if (par == "STRESS AMPLITUDE") return v.amp[m];
   if (par == "STADYN FACTOR") return v.sdf[m];
-  if (par == "RETURN PERIOD") return v.rtp[m];
+  if (par == "RETURN PERIOD") return v.rtp[m];  // the parameter, not a settings key
   if (par == "PROBABILITY LEVEL") return v.prb[m];
   if (par == "EXCEEDANCE") return v.exc[m];
   if (par == "WEIBULL SCALE") return v.wsc[m];

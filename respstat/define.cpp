@@ -55,27 +55,28 @@ struct Alternatives {
 constexpr std::array<std::string_view, 5> kSecondOrder = {"First Direction", "Second Direction", "Difference", "Sum",
                                                           ""};
 constexpr Alternatives kPresentation[] = {
-    {"BODY ON PLOT", "SimBod", {"Single", "All"}, 2},
-    {"ABSCISSA AXIS",
+    {settings::kBodyOnPlot.key, "SimBod", {"Single", "All"}, 2},
+    {settings::kAbscissaAxis.key,
      "AbsAxi",
      {"Angular Frequency", "Period", "Wave Length", "Encounter Frequency", "Ordinary Frequency"},
      5},
-    {"ORDINATE VALUES", "OrdVal", {"Amplitude", "Phase Amplitude", "Real Imaginary"}, 3},
-    {"ORDINATE UNITS", "OrdUni", {"Radians", "Degrees"}, 2},
-    {"SECOND ORDER FIXED", "SOFixed", kSecondOrder, 4},
-    {"SECOND ORDER SUMX", "SOSumX", kSecondOrder, 4},
-    {"SECOND ORDER DIFX", "SODifX", kSecondOrder, 4},
+    {settings::kOrdinateValues.key, "OrdVal", {"Amplitude", "Phase Amplitude", "Real Imaginary"}, 3},
+    {settings::kOrdinateUnits.key, "OrdUni", {"Radians", "Degrees"}, 2},
+    {settings::kSecondOrderFixed.key, "SOFixed", kSecondOrder, 4},
+    {settings::kSecondOrderSumx.key, "SOSumX", kSecondOrder, 4},
+    {settings::kSecondOrderDifx.key, "SODifX", kSecondOrder, 4},
 };
 struct RealItem {
   std::string_view key, ident;
 };
-constexpr RealItem kContours[] = {
-    {"RVAR CONTOUR LOW", "ConLow"}, {"RVAR CONTOUR HIGH", "ConHigh"}, {"RVAR CONTOUR STEP", "ConStep"}};
-constexpr RealItem kConstants[] = {{"GRAVITY", "Grav"},
-                                   {"WATER DENSITY", "Dens"},
-                                   {"TOLERANCE HS", "HsTol"},
-                                   {"TOLERANCE TZ", "TzTol"},
-                                   {"TOLERANCE FR", "FrTol"}};
+constexpr RealItem kContours[] = {{settings::kRvarContourLow.key, "ConLow"},
+                                  {settings::kRvarContourHigh.key, "ConHigh"},
+                                  {settings::kRvarContourStep.key, "ConStep"}};
+constexpr RealItem kConstants[] = {{settings::kGravity.key, "Grav"},
+                                   {settings::kWaterDensity.key, "Dens"},
+                                   {settings::kToleranceHs.key, "HsTol"},
+                                   {settings::kToleranceTz.key, "TzTol"},
+                                   {settings::kToleranceFr.key, "FrTol"}};
 
 // The stored position (1-based) shown as its alternative. A position
 // outside the table is reported with the key, the position and the table.
@@ -233,7 +234,7 @@ bool Update(std::string_view object) {
     }
     return true;
   }
-  if (object == "SOr") return ShowReal("StrOri", "STRUCT ORIENT");
+  if (object == "SOr") return ShowReal("StrOri", settings::kStructOrient.key);
   return true;  // "SpR": nothing to show
 }
 
@@ -289,7 +290,7 @@ bool Accept(std::string_view object) {
     settings::kSpeedReduct.put(1, one, 1, ierr);
     return ierr == 0;
   }
-  return StoreReal("StrOri", "STRUCT ORIENT");  // "SOr"
+  return StoreReal("StrOri", settings::kStructOrient.key);  // "SOr"
 }
 
 }  // namespace

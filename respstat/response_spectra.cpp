@@ -33,8 +33,6 @@
 namespace korvel {
 namespace {
 
-constexpr float kTwoPi = 6.2831855f;
-constexpr float kRadPerDeg = kSinglePi / 180.0f;
 constexpr float kSmall = 1e-15f;
 constexpr int kMaxList = 10000;
 constexpr int kGrid = kStGrid;
@@ -166,7 +164,7 @@ void Compute(bool co, const Tf& t1, const Tf& t2, const Spectrum& spc, const Gri
       r.p = {static_cast<float>(n), m0, m1, m2, 0, 0, 0, 0, depth, fn};
       if (m0 >= kSmall || m2 >= kSmall) {
         r.p[5] = m0 < 0.0f ? 0.0f : 4.0f * std::sqrt(m0);
-        r.p[6] = kTwoPi * Root(m0 / m2);
+        r.p[6] = kSingleTwoPi * Root(m0 / m2);
         r.p[7] = Root(1.0f - m1 * m1 / (m0 * m2));
       }
       return;
@@ -186,7 +184,7 @@ void Compute(bool co, const Tf& t1, const Tf& t2, const Spectrum& spc, const Gri
   ZUGRDS(t1.n, t1.frq, amp, n, g.w, g.s, s1);
   if (!co) {
     std::array<float, kGrid> we = g.w;
-    GETGCL(n, fn, theta * kRadPerDeg, we);
+    GETGCL(n, fn, theta * kSingleRadiansPerDegree, we);
     float m0 = 0, m1 = 0, m2 = 0, m4 = 0, hs = 0, tz = 0, eps = 0;
     ZUGRDI(n, g.w, we, s1, m0, m1, m2, m4, hs, tz, eps);
     r.p = {static_cast<float>(n), m0, m1, m2, m4, hs, tz, eps, depth, fn};
@@ -395,7 +393,7 @@ void SpectraRun::Characteristics(const Spectrum& spc, const Tf& t1, const Grid& 
   a[5] = a[6] = a[7] = 0.0f;
   if (a[1] >= kSmall || a[3] >= kSmall) {
     a[5] = a[1] < 0.0f ? 0.0f : 4.0f * std::sqrt(a[1]);
-    a[6] = kTwoPi * Root(a[1] / a[3]);
+    a[6] = kSingleTwoPi * Root(a[1] / a[3]);
     a[7] = Root(1.0f - a[2] * a[2] / (a[1] * a[3]));
   }
   a[0] = static_cast<float>(spc.gamma() && co ? t1.n : last.n);

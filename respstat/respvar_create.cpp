@@ -14,6 +14,7 @@
 #include "envfat/funtab.h"
 #include "envfat/lists.h"
 #include "envfat/wavenum.h"
+#include "foundation/numerics/constants.h"
 #include "foundation/numerics/value_limits.h"
 #include "foundation/messages/msg.h"
 #include "foundation/text/chars.h"
@@ -410,7 +411,7 @@ void RSPKIN(int N, std::span<const float> POINT, std::span<Cf> X, std::span<cons
             float DIR, float FROUDE, int MTYPE, int REF, int DIRN, std::span<Cf> R) {
   N = std::clamp(N, 0,
                  std::min({static_cast<int>(FRQ.size()), static_cast<int>(R.size()), static_cast<int>(X.size()) / 6}));
-  const float beta = 6.2831855f * DIR / 360.0f;
+  const float beta = kSingleTwoPi * DIR / 360.0f;
   const float x = POINT[0], y = POINT[1], z = POINT[2];
   const auto at = [&](int dof, int i) -> Cf& { return X[U((dof - 1) * N + i)]; };
   if (REF == 2) {

@@ -25,11 +25,7 @@
 namespace korvel {
 namespace {
 
-constexpr float kPi = kSinglePi;
-constexpr float kTwoPi = 6.2831855f;
-constexpr float kHalfPi = 1.5707964f;
-constexpr float kThreeHalfPi = 4.712389f;
-constexpr float kRadPerDeg = 0.7853982f / 45.0f;
+constexpr float kThreeHalfPi = 3.0f * kSingleHalfPi;
 constexpr float kSmall = 1e-15f;
 
 std::size_t U(int i) { return static_cast<std::size_t>(i); }
@@ -37,7 +33,9 @@ std::size_t U(int i) { return static_cast<std::size_t>(i); }
 bool IsCosine(std::string_view type) { return PaddedTrim(type) == "WAV-SPR-COS"; }
 
 // Direction tolerance in radians: the setting is kept in degrees.
-float DirectionTolerance() { return respstat::RealSetting(settings::kTolerDirDeg.key, 0.005f) * kRadPerDeg; }
+float DirectionTolerance() {
+  return respstat::RealSetting(settings::kTolerDirDeg.key, 0.005f) * kSingleRadiansPerDegree;
+}
 
 // 4 sqrt(m0) (2 m0 for a drift force) and 2 pi sqrt(m0 / m2) when either
 // moment reaches 1e-15, otherwise both 0.
@@ -45,7 +43,7 @@ void FromMoments(float m0, float m2, int drift, float& r, float& tr) {
   if (m0 >= kSmall || m2 >= kSmall) {
     r = drift == 1 ? 2.0f * m0 : (m0 < 0.0f ? 0.0f : 4.0f * std::sqrt(m0));
     const float ratio = m0 / m2;
-    tr = (ratio < 0.0f || !std::isfinite(ratio)) ? 0.0f : kTwoPi * std::sqrt(ratio);
+    tr = (ratio < 0.0f || !std::isfinite(ratio)) ? 0.0f : kSingleTwoPi * std::sqrt(ratio);
   } else {
     r = 0.0f;
     tr = 0.0f;
@@ -107,7 +105,7 @@ void SPRWGT(float BETA, int N, std::span<const float> D, std::string_view SPREAD
   }
   const float tol = DirectionTolerance();
   const float range = std::fabs(D[U(N - 1)] - D[0]);
-  float beta = BETA * kPi / 180.0f;
+  float beta = BETA * kSinglePi / 180.0f;
 
   // Control row of the spreading function in the common data set.
   Chars<16> type;
@@ -151,13 +149,13 @@ void SPRWGT(float BETA, int N, std::span<const float> D, std::string_view SPREAD
   std::fill(W.begin(), W.begin() + 2 * N, 0.0f);
   std::array<float, 2 * kStMaxDirections> list{};
   for (int k = 0; k < N; ++k) {
-    float d = D[U(k)] * kPi / 180.0f;
-    if (d < 0.0f) d += kTwoPi;
+    float d = D[U(k)] * kSinglePi / 180.0f;
+    if (d < 0.0f) d += kSingleTwoPi;
     list[U(k)] = d;
   }
   int status = 0;
   if (range > 180.0f || !cosine) {
-    if (beta < 0.0f) beta += kTwoPi;
+    if (beta < 0.0f) beta += kSingleTwoPi;
     if (!cosine) n = 0;
     for (int k = 0; k < N; ++k) MATCH[U(k)] = k + 1;
     ZUMDIR(cosine ? 0 : ntab, n, tabA, tabB, N, list, beta, tol, W, status);
@@ -173,14 +171,15 @@ void SPRWGT(float BETA, int N, std::span<const float> D, std::string_view SPREAD
   }
   for (int k = 0; k < N; ++k) {
     const float d = list[U(k)];
-    list[U(N + k)] = d < kPi ? d + kPi : d - kPi;
+    list[U(N + k)] = d < kSinglePi ? d + kSinglePi : d - kSinglePi;
   }
   std::array<float, 2 * kStMaxDirections> selected{};
   int nsel = 0;
   for (int i = 0; i < 2 * N; ++i) {
     const float e = list[U(i)];
-    const bool in = beta < kHalfPi ? ((e >= 0.0f && e <= beta + kHalfPi) || (e >= beta + kThreeHalfPi && e < kTwoPi))
-                                   : (e >= beta - kHalfPi && e <= beta + kHalfPi);
+    const bool in = beta < kSingleHalfPi
+                        ? ((e >= 0.0f && e <= beta + kSingleHalfPi) || (e >= beta + kThreeHalfPi && e < kSingleTwoPi))
+                        : (e >= beta - kSingleHalfPi && e <= beta + kSingleHalfPi);
     if (!in) continue;
     selected[U(nsel)] = e;
     ++nsel;
@@ -264,7 +263,7 @@ void SIGRSP(std::string_view NAME, float BETA, float FROUDE, int N, std::span<co
         ZUGRDS(m, frq, amp, kStGrid, grid, dens, sr);
       }
       we = grid;
-      GETGCL(kStGrid, FROUDE, theta * kRadPerDeg, we);
+      GETGCL(kStGrid, FROUDE, theta * kSingleRadiansPerDegree, we);
       float m1 = 0.0f, m4 = 0.0f, hs = 0.0f, tz = 0.0f, eps = 0.0f;
       ZUGRDI(kStGrid, grid, we, sr, m0, m1, m2, m4, hs, tz, eps);
       r = hs;

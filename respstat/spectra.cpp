@@ -15,6 +15,7 @@
 
 #include "envfat/funtab.h"
 #include "envfat/gengamma.h"
+#include "foundation/numerics/constants.h"
 #include "foundation/numerics/value_limits.h"
 #include "envfat/grids.h"
 #include "envfat/dirspec.h"
@@ -37,7 +38,6 @@ namespace {
 
 constexpr int kGrid = 201;
 constexpr int kMaxSeaStates = 25;
-constexpr float kTwoPi = 6.2831855f;
 
 std::size_t U(int i) { return static_cast<std::size_t>(i); }
 
@@ -152,10 +152,10 @@ void FillIssc(Kernel& k, std::span<const float> grid, std::span<float> spec) {
   k.v2 = k.t;
 }
 void FillTorsethaugen(Kernel& k, std::span<const float> grid, std::span<float> spec) {
-  float hs = k.hs, period = k.t, alpha = 0.0f, wp = kTwoPi / k.t;
+  float hs = k.hs, period = k.t, alpha = 0.0f, wp = kSingleTwoPi / k.t;
   int st = 0;
   ZUSPEV(3, kGrid, grid, spec, hs, period, alpha, wp, 0.0f, 1.0f, 0.07f, 0.09f, k.g, st);
-  k.par = {static_cast<float>(kGrid), k.hs, period, kTwoPi / k.t, k.t};
+  k.par = {static_cast<float>(kGrid), k.hs, period, kSingleTwoPi / k.t, k.t};
   k.npar = 5;
   k.v1 = k.hs;
   k.v2 = period;

@@ -17,6 +17,7 @@
 #include "envfat/nint.h"
 #include "envfat/spectra.h"
 #include "foundation/messages/msg.h"
+#include "foundation/numerics/constants.h"
 #include "foundation/numerics/value_limits.h"
 #include "foundation/text/chars.h"
 #include "modeldir/records.h"
@@ -32,7 +33,6 @@ namespace korvel {
 namespace {
 
 constexpr int kGrid = 201;
-constexpr float kTwoPi = 6.2831855f;
 
 std::size_t U(int i) { return static_cast<std::size_t>(i); }
 
@@ -179,10 +179,10 @@ void CHATOR(int& STATUS) {
   ChangeParametric(
       {"THs", "TTp"},
       [](auto& v, float g, auto& grid, auto& spec, Stored&, std::array<float, 9>& par, int& npar) {
-        float hs = v[0], period = v[1], alpha = 0, wp = kTwoPi / v[1];
+        float hs = v[0], period = v[1], alpha = 0, wp = kSingleTwoPi / v[1];
         int st = 0;
         ZUSPEV(3, kGrid, grid, spec, hs, period, alpha, wp, 0.0f, 1.0f, 0.07f, 0.09f, g, st);
-        par = {static_cast<float>(kGrid), v[0], period, kTwoPi / v[1], v[1]};
+        par = {static_cast<float>(kGrid), v[0], period, kSingleTwoPi / v[1], v[1]};
         npar = 5;
       },
       STATUS);

@@ -3,8 +3,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -24,45 +27,64 @@
 namespace korvel {
 namespace {
 
-constexpr std::pair<const char*, const char*> kTextKeys[] = {
-    {"BODY NAME", "COMMON"},
-    {"DISPLAY ID RVaS", ""},
-    {"DISPLAY ID RVaC", ""},
-    {"DISPLAY ID Body", ""},
-    {"DISPLAY ID Absc", "Wave Direction"},
-    {"DISPLAY ID Plane", "XZ Plane"},
-    {"DISPLAY ID Order", "First Order"},
-    {"DISPLAY ID 2ndType", "Surface"},
+// The keys the start-up defines, in its order, each with the default of its
+// row of settings.def. Beside its own rows it defines again two keys the
+// environment library defines first (ORDINATE VALUES, TOLER FROUDE) and the
+// four direction keys the store cuts to DISPLAY ID WavDir's entry.
+constexpr settings::TextSetting kTextKeys[] = {
+    settings::kBodyName,      settings::kDisplayIdRvas,  settings::kDisplayIdRvac,  settings::kDisplayIdBody,
+    settings::kDisplayIdAbsc, settings::kDisplayIdPlane, settings::kDisplayIdOrder, settings::kDisplayId2ndType,
 };
-constexpr std::pair<const char*, int32_t> kIntKeys[] = {
-    {"MULTIPLE BODY", 0},      {"SMOOTHING", 0},         {"AVERAGING", 1},         {"SEA STATE DUR", 21600},
-    {"REMOVE MAD", 4},         {"BODY ON PLOT", 1},      {"ORDINATE VALUES", 1},   {"ORDINATE UNITS", 1},
-    {"SECOND ORDER FIXED", 1}, {"SECOND ORDER SUMX", 1}, {"SECOND ORDER DIFX", 1}, {"DISPLAY ID DoF", 1},
-    {"DISPLAY ID LSeq", 1},    {"DISPLAY ID USeq", 1},   {"DISPLAY ID Elem", 11},
+constexpr settings::IntSetting kIntKeys[] = {
+    settings::kMultipleBody,     settings::kSmoothing,       settings::kAveraging,       settings::kSeaStateDur,
+    settings::kRemoveMad,        settings::kBodyOnPlot,      settings::kOrdinateValues,  settings::kOrdinateUnits,
+    settings::kSecondOrderFixed, settings::kSecondOrderSumx, settings::kSecondOrderDifx, settings::kDisplayIdDof,
+    settings::kDisplayIdLseq,    settings::kDisplayIdUseq,   settings::kDisplayIdElem,
 };
-constexpr std::pair<const char*, float> kRealKeys[] = {
-    {"TOLER FROUDE", 0.0005f},
-    {"RVAR CONTOUR LOW", -1.0f},
-    {"RVAR CONTOUR HIGH", 1.0f},
-    {"RVAR CONTOUR STEP", 0.2f},
-    {"DISPLAY ID Prob", 0.5f},
-    {"DISPLAY ID WavDir", 0.0f},
-    {"DISPLAY ID WavDi1", 0.0f},
-    {"DISPLAY ID WavDi2", 0.0f},
-    {"DISPLAY ID WavDi3", 0.0f},
-    {"DISPLAY ID WavDi4", 0.0f},
-    {"DISPLAY ID Fixval", 1.0f},
-    {"STRUCT ORIENT", 0.0f},
+constexpr settings::RealSetting kRealKeys[] = {
+    settings::kTolerFroude,
+    settings::kRvarContourLow,
+    settings::kRvarContourHigh,
+    settings::kRvarContourStep,
+    settings::kDisplayIdProb,
+    settings::kDisplayIdWavDir,
+    settings::kDisplayIdWavDiCut[0],
+    settings::kDisplayIdWavDiCut[1],
+    settings::kDisplayIdWavDiCut[2],
+    settings::kDisplayIdWavDiCut[3],
+    settings::kDisplayIdFixval,
+    settings::kStructOrient,
     // The single wave directions of the displays, each under a key of its
     // own in the store's first 16 characters.
-    {"DISP ID WavDir", 0.0f},
-    {"DISP ID WavDi1", 0.0f},
-    {"DISP ID WavDi2", 0.0f},
-    {"DISP ID WavDi3", 0.0f},
-    {"DISP ID WavDi4", 0.0f},
+    settings::kDispIdWavDir,
+    settings::kDispIdWavDi1,
+    settings::kDispIdWavDi2,
+    settings::kDispIdWavDi3,
+    settings::kDispIdWavDi4,
 };
 
-// The start-up's arrays, each written whole from position 1.
+// Every key above has its row (the cut direction keys that of DISPLAY ID
+// WavDir, whose default they take).
+constexpr bool HasRow(settings::SettingKind kind, std::string_view key) {
+  return settings::RowOf(kind, key) != nullptr;
+}
+constexpr bool Cut(std::string_view key) {
+  for (const settings::RealSetting& s : settings::kDisplayIdWavDiCut) {
+    if (s.key == key) return true;
+  }
+  return false;
+}
+static_assert(std::ranges::all_of(kTextKeys,
+                                  [](const auto& s) { return HasRow(settings::SettingKind::kText, s.key); }));
+static_assert(std::ranges::all_of(kIntKeys, [](const auto& s) { return HasRow(settings::SettingKind::kInt, s.key); }));
+static_assert(std::ranges::all_of(kRealKeys, [](const auto& s) {
+  return HasRow(settings::SettingKind::kReal, s.key) || Cut(s.key);
+}));
+static_assert(settings::Default(settings::kDisplayIdWavDir) == 0.0f);
+
+// The start-up's arrays, each written whole from position 1: the value of
+// its row in every element, or where the start-up gives the elements values
+// of their own, those.
 constexpr int32_t kZeros[10] = {};
 constexpr int32_t kForwardSpeed[10] = {-1, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 constexpr int32_t kLongTermProbability[10] = {2, 4, 6, 8, 10, 0, 0, 0, 0, 0};
@@ -71,28 +93,80 @@ constexpr float kLowerFreq[10] = {0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f
 constexpr float kOnes[10] = {1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
 constexpr float kReturnPeriod[5] = {1.0f, 5.0f, 10.0f, 50.0f, 100.0f};
 
+enum class Values { kOfTheRow, kOwn };
 struct IntArray {
-  const char* key;
+  settings::IntArraySetting key;
   std::span<const int32_t> values;
+  Values from = Values::kOfTheRow;
 };
 struct RealArray {
-  const char* key;
+  settings::RealArraySetting key;
   std::span<const float> values;
+  Values from = Values::kOfTheRow;
 };
 constexpr IntArray kIntArrays[] = {
-    {"MAX_CO_SPEC", kZeros},
-    {"MAX_RE_SPEC", kZeros},
-    {"MAX_ST_RESP", kZeros},
-    {"FORWARD SPEED", kForwardSpeed},
-    {"L_T_PROBABILITY", kLongTermProbability},
-    {"SPEED_REDUCT", kSpeedReduct},
+    {settings::kMaxCoSpec, kZeros},
+    {settings::kMaxReSpec, kZeros},
+    {settings::kMaxStResp, kZeros},
+    {settings::kForwardSpeed, kForwardSpeed, Values::kOwn},
+    {settings::kLtProbability, kLongTermProbability, Values::kOwn},
+    {settings::kSpeedReduct, kSpeedReduct},
 };
 constexpr RealArray kRealArrays[] = {
-    {"LOWER FREQ", kLowerFreq},
-    {"UPPER FREQ", kOnes},
-    {"CHAR LENGTH", kOnes},
-    {"RETURN PERIOD", kReturnPeriod},
+    {settings::kLowerFreq, kLowerFreq},
+    {settings::kUpperFreq, kOnes},
+    {settings::kCharLengths, kOnes},
+    {settings::kReturnPeriod, kReturnPeriod, Values::kOwn},
 };
+
+// An array has as many elements as its row counts and, unless it has
+// values of its own, the row's value in each.
+template <typename Array>
+constexpr bool AgreesWithItsRow(const Array& a, settings::SettingKind kind) {
+  const settings::SettingRow* row = settings::RowOf(kind, a.key.key);
+  if (row == nullptr || static_cast<std::size_t>(row->count) != a.values.size()) return false;
+  return a.from == Values::kOwn || std::ranges::all_of(a.values, [&](auto v) { return v == Default(a.key); });
+}
+static_assert(std::ranges::all_of(kIntArrays, [](const IntArray& a) {
+  return AgreesWithItsRow(a, settings::SettingKind::kIntArray);
+}));
+static_assert(std::ranges::all_of(kRealArrays, [](const RealArray& a) {
+  return AgreesWithItsRow(a, settings::SettingKind::kRealArray);
+}));
+
+// The tables define every row of the module (SCRATCH RIF aside, which takes
+// the scratch file's number), so that no row of settings.def is left out.
+constexpr std::size_t ModuleRows(settings::SettingKind kind) {
+  std::size_t n = 0;
+  for (const settings::SettingRow& row : settings::kSettingRows) {
+    if (row.owner == settings::SettingOwner::kRespstat && row.kind == kind) ++n;
+  }
+  return n;
+}
+// The entries of TABLE (keys, or arrays with their keys) whose row of KIND
+// is the module's.
+template <typename Table>
+constexpr std::size_t ModuleRowsIn(const Table& table, settings::SettingKind kind) {
+  std::size_t n = 0;
+  for (const auto& entry : table) {
+    std::string_view key;
+    if constexpr (requires { entry.key.key; }) {
+      key = entry.key.key;
+    } else {
+      key = entry.key;
+    }
+    const settings::SettingRow* row = settings::RowOf(kind, key);
+    if (row != nullptr && row->owner == settings::SettingOwner::kRespstat) ++n;
+  }
+  return n;
+}
+static_assert(ModuleRowsIn(kTextKeys, settings::SettingKind::kText) == ModuleRows(settings::SettingKind::kText));
+static_assert(ModuleRowsIn(kIntKeys, settings::SettingKind::kInt) + 1 == ModuleRows(settings::SettingKind::kInt));
+static_assert(ModuleRowsIn(kRealKeys, settings::SettingKind::kReal) == ModuleRows(settings::SettingKind::kReal));
+static_assert(ModuleRowsIn(kIntArrays, settings::SettingKind::kIntArray) ==
+              ModuleRows(settings::SettingKind::kIntArray));
+static_assert(ModuleRowsIn(kRealArrays, settings::SettingKind::kRealArray) ==
+              ModuleRows(settings::SettingKind::kRealArray));
 
 }  // namespace
 
@@ -105,27 +179,27 @@ void RSINIT(int ISCR, int& STATUS) {
     STATUS = 1;
     return true;
   };
-  for (const auto& [key, value] : kTextKeys) {
+  for (const settings::TextSetting& key : kTextKeys) {
     // The value cut to 72 characters; HBDFTC pads it with blanks.
-    HBDFTC(key, std::string_view(value).substr(0, 72), " ", ierr);
+    key.define(settings::Default(key).substr(0, 72), " ", ierr);
     if (failed()) return;
   }
   settings::kScratchRif.define(ISCR, " ", ierr);
   if (failed()) return;
-  for (const auto& [key, value] : kIntKeys) {
-    HBDFIC(key, value, " ", ierr);
+  for (const settings::IntSetting& key : kIntKeys) {
+    key.define(settings::Default(key), " ", ierr);
     if (failed()) return;
   }
-  for (const auto& [key, value] : kRealKeys) {
-    HBDFRC(key, value, " ", ierr);
+  for (const settings::RealSetting& key : kRealKeys) {
+    key.define(Cut(key.key) ? settings::Default(settings::kDisplayIdWavDir) : settings::Default(key), " ", ierr);
     if (failed()) return;
   }
   for (const IntArray& a : kIntArrays) {
-    HBPUIA(a.key, static_cast<int>(a.values.size()), a.values, 1, ierr);
+    a.key.put(static_cast<int>(a.values.size()), a.values, 1, ierr);
     if (failed()) return;
   }
   for (const RealArray& a : kRealArrays) {
-    HBPURA(a.key, static_cast<int>(a.values.size()), a.values, 1, ierr);
+    a.key.put(static_cast<int>(a.values.size()), a.values, 1, ierr);
     if (failed()) return;
   }
 }

@@ -35,44 +35,46 @@ constexpr std::string_view kPhaseGraph = "PHASE";
 constexpr int kMaxList = kRsMaxNames, kNameLen = kRsNameLength, kMaxBodies = 10, kBodyLen = 17, kMaxFroude = 10,
               kMaxPair = 360;
 
+// An item of the display dialog, the kind of its value and the key of the
+// store that keeps its accepted value.
+struct Entry {
+  std::string_view ident, type, key;
+};
 // The accepted dialog values PLOT and Refresh put back, in the order they
 // are put back.
-struct Entry {
-  std::string_view ident, type;
-};
 constexpr std::array<Entry, 31> kDisplayState{{
-    {"Spec", "TVC"},
-    {"RVar", "TVC"},
-    {"Absc", "ALT"},
-    {"Prob", "REA"},
-    {"DoF", "INT"},
-    {"LSeq", "INT"},
-    {"USeq", "INT"},
-    {"RCSp", "IVC"},
-    {"RSpec", "IVC"},
-    {"STR", "IVC"},
-    {"Froude", "RVC"},
-    {"WavDir", "REA"},
-    {"Plane", "ALT"},
-    {"MBody", "TVC"},
-    {"MWavDir", "RVC"},
-    {"Body", "TXT"},
-    {"Freq", "RVC"},
-    {"Elem", "IVC"},
-    {"RVaS", "TXT"},
-    {"RVaC", "TXT"},
-    {"RVaG", "TVC"},
-    {"WavDi1", "REA"},
-    {"WavDi2", "REA"},
-    {"WavDi3", "REA"},
-    {"WavDi4", "REA"},
-    {"MWavDi5", "RVC"},
-    {"MWavDi6", "RVC"},
-    {"Fixval", "REA"},
-    {"Order", "ALT"},
-    {"2ndType", "ALT"},
+    {"Spec", "TVC", settings::kDisplayIdSpec.key},
+    {"RVar", "TVC", settings::kDisplayIdRvar.key},
+    {"Absc", "ALT", settings::kDisplayIdAbsc.key},
+    {"Prob", "REA", settings::kDisplayIdProb.key},
+    {"DoF", "INT", settings::kDisplayIdDof.key},
+    {"LSeq", "INT", settings::kDisplayIdLseq.key},
+    {"USeq", "INT", settings::kDisplayIdUseq.key},
+    {"RCSp", "IVC", settings::kDisplayIdRcsp.key},
+    {"RSpec", "IVC", settings::kDisplayIdRspec.key},
+    {"STR", "IVC", settings::kDisplayIdStr.key},
+    {"Froude", "RVC", settings::kDisplayIdFroude.key},
+    {"WavDir", "REA", settings::kDispIdWavDir.key},
+    {"Plane", "ALT", settings::kDisplayIdPlane.key},
+    {"MBody", "TVC", settings::kDisplayIdMbody.key},
+    {"MWavDir", "RVC", settings::kDisplayIdMwavdir.key},
+    {"Body", "TXT", settings::kDisplayIdBody.key},
+    {"Freq", "RVC", settings::kDisplayIdFreq.key},
+    {"Elem", "IVC", settings::kDisplayIdElemList.key},
+    {"RVaS", "TXT", settings::kDisplayIdRvas.key},
+    {"RVaC", "TXT", settings::kDisplayIdRvac.key},
+    {"RVaG", "TVC", settings::kDisplayIdRvag.key},
+    {"WavDi1", "REA", settings::kDispIdWavDi1.key},
+    {"WavDi2", "REA", settings::kDispIdWavDi2.key},
+    {"WavDi3", "REA", settings::kDispIdWavDi3.key},
+    {"WavDi4", "REA", settings::kDispIdWavDi4.key},
+    {"MWavDi5", "RVC", settings::kDisplayIdMwavdi5.key},
+    {"MWavDi6", "RVC", settings::kDisplayIdMwavdi6.key},
+    {"Fixval", "REA", settings::kDisplayIdFixval.key},
+    {"Order", "ALT", settings::kDisplayIdOrder.key},
+    {"2ndType", "ALT", settings::kDisplayId2ndType.key},
     // The speed-reduction curves, so that PLOT can repeat their display.
-    {"SPC", "TVC"},
+    {"SPC", "TVC", settings::kDisplayIdSpc.key},
 }};
 
 bool Holds(std::string_view ident) { return XSTEST("IDENT", ident) != 0; }
@@ -883,9 +885,10 @@ bool Restore(const Entry& e, int& STATUS) {
 }  // namespace
 
 std::string RsDisplayKey(std::string_view ident) {
-  constexpr std::array<std::string_view, 5> kDirections{"WavDir", "WavDi1", "WavDi2", "WavDi3", "WavDi4"};
-  const bool direction = std::find(kDirections.begin(), kDirections.end(), ident) != kDirections.end();
-  return std::string(direction ? "DISP ID " : "DISPLAY ID ") + std::string(ident);
+  for (const Entry& e : kDisplayState) {
+    if (e.ident == ident) return std::string(e.key);
+  }
+  return {};
 }
 
 void KCDISF(std::string_view ACTION, int& STATUS) {

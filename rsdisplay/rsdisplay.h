@@ -20,10 +20,11 @@ void KCDISF(std::string_view ACTION, int& STATUS);
 void KCPLOT(std::string_view ACTION, int& STATUS);
 
 // The keyed-store key that keeps the accepted value of the dialog item
-// IDENT. The store cuts single-value keys to 16 characters, so the five
-// single wave directions (WavDir, WavDi1 .. WavDi4) are kept under
-// "DISP ID " + IDENT, where each key is its own; the others under
-// "DISPLAY ID " + IDENT.
+// IDENT, empty for an item the display does not keep. The store cuts
+// single-value keys to 16 characters, so the five single wave directions
+// (WavDir, WavDi1 .. WavDi4) are kept under settings::kDispIdWavDir and its
+// neighbours, "DISP ID" and the item, where each key is its own; the others
+// under "DISPLAY ID" and the item (settings::kDisplayIdAbsc and the rest).
 std::string RsDisplayKey(std::string_view ident);
 
 // The display routines. BODIES empty: the current data set. FROUDE empty:

@@ -89,7 +89,7 @@ int KvVtfLongTermCode(std::string_view name) {
                                                  {"MIN STRESS", 19},
                                                  {"STRESS AMPLITUDE", 20},
                                                  {"STADYN FACTOR", 21},
-                                                 {"RETURN PERIOD", 22},
+                                                 {"RETURN PERIOD", 22},  // not a settings key
                                                  {"PROBABILITY LEVEL", 23},
                                                  {"EXCEEDANCE", 24},
                                                  {"WEIBULL SCALE", 4},

@@ -45,6 +45,9 @@ static_assert(constants_detail::Bits(kSingleDegreesPerRadian) !=
                   constants_detail::Bits(static_cast<float>(180.0 / kDoublePi)),
               "the stored factor is not the rounded 180/pi");
 static_assert(constants_detail::Bits(kSingleRadiansPerDegree) == constants_detail::Bits(0.0174532924f));
+static_assert(constants_detail::Bits(kSingleRadiansPerDegree) == constants_detail::Bits(kSinglePi / 180.0f));
+static_assert(constants_detail::Bits(kSingleRadiansPerDegree) == constants_detail::Bits(0.7853982f / 45.0f));
+static_assert(constants_detail::Bits(3.0f * kSingleHalfPi) == constants_detail::Bits(4.712389f));
 static_assert(constants_detail::Bits(kSingleEpsilon) == constants_detail::Bits(1.1920929e-07f));
 static_assert(kSingleEpsilon == 0x1p-23f);
 static_assert(constants_detail::Bits(kDoublePi) == constants_detail::Bits(3.141592653589793));

@@ -131,6 +131,13 @@ constexpr double DefaultNumber(SettingKind kind, std::string_view key) {
   }
   return 0;
 }
+// The row of KEY of KIND, or none.
+constexpr const SettingRow* RowOf(SettingKind kind, std::string_view key) {
+  for (const SettingRow& row : kSettingRows) {
+    if (row.kind == kind && row.key == key) return &row;
+  }
+  return nullptr;
+}
 // The default of a key as the value its reading leaves when the key is
 // missing (an array: the value of every element).
 constexpr int32_t Default(const IntSetting& s) { return static_cast<int32_t>(DefaultNumber(SettingKind::kInt, s.key)); }
@@ -138,6 +145,21 @@ constexpr float Default(const RealSetting& s) { return static_cast<float>(Defaul
 constexpr int32_t Default(const IntArraySetting& s) {
   return static_cast<int32_t>(DefaultNumber(SettingKind::kIntArray, s.key));
 }
+constexpr float Default(const RealArraySetting& s) {
+  return static_cast<float>(DefaultNumber(SettingKind::kRealArray, s.key));
+}
+// The text a new model gives KEY (empty when no row names it).
+constexpr std::string_view Default(const TextSetting& s) {
+  const SettingRow* row = RowOf(SettingKind::kText, s.key);
+  return row != nullptr ? row->text : std::string_view();
+}
+
+// "DISPLAY ID WavDi1" to "DISPLAY ID WavDi4": the store cuts them to the
+// entry of kDisplayIdWavDir, so they have no rows; the response-statistics
+// start-up defines each of them all the same (each finds the entry made),
+// with the default of that row.
+inline constexpr RealSetting kDisplayIdWavDiCut[4] = {
+    {"DISPLAY ID WavDi1"}, {"DISPLAY ID WavDi2"}, {"DISPLAY ID WavDi3"}, {"DISPLAY ID WavDi4"}};
 
 // Pairs of rows that reach one store entry on purpose.
 struct SettingAlias {

@@ -294,6 +294,22 @@ TEST(DisplayKeys, TheSingleDirectionsKeepTheirOwnValues) {
   EXPECT_EQ(RsDisplayKey("RVaS"), "DISPLAY ID RVaS");
 }
 
+// Every item PLOT puts back is kept under the key model files have always
+// held for it: "DISP ID " and the item for a single wave direction,
+// "DISPLAY ID " and the item for the rest; an item the display does not
+// keep has no key.
+TEST(DisplayKeys, EachKeptItemHasTheKeyOfItsName) {
+  const std::array<std::string_view, 31> idents{
+      "Spec",   "RVar",   "Absc",   "Prob",    "DoF",     "LSeq",   "USeq",  "RCSp",    "RSpec", "STR",  "Froude",
+      "WavDir", "Plane",  "MBody",  "MWavDir", "Body",    "Freq",   "Elem",  "RVaS",    "RVaC",  "RVaG", "WavDi1",
+      "WavDi2", "WavDi3", "WavDi4", "MWavDi5", "MWavDi6", "Fixval", "Order", "2ndType", "SPC"};
+  for (const std::string_view ident : idents) {
+    const bool direction = ident.substr(0, 5) == "WavDi";
+    EXPECT_EQ(RsDisplayKey(ident), std::string(direction ? "DISP ID " : "DISPLAY ID ") + std::string(ident));
+  }
+  EXPECT_EQ(RsDisplayKey("Nothing"), "");
+}
+
 TEST_F(LongTermDisplay, TheDefinedDirectionKeysStoreFiveValues) {
   const std::array<std::string_view, 5> idents{"WavDir", "WavDi1", "WavDi2", "WavDi3", "WavDi4"};
   for (std::size_t i = 0; i < idents.size(); ++i) HBCHRC(RsDisplayKey(idents[i]), 10.0f * static_cast<float>(i + 1));
