@@ -12,31 +12,58 @@
 namespace korvel {
 namespace {
 
-using qb::Rca;
 using qb::W;
 
-bool Counting() { return qb::HaveDirectory() && W(qb::kICHCK) >= 4; }
+bool Counting() { return qb::Initialised() && W(qb::kICHCK) >= 4; }
 
-int Tables() { return std::max(qb::Dir(qb::kDcMXTAB), 0); }
+bool HoldsDirectory(int d) { return d >= 1 && d <= qb::Slots() && qb::SlotWord(qb::Slot::kCMDIR, d) != 0; }
 
-// The access counts of the current directory's tables 1..N; empty when
-// they are not counted or do not all lie in the area.
-std::vector<int32_t> AccessCounts() {
+// Word K of the record-state block of table IDTAB of the directory of
+// SLOT (the current one for 0), found where it lies without making the
+// directory current; nullptr when there is no such table or the word is
+// not in the area.
+int32_t* StateWord(int slot, int idtab, int k) {
+  if (!qb::Initialised()) return nullptr;
+  if (slot == 0) slot = qb::CurrentSlot();
+  if (!HoldsDirectory(slot)) return nullptr;
+  const qb::SlotOffsets o = qb::OffsetsOfSlot(slot);
+  if (!qb::InArea(o.dct) || idtab < 1 || idtab > W(int64_t{o.dct} + qb::kDcMXTAB)) return nullptr;
+  const int64_t at = int64_t{o.rca} + 10LL * idtab + (k - 1);
+  return qb::InArea(at) ? &W(at) : nullptr;
+}
+
+int TablesOf(int slot) {
+  if (!qb::Initialised() || !HoldsDirectory(slot)) return 0;
+  const qb::SlotOffsets o = qb::OffsetsOfSlot(slot);
+  return qb::InArea(o.dct) ? std::max(W(int64_t{o.dct} + qb::kDcMXTAB), 0) : 0;
+}
+
+// The access counts of tables 1..N of the directory of SLOT (the current
+// one for 0); empty when they are not counted or not all in the area.
+std::vector<int32_t> AccessCounts(int slot = 0) {
   std::vector<int32_t> counts;
-  const int n = Tables();
-  if (!Counting() || n < 1 || !qb::InArea(qb::StateIndex(1, qb::kStNAREC)) ||
-      !qb::InArea(qb::StateIndex(n, qb::kStNAREC)))
+  if (!Counting()) return counts;
+  if (slot == 0) slot = qb::CurrentSlot();
+  const int n = TablesOf(slot);
+  if (n < 1 || StateWord(slot, 1, qb::kStNAREC) == nullptr || StateWord(slot, n, qb::kStNAREC) == nullptr)
     return counts;
   counts.resize(static_cast<std::size_t>(n));
-  for (int t = 1; t <= n; ++t) counts[static_cast<std::size_t>(t - 1)] = Rca(t, qb::kStNAREC);
+  for (int t = 1; t <= n; ++t) counts[static_cast<std::size_t>(t - 1)] = *StateWord(slot, t, qb::kStNAREC);
   return counts;
 }
 
-// The accesses counted in the current directory since BEFORE was taken.
-QbKept::Counts CountedSince(const std::vector<int32_t>& before) {
+// The record count of table IDTAB of the directory of SLOT; -1 for none.
+int32_t RowsOf(int slot, int idtab) {
+  const int32_t* w = StateWord(slot, idtab, qb::kStNOREC);
+  return w != nullptr ? *w : -1;
+}
+
+// The accesses counted in the directory of SLOT (the current one by
+// default) since BEFORE was taken.
+QbKept::Counts CountedSince(const std::vector<int32_t>& before, int slot = 0) {
   QbKept::Counts c;
-  c.slot = qb::CurrentSlot();
-  const std::vector<int32_t> now = AccessCounts();
+  c.slot = slot == 0 ? qb::CurrentSlot() : slot;
+  const std::vector<int32_t> now = AccessCounts(c.slot);
   const std::size_t n = std::min(now.size(), before.size());
   for (std::size_t t = 0; t < n; ++t)
     if (now[t] != before[t]) c.tables.emplace_back(static_cast<int>(t) + 1, now[t] - before[t]);
@@ -48,7 +75,7 @@ QbKept::Counts CountedSince(const std::vector<int32_t>& before) {
 class InSlot {
  public:
   explicit InSlot(int d) : was_(qb::Initialised() ? qb::CurrentSlot() : 0) {
-    ok_ = qb::Initialised() && d >= 1 && d <= qb::Slots() && qb::SlotWord(qb::Slot::kCMDIR, d) != 0;
+    ok_ = qb::Initialised() && HoldsDirectory(d);
     if (ok_ && d != was_) QBISCD(d);
   }
   ~InSlot() {
@@ -63,11 +90,6 @@ class InSlot {
   bool ok_ = false;
 };
 
-int32_t RowsOf(int idtab) {
-  if (!qb::HaveDirectory() || idtab < 1 || idtab > Tables()) return -1;
-  return Rca(idtab, qb::kStNOREC);
-}
-
 }  // namespace
 
 QbKept::Reading::Reading(QbKept& kept, Scope scope) : kept_(kept), scope_(scope) {
@@ -80,18 +102,14 @@ QbKept::Reading::Reading(QbKept& kept, Scope scope) : kept_(kept), scope_(scope)
     for (int d = 1; d <= qb::Slots(); ++d)
       if (qb::SlotWord(qb::Slot::kCMDIR, d) != 0) before_.emplace_back(d, std::vector<int32_t>());
   }
-  for (auto& [slot, counts] : before_) {
-    const InSlot in(slot);
-    counts = AccessCounts();
-  }
+  for (auto& [slot, counts] : before_) counts = AccessCounts(slot);
 }
 
 QbKept::Reading::~Reading() {
   QbKept& k = kept_;
   for (const auto& [slot, before] : before_) {
-    const InSlot in(slot);
-    if (!in.Current()) continue;
-    Counts counted = CountedSince(before);
+    if (!qb::Initialised() || !HoldsDirectory(slot)) continue;
+    Counts counted = CountedSince(before, slot);
     // Without access counts the directories it read in are not known:
     // the answer rests on all of them.
     const bool counting = Counting();
@@ -113,15 +131,12 @@ void QbKept::From(int IAREC) {
 }
 
 void QbKept::OnTable(int IDTAB) {
-  if (qb::HaveDirectory()) tables_.push_back({qb::CurrentSlot(), IDTAB, RowsOf(IDTAB)});
+  if (qb::HaveDirectory()) tables_.push_back({qb::CurrentSlot(), IDTAB, RowsOf(0, IDTAB)});
 }
 
 void QbKept::OnTablesRead() {
-  for (const Counts& c : counts_) {
-    const InSlot in(c.slot);
-    if (!in.Current()) continue;
-    for (const auto& [idtab, n] : c.tables) tables_.push_back({c.slot, idtab, RowsOf(idtab)});
-  }
+  for (const Counts& c : counts_)
+    for (const auto& [idtab, n] : c.tables) tables_.push_back({c.slot, idtab, RowsOf(c.slot, idtab)});
 }
 
 bool QbKept::Touches(int slot, int address) {
@@ -164,7 +179,7 @@ bool QbKept::Holds() {
     const InSlot in(slot);
     for (const Table& t : tables_) {
       if (t.slot != slot) continue;
-      bool now = in.Current() && RowsOf(t.idtab) == t.rows;
+      bool now = in.Current() && RowsOf(slot, t.idtab) == t.rows;
       for (auto it = std::lower_bound(written.begin(), written.end(), std::pair{slot, 0});
            now && it != written.end() && it->first == slot; ++it)
         now = !QbIsRecordOf(it->second, t.idtab);
@@ -179,10 +194,7 @@ bool QbKept::Holds() {
 }
 
 void QbKept::Use() const {
-  for (const Counts& c : counts_) {
-    const InSlot in(c.slot);
-    if (in.Current()) QbKeptReads::Use(c);
-  }
+  for (const Counts& c : counts_) QbKeptReads::Use(c);
 }
 
 bool QbKept::Written(std::vector<int>& ADDRESSES) const {
@@ -205,10 +217,7 @@ bool QbKept::Written(std::vector<int>& ADDRESSES) const {
 
 void QbKept::Caught() {
   writes_ = seen_;
-  for (Table& t : tables_) {
-    const InSlot in(t.slot);
-    t.rows = RowsOf(t.idtab);
-  }
+  for (Table& t : tables_) t.rows = RowsOf(t.slot, t.idtab);
 }
 
 void QbKept::Forget() {
@@ -224,15 +233,16 @@ void QbKept::Forget() {
 void QbKept::CountCalls(int IDTAB, int N) { QbCountAccesses(IDTAB, N); }
 
 QbKept::Uncounted::Uncounted(int IDTAB) {
-  if (!qb::HaveDirectory() || IDTAB < 1 || IDTAB > Tables()) return;
-  idtab_ = IDTAB;
-  slot_ = qb::CurrentSlot();
-  count_ = Rca(IDTAB, qb::kStNAREC);
+  if (const int32_t* w = StateWord(0, IDTAB, qb::kStNAREC)) {
+    idtab_ = IDTAB;
+    slot_ = qb::CurrentSlot();
+    count_ = *w;
+  }
 }
 
 QbKept::Uncounted::~Uncounted() {
-  if (idtab_ == 0 || !qb::HaveDirectory() || qb::CurrentSlot() != slot_ || idtab_ > Tables()) return;
-  Rca(idtab_, qb::kStNAREC) = count_;
+  if (idtab_ == 0) return;
+  if (int32_t* w = StateWord(slot_, idtab_, qb::kStNAREC)) *w = count_;
 }
 
 namespace {
@@ -287,8 +297,9 @@ QbKept::Counts QbKeptReads::Tally::Counted() const {
 }
 
 void QbKeptReads::Use(const QbKept::Counts& COUNTS) {
-  if (!qb::HaveDirectory() || qb::CurrentSlot() != COUNTS.slot) return;
-  for (const auto& [table, n] : COUNTS.tables) QbCountAccesses(table, n);
+  if (!Counting()) return;
+  for (const auto& [idtab, n] : COUNTS.tables)
+    if (int32_t* w = StateWord(COUNTS.slot, idtab, qb::kStNAREC)) *w += n;
 }
 
 }  // namespace korvel

@@ -625,6 +625,24 @@ void PageSlow(int JOP, int IAREC) {
 
 }  // namespace qb
 
+namespace qb {
+
+SlotOffsets OffsetsOfSlot(int d) {
+  SlotOffsets o;
+  const int32_t c = SlotWord(Slot::kCMDIR, d);
+  const int64_t nt = W(c);
+  const int64_t nf = W(int64_t{c} + 1);
+  o.dct = c;
+  o.tab = c + 1;
+  o.fld = static_cast<int32_t>(c - 1 + 29 * nt);
+  o.rca = static_cast<int32_t>(o.fld + 31 * nf + 21);
+  o.dba = static_cast<int32_t>(o.rca + 10 * nt + 10);
+  o.cma = o.dba + PagesOfSlot(d);
+  return o;
+}
+
+}  // namespace qb
+
 void QBISCD(int d) {
   ++qb::Area().epoch;
   if (d < 1 || d > qb::Slots()) {
@@ -632,16 +650,14 @@ void QBISCD(int d) {
     for (int k = qb::kOFDCT; k <= qb::kOFCMA; ++k) W(k) = kUndefined;
     return;
   }
-  const int32_t c = qb::SlotWord(qb::Slot::kCMDIR, d);
-  const int64_t nt = W(c);
-  const int64_t nf = W(int64_t{c} + 1);
+  const qb::SlotOffsets o = qb::OffsetsOfSlot(d);
   W(qb::kCCDIR) = d;
-  W(qb::kOFDCT) = c;
-  W(qb::kOFTAB) = c + 1;
-  W(qb::kOFFLD) = static_cast<int32_t>(c - 1 + 29 * nt);
-  W(qb::kOFRCA) = static_cast<int32_t>(W(qb::kOFFLD) + 31 * nf + 21);
-  W(qb::kOFDBA) = static_cast<int32_t>(W(qb::kOFRCA) + 10 * nt + 10);
-  W(qb::kOFCMA) = W(qb::kOFDBA) + qb::PagesOfSlot(d);
+  W(qb::kOFDCT) = o.dct;
+  W(qb::kOFTAB) = o.tab;
+  W(qb::kOFFLD) = o.fld;
+  W(qb::kOFRCA) = o.rca;
+  W(qb::kOFDBA) = o.dba;
+  W(qb::kOFCMA) = o.cma;
 }
 
 void QbResetPageArea() {

@@ -123,6 +123,15 @@ inline void QBPAGE(int JOP, int IAREC) {
 // Makes slot d the current directory; d < 1 makes none current.
 void QBISCD(int d);
 
+namespace qb {
+// Where the blocks of slot d's directory begin in the area, the words
+// QBISCD sets when it makes d current (d must hold a directory).
+struct SlotOffsets {
+  int32_t dct = 0, tab = 0, fld = 0, rca = 0, dba = 0, cma = 0;
+};
+SlotOffsets OffsetsOfSlot(int d);
+}  // namespace qb
+
 // --- frame hints -------------------------------------------------------------------
 
 namespace qb {
