@@ -133,9 +133,9 @@ TEST_F(KorvelPaper, NoDrawnColourOnAPaperDeviceIsCloseToWhite) {
   if (kGhostscript.empty()) GTEST_SKIP() << "Ghostscript (gs) was not found when the tests were configured";
   // The rendered page: every pixel is the paper or a colour that shows.
   const std::string ppm = In(dir, "ps.ppm");
-  const std::string cmd = "\"" + std::string(kGhostscript) +
-                          "\" -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=ppmraw -r50 " + "-sOutputFile=\"" + ppm + "\" \"" +
-                          In(dir, "ps_PANEL.PS") + "\" > \"" + In(dir, "gs.txt") + "\" 2>&1";
+  const std::string cmd = "\"" + std::string(kGhostscript) + "\" -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=ppmraw -r50 " +
+                          "-sOutputFile=\"" + ppm + "\" \"" + In(dir, "ps_PANEL.PS") + "\" > \"" + In(dir, "gs.txt") +
+                          "\" 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << ReadFile(In(dir, "gs.txt"));
   const std::string data = ReadFile(ppm);
   std::istringstream header(data);
