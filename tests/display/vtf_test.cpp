@@ -816,7 +816,7 @@ TEST(VtfChecker, FindsEachKindOfFault) {
     files.push_back(folder / (std::string(c.name) + ".vtf"));
     WriteFile(files.back(), c.text);
   }
-  if (!kCheckerRuns) GTEST_SKIP() << "the format checker needs python3, which the Windows test run has not";
+  if (!CheckerRuns()) GTEST_SKIP() << "the format checker needs python3, which is not installed (nor under Wine)";
   // One run of the checker over all files; its lines begin with the file.
   const std::string all = CheckerFaults(files);
   EXPECT_EQ(all.find(files[0].string()), std::string::npos) << all;

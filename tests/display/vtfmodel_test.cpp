@@ -11,6 +11,7 @@
 #include "display/vtf.h"
 #include "display/vtfmodel.h"
 #include "foundation/utility/dates.h"
+#include "tests/display/vtf_checker.h"
 #include "tests/support/results_open.h"
 #include "tests/support/test_files.h"
 
@@ -69,9 +70,7 @@ TEST(VtfModel, NodesAndElementsComeFromTheResultsFile) {
   int cst = 0;
   w.ContourPlot("STRS-PNT", "", "R1", 1, nodes, elements, cst);
   w.Close();
-#ifdef _WIN32
-  GTEST_SKIP() << "the format checker needs python3, which the Windows test run has not";
-#endif
+  if (!CheckerRuns()) GTEST_SKIP() << "the format checker needs python3, which is not installed (nor under Wine)";
   const std::string out = w.FullName() + ".check";
   const std::string cmd = "python3 \"" KORVEL_VTF_CHECKER "\" \"" + w.FullName() + "\" > \"" + out + "\" 2>&1";
   EXPECT_NE(std::system(cmd.c_str()), 0);

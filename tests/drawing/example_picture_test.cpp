@@ -35,7 +35,15 @@
 namespace korvel::drawingtest {
 namespace {
 
-#if defined(KORVEL_EXAMPLE_DIR) && defined(KORVEL_GHOSTSCRIPT)
+#ifdef KORVEL_EXAMPLE_DIR
+
+// The Ghostscript that renders the page, or none: then the picture is
+// checked up to its plot file and the render is skipped.
+#ifdef KORVEL_GHOSTSCRIPT
+constexpr std::string_view kGhostscript = KORVEL_GHOSTSCRIPT;
+#else
+constexpr std::string_view kGhostscript;
+#endif
 
 constexpr int kShells = 360;
 
@@ -149,7 +157,8 @@ TEST_F(ExamplePicture, TheShellsOfTheExampleRenderAsAShadedPanel) {
 
   const std::string ps = "plots/PANEL.PS";
   ASSERT_TRUE(std::filesystem::exists(ps));
-  const std::string gs = "\"" + std::string(KORVEL_GHOSTSCRIPT) + "\" -q -dSAFER -dBATCH -dNOPAUSE ";
+  if (kGhostscript.empty()) GTEST_SKIP() << "Ghostscript (gs) was not found when the tests were configured";
+  const std::string gs = "\"" + std::string(kGhostscript) + "\" -q -dSAFER -dBATCH -dNOPAUSE ";
   ASSERT_EQ(std::system((gs + "-sDEVICE=png16m -r60 -sOutputFile=panel.png " + ps + " > gs.log 2>&1").c_str()), 0)
       << ReadAll("gs.log");
   ASSERT_EQ(std::system((gs + "-sDEVICE=ppmraw -r36 -sOutputFile=panel.ppm " + ps + " > gs.log 2>&1").c_str()), 0)

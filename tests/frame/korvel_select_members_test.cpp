@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "resfile/builder/results_builder.h"
@@ -14,6 +15,14 @@
 
 namespace korvel::frametest {
 namespace {
+
+// The Ghostscript that renders the plots, or none: then the plot files are
+// checked as text and the tests skip their renders.
+#ifdef KORVEL_GHOSTSCRIPT
+constexpr std::string_view kGhostscript = KORVEL_GHOSTSCRIPT;
+#else
+constexpr std::string_view kGhostscript;
+#endif
 
 using sessiontest::InOrder;
 using sessiontest::KorvelResult;
@@ -201,14 +210,13 @@ TEST_F(KorvelSelectMembers, WindowSelectsOnTheDisplayOfTheModel) {
   const std::string ps = In(Folder("display"), "sel_LINE.PS");
   const std::string text = ReadFile(ps);
   ASSERT_NE(text.find("PgEnd"), std::string::npos) << "a complete page";
-#ifdef KORVEL_GHOSTSCRIPT
+  if (kGhostscript.empty()) GTEST_SKIP() << "Ghostscript (gs) was not found when the tests were configured";
   const std::string png = In(Folder("display"), "sel_LINE.png");
-  const std::string cmd = std::string("\"") + KORVEL_GHOSTSCRIPT +
+  const std::string cmd = "\"" + std::string(kGhostscript) +
                           "\" -q -dNOPAUSE -dBATCH -sDEVICE=png16m -r60 -sOutputFile=\"" + png + "\" \"" + ps +
                           "\" > \"" + In(Folder("display"), "gs.txt") + "\" 2>&1";
   EXPECT_EQ(std::system(cmd.c_str()), 0) << ReadFile(In(Folder("display"), "gs.txt"));
   EXPECT_GT(ReadFile(png).size(), 1000u);
-#endif
 }
 
 }  // namespace

@@ -5,8 +5,8 @@
 // then the response-statistics module on the synthetic WAMIT barge, its
 // response spectra and long-term responses, the S-N curve and the scatter
 // diagram's spectra plotted; members of a small frame selected by line, by
-// section and by the window of its display, which is plotted. Every plot is rendered with Ghostscript when there is
-// one.
+// section and by the window of its display, which is plotted. Every plot is
+// rendered with Ghostscript when there is one.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,6 +14,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/support/barge_changes.h"
@@ -47,19 +48,27 @@ int ElementRows(const std::string& file) {
   return n;
 }
 
-// Renders the first page of PS to a PNG beside it; the PNG's size, or 0.
-std::uintmax_t Rendered(const std::string& ps) {
+// The Ghostscript that renders the plots, or none: then the plot files are
+// checked as text only and each test that plots skips at its end.
 #ifdef KORVEL_GHOSTSCRIPT
+constexpr std::string_view kGhostscript = KORVEL_GHOSTSCRIPT;
+#else
+constexpr std::string_view kGhostscript;
+#endif
+constexpr const char* kNoGhostscript =
+    "Ghostscript (gs) was not found when the tests were configured: the plots were not rendered";
+
+// Renders the first page of PS to a PNG beside it, which must hold more
+// than LEAST bytes; without a Ghostscript it does nothing.
+void ExpectRendered(const std::string& ps, std::uintmax_t least) {
+  if (kGhostscript.empty()) return;
   const std::string png = ps.substr(0, ps.size() - 3) + ".png";
-  const std::string cmd = std::string("\"") + KORVEL_GHOSTSCRIPT +
+  const std::string cmd = "\"" + std::string(kGhostscript) +
                           "\" -q -dBATCH -dNOPAUSE -dSAFER -sDEVICE=png16m -r60 -dLastPage=1 -sOutputFile=\"" + png +
                           "\" \"" + ps + "\" > \"" + ps + ".gs.txt\" 2>&1";
-  if (std::system(cmd.c_str()) != 0 || !fs::exists(png)) return 0;
-  return fs::file_size(png);
-#else
-  (void)ps;
-  GTEST_SKIP() << "no Ghostscript";
-#endif
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << ps << ":\n" << ReadFile(ps + ".gs.txt");
+  ASSERT_TRUE(fs::exists(png)) << ps;
+  EXPECT_GT(fs::file_size(png), least) << ps;
 }
 
 class KorvelDemo : public KorvelRun {
@@ -130,7 +139,7 @@ TEST_F(KorvelDemo, ThePanelsPlateWebsAndWholePanelAreCheckedPrintedWrittenAndPlo
   for (const char* colour : {"1 0 0 RGB", "0.62 0.62 0 RGB", "0 0.93 0 RGB"}) {
     EXPECT_NE(ps.find(colour), std::string::npos) << "the three usage classes: " << colour;
   }
-  EXPECT_GT(Rendered(In(dir, "PANEL.PS")), 5000u);
+  ExpectRendered(In(dir, "PANEL.PS"), 5000u);
 
   // The barge read into the same model with the response-statistics menu,
   // beside the superelement; reopened with the main menu, the runs remain.
@@ -145,6 +154,7 @@ TEST_F(KorvelDemo, ThePanelsPlateWebsAndWholePanelAreCheckedPrintedWrittenAndPlo
   EXPECT_EQ(again.code, 0) << again.out;
   EXPECT_TRUE(InOrder(again.out, {"Current Superelement is..... PANEL", "PLATE     ELEMENTS", "PANEL     ELEMENTS"}))
       << again.out;
+  if (kGhostscript.empty()) GTEST_SKIP() << kNoGhostscript;
 }
 
 // The CHANGE lines of barge.jnl are the barge's own mass and restoring, as
@@ -169,7 +179,7 @@ TEST_F(KorvelDemo, TheBargesResponseSpectraTheSnCurveAndTheScatterSpectraArePlot
       << rs.out;
   EXPECT_EQ(rs.out.find("Singular"), std::string::npos) << rs.out;
   EXPECT_EQ(rs.out.find("not available"), std::string::npos) << rs.out;
-  EXPECT_GT(Rendered(In(dir, "RESPONSE.PS")), 3000u);
+  ExpectRendered(In(dir, "RESPONSE.PS"), 3000u);
 
   // The model reopened has the barge current again: the module's own
   // ASSIGN gives its heading the long-term environment, the module computes
@@ -187,7 +197,7 @@ TEST_F(KorvelDemo, TheBargesResponseSpectraTheSnCurveAndTheScatterSpectraArePlot
   EXPECT_EQ(lt.out.find("Cannot"), std::string::npos) << lt.out;
   EXPECT_EQ(lt.out.find("already exist"), std::string::npos) << lt.out;
   EXPECT_EQ(lt.out.find("Direction probability is set to zero"), std::string::npos) << lt.out;
-  EXPECT_GT(Rendered(In(dir, "LONGTERM.PS")), 3000u);
+  ExpectRendered(In(dir, "LONGTERM.PS"), 3000u);
 
   const KorvelResult curves = Part(dir, "BARGE", "OLD", "curves.jnl");
   EXPECT_TRUE(
@@ -196,8 +206,9 @@ TEST_F(KorvelDemo, TheBargesResponseSpectraTheSnCurveAndTheScatterSpectraArePlot
   EXPECT_EQ(curves.out.find("KVDISP"), std::string::npos) << curves.out;
   for (const char* ps : {"SNCURVE.PS", "SPECTRA.PS"}) {
     EXPECT_NE(ReadFile(In(dir, ps)).find("PgEnd"), std::string::npos) << ps << ": a complete page";
-    EXPECT_GT(Rendered(In(dir, ps)), 3000u) << ps;
+    ExpectRendered(In(dir, ps), 3000u);
   }
+  if (kGhostscript.empty()) GTEST_SKIP() << kNoGhostscript;
 }
 
 #ifdef KORVEL_FRAMEGEN
@@ -229,7 +240,8 @@ TEST_F(KorvelDemo, MembersOfTheFrameAreSelectedAlongLinesAndBySection) {
   EXPECT_EQ(r.out.find("Element skipped"), std::string::npos) << "every element is drawn:\n" << r.out;
   const std::string ps = In(dir, "FRAME.PS");
   EXPECT_NE(ReadFile(ps).find("PgEnd"), std::string::npos) << "FRAME.PS: a complete page";
-  EXPECT_GT(Rendered(ps), 3000u) << ps;
+  ExpectRendered(ps, 3000u);
+  if (kGhostscript.empty()) GTEST_SKIP() << kNoGhostscript;
 }
 #endif
 

@@ -16,6 +16,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "qb/src/accessors.h"
@@ -32,6 +33,15 @@ namespace {
 #ifdef KORVEL_EXAMPLE_DIR
 
 namespace fs = std::filesystem;
+
+// The Ghostscript that renders the plots, or none: then the tests check the
+// plot files' text and skip their renders.
+#ifdef KORVEL_GHOSTSCRIPT
+constexpr std::string_view kGhostscript = KORVEL_GHOSTSCRIPT;
+#else
+constexpr std::string_view kGhostscript;
+#endif
+constexpr const char* kNoGhostscript = "Ghostscript (gs) was not found when the tests were configured: no render";
 
 std::string Commands(const std::string& plotPrefix) {
   std::string model = ExampleModelCommands();
@@ -99,16 +109,15 @@ TEST_F(KorvelDisplay, TheRunsUsageFactorsArePlottedAndTheDisplayDeviceComesBack)
   for (std::size_t at = text.find("%%Page:"); at != std::string::npos; at = text.find("%%Page:", at + 1)) ++pages;
   EXPECT_LE(pages, 1u);
   EXPECT_NE(text.find("1 0 0 RGB"), std::string::npos) << "failing elements are drawn in red";
-#ifdef KORVEL_GHOSTSCRIPT
+  if (kGhostscript.empty()) GTEST_SKIP() << kNoGhostscript;
   const std::string ppm = In(dir, "plot.ppm");
-  const std::string cmd = std::string("\"") + KORVEL_GHOSTSCRIPT +
+  const std::string cmd = "\"" + std::string(kGhostscript) +
                           "\" -q -dNOPAUSE -dBATCH -sDEVICE=ppmraw -r60 -sOutputFile=\"" + ppm + "\" \"" + ps +
                           "\" > \"" + In(dir, "gs.txt") + "\" 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << ReadFile(In(dir, "gs.txt"));
   const Pixels p = Count(ppm);
   EXPECT_GT(p.red, 100) << "the 40 failing elements' outlines are red";
   EXPECT_GT(p.inked, p.red);
-#endif
 }
 
 // A rendered page (binary PPM, 8 bits): its size and pixels.
@@ -334,10 +343,10 @@ TEST_F(KorvelDisplay, EachElementIsFilledWithTheColourOfItsUsageClass) {
   EXPECT_EQ(text.find("(0.50)"), std::string::npos) << "below the limit: no label";
   const std::vector<std::array<double, 2>> centres = FilledCentres(text);
   ASSERT_GE(centres.size(), order.size()) << "one filled face per element of the run";
-#ifdef KORVEL_GHOSTSCRIPT
+  if (kGhostscript.empty()) GTEST_SKIP() << kNoGhostscript;
   constexpr int kDpi = 150;
   const std::string ppm = In(dir, "cls.ppm");
-  const std::string cmd = std::string("\"") + KORVEL_GHOSTSCRIPT + "\" -q -dNOPAUSE -dBATCH -sDEVICE=ppmraw -r" +
+  const std::string cmd = "\"" + std::string(kGhostscript) + "\" -q -dNOPAUSE -dBATCH -sDEVICE=ppmraw -r" +
                           std::to_string(kDpi) + " -sOutputFile=\"" + ppm + "\" \"" + ps + "\" > \"" +
                           In(dir, "gs.txt") + "\" 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << ReadFile(In(dir, "gs.txt"));
@@ -357,7 +366,6 @@ TEST_F(KorvelDisplay, EachElementIsFilledWithTheColourOfItsUsageClass) {
   }
   EXPECT_EQ(classes['y'], 2) << "0.85 and 0.8, on the limit";
   EXPECT_EQ(classes['g'], 2) << "0.5 and 0.79";
-#endif
 }
 
 // The USE records of run RUN of the model file MODEL, each with its element's
@@ -408,10 +416,9 @@ std::vector<char> ClassesOfElements(const std::string& dir, const std::string& p
   const std::vector<std::array<double, 2>> centres = FilledCentres(ReadFile(ps));
   EXPECT_GE(centres.size(), elements) << "one filled face per element of the run";
   if (centres.size() < elements) return out;
-#ifdef KORVEL_GHOSTSCRIPT
   constexpr int kDpi = 150;
   const std::string ppm = ps + ".ppm";
-  const std::string cmd = std::string("\"") + KORVEL_GHOSTSCRIPT + "\" -q -dNOPAUSE -dBATCH -sDEVICE=ppmraw -r" +
+  const std::string cmd = "\"" + std::string(kGhostscript) + "\" -q -dNOPAUSE -dBATCH -sDEVICE=ppmraw -r" +
                           std::to_string(kDpi) + " -sOutputFile=\"" + ppm + "\" \"" + ps + "\" > \"" +
                           (fs::path(dir) / "gs.txt").string() + "\" 2>&1";
   EXPECT_EQ(std::system(cmd.c_str()), 0) << ReadFile((fs::path(dir) / "gs.txt").string());
@@ -420,7 +427,6 @@ std::vector<char> ClassesOfElements(const std::string& dir, const std::string& p
   const double pageHeight = page.h * 72.0 / kDpi;
   for (std::size_t i = 0; i < elements; ++i)
     out.push_back(page.ClassNear(centres[i][0] * kDpi / 72.0, (pageHeight - centres[i][1]) * kDpi / 72.0));
-#endif
   return out;
 }
 
@@ -481,17 +487,6 @@ TEST_F(KorvelDisplay, ValuesPerCheckPointAreEachElementsOwn) {
   const std::size_t red = use.find("1 0 0 RGB");
   ASSERT_NE(red, std::string::npos);
   EXPECT_EQ(use.find("VxP", red), std::string::npos) << "no element failed by its record";
-#ifdef KORVEL_GHOSTSCRIPT
-  const std::vector<char> byUsage = ClassesOfElements(dir, In(dir, "use_PANEL.PS"), records.size());
-  const std::vector<char> byK = ClassesOfElements(dir, In(dir, "scf_PANEL.PS"), records.size());
-  ASSERT_EQ(byUsage.size(), records.size());
-  ASSERT_EQ(byK.size(), records.size());
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    const UseRecord& u = records[i];
-    EXPECT_EQ(byUsage[i], u.usage >= l ? 'y' : 'g') << "element " << u.name << " of stored usage " << u.usage;
-    EXPECT_EQ(byK[i], u.internal % 2 == 0 ? 'y' : 'g') << "element " << u.name;
-  }
-#endif
   (void)scf;
 
   // The run that saved nothing: no other element's values stand in.
@@ -502,6 +497,18 @@ TEST_F(KorvelDisplay, ValuesPerCheckPointAreEachElementsOwn) {
   EXPECT_NE(run.out.find("Display of results for run N1: the run kept no results"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("the values of Usage can not be displayed"), std::string::npos) << run.out;
   EXPECT_EQ(run.out.find("Could not get"), std::string::npos) << "nothing is read for it" << run.out;
+
+  // The plots rendered: each element in the class of its own value.
+  if (kGhostscript.empty()) GTEST_SKIP() << kNoGhostscript;
+  const std::vector<char> byUsage = ClassesOfElements(dir, In(dir, "use_PANEL.PS"), records.size());
+  const std::vector<char> byK = ClassesOfElements(dir, In(dir, "scf_PANEL.PS"), records.size());
+  ASSERT_EQ(byUsage.size(), records.size());
+  ASSERT_EQ(byK.size(), records.size());
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const UseRecord& u = records[i];
+    EXPECT_EQ(byUsage[i], u.usage >= l ? 'y' : 'g') << "element " << u.name << " of stored usage " << u.usage;
+    EXPECT_EQ(byK[i], u.internal % 2 == 0 ? 'y' : 'g') << "element " << u.name;
+  }
 }
 
 // An element whose type has no display of its check points is left out of
@@ -648,9 +655,9 @@ TEST_F(KorvelDisplay, LabelsAndTheHiddenSurfacePresentationComeFromTheCommandFil
   // surface fills every face.
   EXPECT_LE(FilledCentres(plain).size(), 1u);
   EXPECT_GE(FilledCentres(hidden).size(), 360u) << "one shaded face per element at least";
-#ifdef KORVEL_GHOSTSCRIPT
+  if (kGhostscript.empty()) GTEST_SKIP() << kNoGhostscript;
   const std::string ppm = In(dir, "hid.ppm");
-  const std::string cmd = std::string("\"") + KORVEL_GHOSTSCRIPT +
+  const std::string cmd = "\"" + std::string(kGhostscript) +
                           "\" -q -dNOPAUSE -dBATCH -sDEVICE=ppmraw -r60 -sOutputFile=\"" + ppm + "\" \"" +
                           In(dir, "hid_PANEL.PS") + "\" > \"" + In(dir, "gs.txt") + "\" 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << ReadFile(In(dir, "gs.txt"));
@@ -663,7 +670,6 @@ TEST_F(KorvelDisplay, LabelsAndTheHiddenSurfacePresentationComeFromTheCommandFil
     if (r > 40 && r < 230 && std::abs(r - g) < 8 && std::abs(g - b) < 8) ++grey;
   }
   EXPECT_GT(grey, page.w * page.h / 50) << "the panel's faces are shaded grey";
-#endif
 }
 
 // Material names label the elements of the result display only: alone on

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/session/example_hotspots.h"
@@ -22,6 +23,14 @@ namespace {
 #ifdef KORVEL_EXAMPLE_DIR
 
 namespace fs = std::filesystem;
+
+// The Ghostscript that renders the plots, or none: then the plot files are
+// checked as text and the tests skip their renders.
+#ifdef KORVEL_GHOSTSCRIPT
+constexpr std::string_view kGhostscript = KORVEL_GHOSTSCRIPT;
+#else
+constexpr std::string_view kGhostscript;
+#endif
 
 class KorvelPaper : public KorvelRun {};
 
@@ -121,12 +130,12 @@ TEST_F(KorvelPaper, NoDrawnColourOnAPaperDeviceIsCloseToWhite) {
       EXPECT_LE(Luminance(rgb[0], rgb[1], rgb[2]), kLightest)
           << c.file << ": " << rgb[0] << " " << rgb[1] << " " << rgb[2];
   }
-#ifdef KORVEL_GHOSTSCRIPT
+  if (kGhostscript.empty()) GTEST_SKIP() << "Ghostscript (gs) was not found when the tests were configured";
   // The rendered page: every pixel is the paper or a colour that shows.
   const std::string ppm = In(dir, "ps.ppm");
-  const std::string cmd = std::string("\"") + KORVEL_GHOSTSCRIPT +
-                          "\" -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=ppmraw -r50 " + "-sOutputFile=\"" + ppm + "\" \"" +
-                          In(dir, "ps_PANEL.PS") + "\" > \"" + In(dir, "gs.txt") + "\" 2>&1";
+  const std::string cmd = "\"" + std::string(kGhostscript) + "\" -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=ppmraw -r50 " +
+                          "-sOutputFile=\"" + ppm + "\" \"" + In(dir, "ps_PANEL.PS") + "\" > \"" + In(dir, "gs.txt") +
+                          "\" 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << ReadFile(In(dir, "gs.txt"));
   const std::string data = ReadFile(ppm);
   std::istringstream header(data);
@@ -151,7 +160,6 @@ TEST_F(KorvelPaper, NoDrawnColourOnAPaperDeviceIsCloseToWhite) {
   }
   EXPECT_GT(inked, 1000);
   EXPECT_EQ(light, 0) << "pixels lighter than the limit";
-#endif
 }
 
 // The legend of the fatigue results names the three classes with their
@@ -208,9 +216,9 @@ TEST_F(KorvelPaper, EachPlotFileDeclaresThePageItsSizeSays) {
   }
   EXPECT_EQ(ReadFile(In(dir, "a4_PANEL.HPG2")).find("\x1b&l26a1o"), 2u) << "A4 paper";
   EXPECT_EQ(ReadFile(In(dir, "a3_PANEL.HPG2")).find("\x1b&l27a1o"), 2u) << "A3 paper";
-#ifdef KORVEL_GHOSTSCRIPT
+  if (kGhostscript.empty()) GTEST_SKIP() << "Ghostscript (gs) was not found when the tests were configured";
   // The A3 page renders whole and upright: 1191 by 842 points.
-  const std::string cmd = std::string("\"") + KORVEL_GHOSTSCRIPT + "\" -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=bbox \"" +
+  const std::string cmd = "\"" + std::string(kGhostscript) + "\" -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=bbox \"" +
                           In(dir, "a3_PANEL.PS") + "\" > \"" + In(dir, "gs.txt") + "\" 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << ReadFile(In(dir, "gs.txt"));
   std::istringstream box(ReadFile(In(dir, "gs.txt")).substr(ReadFile(In(dir, "gs.txt")).find("%%BoundingBox:") + 14));
@@ -219,7 +227,6 @@ TEST_F(KorvelPaper, EachPlotFileDeclaresThePageItsSizeSays) {
   EXPECT_GT(urx, 900) << "wider than an A4 sheet is tall";
   EXPECT_LE(urx, 1191);
   EXPECT_LE(ury, 842);
-#endif
 }
 
 // The encapsulated picture: offered by SET PLOT as POSTSCRIPT-EPS, written
@@ -244,14 +251,13 @@ TEST_F(KorvelPaper, TheEncapsulatedPictureHasItsBoxInTheHeader) {
   EXPECT_EQ(eps.find("-90 rotate"), std::string::npos) << "the picture is not turned";
   EXPECT_EQ(eps.find("setpagedevice"), std::string::npos);
   EXPECT_EQ(eps.find("showpage"), std::string::npos);
-#ifdef KORVEL_GHOSTSCRIPT
+  if (kGhostscript.empty()) GTEST_SKIP() << "Ghostscript (gs) was not found when the tests were configured";
   const std::string png = In(dir, "pic.png");
-  const std::string cmd = std::string("\"") + KORVEL_GHOSTSCRIPT +
+  const std::string cmd = "\"" + std::string(kGhostscript) +
                           "\" -q -dNOPAUSE -dBATCH -dSAFER -dEPSCrop -sDEVICE=png16m -r72 -sOutputFile=\"" + png +
                           "\" \"" + In(dir, "pic_PANEL.EPS") + "\" > \"" + In(dir, "gs.txt") + "\" 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << ReadFile(In(dir, "gs.txt"));
   EXPECT_GT(fs::file_size(png), 1000u);
-#endif
 }
 
 #endif  // KORVEL_EXAMPLE_DIR

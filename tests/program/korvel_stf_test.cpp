@@ -14,6 +14,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -27,6 +28,14 @@ namespace {
 #ifdef KORVEL_EXAMPLE_DIR
 
 namespace fs = std::filesystem;
+
+// The Ghostscript that renders the plots, or none: then the plot files are
+// checked as text and the tests skip their renders.
+#ifdef KORVEL_GHOSTSCRIPT
+constexpr std::string_view kGhostscript = KORVEL_GHOSTSCRIPT;
+#else
+constexpr std::string_view kGhostscript;
+#endif
 
 // The example's panel transferred; the transfer functions need no wave
 // statistics or probabilities.
@@ -128,9 +137,9 @@ TEST_F(KorvelStf, TheGraphOfTheCurvesIsPlotted) {
   const std::string ps = In(dir, "stf_GRAPH.PS");
   ASSERT_TRUE(fs::exists(ps));
   EXPECT_NE(ReadFile(ps).find("PgEnd"), std::string::npos) << "a complete page";
-#ifdef KORVEL_GHOSTSCRIPT
+  if (kGhostscript.empty()) GTEST_SKIP() << "Ghostscript (gs) was not found when the tests were configured";
   const std::string ppm = In(dir, "graph.ppm");
-  const std::string cmd = std::string("\"") + KORVEL_GHOSTSCRIPT +
+  const std::string cmd = "\"" + std::string(kGhostscript) +
                           "\" -q -dNOPAUSE -dBATCH -sDEVICE=ppmraw -r60 -sOutputFile=\"" + ppm + "\" \"" + ps +
                           "\" > \"" + In(dir, "gs.txt") + "\" 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << ReadFile(In(dir, "gs.txt"));
@@ -166,7 +175,6 @@ TEST_F(KorvelStf, TheGraphOfTheCurvesIsPlotted) {
   }
   EXPECT_GT(yellow, 400);
   EXPECT_GT(cyan, 400);
-#endif
 }
 
 // Hot spots: only the 3t/2 point is asked for, so only its curve is
