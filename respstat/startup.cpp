@@ -66,7 +66,7 @@ constexpr settings::RealSetting kRealKeys[] = {
 // Every key above has its row (the cut direction keys that of DISPLAY ID
 // WavDir, whose default they take).
 constexpr bool HasRow(settings::SettingKind kind, std::string_view key) {
-  return settings::RowOf(kind, key) != nullptr;
+  return settings::RowIndex(kind, key) >= 0;
 }
 constexpr bool Cut(std::string_view key) {
   for (const settings::RealSetting& s : settings::kDisplayIdWavDiCut) {
@@ -123,8 +123,8 @@ constexpr RealArray kRealArrays[] = {
 // values of its own, the row's value in each.
 template <typename Array>
 constexpr bool AgreesWithItsRow(const Array& a, settings::SettingKind kind) {
-  const settings::SettingRow* row = settings::RowOf(kind, a.key.key);
-  if (row == nullptr || static_cast<std::size_t>(row->count) != a.values.size()) return false;
+  const int row = settings::RowIndex(kind, a.key.key);
+  if (row < 0 || static_cast<std::size_t>(settings::kSettingRows[row].count) != a.values.size()) return false;
   return a.from == Values::kOwn || std::ranges::all_of(a.values, [&](auto v) { return v == Default(a.key); });
 }
 static_assert(std::ranges::all_of(kIntArrays, [](const IntArray& a) {
@@ -155,8 +155,8 @@ constexpr std::size_t ModuleRowsIn(const Table& table, settings::SettingKind kin
     } else {
       key = entry.key;
     }
-    const settings::SettingRow* row = settings::RowOf(kind, key);
-    if (row != nullptr && row->owner == settings::SettingOwner::kRespstat) ++n;
+    const int row = settings::RowIndex(kind, key);
+    if (row >= 0 && settings::kSettingRows[row].owner == settings::SettingOwner::kRespstat) ++n;
   }
   return n;
 }

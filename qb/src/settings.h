@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iterator>
 #include <span>
 #include <string_view>
 
@@ -131,12 +132,14 @@ constexpr double DefaultNumber(SettingKind kind, std::string_view key) {
   }
   return 0;
 }
-// The row of KEY of KIND, or none.
-constexpr const SettingRow* RowOf(SettingKind kind, std::string_view key) {
-  for (const SettingRow& row : kSettingRows) {
-    if (row.kind == kind && row.key == key) return &row;
+// The place in kSettingRows of the row of KEY of KIND, or -1 for none (a
+// place, not a pointer, so that a constant expression can compare it in
+// every build, the sanitizers' included).
+constexpr int RowIndex(SettingKind kind, std::string_view key) {
+  for (int i = 0; i < static_cast<int>(std::size(kSettingRows)); ++i) {
+    if (kSettingRows[i].kind == kind && kSettingRows[i].key == key) return i;
   }
-  return nullptr;
+  return -1;
 }
 // The default of a key as the value its reading leaves when the key is
 // missing (an array: the value of every element).
@@ -150,8 +153,8 @@ constexpr float Default(const RealArraySetting& s) {
 }
 // The text a new model gives KEY (empty when no row names it).
 constexpr std::string_view Default(const TextSetting& s) {
-  const SettingRow* row = RowOf(SettingKind::kText, s.key);
-  return row != nullptr ? row->text : std::string_view();
+  const int i = RowIndex(SettingKind::kText, s.key);
+  return i >= 0 ? kSettingRows[i].text : std::string_view();
 }
 
 // "DISPLAY ID WavDi1" to "DISPLAY ID WavDi4": the store cuts them to the
