@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "fatigue/capacity.h"
 #include "fatigue/deleterun.h"
@@ -131,8 +132,23 @@ void CheckDirections(bool REPORT, int& STATUS) {
   const YxField dir = YxResolve("FWD.DIR"), ang = YxResolve("FWD.ANG"), prb = YxResolve("FWD.PRB"),
                 sta = YxResolve("FWD.STA"), omg = YxResolve("FWD.OMG"), wnam = YxResolve("WST.NAM"),
                 wtyp = YxResolve("WST.TYP"), tzi = YxResolve("WST.TZI");
-  int count = 0;
-  if (dir.ok) QBNREC(dir.tab, count);
+  // The directions of the run: a direction that only a body of the
+  // response statistics brought (no result cases, probability 0) is left
+  // out, as in the run's wave environment.
+  const YxField res = YxResolve("FWD.RES");
+  std::vector<int> records;
+  if (dir.ok) {
+    for (int iarec = JNOADR;;) {
+      QBADAD(dir.tab, JALLNX, iarec);
+      if (iarec == JNOADR) break;
+      int cases = 0;
+      if (res.ok) DEDYLA(res.tab, iarec, res.fld, cases);
+      float probability = 0.0f;
+      if (cases < 1 && prb.ok) QBFR1(JGET, prb.tab, iarec, prb.fld, probability);
+      if (cases >= 1 || probability != 0.0f) records.push_back(iarec);
+    }
+  }
+  const int count = static_cast<int>(records.size());
   if (!dir.ok || !ang.ok || !prb.ok || !sta.ok || !omg.ok || count < 1) {
     MSGPUT("No frequency wave directions found");
     MSGPUT("Cannot perform a fatigue analysis");
@@ -159,9 +175,7 @@ void CheckDirections(bool REPORT, int& STATUS) {
   const KvWaveTables& waves = KvWaveRunArea();
   const bool doubled = waves.frequencyDiffers || !waves.sameFrequencies;
   int firstFrequencies = -1;
-  for (int iarec = JNOADR;;) {
-    QBADAD(dir.tab, JALLNX, iarec);
-    if (iarec == JNOADR) break;
+  for (const int iarec : records) {
     int32_t number = 0;
     float angle = 0, probability = 0;
     QBFI1(JGET, dir.tab, iarec, dir.fld, number);

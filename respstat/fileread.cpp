@@ -146,14 +146,15 @@ DirectoryState Probe(int unit, int d) {
   return ierr == 0 && dbdir >= 1 ? DirectoryState::InUse : DirectoryState::Free;
 }
 
-// The first COUNT directories, from 2 up, that nothing uses: neither a data
-// set named in SUP nor the fatigue module's model and results. Fewer when
+// The first COUNT directories above those of a superelement and its
+// fatigue results (which a FILE TRANSFER may still want) that nothing
+// uses: no data set named in SUP, nothing open or on the file. Fewer when
 // the database holds no more.
 std::vector<int> FreeDirectories(int unit, int count) {
   std::vector<int> taken;
   for (const RsDataSetRow& row : RsDataSetRows("KCREAD")) taken.push_back(row.directory);
   std::vector<int> free;
-  for (int d = 2; static_cast<int>(free.size()) < count; ++d) {
+  for (int d = kRsFirstBodyDirectory; static_cast<int>(free.size()) < count; ++d) {
     const DirectoryState state = Probe(unit, d);
     if (state == DirectoryState::BeyondDatabase) break;
     if (state == DirectoryState::Free && std::find(taken.begin(), taken.end(), d) == taken.end()) free.push_back(d);

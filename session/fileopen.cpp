@@ -327,7 +327,8 @@ bool Open(int& STATUS) {
 // Whether the model can take a superelement: refused, with the truth of
 // what is there, when a superelement is already transferred or the
 // response statistics' bodies hold the directories a superelement and its
-// fatigue results take (2 and up).
+// fatigue results take (2 to 31: a body read by an earlier version; bodies
+// read now lie above them).
 bool RoomForSuperelement(bool listing, int& STATUS) {
   Chars<16> superelement;
   if (settings::kSuperelement.exists()) settings::kSuperelement.get(superelement);
@@ -344,7 +345,7 @@ bool RoomForSuperelement(bool listing, int& STATUS) {
     RSCURD(saved);
     RSSELD(1, sel);
     for (const RsDataSetRow& row : RsDataSetRows("KVRESF")) {
-      if (row.type == -1 && row.directory >= 2) {
+      if (row.type == -1 && row.directory >= kRsFatigueFirstDirectory && row.directory <= kRsFatigueLastDirectory) {
         body = row.name;
         break;
       }
