@@ -206,7 +206,10 @@ void PadDataSetSettings(int d) {
 // Directory D made for a body, with the module's tables; current on return.
 bool MakeBodyDirectory(int unit, int d, std::string_view name) {
   Chars<80> text("Body directory: " + std::string(Chars<16>(name).view()));
-  int mxtab = 96, mxfld = 288, msdir = 64 * 4096, ierr = 0;
+  // As large as the database lets a directory grow: the body's data,
+  // second-order transfer functions at their full capacity (360 direction
+  // pairs of 2500 values for each of the four types) among them, fit.
+  int mxtab = 96, mxfld = 288, msdir = qb::kMaxDirectorySize, ierr = 0;
   QBDIRO(unit, d, JNEWRW, 0, JCOMON, text.span(), mxtab, mxfld, msdir, ierr);
   if (ierr != 0) return false;
   DEDIDT(ierr);

@@ -44,12 +44,17 @@ void CLORES();
 // One body into the current directory (made for it): body data, per-data-
 // set settings, wave directions and the transfer functions of every family,
 // then the second-order ones of each condition. STATUS 0, or non-zero when
-// the heading list fails (more than kHydroMaxHeadings: with a message).
+// the heading list fails (more than kHydroMaxHeadings: with a message) or
+// the database does not take second-order data of the file.
 void TRABOD(std::string_view NAME, std::string_view TEXT, const HydroBodyEntry& BODY, float G, float RHO, float DEPTH,
             int& STATUS);
 // The second-order transfer functions of one body condition. Types the
-// source does not hold are passed over. STATUS 0 or -1.
+// source does not hold are passed over. STATUS 0, -1 (a fault of the file,
+// with its message) or kRs2ndNotStored.
 void TRA2ND(float FROUDE, int COND, float DEPTH, float& LOWER, float& UPPER, int& STATUS);
+// TRA2ND's status when the database did not take data the file holds (a
+// control or data row not written): the body's transfer fails.
+inline constexpr int kRs2ndNotStored = -2;
 // The body matrices of the row body I and column body J (1-based list
 // positions), matched by their first body conditions: own matrices (I = J)
 // in the current directory, coupling matrices in directory 1.

@@ -509,6 +509,12 @@ void TRABOD(std::string_view NAME, std::string_view TEXT, const HydroBodyEntry& 
     const float froude = BODY.speeds[j] / std::sqrt(G * cleng);
     int st = 0;
     TRA2ND(froude, BODY.conditions[j], DEPTH, lower, upper, st);
+    // Data of the file that the database did not take fail the body: its
+    // transfer is not reported complete with data lost.
+    if (st == kRs2ndNotStored) {
+      STATUS = -1;
+      return;
+    }
   }
   settings::kLowerFreq.put(1, std::array<float, 1>{lower}, d, ierr);
   settings::kUpperFreq.put(1, std::array<float, 1>{upper}, d, ierr);
@@ -528,7 +534,8 @@ struct SecondOrderEntry {
 // The entries of one type, grouped by pair of directions (two pairs are
 // one when both directions agree within TOL), stored for each of the six
 // functions PREFIX1 to PREFIX6 at FROUDE.
-void StorePairs(const char* prefix, const std::vector<SecondOrderEntry>& entries, float tol, float FROUDE) {
+// False when the database did not take them (after its messages).
+bool StorePairs(const char* prefix, const std::vector<SecondOrderEntry>& entries, float tol, float FROUDE) {
   // The pairs of directions, in the order first met; those beyond the
   // table's capacity are skipped with a warning.
   std::vector<std::pair<float, float>> pairs;
@@ -577,8 +584,10 @@ void StorePairs(const char* prefix, const std::vector<SecondOrderEntry>& entries
       }
       int cnt = static_cast<int>(f1.size()), st = 0;
       PUT2TD(std::string(prefix) + std::to_string(c + 1), d1, d2, FROUDE, cnt, f1, f2, re, im, st);
+      if (st != 0) return false;
     }
   }
+  return true;
 }
 
 }  // namespace
@@ -680,11 +689,14 @@ void TRA2ND(float FROUDE, int COND, float DEPTH, float& LOWER, float& UPPER, int
       int st = 0;
       ACC2TC("PUT", name, type.span(), text.span(), 72, flag, dep, st);
       if (st != 0) {
-        STATUS = -1;
+        STATUS = kRs2ndNotStored;
         return;
       }
     }
-    StorePairs(t.prefix, entries, tol, FROUDE);
+    if (!StorePairs(t.prefix, entries, tol, FROUDE)) {
+      STATUS = kRs2ndNotStored;
+      return;
+    }
   }
 }
 
