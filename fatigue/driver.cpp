@@ -23,6 +23,7 @@
 #include "frame/selection.h"
 #include "modeldir/records.h"
 #include "qb/src/accessors.h"
+#include "qb/src/checks.h"
 #include "qb/src/dynarray.h"
 #include "qb/src/jcon.h"
 #include "qb/src/keylookup.h"
@@ -133,19 +134,19 @@ void CheckDirections(bool REPORT, int& STATUS) {
                 sta = YxResolve("FWD.STA"), omg = YxResolve("FWD.OMG"), wnam = YxResolve("WST.NAM"),
                 wtyp = YxResolve("WST.TYP"), tzi = YxResolve("WST.TZI");
   // The directions of the run: a direction that only a body of the
-  // response statistics brought (no result cases, probability 0) is left
+  // response statistics brought (no frequencies, probability 0) is left
   // out, as in the run's wave environment.
-  const YxField res = YxResolve("FWD.RES");
   std::vector<int> records;
   if (dir.ok) {
     for (int iarec = JNOADR;;) {
       QBADAD(dir.tab, JALLNX, iarec);
       if (iarec == JNOADR) break;
-      int cases = 0;
-      if (res.ok) DEDYLA(res.tab, iarec, res.fld, cases);
+      // The number of frequencies set (-1 before the first write).
+      int room = 0, frequencies = -1, ns = 0, nsmax = 0;
+      if (omg.ok) QBFLDL(omg.tab, iarec, omg.fld, room, frequencies, ns, nsmax);
       float probability = 0.0f;
-      if (cases < 1 && prb.ok) QBFR1(JGET, prb.tab, iarec, prb.fld, probability);
-      if (cases >= 1 || probability != 0.0f) records.push_back(iarec);
+      if (frequencies < 1 && prb.ok) QBFR1(JGET, prb.tab, iarec, prb.fld, probability);
+      if (frequencies >= 1 || probability != 0.0f) records.push_back(iarec);
     }
   }
   const int count = static_cast<int>(records.size());

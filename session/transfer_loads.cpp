@@ -20,6 +20,7 @@
 #include "frame/resrecord.h"
 #include "modeldir/records.h"
 #include "qb/src/accessors.h"
+#include "qb/src/checks.h"
 #include "qb/src/dynarray.h"
 #include "qb/src/fieldname.h"
 #include "qb/src/jcon.h"
@@ -944,8 +945,9 @@ int WriteHeightDirection(DirectionListing& l, int d, const YxField& fwdDir, int 
 bool HoldsNoCases(int iarec) {
   const YxField res = YxResolve("FWD.RES");
   if (!res.ok) return false;
-  int cases = 0;
-  DEDYLA(res.tab, iarec, res.fld, cases);
+  // The number of result cases set (-1 before the first write).
+  int room = 0, cases = -1, ns = 0, nsmax = 0;
+  QBFLDL(res.tab, iarec, res.fld, room, cases, ns, nsmax);
   return cases < 1;
 }
 

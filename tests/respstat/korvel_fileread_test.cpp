@@ -92,5 +92,42 @@ TEST_F(KorvelHydro, SecondOrderDataAtTheStatedCapacityIsStoredWhole) {
   }
 }
 
+// Second-order data beyond the room of a body's data set are refused before
+// anything is written, with what they need and the room there is; data
+// just within it are stored whole.
+TEST_F(KorvelHydro, SecondOrderDataBeyondTheRoomOfADataSetAreRefusedBeforeAnythingIsWritten) {
+  struct Case {
+    int pairs, values;
+    bool refused;
+  };
+  for (const Case c : {Case{360, 150, false}, Case{360, 200, true}}) {
+    SCOPED_TRACE(std::to_string(c.pairs) + " x " + std::to_string(c.values));
+    const std::string folder = Prepared("room" + std::to_string(c.values));
+    HydroSpec spec = BoxBarge();
+    spec.secondOrder = {"W2EXFDIF", "W2EXFSUM", "W2MOTDIF", "W2MOTSUM"};
+    spec.secondOrderHeadingPairs = c.pairs;
+    spec.secondOrderFrequencyPairs = c.values;
+    ASSERT_TRUE(BuildHydroFile(spec, In(folder, "BARGE.VKB")));
+    const KorvelResult r = Run(folder, "M", "NEW",
+                               "FILE READ ' ' 'BARGE' VKB-BINARY\n"
+                               "PRINT SUPERELEMENTS\n"
+                               "FILE EXIT\n",
+                               "/FORCED-EXIT=ON /MENUFILE=respstat.mnu");
+    const std::string all = r.out + r.err;
+    EXPECT_EQ(all.find("Failed to ALLOCATE"), std::string::npos) << all;
+    EXPECT_EQ(all.find("Transfer of body data completed") != std::string::npos, !c.refused) << all;
+    EXPECT_EQ(all.find("words of the model database, more than the     12582912 a") != std::string::npos, c.refused)
+        << all;
+    if (c.refused) {
+      EXPECT_NE(r.code, 0) << all;
+      // Nothing was written: no data set, no body.
+      EXPECT_EQ(all.find("Transferring data for body"), std::string::npos) << all;
+      EXPECT_EQ(all.find("Current body is now"), std::string::npos) << all;
+    } else {
+      EXPECT_EQ(r.code, 0) << all;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace korvel
