@@ -194,6 +194,17 @@ void CheckDirections(bool REPORT, int& STATUS) {
     int n = 0;
     QBFRA1(JGET, omg.tab, iarec, omg.fld, omega, kMaxFrequencies, n);
     const int frequencies = doubled ? n / 2 : n;
+    if (frequencies == 0 && probability != 0.0f) {
+      // A heading that only a body of the response statistics has.
+      MSGPUT("Wave direction");
+      MSGADR(1, degrees, "(F7.2)", 0);
+      MSGADD(1, "degrees has a probability but");
+      MSGPUT("no wave load cases of the superelement (a heading");
+      MSGPUT("of a body read with FILE READ): give it probability 0.");
+      MSGUSE(2);
+      STATUS = -1;
+      return;
+    }
     if (firstFrequencies < 0) {
       firstFrequencies = frequencies;
     } else if (frequencies != firstFrequencies) {

@@ -829,6 +829,10 @@ void KVRESF(std::string_view ACTION, int& STATUS) {
     RSSELD(s.savedDirectory, sel);
     if (sel != 0) STATUS = 1;
   }
+  // A body's data set current on entry (the response statistics' FILE READ
+  // came first) stays current for the module's commands; the fatigue
+  // module's commands select the superelement's directory themselves.
+  if (saved >= kRsFirstBodyDirectory && s.savedDirectory != saved) RSSELD(saved, sel);
 }
 
 void KVRERR(std::string_view ROUTINE, std::string_view CALLER, std::string_view ID, int STATUS) {

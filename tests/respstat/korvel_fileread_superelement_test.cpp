@@ -80,9 +80,15 @@ TEST_F(KorvelReadBesideSuperelement, BothModulesWorkInOneModelAndAfterItIsOpened
 // their prints and display, and the prints again in the model opened once
 // more, give the figures of the same commands in a model of the
 // superelement alone.
+enum class Order {
+  kTransferThenRead,    // FILE TRANSFER, then FILE READ in the next session
+  kReadThenTransfer,    // FILE READ, then FILE TRANSFER in the next session
+  kReadAndTransferOne,  // both in one session of the module's menu
+};
+
 struct BesideCase {
   const char* name;
-  bool readFirst;                // FILE READ before FILE TRANSFER
+  Order order;
   std::vector<double> headings;  // the body's, in degrees
 };
 
@@ -107,16 +113,24 @@ class KorvelFatigueBesideBody : public sessiontest::KorvelRun, public ::testing:
   }
 };
 
-// The transfer of the example's panel and its wave environment (headings 0
-// and 90 equally likely).
-std::string Transfer() {
+// The transfer of the example's panel, and its wave environment (headings
+// 0 and 90 equally likely).
+std::string TransferOnly() {
   return std::string("FILE OPEN '") + KORVEL_EXAMPLE_DIR +
          "/' 'PANEL' VKB\n"
-         "FILE TRANSFER 1 'PANEL' 'LOADS' 'Example'\n"
-         "ASSIGN WAVE-DIRECTION-PROBABILITY 0 0.5\n"
-         "ASSIGN WAVE-DIRECTION-PROBABILITY 90 0.5\n"
-         "ASSIGN WAVE-STATISTICS 0 YTX-WW\n"
-         "ASSIGN WAVE-STATISTICS 90 YTX-WW\n";
+         "FILE TRANSFER 1 'PANEL' 'LOADS' 'Example'\n";
+}
+const char kEnvironment[] =
+    "ASSIGN WAVE-DIRECTION-PROBABILITY 0 0.5\n"
+    "ASSIGN WAVE-DIRECTION-PROBABILITY 90 0.5\n"
+    "ASSIGN WAVE-STATISTICS 0 YTX-WW\n"
+    "ASSIGN WAVE-STATISTICS 90 YTX-WW\n";
+std::string Transfer() { return TransferOnly() + kEnvironment; }
+
+// A response spectrum of the body's heave in a sea named SPECTRUM.
+std::string HeaveSpectrum(const std::string& spectrum) {
+  return "CREATE WAVE-SPECTRUM " + spectrum + " 'Hs 4 m, Tz 8 s' PIERSON-MOSKOWITZ SINGLE 4 8\n" +
+         "CREATE RESPONSE-SPECTRUM HEAVE 0 " + spectrum + " NONE\n";
 }
 
 const char kRuns[] =
@@ -170,14 +184,38 @@ TEST_P(KorvelFatigueBesideBody, RunsPrintsAndDisplayGiveTheFiguresOfTheSuperelem
 
   Start(c.name, c.headings);
   const std::string read = "FILE READ ' ' 'barge' WAMIT-OUTPUT\n";
-  KorvelResult r = c.readFirst ? Module("NEW", read) : Main("NEW", Transfer());
-  ASSERT_EQ(r.code, 0) << r.out << r.err;
-  r = c.readFirst ? Main("OLD", Transfer()) : Module("OLD", read);
-  std::string out = r.out + r.err;
+  KorvelResult r;
+  std::string out;
+  switch (c.order) {
+    case Order::kTransferThenRead:
+      r = Main("NEW", Transfer());
+      ASSERT_EQ(r.code, 0) << r.out << r.err;
+      r = Module("OLD", read);
+      break;
+    case Order::kReadThenTransfer:
+      r = Module("NEW", read);
+      ASSERT_EQ(r.code, 0) << r.out << r.err;
+      r = Main("OLD", Transfer());
+      break;
+    case Order::kReadAndTransferOne:
+      // The body stays current for the module's commands after the transfer.
+      r = Module("NEW", read + TransferOnly() + HeaveSpectrum("PM4"));
+      out = r.out + r.err;
+      ASSERT_EQ(r.code, 0) << out;
+      EXPECT_TRUE(InOrder(out, {"Transfer of body data completed", "Transfer of Superelement Geometry Completed",
+                                "Number:    1  using: HEAVE  Dir=0.0  PM4"}))
+          << out;
+      r = Main("OLD", kEnvironment);
+      break;
+  }
+  out = r.out + r.err;
   ASSERT_EQ(r.code, 0) << out;
-  EXPECT_NE(out.find(c.readFirst ? "Transfer of Superelement Geometry Completed" : "Transfer of body data completed"),
-            std::string::npos)
-      << out;
+  if (c.order == Order::kTransferThenRead) {
+    EXPECT_NE(out.find("Transfer of body data completed"), std::string::npos) << out;
+  }
+  if (c.order == Order::kReadThenTransfer) {
+    EXPECT_NE(out.find("Transfer of Superelement Geometry Completed"), std::string::npos) << out;
+  }
 
   r = Main("OLD", kRuns);
   out = r.out + r.err;
@@ -198,25 +236,25 @@ TEST_P(KorvelFatigueBesideBody, RunsPrintsAndDisplayGiveTheFiguresOfTheSuperelem
   EXPECT_EQ(Figures(ReadFile(In(folder_, "OUT.LIS"))), alone.print);
 
   // The module's commands still work on the body's data set.
-  r = Module("OLD",
-             "CREATE WAVE-SPECTRUM PM4 'Hs 4 m, Tz 8 s' PIERSON-MOSKOWITZ SINGLE 4 8\n"
-             "CREATE RESPONSE-SPECTRUM HEAVE 0 PM4 NONE\n");
+  r = Module("OLD", HeaveSpectrum("PM5"));
   out = r.out + r.err;
   ASSERT_EQ(r.code, 0) << out;
-  EXPECT_NE(out.find("Number:    1  using: HEAVE"), std::string::npos) << out;
+  EXPECT_NE(out.find("using: HEAVE  Dir=0.0  PM5"), std::string::npos) << out;
 }
 
-INSTANTIATE_TEST_SUITE_P(BothOrders, KorvelFatigueBesideBody,
-                         ::testing::Values(BesideCase{"transfer-read", false, {0.0, 90.0}},
-                                           BesideCase{"read-transfer", true, {0.0, 90.0}},
-                                           BesideCase{"transfer-read-headings", false, {0.0, 45.0, 90.0, 180.0}},
-                                           BesideCase{"read-transfer-headings", true, {0.0, 45.0, 90.0, 180.0}}),
-                         [](const ::testing::TestParamInfo<BesideCase>& param) {
-                           std::string n = param.param.name;
-                           for (char& ch : n)
-                             if (ch == '-') ch = '_';
-                           return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    BothOrders, KorvelFatigueBesideBody,
+    ::testing::Values(BesideCase{"transfer-read", Order::kTransferThenRead, {0.0, 90.0}},
+                      BesideCase{"read-transfer", Order::kReadThenTransfer, {0.0, 90.0}},
+                      BesideCase{"read-transfer-one-session", Order::kReadAndTransferOne, {0.0, 90.0}},
+                      BesideCase{"transfer-read-headings", Order::kTransferThenRead, {0.0, 45.0, 90.0, 180.0}},
+                      BesideCase{"read-transfer-headings", Order::kReadThenTransfer, {0.0, 45.0, 90.0, 180.0}}),
+    [](const ::testing::TestParamInfo<BesideCase>& param) {
+      std::string n = param.param.name;
+      for (char& ch : n)
+        if (ch == '-') ch = '_';
+      return n;
+    });
 
 // A direction that only the body has gets into a fatigue run only when the
 // user gives it a probability; the run then says why it cannot take it.
@@ -236,7 +274,10 @@ TEST_F(KorvelReadBesideSuperelement, ABodysOwnDirectionEntersARunOnlyWhenGivenAP
   const std::string out = r.out + r.err;
   EXPECT_NE(r.code, 0) << out;
   EXPECT_EQ(out.find("Run R1 completed."), std::string::npos) << out;
-  EXPECT_NE(out.find("for direction 45.00 degrees"), std::string::npos) << out;
+  EXPECT_TRUE(InOrder(
+      out, {"Wave direction 45.00 degrees has a probability but", "no wave load cases of the superelement (a heading",
+            "of a body read with FILE READ): give it probability 0."}))
+      << out;
 }
 
 #endif
