@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "fatigue/capacity.h"
 #include "fatigue/deleterun.h"
@@ -22,6 +23,7 @@
 #include "frame/selection.h"
 #include "modeldir/records.h"
 #include "qb/src/accessors.h"
+#include "qb/src/checks.h"
 #include "qb/src/dynarray.h"
 #include "qb/src/jcon.h"
 #include "qb/src/keylookup.h"
@@ -131,8 +133,23 @@ void CheckDirections(bool REPORT, int& STATUS) {
   const YxField dir = YxResolve("FWD.DIR"), ang = YxResolve("FWD.ANG"), prb = YxResolve("FWD.PRB"),
                 sta = YxResolve("FWD.STA"), omg = YxResolve("FWD.OMG"), wnam = YxResolve("WST.NAM"),
                 wtyp = YxResolve("WST.TYP"), tzi = YxResolve("WST.TZI");
-  int count = 0;
-  if (dir.ok) QBNREC(dir.tab, count);
+  // The directions of the run: a direction that only a body of the
+  // response statistics brought (no frequencies, probability 0) is left
+  // out, as in the run's wave environment.
+  std::vector<int> records;
+  if (dir.ok) {
+    for (int iarec = JNOADR;;) {
+      QBADAD(dir.tab, JALLNX, iarec);
+      if (iarec == JNOADR) break;
+      // The number of frequencies set (-1 before the first write).
+      int room = 0, frequencies = -1, ns = 0, nsmax = 0;
+      if (omg.ok) QBFLDL(omg.tab, iarec, omg.fld, room, frequencies, ns, nsmax);
+      float probability = 0.0f;
+      if (frequencies < 1 && prb.ok) QBFR1(JGET, prb.tab, iarec, prb.fld, probability);
+      if (frequencies >= 1 || probability != 0.0f) records.push_back(iarec);
+    }
+  }
+  const int count = static_cast<int>(records.size());
   if (!dir.ok || !ang.ok || !prb.ok || !sta.ok || !omg.ok || count < 1) {
     MSGPUT("No frequency wave directions found");
     MSGPUT("Cannot perform a fatigue analysis");
@@ -159,9 +176,7 @@ void CheckDirections(bool REPORT, int& STATUS) {
   const KvWaveTables& waves = KvWaveRunArea();
   const bool doubled = waves.frequencyDiffers || !waves.sameFrequencies;
   int firstFrequencies = -1;
-  for (int iarec = JNOADR;;) {
-    QBADAD(dir.tab, JALLNX, iarec);
-    if (iarec == JNOADR) break;
+  for (const int iarec : records) {
     int32_t number = 0;
     float angle = 0, probability = 0;
     QBFI1(JGET, dir.tab, iarec, dir.fld, number);
@@ -179,6 +194,17 @@ void CheckDirections(bool REPORT, int& STATUS) {
     int n = 0;
     QBFRA1(JGET, omg.tab, iarec, omg.fld, omega, kMaxFrequencies, n);
     const int frequencies = doubled ? n / 2 : n;
+    if (frequencies == 0 && probability != 0.0f) {
+      // A heading that only a body of the response statistics has.
+      MSGPUT("Wave direction");
+      MSGADR(1, degrees, "(F7.2)", 0);
+      MSGADD(1, "degrees has a probability but");
+      MSGPUT("no wave load cases of the superelement (a heading");
+      MSGPUT("of a body read with FILE READ): give it probability 0.");
+      MSGUSE(2);
+      STATUS = -1;
+      return;
+    }
     if (firstFrequencies < 0) {
       firstFrequencies = frequencies;
     } else if (frequencies != firstFrequencies) {

@@ -26,6 +26,7 @@
 #include "resfile/records/timing.h"
 #include "modeldir/records.h"
 #include "session/kvsession.h"
+#include "session/modelcheck.h"
 #include "session/run_positions.h"
 #include "session/select.h"
 #include "ui/xs.h"
@@ -292,6 +293,9 @@ void KVRUNC(std::string_view ACTION, int& STATUS) {
     STATUS = 1;
     return;
   }
+  // Beside the response statistics' bodies the last body's data set may be
+  // current: the run works in the superelement's directory.
+  KvSelectModelDirectory();
   int saved = 0, st = 0;
   RSCURD(saved);
   Chars<8> name;

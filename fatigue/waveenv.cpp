@@ -762,7 +762,7 @@ void Assemble(std::string_view MODE, bool REPORT, const WaveEnvRun& RUN, int& ST
   }
 
   const EnvTables t = waveenv::ResolveTables();
-  const std::vector<int32_t> rows = t.fwdAng.ok ? waveenv::RecordsInOrder(t.fwdAng.tab) : std::vector<int32_t>{};
+  const std::vector<int32_t> rows = waveenv::RunDirectionRecords(t);
   WaveEnvironment& e = WaveEnv();
   if (mode == Mode::kGet) {
     if (!ReadCounts(ResolveEnv(), envRec, static_cast<int>(rows.size()), e)) {

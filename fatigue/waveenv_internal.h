@@ -31,6 +31,12 @@ EnvTables ResolveTables();
 
 // Records of a table in creation order.
 std::vector<int32_t> RecordsInOrder(int tab);
+// The FWD records, in creation order, that a fatigue run of the transferred
+// superelement takes: those holding its result cases, and any other that
+// the user gave a probability (which the run then refuses, saying why). A
+// direction that only a body of the response statistics brought (FILE READ
+// beside the superelement: no result cases, probability 0) is left out.
+std::vector<int32_t> RunDirectionRecords(const EnvTables& t);
 // The record of table TAB whose text key FLD equals NAME, or -1.
 int FindByName(const EnvField& key, std::string_view name);
 // A fixed text field of LEN characters.

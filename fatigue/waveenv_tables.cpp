@@ -55,6 +55,20 @@ std::vector<int32_t> RecordsInOrder(int tab) {
   return rows;
 }
 
+std::vector<int32_t> RunDirectionRecords(const EnvTables& t) {
+  std::vector<int32_t> rows;
+  if (!t.fwdAng.ok) return rows;
+  for (const int32_t iarec : RecordsInOrder(t.fwdAng.tab)) {
+    // The number of result cases set (-1 before the first write).
+    int room = 0, cases = -1, ns = 0, nsmax = 0;
+    if (t.fwdRes.ok) QBFLDL(t.fwdRes.tab, iarec, t.fwdRes.fld, room, cases, ns, nsmax);
+    float p = 0.0f;
+    if (cases < 1 && t.fwdPrb.ok) QBFR1(JGET, t.fwdPrb.tab, iarec, t.fwdPrb.fld, p);
+    if (cases >= 1 || p != 0.0f) rows.push_back(iarec);
+  }
+  return rows;
+}
+
 int FindByName(const EnvField& key, std::string_view name) {
   if (!key.ok) return JNOADR;
   int pos = 0, iarec = JNOADR;

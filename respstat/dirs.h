@@ -8,6 +8,14 @@
 
 namespace korvel {
 
+// The directories a transferred superelement and its fatigue results take
+// in a model file: the superelement's model in directory 2, its result
+// directories 3 to 31. A body's data set is given a directory above them,
+// so that a superelement can still be transferred after a FILE READ.
+constexpr int kRsFatigueFirstDirectory = 2;
+constexpr int kRsFatigueLastDirectory = 31;
+constexpr int kRsFirstBodyDirectory = kRsFatigueLastDirectory + 1;
+
 // Makes the directory of the body or data set NAME (16 characters compared)
 // current: the directory SUP.DDS of its record in the common directory.
 // STATUS 0, or 1 when SUP holds no such name (no message; the directory

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -146,18 +147,24 @@ DirectoryState Probe(int unit, int d) {
   return ierr == 0 && dbdir >= 1 ? DirectoryState::InUse : DirectoryState::Free;
 }
 
-// The first COUNT directories, from 2 up, that nothing uses: neither a data
-// set named in SUP nor the fatigue module's model and results. Fewer when
-// the database holds no more.
+// The first COUNT directories that nothing uses (no data set named in SUP,
+// nothing open or on the file): those above the directories of a
+// superelement and its fatigue results first, so that a FILE TRANSFER can
+// still be made, then, in a database too small for those, the ones from 2
+// up. Fewer when the database holds no more.
 std::vector<int> FreeDirectories(int unit, int count) {
   std::vector<int> taken;
   for (const RsDataSetRow& row : RsDataSetRows("KCREAD")) taken.push_back(row.directory);
   std::vector<int> free;
-  for (int d = 2; static_cast<int>(free.size()) < count; ++d) {
-    const DirectoryState state = Probe(unit, d);
-    if (state == DirectoryState::BeyondDatabase) break;
-    if (state == DirectoryState::Free && std::find(taken.begin(), taken.end(), d) == taken.end()) free.push_back(d);
-  }
+  const auto collect = [&](int from, int to) {
+    for (int d = from; d <= to && static_cast<int>(free.size()) < count; ++d) {
+      const DirectoryState state = Probe(unit, d);
+      if (state == DirectoryState::BeyondDatabase) return;
+      if (state == DirectoryState::Free && std::find(taken.begin(), taken.end(), d) == taken.end()) free.push_back(d);
+    }
+  };
+  collect(kRsFirstBodyDirectory, std::numeric_limits<int>::max() - 1);
+  collect(2, kRsFirstBodyDirectory - 1);
   return free;
 }
 
@@ -175,6 +182,42 @@ void RefuseNoDirectory(int needed, int left, bool opened, int& STATUS) {
   int st = 0;
   RSSELD(1, st);
   STATUS = 1;
+}
+
+// The words a body's data set may grow to, and the share of them its
+// second-order transfer functions may take (the rest is the room of its
+// first-order data and matrices).
+constexpr int kBodyDirectoryWords = 16 * 1024 * 1024;
+constexpr int64_t kSecondOrderRoom = int64_t{kBodyDirectoryWords} / 4 * 3;
+
+// True when the second-order transfer functions of every body fit in its
+// data set. Otherwise the file is refused, before anything is written, with
+// what they need and the room there is; the source is closed.
+bool SecondOrderFits(const std::vector<HydroBodyEntry>& bodies, int& STATUS) {
+  for (const HydroBodyEntry& body : bodies) {
+    int64_t words = 0;
+    for (const int cond : body.conditions) words += RsSecondOrderWords(cond);
+    if (words <= kSecondOrderRoom) continue;
+    Chars<16> name;
+    std::int32_t nname = 0, nline = 0, ierr = 0;
+    Chars<72> text;
+    GTXT73("TDBODNAM", std::array<std::int32_t, 1>{body.body}, 1, name.span(), nname, 1, text.span(), 72, nline, ierr);
+    MSGPUT("The second-order transfer functions of body $$$$$$$$$$$$$$$$ need about");
+    MSGCHR(ierr == 0 && nname >= 1 ? name.view() : std::string_view("(no name)"));
+    MSGPUT("$$$$$$$$$$$$ words of the model database, more than the $$$$$$$$$$$$ a");
+    MSGINT(static_cast<int>(std::min<int64_t>(words, std::numeric_limits<int>::max())));
+    MSGINT(static_cast<int>(kSecondOrderRoom));
+    MSGPUT("body's data set holds for them. Read the body with fewer second-order");
+    MSGPUT("direction or frequency pairs.");
+    MSGPUT("The FILE READ command is terminated");
+    MSGUSE(2);
+    CLORES();
+    int st = 0;
+    RSSELD(1, st);
+    STATUS = 1;
+    return false;
+  }
+  return true;
 }
 
 // The per-data-set settings hold one entry per directory number: entries
@@ -205,7 +248,9 @@ void PadDataSetSettings(int d) {
 // Directory D made for a body, with the module's tables; current on return.
 bool MakeBodyDirectory(int unit, int d, std::string_view name) {
   Chars<80> text("Body directory: " + std::string(Chars<16>(name).view()));
-  int mxtab = 96, mxfld = 288, msdir = 64 * 4096, ierr = 0;
+  // Room for the body's data beside second-order transfer functions as
+  // large as FILE READ accepts (SecondOrderFits).
+  int mxtab = 96, mxfld = 288, msdir = kBodyDirectoryWords, ierr = 0;
   QBDIRO(unit, d, JNEWRW, 0, JCOMON, text.span(), mxtab, mxfld, msdir, ierr);
   if (ierr != 0) return false;
   DEDIDT(ierr);
@@ -479,6 +524,7 @@ void Accept(int& STATUS) {
     RefuseNoDirectory(static_cast<int>(bodies.size()), left, true, STATUS);
     return;
   }
+  if (!SecondOrderFits(bodies, STATUS)) return;
 
   float g = 9.81f, rho = 1025.0f, depth = 0.0f;
   GlobalConstants(buf, g, rho, depth);

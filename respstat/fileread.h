@@ -44,12 +44,25 @@ void CLORES();
 // One body into the current directory (made for it): body data, per-data-
 // set settings, wave directions and the transfer functions of every family,
 // then the second-order ones of each condition. STATUS 0, or non-zero when
-// the heading list fails (more than kHydroMaxHeadings: with a message).
+// the heading list fails (more than kHydroMaxHeadings: with a message) or
+// the database does not take second-order data of the file.
 void TRABOD(std::string_view NAME, std::string_view TEXT, const HydroBodyEntry& BODY, float G, float RHO, float DEPTH,
             int& STATUS);
 // The second-order transfer functions of one body condition. Types the
-// source does not hold are passed over. STATUS 0 or -1.
+// source does not hold are passed over. STATUS 0, -1 (a fault of the file,
+// with its message) or kRs2ndNotStored.
 void TRA2ND(float FROUDE, int COND, float DEPTH, float& LOWER, float& UPPER, int& STATUS);
+// TRA2ND's status when the database did not take data the file holds (a
+// control or data row not written): the body's transfer fails.
+inline constexpr int kRs2ndNotStored = -2;
+// The words of the model database that the second-order transfer functions
+// of body condition COND take when stored, at most (the pairs and values
+// beyond the tables' capacity not counted; a type whose records are faulty
+// counts nothing and is reported by TRA2ND): per pair of directions of a
+// type its six data rows, per value kept of the pair its six components.
+inline constexpr int64_t kRs2ndWordsPerPair = 1500;
+inline constexpr int64_t kRs2ndWordsPerValue = 40;
+int64_t RsSecondOrderWords(int COND);
 // The body matrices of the row body I and column body J (1-based list
 // positions), matched by their first body conditions: own matrices (I = J)
 // in the current directory, coupling matrices in directory 1.

@@ -509,6 +509,12 @@ void TRABOD(std::string_view NAME, std::string_view TEXT, const HydroBodyEntry& 
     const float froude = BODY.speeds[j] / std::sqrt(G * cleng);
     int st = 0;
     TRA2ND(froude, BODY.conditions[j], DEPTH, lower, upper, st);
+    // Data of the file that the database did not take fail the body: its
+    // transfer is not reported complete with data lost.
+    if (st == kRs2ndNotStored) {
+      STATUS = -1;
+      return;
+    }
   }
   settings::kLowerFreq.put(1, std::array<float, 1>{lower}, d, ierr);
   settings::kUpperFreq.put(1, std::array<float, 1>{upper}, d, ierr);
@@ -525,22 +531,95 @@ struct SecondOrderEntry {
   std::array<float, 12> v;
 };
 
+// The entries of the records of type RECORD of body condition COND, with
+// the complex flag of the first (-1 when there is none); the frequencies
+// widen LOWER and UPPER. False after its message on a fault of the file.
+bool CollectEntries(const char* record, int COND, std::vector<SecondOrderEntry>& entries, int& cpx, float& LOWER,
+                    float& UPPER, bool say = true) {
+  constexpr float kDeg = 180.0f / kSinglePi;
+  std::vector<float> rec, ref;
+  const int n = respstat::HydroRecordCount(record);
+  // The records are keyed by condition and second-order reference: walk
+  // the references of the type's table.
+  const int nref = respstat::HydroRecordCount("WDRESREF");
+  for (int r = 1; n > 0 && r <= nref; ++r) {
+    if (!ReadHydroRecord(record, {COND, r}, rec) || rec.size() < 4) continue;
+    if (!ReadHydroRecord("WDRESREF", {r}, ref) || ref.size() < 4) return false;
+    if (Nint(ref[2]) != 2) {
+      if (!say) return false;
+      MSGPUT("VKB file error: First order WDRESREF card");
+      MSGPUT("referenced from second order response");
+      MSGPUT("variable card:");
+      MSGADD(1, record);
+      MSGUSE(2);
+      return false;
+    }
+    if (cpx == -1) cpx = Nint(rec[3]);
+    SecondOrderEntry e{};
+    const int ng = Nint(ref[3]);
+    for (int g = 0; g < ng && 4 + 5 * g + 4 < static_cast<int>(ref.size()); ++g) {
+      const std::size_t w = static_cast<std::size_t>(4 + 5 * g);
+      if (Nint(ref[w]) == 1) {
+        e.d1 = ref[w + 2] * kDeg;
+        e.d2 = ref[w + 4] * kDeg;
+      } else if (Nint(ref[w]) == 2) {
+        e.f1 = ref[w + 2];
+        e.f2 = ref[w + 4];
+      }
+    }
+    LOWER = std::min({LOWER, e.f1, e.f2});
+    UPPER = std::max({UPPER, e.f1, e.f2});
+    const bool complex = Nint(rec[3]) == 1;
+    for (std::size_t c = 0; c < 6; ++c) {
+      const std::size_t wr = 4 + 2 * c;
+      e.v[2 * c] = wr < rec.size() ? rec[wr] : 0.0f;
+      e.v[2 * c + 1] = complex && wr + 1 < rec.size() ? rec[wr + 1] : 0.0f;
+    }
+    entries.push_back(e);
+  }
+  return true;
+}
+
+// The pairs of directions of ENTRIES in the order first met, two pairs
+// being one when both directions agree within TOL, and each pair's entries;
+// at most kRsMaxRows pairs (SKIPPED tells whether more were met).
+struct DirectionPair {
+  float d1, d2;
+  std::vector<const SecondOrderEntry*> in;
+};
+std::vector<DirectionPair> GroupPairs(const std::vector<SecondOrderEntry>& entries, float tol, bool& skipped) {
+  std::vector<DirectionPair> pairs;
+  skipped = false;
+  for (const SecondOrderEntry& e : entries) {
+    auto it = std::find_if(pairs.begin(), pairs.end(), [&](const DirectionPair& p) {
+      return std::abs(p.d1 - e.d1) <= tol && std::abs(p.d2 - e.d2) <= tol;
+    });
+    if (it == pairs.end()) {
+      if (static_cast<int>(pairs.size()) >= kRsMaxRows) {
+        skipped = true;
+        continue;
+      }
+      pairs.push_back({e.d1, e.d2, {}});
+    }
+  }
+  // Each entry joins the first pair it matches, as the table reads them.
+  for (DirectionPair& p : pairs) {
+    for (const SecondOrderEntry& e : entries) {
+      if (std::abs(e.d1 - p.d1) <= tol && std::abs(e.d2 - p.d2) <= tol) p.in.push_back(&e);
+    }
+  }
+  return pairs;
+}
+
 // The entries of one type, grouped by pair of directions (two pairs are
 // one when both directions agree within TOL), stored for each of the six
 // functions PREFIX1 to PREFIX6 at FROUDE.
-void StorePairs(const char* prefix, const std::vector<SecondOrderEntry>& entries, float tol, float FROUDE) {
+// False when the database did not take them (after its messages).
+bool StorePairs(const char* prefix, const std::vector<SecondOrderEntry>& entries, float tol, float FROUDE) {
   // The pairs of directions, in the order first met; those beyond the
   // table's capacity are skipped with a warning.
-  std::vector<std::pair<float, float>> pairs;
   bool pairsSkipped = false;
-  for (const SecondOrderEntry& e : entries) {
-    const bool known = std::any_of(pairs.begin(), pairs.end(), [&](const auto& p) {
-      return std::abs(p.first - e.d1) <= tol && std::abs(p.second - e.d2) <= tol;
-    });
-    if (known) continue;
-    if (static_cast<int>(pairs.size()) < kRsMaxRows) pairs.emplace_back(e.d1, e.d2);
-    else pairsSkipped = true;
-  }
+  std::vector<DirectionPair> pairs = GroupPairs(entries, tol, pairsSkipped);
   if (pairsSkipped) {
     MSGPUT("Internal buffer to small to contain all");
     MSGPUT("direction combinations for second order");
@@ -549,36 +628,32 @@ void StorePairs(const char* prefix, const std::vector<SecondOrderEntry>& entries
     MSGADD(0, ". Some directions have been skipped.");
     MSGUSE(1);
   }
-  for (const auto& [d1, d2] : pairs) {
-    std::vector<const SecondOrderEntry*> in;
-    bool dataSkipped = false;
-    for (const SecondOrderEntry& e : entries) {
-      if (std::abs(e.d1 - d1) > tol || std::abs(e.d2 - d2) > tol) continue;
-      if (static_cast<int>(in.size()) < kRsMax2ndValues) in.push_back(&e);
-      else dataSkipped = true;
-    }
-    if (dataSkipped) {
+  for (DirectionPair& p : pairs) {
+    if (static_cast<int>(p.in.size()) > kRsMax2ndValues) {
+      p.in.resize(static_cast<std::size_t>(kRsMax2ndValues));
       MSGPUT("Internal buffer to small to contain all");
       MSGPUT("data for second order response variable");
       MSGADD(1, prefix);
       MSGPUT("for wave directions $$$$G$$$ $$$$G$$$");
-      MSGREA(d1);
-      MSGREA(d2);
+      MSGREA(p.d1);
+      MSGREA(p.d2);
       MSGADD(0, ". Some data has been skipped.");
       MSGUSE(1);
     }
     for (std::size_t c = 0; c < 6; ++c) {
       std::vector<float> f1, f2, re, im;
-      for (const SecondOrderEntry* e : in) {
+      for (const SecondOrderEntry* e : p.in) {
         f1.push_back(e->f1);
         f2.push_back(e->f2);
         re.push_back(e->v[2 * c]);
         im.push_back(e->v[2 * c + 1]);
       }
       int cnt = static_cast<int>(f1.size()), st = 0;
-      PUT2TD(std::string(prefix) + std::to_string(c + 1), d1, d2, FROUDE, cnt, f1, f2, re, im, st);
+      PUT2TD(std::string(prefix) + std::to_string(c + 1), p.d1, p.d2, FROUDE, cnt, f1, f2, re, im, st);
+      if (st != 0) return false;
     }
   }
+  return true;
 }
 
 }  // namespace
@@ -616,55 +691,11 @@ void TRA2ND(float FROUDE, int COND, float DEPTH, float& LOWER, float& UPPER, int
         "2nd order ang. motion at sum freq. about y-axis", "2nd order ang. motion at sum freq. about z-axis"}},
   }};
   const float tol = respstat::RealSetting(settings::kTolerDirDeg.key, 0.005f);
-  constexpr float kDeg = 180.0f / kSinglePi;
-  std::vector<float> rec, ref;
   for (const Type& t : kTypes) {
     // One entry of the type's records of this condition.
     std::vector<SecondOrderEntry> entries;
     int cpx = -1;
-    bool failed = false;
-    const int n = respstat::HydroRecordCount(t.record);
-    // The records are keyed by condition and second-order reference: walk
-    // the references of the type's table.
-    const int nref = respstat::HydroRecordCount("WDRESREF");
-    for (int r = 1; n > 0 && r <= nref && !failed; ++r) {
-      if (!ReadHydroRecord(t.record, {COND, r}, rec) || rec.size() < 4) continue;
-      if (!ReadHydroRecord("WDRESREF", {r}, ref) || ref.size() < 4) {
-        failed = true;
-        break;
-      }
-      if (Nint(ref[2]) != 2) {
-        MSGPUT("VKB file error: First order WDRESREF card");
-        MSGPUT("referenced from second order response");
-        MSGPUT("variable card:");
-        MSGADD(1, t.record);
-        MSGUSE(2);
-        failed = true;
-        break;
-      }
-      if (cpx == -1) cpx = Nint(rec[3]);
-      SecondOrderEntry e{};
-      const int ng = Nint(ref[3]);
-      for (int g = 0; g < ng && 4 + 5 * g + 4 < static_cast<int>(ref.size()); ++g) {
-        const std::size_t w = static_cast<std::size_t>(4 + 5 * g);
-        if (Nint(ref[w]) == 1) {
-          e.d1 = ref[w + 2] * kDeg;
-          e.d2 = ref[w + 4] * kDeg;
-        } else if (Nint(ref[w]) == 2) {
-          e.f1 = ref[w + 2];
-          e.f2 = ref[w + 4];
-        }
-      }
-      LOWER = std::min({LOWER, e.f1, e.f2});
-      UPPER = std::max({UPPER, e.f1, e.f2});
-      const bool complex = Nint(rec[3]) == 1;
-      for (std::size_t c = 0; c < 6; ++c) {
-        const std::size_t wr = 4 + 2 * c;
-        e.v[2 * c] = wr < rec.size() ? rec[wr] : 0.0f;
-        e.v[2 * c + 1] = complex && wr + 1 < rec.size() ? rec[wr + 1] : 0.0f;
-      }
-      entries.push_back(e);
-    }
+    const bool failed = !CollectEntries(t.record, COND, entries, cpx, LOWER, UPPER);
     if (failed) {
       STATUS = -1;
       return;
@@ -680,12 +711,34 @@ void TRA2ND(float FROUDE, int COND, float DEPTH, float& LOWER, float& UPPER, int
       int st = 0;
       ACC2TC("PUT", name, type.span(), text.span(), 72, flag, dep, st);
       if (st != 0) {
-        STATUS = -1;
+        STATUS = kRs2ndNotStored;
         return;
       }
     }
-    StorePairs(t.prefix, entries, tol, FROUDE);
+    if (!StorePairs(t.prefix, entries, tol, FROUDE)) {
+      STATUS = kRs2ndNotStored;
+      return;
+    }
   }
+}
+
+int64_t RsSecondOrderWords(int COND) {
+  int64_t words = 0;
+  for (const char* record : {"W2EXFDIF", "W2EXFSUM", "W2MOTDIF", "W2MOTSUM"}) {
+    std::vector<SecondOrderEntry> entries;
+    int cpx = -1;
+    float lower = 0.0f, upper = 0.0f;
+    // A fault of the file is TRA2ND's to report; nothing is counted for it.
+    if (!CollectEntries(record, COND, entries, cpx, lower, upper, false)) break;
+    if (entries.empty()) continue;
+    const float tol = respstat::RealSetting(settings::kTolerDirDeg.key, 0.005f);
+    bool skipped = false;
+    for (const DirectionPair& p : GroupPairs(entries, tol, skipped)) {
+      words += kRs2ndWordsPerPair +
+               kRs2ndWordsPerValue * std::min<int64_t>(static_cast<int64_t>(p.in.size()), kRsMax2ndValues);
+    }
+  }
+  return words;
 }
 
 }  // namespace korvel

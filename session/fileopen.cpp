@@ -327,7 +327,8 @@ bool Open(int& STATUS) {
 // Whether the model can take a superelement: refused, with the truth of
 // what is there, when a superelement is already transferred or the
 // response statistics' bodies hold the directories a superelement and its
-// fatigue results take (2 and up).
+// fatigue results take (2 to 31: a body read by an earlier version; bodies
+// read now lie above them).
 bool RoomForSuperelement(bool listing, int& STATUS) {
   Chars<16> superelement;
   if (settings::kSuperelement.exists()) settings::kSuperelement.get(superelement);
@@ -344,7 +345,7 @@ bool RoomForSuperelement(bool listing, int& STATUS) {
     RSCURD(saved);
     RSSELD(1, sel);
     for (const RsDataSetRow& row : RsDataSetRows("KVRESF")) {
-      if (row.type == -1 && row.directory >= 2) {
+      if (row.type == -1 && row.directory >= kRsFatigueFirstDirectory && row.directory <= kRsFatigueLastDirectory) {
         body = row.name;
         break;
       }
@@ -828,6 +829,10 @@ void KVRESF(std::string_view ACTION, int& STATUS) {
     RSSELD(s.savedDirectory, sel);
     if (sel != 0) STATUS = 1;
   }
+  // A body's data set current on entry (the response statistics' FILE READ
+  // came first) stays current for the module's commands; the fatigue
+  // module's commands select the superelement's directory themselves.
+  if (saved >= kRsFirstBodyDirectory && s.savedDirectory != saved) RSSELD(saved, sel);
 }
 
 void KVRERR(std::string_view ROUTINE, std::string_view CALLER, std::string_view ID, int STATUS) {

@@ -7,6 +7,7 @@
 #include "qb/src/checks.h"
 #include "qb/src/qbint.h"
 #include "modeldir/records.h"
+#include "respstat/dirs.h"
 #include "session/kvsession.h"
 
 namespace korvel {
@@ -32,6 +33,13 @@ bool SuperelementDirectoryOpen() {
 
 bool KvModelDirectoryOpen() { return SuperelementDirectoryOpen(); }
 
+void KvSelectModelDirectory() {
+  if (!SuperelementDirectoryOpen()) return;
+  int current = 0, ierr = 0;
+  RSCURD(current);
+  if (current >= kRsFirstBodyDirectory) RSSELD(kRsFatigueFirstDirectory, ierr);
+}
+
 void KvNoModelWarning() {
   MSGPUT("WARNING - The database containing the VKB file");
   MSGPUT("data has not been opened. Use commands");
@@ -41,6 +49,7 @@ void KvNoModelWarning() {
 
 void KvModelCheck(int& STATUS) {
   STATUS = 0;
+  KvSelectModelDirectory();
   int saved = 0;
   RSCURD(saved);
   if (!SuperelementDirectoryOpen()) {

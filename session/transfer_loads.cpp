@@ -20,6 +20,7 @@
 #include "frame/resrecord.h"
 #include "modeldir/records.h"
 #include "qb/src/accessors.h"
+#include "qb/src/checks.h"
 #include "qb/src/dynarray.h"
 #include "qb/src/fieldname.h"
 #include "qb/src/jcon.h"
@@ -940,6 +941,16 @@ int WriteHeightDirection(DirectionListing& l, int d, const YxField& fwdDir, int 
   return iarec;
 }
 
+// True when the FWD record IAREC lists no result cases.
+bool HoldsNoCases(int iarec) {
+  const YxField res = YxResolve("FWD.RES");
+  if (!res.ok) return false;
+  // The number of result cases set (-1 before the first write).
+  int room = 0, cases = -1, ns = 0, nsmax = 0;
+  QBFLDL(res.tab, iarec, res.fld, room, cases, ns, nsmax);
+  return cases < 1;
+}
+
 // The record of direction D under its direction key; a key already taken
 // or a record that cannot be made is a system error.
 void WriteDirectionRecord(DirectionListing& l, int d, const YxField& fwdDir, const std::vector<int32_t>& ordered,
@@ -948,6 +959,24 @@ void WriteDirectionRecord(DirectionListing& l, int d, const YxField& fwdDir, con
   const int key = DirectionKey(l.angles[static_cast<std::size_t>(d)]);
   int pos = 0, found = JNOADR;
   if (fwdDir.ok) QBKIN1(fwdDir.tab, fwdDir.fld, key, pos, found);
+  // A direction that a body of the response statistics brought (FILE READ
+  // before the transfer) holds no result cases: the superelement's record
+  // takes its place, keeping a probability and wave statistics the user
+  // gave it.
+  float keptProbability = 0.0f;
+  std::string keptStatistics;
+  if (found != JNOADR && l.stochastic && HoldsNoCases(found)) {
+    const YxField prb = YxResolve("FWD.PRB"), sta = YxResolve("FWD.STA");
+    if (prb.ok) QBFR1(JGET, prb.tab, found, prb.fld, keptProbability);
+    if (keptProbability != 0.0f && sta.ok) {
+      Chars<8> statistics;
+      int nch = 8;
+      QBFC1(JGET, sta.tab, found, sta.fld, statistics.span(), nch);
+      keptStatistics = statistics.str();
+    }
+    QBDELR(fwdDir.tab, found);
+    found = JNOADR;
+  }
   if (found != JNOADR) {
     MSGPUT("Wave direction");
     MSGADR(1, deg, "Pretty", 3);
@@ -967,6 +996,10 @@ void WriteDirectionRecord(DirectionListing& l, int d, const YxField& fwdDir, con
     MSGADI(1, st);
     MSGUSE(2);
     MSGSYS("KVDIRL");
+  }
+  if (keptProbability != 0.0f) {
+    PutReal(YxResolve("FWD.PRB"), iarec, keptProbability);
+    PutText(YxResolve("FWD.STA"), iarec, keptStatistics, 8);
   }
 }
 

@@ -107,9 +107,12 @@ TEST_F(KorvelEquationRuns, RunsCountTheAccessesOfReadingEverythingAnew) {
   // anew at every look-up (its model file the same as this one's, byte for
   // byte apart from the dates): the settings (DRC), the body matrices (MAC,
   // MAD), the transfer functions (TRC, TRD) and the arrays' chunks (VAR).
-  const std::map<std::string, long> commonWas{{"ADM", 10},   {"DCC", 260}, {"DDC", 24},   {"DIA", 55}, {"DIC", 284},
-                                              {"DRA", 71},   {"DRC", 612}, {"FUN", 4},    {"FWD", 27}, {"ID", 831},
-                                              {"SNC", 1008}, {"SUP", 50},  {"VAR", 1214}, {"WST", 630}};
+  // (The body's data set lies above the directories a superelement and its
+  // fatigue results would take, so the per-data-set settings hold entries
+  // up to it.)
+  const std::map<std::string, long> commonWas{{"ADM", 10},   {"DCC", 260}, {"DDC", 24},   {"DIA", 68}, {"DIC", 284},
+                                              {"DRA", 83},   {"DRC", 612}, {"FUN", 4},    {"FWD", 27}, {"ID", 831},
+                                              {"SNC", 1008}, {"SUP", 50},  {"VAR", 1236}, {"WST", 630}};
   const std::map<std::string, long> bodyWas{{"2TC", 216}, {"BOD", 4},   {"ID", 345},  {"MAC", 232},
                                             {"MAD", 312}, {"TRC", 708}, {"TRD", 780}, {"VAR", 454}};
   EXPECT_EQ(common, commonWas);
