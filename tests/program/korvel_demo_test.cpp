@@ -205,12 +205,13 @@ TEST_F(KorvelDemo, TheBargesResponseSpectraTheSnCurveAndTheScatterSpectraArePlot
   // ASSIGN gives its heading the long-term environment, the module computes
   // the long-term responses, and a deletion leaves one of them.
   const KorvelResult lt = Part(dir, "BARGE", "OLD", "barge_longterm.jnl", "/FORCED-EXIT=ON /MENUFILE=respstat.mnu");
-  EXPECT_TRUE(InOrder(lt.out, {"Current body is now: BODY1", "Creating long term response for variable HEAVE",
-                               "Creating long term response for variable PITCH", "PRINT OVERVIEW LONG-TERM-RESPONSES",
-                               "HEAVE    Long term response for: HEAVE", "PITCH    Long term response for: PITCH",
-                               "Opened plot file: ./LONGTERM.PS", "Deleted L-T-R Response Variable: PITCH",
-                               "PRINT OVERVIEW LONG-TERM-RESPONSES", "HEAVE    Long term response for: HEAVE",
-                               "Closed plot file: ./LONGTERM.PS"}))
+  EXPECT_TRUE(InOrder(
+      lt.out, {"Current body is now: BODY1", "Creating long term response for variable HEAVE",
+               "Creating long term response for variable PITCH", "PRINT OVERVIEW LONG-TERM-RESPONSES",
+               "HEAVE    Long term response for: HEAVE", "PITCH    Long term response for: PITCH",
+               "Opened plot file: ./LONGTERM.PS", "Closed plot file: ./LONGTERM.PS", "Opened plot file: ./LONGPITCH.PS",
+               "Deleted L-T-R Response Variable: PITCH", "PRINT OVERVIEW LONG-TERM-RESPONSES",
+               "HEAVE    Long term response for: HEAVE", "Closed plot file: ./LONGPITCH.PS"}))
       << lt.out;
   const std::string last = lt.out.substr(lt.out.rfind("PRINT OVERVIEW LONG-TERM-RESPONSES"));
   EXPECT_EQ(last.find("PITCH    Long term"), std::string::npos) << last;
@@ -218,6 +219,24 @@ TEST_F(KorvelDemo, TheBargesResponseSpectraTheSnCurveAndTheScatterSpectraArePlot
   EXPECT_EQ(lt.out.find("already exist"), std::string::npos) << lt.out;
   EXPECT_EQ(lt.out.find("Direction probability is set to zero"), std::string::npos) << lt.out;
   EXPECT_GT(Rendered(In(dir, "LONGTERM.PS")), 3000u);
+  EXPECT_GT(Rendered(In(dir, "LONGPITCH.PS")), 3000u);
+  // One graph per unit here too: the largest heave (m) and the largest
+  // pitch (rad) are not drawn on one axis.
+  {
+    const std::string longterm = Example("barge_longterm.jnl");
+    static const std::regex display(R"(DISPLAY LONG-TERM-RESPONSE RESPONSE-VARIABLE \(([ A-Z0-9]+)\))");
+    int graphs = 0;
+    for (auto m = std::sregex_iterator(longterm.begin(), longterm.end(), display); m != std::sregex_iterator(); ++m) {
+      std::istringstream names((*m)[1]);
+      std::vector<bool> kinds;
+      for (std::string v; names >> v;) kinds.push_back(v == "ROLL" || v == "PITCH" || v == "YAW");
+      ASSERT_FALSE(kinds.empty());
+      EXPECT_EQ(std::count(kinds.begin(), kinds.end(), kinds.front()), static_cast<long>(kinds.size()))
+          << (*m)[0] << ": translations and rotations on one axis";
+      ++graphs;
+    }
+    EXPECT_EQ(graphs, 2);
+  }
 
   // The spectra of SPECTRA.PS are tabulated over the barge's frequencies
   // (its periods 12 to 5 s): the demo draws those whose peaks lie inside,
