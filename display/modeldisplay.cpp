@@ -75,6 +75,9 @@ struct DisplayState {
   int parameter = 0;
   bool parameterStoodIn = false;  // the dialog's parameter was unknown: USFmax shown instead
   float limit1 = 0.8f, limit2 = 0.0f;
+  // How many elements or hot spots the last result display drew in each
+  // class colour: red, yellow, green.
+  std::array<int, 3> classCounts{};
   // The elements of the last wireframe or hidden display of all elements,
   // as read from the results file, with the record layer's generation then.
   struct ReadElements {
@@ -408,6 +411,7 @@ struct ResultElement {
   std::string material;                 // the first material name, when it is shown
   std::vector<std::string> nodeLabels;  // at node k, index k-1
   int id = 0;
+  float value = 0.0f;  // the element's value of the parameter, for the order of its labels
 };
 
 // The colour and node labels of element R for the parameter of the display
@@ -435,6 +439,7 @@ void PointValues(const DisplayState& s, const std::vector<KvValueRow>& rows, flo
     slotUsage[k] = usage;
     r.nodeLabels[k] = InRange(s, v) ? KvResultLabel(v) : std::string();
   }
+  r.value = element;
   if (code == 2) {
     r.colour = ClassColour(s, std::fabs(element) <= life, element);
   } else {
@@ -584,6 +589,7 @@ ShownElements CollectElements(const DisplayState& s, const std::map<int, Element
       r.colour = "ANTI-BACKGROUND";
     } else {
       r.colour = ClassColour(s, std::fabs(u.usage) >= 1.0f, std::fabs(u.usage));
+      r.value = std::fabs(u.usage);
       if (InRange(s, std::fabs(u.usage))) r.label = UsageLabel(u.usage);
     }
     if (s.matFlag) r.material = MaterialOf(u.mem);
@@ -642,6 +648,8 @@ int DrawHotSpots(const DisplayState& s, const std::vector<HotUsage>& hots) {
 void ResultDisplay(bool hidden, int& status) {
   DisplayState& s = State();
   status = 0;
+  s.classCounts = {};
+  SkCountLabels();
   const std::string key = std::string(8 - std::min<std::size_t>(s.run.size(), 8), ' ') + s.run.substr(0, 8);
   const int runRecord = FindRun(s, key);
   if (runRecord == JNOADR) {
@@ -680,6 +688,14 @@ void ResultDisplay(bool hidden, int& status) {
   const ScopedDirectory in(2);
   ShownElements elements = CollectElements(s, usage, values, hotRun);
   ReportLeftOut(s, elements, status);
+  s.classCounts = {};
+  const auto count = [&s](std::string_view colour) {
+    if (colour == "RED") ++s.classCounts[0];
+    if (colour == "YELLOW") ++s.classCounts[1];
+    if (colour == "GREEN") ++s.classCounts[2];
+  };
+  for (const ResultElement& r : elements.shown) count(r.colour);
+  for (const HotUsage& h : hots) count(ClassColour(s, std::fabs(h.usage) >= 1.0f, std::fabs(h.usage)));
   // The labels are written in the anti-background colour, legible on every
   // class colour; the display's own colours are put back at the end.
   constexpr std::array<std::string_view, 3> kKept = {"POLYGON-SURFACE", "ELEMENT-CENTROID", "ELEMENT-NODE"};
@@ -702,7 +718,21 @@ void ResultDisplay(bool hidden, int& status) {
   if (!hidden) SKBPCK("ON", pick);
   float label = 0.8f;
   SKOSLP("PST", label);
-  for (ResultElement& r : elements.shown) {
+  // A label that would overprint one written before it is left out, so the
+  // elements are drawn with their labels in the order of their values: the
+  // failing ones (red) first, then those in the range, then the others,
+  // each class from its worst value on (the largest; the shortest life).
+  const auto rank = [](std::string_view colour) { return colour == "RED" ? 0 : colour == "YELLOW" ? 1 : 2; };
+  std::vector<std::size_t> order(elements.shown.size());
+  for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    const ResultElement& x = elements.shown[a];
+    const ResultElement& y = elements.shown[b];
+    if (rank(x.colour) != rank(y.colour)) return rank(x.colour) < rank(y.colour);
+    return s.parameter == 2 ? x.value < y.value : x.value > y.value;
+  });
+  for (const std::size_t k : order) {
+    ResultElement& r = elements.shown[k];
     Labels(r.id, r.e, s.memFlag, s.nodFlag, r.label, " ", r.nodeLabels, r.material);
     int st = 0;
     KvDrawElement(r.id, r.e, r.colour, st);
@@ -803,21 +833,41 @@ std::string Limit(float v) {
   return Trim(t.view());
 }
 
-// The key of the colour classes under the legend: the class of failed
-// elements and the bounds of the other two, one line each, drawn in the
-// class's colour.
-std::array<std::string, 3> ColourKey(const DisplayState& s) {
-  std::string range;
+// The key of the colour classes under the legend, one line each, drawn in
+// its class's colour: each class with its own range of values (a usage
+// factor of 1.0 or more is red whatever the range says), only the classes
+// the picture holds, and none at all when the picture has no class
+// colours (drawn without colour, or shaded grey by the hidden display).
+struct KeyLine {
+  std::string text;
+  std::string_view colour;
+};
+std::vector<KeyLine> ColourKey(const DisplayState& s, bool coloured) {
+  std::vector<KeyLine> key;
+  if (!coloured) return key;
+  // The usage factors (maximum and accumulated) reach red at 1.0, which
+  // ends the ranges of the other two classes there.
+  const bool usage = s.parameter == 0 || s.parameter == 1;
+  const std::string one = "1.0", a = Limit(s.limit1), b = Limit(s.limit2);
+  std::string yellow, green;
   if (s.rangeWord == "ABOVE") {
-    range = Limit(s.limit1) + " or more";
+    yellow = usage && s.limit1 < 1.0f ? a + " to " + one : a + " or more";
+    green = "below " + a;
   } else if (s.rangeWord == "BELOW") {
-    range = Limit(s.limit1) + " or less";
+    yellow = usage && s.limit1 >= 1.0f ? "below " + one : a + " or less";
+    green = usage && s.limit1 >= 1.0f ? "none" : "above " + a;
   } else {
-    range = Limit(s.limit1) + " to " + Limit(s.limit2);
+    yellow = usage && s.limit2 >= 1.0f ? a + " to " + one : a + " to " + b;
+    green = usage && s.limit2 >= 1.0f ? "below " + a : "below " + a + ", above " + b;
   }
   const std::string red = s.parameter == 2 ? "life up to the design life" : "usage factor 1.0 or more";
-  std::array<std::string, 3> key = {"Red      : " + red, "Yellow   : " + range, "Green    : the others"};
-  for (std::string& line : key) line = line.substr(0, 40);
+  const std::array<KeyLine, 3> all = {KeyLine{"Red      : " + red, "RED"}, KeyLine{"Yellow   : " + yellow, "YELLOW"},
+                                      KeyLine{"Green    : " + green, "GREEN"}};
+  for (std::size_t k = 0; k < all.size(); ++k) {
+    if (s.classCounts[k] == 0) continue;
+    key.push_back(all[k]);
+    key.back().text = key.back().text.substr(0, 40);
+  }
   return key;
 }
 
@@ -943,12 +993,17 @@ void Draw(std::string_view action, bool newsel, bool plot, int& status) {
     } else {
       legend.push_back("Limit    : " + Limit(s.limit1));
     }
-    const std::size_t key = legend.size();
-    for (const std::string& line : ColourKey(s)) legend.push_back(line);
+    // Labels left out because they would overprint others: how many of
+    // those asked for are shown.
+    int32_t written = 0, wanted = 0;
+    SkLabelsCounted(written, wanted);
+    if (written < wanted)
+      legend.push_back("Labels   : " + std::to_string(written) + " of " + std::to_string(wanted) + " shown");
     legendColours.assign(legend.size(), "");
-    legendColours[key] = "RED";
-    legendColours[key + 1] = "YELLOW";
-    legendColours[key + 2] = "GREEN";
+    for (const KeyLine& line : ColourKey(s, !hidden && SkColourMode())) {
+      legend.push_back(line.text);
+      legendColours.push_back(line.colour);
+    }
   } else {
     DSPHID(s.presentation, s.resolution, s.memFlag, s.nodFlag, st);
     if (st != 0) {

@@ -27,6 +27,11 @@ int32_t SKWINF(int32_t mode);
 // the caller's name. An unknown state word is reported and answers true.
 bool SKWCHK(std::string_view state, bool bad, bool report, std::string_view caller);
 
+// True when the drawing begun last draws in colour (the colour setting of
+// its device); without colour every drawn colour but the background is the
+// foreground.
+bool SkColourMode();
+
 // ---- initialisation, settings, devices and plot files ----
 
 // Initialises the module once per model session: PROGNM and VERSNM (50

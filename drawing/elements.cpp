@@ -58,6 +58,8 @@ struct ElementLabels {
   // The labels written in the display being drawn, so that a label that
   // would overprint one of them is left out.
   std::vector<LabelBox> placed;
+  // The labels asked for and written since SkCountLabels.
+  int32_t wanted = 0, written = 0;
 };
 using Store = ModuleState<ElementLabels, Lifetime::Program, ResetLayer::Interface>;
 
@@ -191,12 +193,14 @@ LabelBox BoxOf(const Vec& point, std::size_t length, int32_t count) {
   return {w[0], w[0] + static_cast<double>(length) * cw, w[1] - static_cast<double>(count - 1) * 1.5 * ch, w[1] + ch};
 }
 
-// True when box A overlaps box B by more than a fifth of a character's
-// size each way (labels that only touch are both written).
-bool Overprints(const LabelBox& a, const LabelBox& b, double cw, double ch) {
+// True when box A comes too close to box B to be read apart from it: the
+// two share some height and stand less than half a character's width
+// apart across (labels that touch, even at a corner, read as one number:
+// "8.28E+078.18E+07").
+bool Overprints(const LabelBox& a, const LabelBox& b, double cw) {
   const double x = std::min(a[1], b[1]) - std::max(a[0], b[0]);
   const double y = std::min(a[3], b[3]) - std::max(a[2], b[2]);
-  return x > 0.2 * cw && y > 0.2 * ch;
+  return x > -0.5 * cw && y > 0.0;
 }
 
 // Writes the texts of label SLOT at POINT and empties the slot. A label
@@ -210,14 +214,18 @@ void WriteSlot(LabelSlot& slot, const Vec& point) {
     ElementLabels& labels = Store::Get();
     const Module& m = State();
     const LabelBox box = BoxOf(point, length, slot.count);
-    const double cw = std::fabs(m.charWidth), ch = std::fabs(m.charHeight);
+    const double cw = std::fabs(m.charWidth);
+    if (length > 0) ++labels.wanted;
     for (const LabelBox& other : labels.placed) {
-      if (length > 0 && Overprints(box, other, cw, ch)) {
+      if (length > 0 && Overprints(box, other, cw)) {
         slot.count = 0;
         return;
       }
     }
-    if (length > 0) labels.placed.push_back(box);
+    if (length > 0) {
+      labels.placed.push_back(box);
+      ++labels.written;
+    }
     const std::array<std::string_view, 2> texts{slot.texts[0], slot.texts[1]};
     const std::array<float, 3> at{static_cast<float>(point[0]), static_cast<float>(point[1]),
                                   static_cast<float>(point[2])};
@@ -465,6 +473,18 @@ void SKSLAB(int32_t id, int32_t slot, int32_t count, std::span<const std::string
 }
 
 void SkForgetPlacedLabels() { drawing::Store::Get().placed.clear(); }
+
+void SkCountLabels() {
+  drawing::ElementLabels& labels = drawing::Store::Get();
+  labels.wanted = 0;
+  labels.written = 0;
+}
+
+void SkLabelsCounted(int32_t& written, int32_t& wanted) {
+  const drawing::ElementLabels& labels = drawing::Store::Get();
+  written = labels.written;
+  wanted = labels.wanted;
+}
 
 void SKSBLA(int32_t sw) {
   if (sw == 0 || sw == 1) drawing::Store::Get().beamLabels = sw;

@@ -48,6 +48,12 @@ void SKSBLA(int32_t sw);
 // next elements are checked for overprinting against each other only.
 void SkForgetPlacedLabels();
 
+// Starts counting the labels (texts of one element, centre or node) that
+// the next elements ask for, and those of them written rather than left
+// out as overprinting; SkLabelsCounted gives both counts since.
+void SkCountLabels();
+void SkLabelsCounted(int32_t& written, int32_t& wanted);
+
 // What the displays of the model and of the frame structure read of the
 // element drawing, without reaching into the module: the hidden-surface and
 // picking states (0 off, 1 on, -1 closing), the fineness factor, the element

@@ -17,6 +17,7 @@
 #include "foundation/utility/options.h"
 #include "graphics/drivers/device_table.h"
 #include "graphics/kernel/attributes.h"
+#include "graphics/kernel/kernel.h"
 #include "graphics/kernel/picture.h"
 #include "graphics/kernel/text.h"
 #include "graphics/kernel/transform.h"
@@ -91,12 +92,36 @@ void SKWTRI(int32_t type, float px, float py, float d) {
       std::sqrt((q[0] - o[0]) * (q[0] - o[0]) + (q[1] - o[1]) * (q[1] - o[1]) + (q[2] - o[2]) * (q[2] - o[2]));
   const int axes = type == drawing::k3D ? 3 : 2;
   static constexpr std::array<std::string_view, 3> kNames = {"X", "Y", "Z"};
+  // Each axis's name stands centred beyond the end of its line, on the
+  // line's continuation on the screen, so that the names of two axes seen
+  // close together (x and y in an oblique view) do not run into each other
+  // nor into the lines.
+  const Module& m = State();
+  const float cw = std::fabs(m.charWidth), ch = std::fabs(m.charHeight);
+  const float savedH = Kernel().justH, savedV = Kernel().justV;
+  std::array<float, 3> wo{};
+  USRWIN(o[0], o[1], o[2], wo[0], wo[1], wo[2]);
   for (int a = 0; a < axes; ++a) {
     std::array<float, 3> end = o;
     end[static_cast<std::size_t>(a)] += len;
     LINE3(o[0], o[1], o[2], 0);
     LINE3(end[0], end[1], end[2], 1);
+    std::array<float, 3> we{}, at = end;
+    USRWIN(end[0], end[1], end[2], we[0], we[1], we[2]);
+    const float dx = we[0] - wo[0], dy = we[1] - wo[1], n = std::hypot(dx, dy);
+    if (n > 0.0f && cw > 0.0f && ch > 0.0f) {
+      // Out from the end until the name's box (half a width by half a
+      // height about its centre) clears it, and a little more.
+      const float ux = dx / n, uy = dy / n;
+      const float reach =
+          std::min(0.5f * cw / std::max(std::fabs(ux), 1e-6f), 0.5f * ch / std::max(std::fabs(uy), 1e-6f));
+      const float out = reach + 0.3f * ch;
+      WINUSR(0, we[0] + ux * out, we[1] + uy * out, we[2], at[0], at[1], at[2]);
+      LINE3(at[0], at[1], at[2], 0);
+      CJUST(0.5f, 0.5f);
+    }
     SK2TXT(kNames[static_cast<std::size_t>(a)]);
+    CJUST(savedH, savedV);
   }
 }
 

@@ -102,6 +102,8 @@ int32_t SKWINF(int32_t mode) {
   return m.initialised ? 0 : -1;
 }
 
+bool SkColourMode() { return drawing::State().colourMode; }
+
 bool SKWCHK(std::string_view state, bool bad, bool report, std::string_view caller) {
   static constexpr std::array<std::string_view, 12> kKeywords = [] {
     std::array<std::string_view, 12> k{};

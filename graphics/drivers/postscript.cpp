@@ -98,9 +98,9 @@ struct PsState {
   // geometry
   int32_t left = 20, bottom = 25, width = 0, height = 0, unit = 0;
   bool landscape = false, encapsulated = false, colour = false;
-  // The page is drawn turned on its sheet (a landscape page file; an
-  // encapsulated picture is never turned).
-  bool rotated = false;
+  // The picture's origin on the sheet in points (never turned: a
+  // landscape page is drawn on a landscape sheet).
+  int32_t originX = 20, originY = 25;
   float pixelSize = 2.0f;
   int32_t dpi = 150;
   std::array<float, 6> reals{};
@@ -622,19 +622,10 @@ std::array<int32_t, 4> BoundingBox() {
     s.boxMinY -= s.pad;
     s.boxMaxX += s.pad;
     s.boxMaxY += s.pad;
-    if (s.rotated) {
-      llx = t(s.boxMinY) + s.left;
-      urx = t(s.boxMaxY) + 1 + s.left;
-      // One point lower than a plain truncation gives, so that the far
-      // end of the picture is inside the box.
-      lly = s.bottom + s.width - t(s.boxMaxX) - 1;
-      ury = s.bottom + s.width + 1 - t(s.boxMinX);
-    } else {
-      llx = t(s.boxMinX) + s.left;
-      lly = t(s.boxMinY) + s.bottom;
-      urx = t(s.boxMaxX) + 1 + s.left;
-      ury = t(s.boxMaxY) + 1 + s.bottom;
-    }
+    llx = t(s.boxMinX) + s.originX;
+    lly = t(s.boxMinY) + s.originY;
+    urx = t(s.boxMaxX) + 1 + s.originX;
+    ury = t(s.boxMaxY) + 1 + s.originY;
   }
   return {llx, lly, urx, ury};
 }
@@ -686,6 +677,8 @@ void Page(int32_t value, bool atOpen) {
   ++s.pages;
   TextW("%%Page: ? ");
   IntLine(s.pages);
+  // Every page is upright on its sheet as drawn (see the header).
+  if (!s.encapsulated) TextW("%%PageOrientation: Portrait^");
   TextW("PgSta^");
   IntW(s.cap);
   TextW("SlC ");
@@ -726,7 +719,6 @@ void Open() {
     paperH = static_cast<float>(opt[7]);
   }
   s.landscape = form == 0 || form == 2;
-  s.rotated = s.landscape && !s.encapsulated;
   s.dpi = opt[5] > 0 ? opt[5] : 150;
   s.pixelSize = opt[5] > 0 ? 300.0f / static_cast<float>(opt[5]) : 2.0f;
   s.highestPattern = s.colour ? 672 : 24;
@@ -741,6 +733,15 @@ void Open() {
   // Margins wider than the paper leave at least one point to draw on.
   s.width = std::max(s.width, int32_t{1});
   s.height = std::max(s.height, int32_t{1});
+  // The picture is drawn upright on its sheet (a landscape sheet is asked
+  // for wider than high), with the margins that gave its size; a paper
+  // area smaller than the sheet that holds it (a printer's printable area)
+  // is centred on the sheet.
+  const PaperSheet sheet = PaperSheetOf(paperW, paperH);
+  const int32_t sheetW = paperW > paperH ? sheet.longSide : sheet.shortSide;
+  const int32_t sheetH = paperW > paperH ? sheet.shortSide : sheet.longSide;
+  s.originX = across + std::max(sheetW - static_cast<int32_t>(paperW / 25.4f * 72.0f), int32_t{0}) / 2;
+  s.originY = up + std::max(sheetH - static_cast<int32_t>(paperH / 25.4f * 72.0f), int32_t{0}) / 2;
   const int32_t m = std::min(s.width, s.height);
   s.unit = std::max(static_cast<int32_t>(static_cast<float>(m) / 72.0f * 300.0f), int32_t{1});
   const float S = static_cast<float>(s.unit);
@@ -756,16 +757,14 @@ void Open() {
   PostScriptPrologOptions& o = s.prolog;
   o.colour = s.colour;
   o.encapsulated = s.encapsulated;
-  o.landscape = s.rotated;
-  o.left = s.left;
-  o.bottom = s.bottom;
-  o.width = s.width;
+  // The sheet as the picture spans it: wider than high when the paper is.
+  o.landscape = paperW > paperH;
+  o.left = s.originX;
+  o.bottom = s.originY;
   o.dpi = s.dpi;
-  const PaperSheet sheet = PaperSheetOf(paperW, paperH);
   o.sheetShort = sheet.shortSide;
   o.sheetLong = sheet.longSide;
   o.sheetName = std::string(sheet.name);
-  o.sheetLandscape = s.rotated;
   if (s.encapsulated) {
     s.holding = true;
   } else {

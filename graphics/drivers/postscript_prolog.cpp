@@ -308,6 +308,11 @@ constexpr ChannelProcedures kGreyProcedures{kGreyUnpack, kGreyPatternFill, kGrey
 
 using Lines = std::vector<std::string>;
 
+// The sheet's width and height in points, each followed by a blank.
+std::string SheetSize(const PostScriptPrologOptions& o) {
+  return o.landscape ? Int(o.sheetLong) + Int(o.sheetShort) : Int(o.sheetShort) + Int(o.sheetLong);
+}
+
 void Add(Lines& l, std::span<const std::string_view> lines) {
   for (const std::string_view line : lines) l.emplace_back(line);
 }
@@ -315,7 +320,12 @@ void Add(Lines& l, std::span<const std::string_view> lines) {
 // The document-structuring comments.
 // Only the encapsulated variant calls itself EPSF; its bounding box is in
 // the header, where importers look for it. A page file declares its sheet
-// and which way up the picture is.
+// as it is drawn (a landscape sheet wider than high) and that its pages
+// are upright on it: "Portrait" in the orientation comments, which
+// viewers and converters read as "show the page as it is drawn" (with
+// "Landscape" they would turn it a quarter; without a comment a PDF
+// converter guesses from the direction of the text, which the turned
+// labels of an axis lead astray).
 void AddHeader(Lines& l, const PostScriptPrologOptions& o) {
   l.emplace_back(o.encapsulated ? "%!PS-Adobe-2.0 EPSF-1.2" : "%!PS-Adobe-2.0");
   l.emplace_back("%%Title: VRAX-F PostScript file");
@@ -325,30 +335,23 @@ void AddHeader(Lines& l, const PostScriptPrologOptions& o) {
   l.emplace_back("%%Pages: (atend)");
   l.push_back(o.encapsulated && !o.boundingBox.empty() ? o.boundingBox : std::string("%%BoundingBox: (atend)"));
   if (!o.encapsulated) {
-    l.push_back(std::string("%%Orientation: ") + (o.sheetLandscape ? "Landscape" : "Portrait"));
-    l.push_back("%%DocumentMedia: " + o.sheetName + " " + Int(o.sheetShort) + Int(o.sheetLong) + "0 () ()");
+    l.emplace_back("%%Orientation: Portrait");
+    l.push_back("%%DocumentMedia: " + o.sheetName + " " + SheetSize(o) + "0 () ()");
   }
   l.emplace_back("%%EndComments");
 }
 
-// The sheet and its orientation for the page device: orientation 1 turns
-// the landscape page so that a viewer shows it upright; a printer without
-// the key prints the sheet as it is drawn.
+// The sheet for the page device, as it is drawn: a printer feeds the
+// sheet that matches and turns it itself where it must.
 void AddSetup(Lines& l, const PostScriptPrologOptions& o) {
   l.emplace_back("%%BeginSetup");
-  l.push_back("/setpagedevice where { pop << /PageSize [ " + Int(o.sheetShort) + Int(o.sheetLong) + "] /Orientation " +
-              (o.sheetLandscape ? "1" : "0") + " >> setpagedevice } if");
+  l.push_back("/setpagedevice where { pop << /PageSize [ " + SheetSize(o) + "] >> setpagedevice } if");
   l.emplace_back("%%EndSetup");
 }
 
 // Pages: the origin at the margins, 1/300 inch units.
 void AddPageProcedures(Lines& l, const PostScriptPrologOptions& o) {
-  if (o.landscape) {
-    l.push_back("/PgSta { /vxag save def " + Int(o.left) + Int(o.bottom + o.width) +
-                "translate -90 rotate 0.24 0.24 scale } def");
-  } else {
-    l.push_back("/PgSta { /vxag save def " + Int(o.left) + Int(o.bottom) + "translate 0.24 0.24 scale } def");
-  }
+  l.push_back("/PgSta { /vxag save def " + Int(o.left) + Int(o.bottom) + "translate 0.24 0.24 scale } def");
   l.emplace_back(o.encapsulated ? "/PgEnd { vxag restore } def" : "/PgEnd { vxag restore showpage } def");
 }
 

@@ -11,16 +11,19 @@ namespace korvel {
 struct PostScriptPrologOptions {
   bool colour = false;        // RGB and three-channel images, else grey
   bool encapsulated = false;  // no "showpage" in PgEnd
-  bool landscape = false;     // PgSta rotates by -90 degrees
-  int32_t left = 20;          // margins in points
+  // The picture's origin on the sheet in points: PgSta translates there
+  // and never turns the picture.
+  int32_t left = 20;
   int32_t bottom = 25;
-  int32_t width = 0;  // usable picture width in points (landscape)
   int32_t dpi = 150;  // pixel density written into PxR
   // The sheet the page is printed on, in points, its short side first, and
   // its name in the media comment ("A4", "A3", ... or "Custom").
   int32_t sheetShort = 595, sheetLong = 842;
   std::string sheetName = "A4";
-  bool sheetLandscape = false;  // the picture's long side runs across the sheet
+  // A landscape sheet: its long side runs across, and the page device is
+  // asked for it as it is drawn (width the long side), so that nothing
+  // turns it.
+  bool landscape = false;
   // The encapsulated variant's bounding box line as it stands in the header
   // ("%%BoundingBox: llx lly urx ury"); empty: "(atend)".
   std::string boundingBox;

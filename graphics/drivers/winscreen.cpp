@@ -170,10 +170,18 @@ void Transform(const DrawState& s, float x, float y, float& X, float& Y) {
   Y = y * s.sy + s.oy;
 }
 
+// The pixel of a device coordinate. The coordinate is first taken to the
+// nearest 1/1024 of a pixel, so that the rounding noise of the arithmetic
+// that placed it (a glyph far along a text line lands a few millionths of a
+// pixel off where the same glyph stands nearer its start) does not decide
+// which pixel it falls in: the dots of a colon after "Parameter" and after
+// a blank are the same pixels.
+int32_t PixelOf(float v) { return static_cast<int32_t>(std::round(v * 1024.0f) / 1024.0f); }
+
 void Append(DrawState& s, float X, float Y) {
   int32_t at = s.count < kDrawBuffer ? s.count++ : kDrawBuffer - 1;
-  s.bx[static_cast<std::size_t>(at)] = static_cast<int32_t>(X);
-  s.by[static_cast<std::size_t>(at)] = static_cast<int32_t>(Y);
+  s.bx[static_cast<std::size_t>(at)] = PixelOf(X);
+  s.by[static_cast<std::size_t>(at)] = PixelOf(Y);
   s.fx[static_cast<std::size_t>(at)] = X;
   s.fy[static_cast<std::size_t>(at)] = Y;
 }

@@ -140,13 +140,20 @@ void Labels(int32_t KIND, int32_t WIDTH, int32_t NDEC, bool logarithmic) {
     bool skip = (i == 1 && !first) || (i == r.ticks && !last);
     std::string text;
     float alongWidth = 0.0f;
+    float place = at;
     if (!skip) {
       text = G6LFMT(valueOf(i), KIND, WIDTH, NDEC);
       int32_t lines = 0;
       DATCXC(text, alongWidth, lines);
       alongWidth = std::fabs(alongWidth);
+      // A y label centred on the origin's tick reaches below the x axis,
+      // into the x axis's first label, and one at the far end past the
+      // plot: each is moved along to lie within the axis, its end at the
+      // tick.
+      if (direction == Direction::Along && c == 2 && p.standardRotation && alongWidth < r.length)
+        place = std::clamp(at, 0.5f * alongWidth, r.length - 0.5f * alongWidth);
       if (written) {
-        const float gap = std::fabs(at - lastAt);
+        const float gap = std::fabs(place - lastAt);
         // Along the axis the two texts meet when their half widths reach
         // across the gap; turned ones when their lines come closer than
         // most of a character's height.
@@ -170,10 +177,10 @@ void Labels(int32_t KIND, int32_t WIDTH, int32_t NDEC, bool logarithmic) {
           if (reach > std::fabs(extent)) extent = s * reach;
         }
       }
-      LINE3(at, across, 0.0f, 0);
+      LINE3(place, across, 0.0f, 0);
       CHARC(text);
       written = true;
-      lastAt = at;
+      lastAt = place;
       lastWidth = alongWidth;
     }
     at += r.spacing;

@@ -277,7 +277,8 @@ TEST_F(Elements, ALabelThatWouldOverprintAnEarlierOneIsLeftOut) {
   EXPECT_GT(draw(1, 0, "1.25"), plain) << "the first label is written";
   // Four characters of 0.5: the label reaches 2 units to the right.
   EXPECT_EQ(draw(2, 1, "1.31"), plain) << "half its width further on: left out";
-  EXPECT_GT(draw(3, 2.2f, "1.40"), plain) << "clear of the first: written";
+  EXPECT_EQ(draw(3, 2.1f, "1.40"), plain) << "a fifth of a character after it: reads as one number, left out";
+  EXPECT_GT(draw(3, 2.3f, "1.40"), plain) << "clear of the first by more than half a character: written";
   EXPECT_EQ(draw(4, 0.1f, "9.99"), plain) << "over the first again";
   SkForgetPlacedLabels();
   EXPECT_GT(draw(5, 1, "1.31"), plain) << "a new display starts afresh";

@@ -167,11 +167,10 @@ TEST_F(PostScriptSession, ThePlotFileIsCompleteAtCloseAndRendersWithFrameLabelBa
   // The frame on the page, at 72 dots per inch (one pixel a point). The
   // driver is handed the printable A4 landscape area, 282 by 195 mm (799 by
   // 552 points), takes 25 points off each end of the long side and 20 off
-  // each end of the short side, and puts the landscape origin at the
-  // portrait point (20, 774), landscape x running down the portrait page;
-  // the file's page device turns the sheet, so the render is the upright
-  // landscape page, 842 by 595 points, the origin 842 - 774 points from its
-  // left and 20 from its foot.
+  // each end of the short side, and centres that area on the A4 landscape
+  // sheet it asks for (842 by 595 points, drawn upright, never turned):
+  // the picture's origin is 25 + 21 points from the sheet's left and
+  // 20 + 21 from its foot.
   // Its height, 512 points, is the device's unit. The frame is the device
   // area: a square of 0.91 of the short side, centred on the 749 points of
   // the long side, from 0.03 to 0.94 of the short side in height; 0.94 of
@@ -188,8 +187,8 @@ TEST_F(PostScriptSession, ThePlotFileIsCompleteAtCloseAndRendersWithFrameLabelBa
   const double bottom = 0.03 * k * unit, top = 0.94 * k * unit;  // landscape y
   const double left = across - half, right = across + half;      // landscape x
   // Landscape x and y in points to pixel column and row.
-  auto column = [](double x) { return 842.0 - 774.0 + x; };
-  auto row = [](double y) { return 595.0 - (20.0 + y); };
+  auto column = [](double x) { return 46.0 + x; };
+  auto row = [](double y) { return 595.0 - (41.0 + y); };
   EXPECT_NEAR(right - left, top - bottom, 0.5) << "a square";
   EXPECT_NEAR((left + right) / 2.0, across, 0.5) << "centred on the long side";
   // Each edge is inked all along, apart from the corners where the logo

@@ -9,8 +9,11 @@
 // rendered with Ghostscript when there is one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -180,17 +183,45 @@ TEST_F(KorvelDemo, TheBargesResponseSpectraTheSnCurveAndTheScatterSpectraArePlot
   EXPECT_EQ(rs.out.find("Singular"), std::string::npos) << rs.out;
   EXPECT_EQ(rs.out.find("not available"), std::string::npos) << rs.out;
   ExpectRendered(In(dir, "RESPONSE.PS"), 3000u);
+  // One graph per unit: each DISPLAY RESPONSE-SPECTRUM of barge.jnl draws
+  // the spectra of translations (m^2 s) or of rotations (rad^2 s), never
+  // both on one axis; each is plotted to a file of its own.
+  {
+    std::map<int, std::string> variable;  // spectrum number -> response variable
+    static const std::regex made(R"(Number: +([0-9]+) +using: ([A-Z0-9]+))");
+    for (auto m = std::sregex_iterator(rs.out.begin(), rs.out.end(), made); m != std::sregex_iterator(); ++m)
+      variable[std::stoi((*m)[1])] = (*m)[2];
+    const auto rotation = [](const std::string& v) { return v == "ROLL" || v == "PITCH" || v == "YAW"; };
+    static const std::regex display(R"(DISPLAY RESPONSE-SPECTRUM \(([ 0-9]+)\))");
+    int graphs = 0;
+    for (auto m = std::sregex_iterator(demo.begin(), demo.end(), display); m != std::sregex_iterator(); ++m) {
+      std::istringstream numbers((*m)[1]);
+      std::vector<bool> kinds;
+      for (int n = 0; numbers >> n;) {
+        ASSERT_TRUE(variable.count(n)) << "spectrum " << n;
+        kinds.push_back(rotation(variable[n]));
+      }
+      ASSERT_FALSE(kinds.empty());
+      EXPECT_EQ(std::count(kinds.begin(), kinds.end(), kinds.front()), static_cast<long>(kinds.size()))
+          << (*m)[0] << ": translations and rotations on one axis";
+      ++graphs;
+    }
+    EXPECT_EQ(graphs, 2);
+    EXPECT_TRUE(InOrder(rs.out, {"Opened plot file: ./RESPONSE.PS", "Opened plot file: ./ROTATION.PS"})) << rs.out;
+    ExpectRendered(In(dir, "ROTATION.PS"), 3000u);
+  }
 
   // The model reopened has the barge current again: the module's own
   // ASSIGN gives its heading the long-term environment, the module computes
   // the long-term responses, and a deletion leaves one of them.
   const KorvelResult lt = Part(dir, "BARGE", "OLD", "barge_longterm.jnl", "/FORCED-EXIT=ON /MENUFILE=respstat.mnu");
-  EXPECT_TRUE(InOrder(lt.out, {"Current body is now: BODY1", "Creating long term response for variable HEAVE",
-                               "Creating long term response for variable PITCH", "PRINT OVERVIEW LONG-TERM-RESPONSES",
-                               "HEAVE    Long term response for: HEAVE", "PITCH    Long term response for: PITCH",
-                               "Opened plot file: ./LONGTERM.PS", "Deleted L-T-R Response Variable: PITCH",
-                               "PRINT OVERVIEW LONG-TERM-RESPONSES", "HEAVE    Long term response for: HEAVE",
-                               "Closed plot file: ./LONGTERM.PS"}))
+  EXPECT_TRUE(InOrder(
+      lt.out, {"Current body is now: BODY1", "Creating long term response for variable HEAVE",
+               "Creating long term response for variable PITCH", "PRINT OVERVIEW LONG-TERM-RESPONSES",
+               "HEAVE    Long term response for: HEAVE", "PITCH    Long term response for: PITCH",
+               "Opened plot file: ./LONGTERM.PS", "Closed plot file: ./LONGTERM.PS", "Opened plot file: ./LONGPITCH.PS",
+               "Deleted L-T-R Response Variable: PITCH", "PRINT OVERVIEW LONG-TERM-RESPONSES",
+               "HEAVE    Long term response for: HEAVE", "Closed plot file: ./LONGPITCH.PS"}))
       << lt.out;
   const std::string last = lt.out.substr(lt.out.rfind("PRINT OVERVIEW LONG-TERM-RESPONSES"));
   EXPECT_EQ(last.find("PITCH    Long term"), std::string::npos) << last;
@@ -198,7 +229,47 @@ TEST_F(KorvelDemo, TheBargesResponseSpectraTheSnCurveAndTheScatterSpectraArePlot
   EXPECT_EQ(lt.out.find("already exist"), std::string::npos) << lt.out;
   EXPECT_EQ(lt.out.find("Direction probability is set to zero"), std::string::npos) << lt.out;
   ExpectRendered(In(dir, "LONGTERM.PS"), 3000u);
+  ExpectRendered(In(dir, "LONGPITCH.PS"), 3000u);
+  // One graph per unit here too: the largest heave (m) and the largest
+  // pitch (rad) are not drawn on one axis.
+  {
+    const std::string longterm = Example("barge_longterm.jnl");
+    static const std::regex display(R"(DISPLAY LONG-TERM-RESPONSE RESPONSE-VARIABLE \(([ A-Z0-9]+)\))");
+    int graphs = 0;
+    for (auto m = std::sregex_iterator(longterm.begin(), longterm.end(), display); m != std::sregex_iterator(); ++m) {
+      std::istringstream names((*m)[1]);
+      std::vector<bool> kinds;
+      for (std::string v; names >> v;) kinds.push_back(v == "ROLL" || v == "PITCH" || v == "YAW");
+      ASSERT_FALSE(kinds.empty());
+      EXPECT_EQ(std::count(kinds.begin(), kinds.end(), kinds.front()), static_cast<long>(kinds.size()))
+          << (*m)[0] << ": translations and rotations on one axis";
+      ++graphs;
+    }
+    EXPECT_EQ(graphs, 2);
+  }
 
+  // The spectra of SPECTRA.PS are tabulated over the barge's frequencies
+  // (its periods 12 to 5 s): the demo draws those whose peaks lie inside,
+  // well clear of the ends. A Pierson-Moskowitz spectrum of zero-crossing
+  // period Tz peaks at (4 / (5 pi))^(1/4) 2 pi / Tz.
+  {
+    const std::string plotted = Example("curves.jnl");
+    static const std::regex display(R"(DISPLAY WAVE-SPECTRUM \(([ A-Z0-9]+)\))");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(plotted, m, display));
+    std::istringstream names(m[1].str());
+    const double pi = 3.14159265358979, low = 2 * pi / 12, high = 2 * pi / 5, margin = 0.02 * (high - low);
+    int spectra = 0;
+    for (std::string name; names >> name; ++spectra) {
+      std::smatch t;
+      ASSERT_TRUE(std::regex_search(rs.out, t, std::regex(name + R"( +North Atlantic: Tz = ([0-9.]+))"))) << name;
+      const double tz = std::stod(t[1]);
+      const double peak = std::pow(4.0 / (5.0 * pi), 0.25) * 2 * pi / tz;
+      EXPECT_GT(peak, low + margin) << name << " (Tz " << tz << ") peaks at " << peak << " rad/s";
+      EXPECT_LT(peak, high - margin) << name << " (Tz " << tz << ") peaks at " << peak << " rad/s";
+    }
+    EXPECT_GE(spectra, 3);
+  }
   const KorvelResult curves = Part(dir, "BARGE", "OLD", "curves.jnl");
   EXPECT_TRUE(
       InOrder(curves.out, {"Opened plot file: ./SNCURVE.PS", "Opened plot file: ./SPECTRA.PS", "Closed plot file"}))

@@ -176,7 +176,8 @@ std::vector<std::array<double, 2>> SheetCentres(const std::string& ps);
 // the page's own transformation ("tx ty translate r rotate s s scale").
 // A page the file turns upright through its page device ("/Orientation 1"
 // on a sheet whose long side is L) is seen turned: a point (x, y) of the
-// sheet lies at (L - y, x) of the upright page.
+// sheet lies at (L - y, x) of the upright page. (The program draws its
+// landscape pages upright on a landscape sheet, which needs no turning.)
 std::vector<std::array<double, 2>> FilledCentres(const std::string& ps) {
   std::vector<std::array<double, 2>> sheet = SheetCentres(ps);
   const std::size_t size = ps.find("/PageSize [");
@@ -338,7 +339,7 @@ TEST_F(KorvelDisplay, EachElementIsFilledWithTheColourOfItsUsageClass) {
   const std::string text = ReadFile(ps);
   for (const char* shown :
        {"(Model    : PANEL)", "(Run      : E1)", "(Parameter: USFmax)", "(Range    : Above)", "(Limit    : 0.8)",
-        "(Red      : usage factor 1.0 or more)", "(Yellow   : 0.8 or more)", "(Green    : the others)", "(Euler)"})
+        "(Red      : usage factor 1.0 or more)", "(Yellow   : 0.8 to 1.0)", "(Green    : below 0.8)", "(Euler)"})
     EXPECT_NE(text.find(std::string(shown) + " "), std::string::npos) << shown;
   EXPECT_EQ(text.find("(0.50)"), std::string::npos) << "below the limit: no label";
   const std::vector<std::array<double, 2>> centres = FilledCentres(text);
@@ -482,11 +483,9 @@ TEST_F(KorvelDisplay, ValuesPerCheckPointAreEachElementsOwn) {
   ASSERT_EQ(run.code, 0) << run.out << run.err;
   EXPECT_EQ(run.out.find("KVDISP:"), std::string::npos) << run.out;
   const std::string use = ReadFile(In(dir, "use_PANEL.PS")), scf = ReadFile(In(dir, "scf_PANEL.PS"));
-  // Red is drawn only for the colour key's line (in strokes: the texts
-  // are software characters here), not to fill an element.
-  const std::size_t red = use.find("1 0 0 RGB");
-  ASSERT_NE(red, std::string::npos);
-  EXPECT_EQ(use.find("VxP", red), std::string::npos) << "no element failed by its record";
+  // No element failed by its record: red fills no element, and the colour
+  // key names no red class.
+  EXPECT_EQ(use.find("1 0 0 RGB"), std::string::npos) << "no element failed by its record";
   (void)scf;
 
   // The run that saved nothing: no other element's values stand in.
@@ -698,9 +697,10 @@ TEST_F(KorvelDisplay, MaterialNamesLabelTheResultDisplayOnly) {
   const std::string material = ReadFile(In(dir, "mat_PANEL.PS")), both = ReadFile(In(dir, "both_PANEL.PS")),
                     model = ReadFile(In(dir, "model_PANEL.PS"));
   // The elements of the run: material, usage factor (a label that would
-  // overprint one written before it is left out; the first element's
-  // labels are written).
-  for (const char* value : {"(1.09) "}) {
+  // overprint one written before it is left out; the labels go worst
+  // first, so those of the highest usage factor, 1.40 of element 5004, are
+  // written).
+  for (const char* value : {"(1.40) "}) {
     EXPECT_NE(material.find(value), std::string::npos) << value;
     EXPECT_NE(both.find(value), std::string::npos) << value;
   }
@@ -709,7 +709,7 @@ TEST_F(KorvelDisplay, MaterialNamesLabelTheResultDisplayOnly) {
   EXPECT_GE(alone, 1u);
   EXPECT_LE(alone, 4u);
   EXPECT_EQ(material.find("( 5001"), std::string::npos) << "no element numbers asked for";
-  for (const char* label : {"( 5001 1) "}) EXPECT_NE(both.find(label), std::string::npos) << label;
+  for (const char* label : {"( 5004 1) "}) EXPECT_NE(both.find(label), std::string::npos) << label;
   EXPECT_NE(model.find("(5001) "), std::string::npos) << "the model display shows the element numbers";
   EXPECT_EQ(model.find(" 1) "), std::string::npos) << "and no material names";
 }

@@ -162,35 +162,31 @@ TEST_F(KorvelPaper, NoDrawnColourOnAPaperDeviceIsCloseToWhite) {
   EXPECT_EQ(light, 0) << "pixels lighter than the limit";
 }
 
-// The legend of the fatigue results names the three classes with their
-// bounds, each line in its class's colour.
+// The legend of the fatigue results names the classes the picture draws,
+// each line in its class's colour: every element of these rows fails, so
+// the key has the red line only, whatever the range (an empty class is
+// not in the key).
 TEST_F(KorvelPaper, TheResultLegendCarriesTheColourKeyOfTheClasses) {
   const std::string dir = Folder("key");
   const KorvelResult run =
       Run(dir, "EXA", "NEW", ModelCommands() + PlotCommands("POSTSCRIPT", "A4", "key_") + "FILE EXIT\n");
   ASSERT_EQ(run.code, 0) << run.out << run.err;
   const std::string ps = ReadFile(In(dir, "key_PANEL.PS"));
-  struct Line {
-    const char* text;
-    const char* colour;  // the colour selected last before the text
-  };
-  for (const Line& l :
-       {Line{"(Red      : usage factor 1.0 or more)", "1 0 0 RGB"},
-        Line{"(Yellow   : 10.0 to 20.0)", "0.62 0.62 0 RGB"}, Line{"(Green    : the others)", "0 0.93 0 RGB"}}) {
-    const std::size_t at = ps.find(l.text);
-    ASSERT_NE(at, std::string::npos) << l.text;
-    const std::size_t colour = ps.rfind(" RGB", at);
-    ASSERT_NE(colour, std::string::npos);
-    const std::size_t line = ps.rfind('\n', colour);
-    EXPECT_EQ(ps.substr(line + 1, colour + 4 - line - 1), l.colour) << l.text;
-  }
+  const std::size_t at = ps.find("(Red      : usage factor 1.0 or more)");
+  ASSERT_NE(at, std::string::npos);
+  const std::size_t colour = ps.rfind(" RGB", at);
+  ASSERT_NE(colour, std::string::npos);
+  const std::size_t line = ps.rfind('\n', colour);
+  EXPECT_EQ(ps.substr(line + 1, colour + 4 - line - 1), "1 0 0 RGB");
+  EXPECT_EQ(ps.find("(Yellow "), std::string::npos) << "no element is yellow";
+  EXPECT_EQ(ps.find("(Green "), std::string::npos) << "no element is green";
   EXPECT_NE(ps.find("(Range    : Between)"), std::string::npos);
 }
 
 // The sheet each plot file declares follows the page size: A3 and A1
 // PostScript pages name their sheets (a viewer no longer cuts them to
-// A4), turned upright by the page device; the PCL file of an A3 plot
-// selects A3 paper.
+// A4), as they are drawn, wider than high, with the pages upright on them;
+// the PCL file of an A3 plot selects A3 paper.
 TEST_F(KorvelPaper, EachPlotFileDeclaresThePageItsSizeSays) {
   const std::string dir = Folder("pages");
   const KorvelResult run =
@@ -204,15 +200,15 @@ TEST_F(KorvelPaper, EachPlotFileDeclaresThePageItsSizeSays) {
     const char* media;
     const char* device;
   };
-  for (const Case& c : {Case{"a4_PANEL.PS", "%%DocumentMedia: A4 595 842 0 () ()", "/PageSize [ 595 842 ]"},
-                        Case{"a3_PANEL.PS", "%%DocumentMedia: A3 842 1191 0 () ()", "/PageSize [ 842 1191 ]"},
-                        Case{"a1_PANEL.PS", "%%DocumentMedia: A1 1684 2384 0 () ()", "/PageSize [ 1684 2384 ]"}}) {
+  for (const Case& c : {Case{"a4_PANEL.PS", "%%DocumentMedia: A4 842 595 0 () ()", "/PageSize [ 842 595 ]"},
+                        Case{"a3_PANEL.PS", "%%DocumentMedia: A3 1191 842 0 () ()", "/PageSize [ 1191 842 ]"},
+                        Case{"a1_PANEL.PS", "%%DocumentMedia: A1 2384 1684 0 () ()", "/PageSize [ 2384 1684 ]"}}) {
     const std::string ps = ReadFile(In(dir, c.file));
     EXPECT_EQ(ps.rfind("%!PS-Adobe-2.0\n", 0), 0u) << c.file << ": a page file, not EPSF";
     EXPECT_NE(ps.find(c.media), std::string::npos) << c.file;
     EXPECT_NE(ps.find(c.device), std::string::npos) << c.file;
-    EXPECT_NE(ps.find("%%Orientation: Landscape"), std::string::npos) << c.file;
-    EXPECT_NE(ps.find("/Orientation 1 >> setpagedevice"), std::string::npos) << c.file;
+    EXPECT_NE(ps.find("%%Orientation: Portrait"), std::string::npos) << c.file;
+    EXPECT_EQ(ps.find("/Orientation"), std::string::npos) << c.file << ": nothing turns the page";
   }
   EXPECT_EQ(ReadFile(In(dir, "a4_PANEL.HPG2")).find("\x1b&l26a1o"), 2u) << "A4 paper";
   EXPECT_EQ(ReadFile(In(dir, "a3_PANEL.HPG2")).find("\x1b&l27a1o"), 2u) << "A3 paper";

@@ -171,8 +171,8 @@ TEST_F(PostScriptProbeTest, TheProbePageRendersWithGhostscriptInsideItsBox) {
   EXPECT_EQ(lines[4], "%%For: ?");
   EXPECT_EQ(lines[5], "%%Pages: (atend)");
   EXPECT_EQ(lines[6], "%%BoundingBox: (atend)");
-  EXPECT_EQ(lines[7], "%%Orientation: Landscape");
-  EXPECT_EQ(lines[8], "%%DocumentMedia: A4 595 842 0 () ()");
+  EXPECT_EQ(lines[7], "%%Orientation: Portrait");
+  EXPECT_EQ(lines[8], "%%DocumentMedia: A4 842 595 0 () ()");
   EXPECT_EQ(lines[9], "%%EndComments");
   for (const std::string& line : lines) EXPECT_FALSE(line.empty());
   EXPECT_NE(text.find("/Helvetica-Bold /GfE 4 Cfont"), std::string::npos);
@@ -216,12 +216,10 @@ TEST_F(PostScriptProbeTest, TheProbePageRendersWithGhostscriptInsideItsBox) {
   EXPECT_LE(marked[2], header[2]);
   EXPECT_LE(marked[3], header[3]);
   ASSERT_EQ(Run("gs -q -dBATCH -dNOPAUSE -dSAFER -sPAPERSIZE=a4 -sDEVICE=bbox \"" + ps + "\"", &out), 0) << out;
-  // The bounding-box device sees the sheet turned by the page device (842
-  // by 595 points): a turned point (u, v) is the point (v, 842 - u) of the
-  // sheet, where the trailer's box is.
-  const std::vector<int> turned = BoxAfter(out, "%%BoundingBox:");
-  ASSERT_EQ(turned.size(), 4u) << out;
-  const std::vector<int> drawn = {turned[1], 842 - turned[2], turned[3], 842 - turned[0]};
+  // The bounding-box device sees the landscape sheet as it is drawn (842
+  // by 595 points, nothing turned), where the trailer's box is.
+  const std::vector<int> drawn = BoxAfter(out, "%%BoundingBox:");
+  ASSERT_EQ(drawn.size(), 4u) << out;
   const std::vector<int> trailer = BoxAfter(text, "%%BoundingBox:");
   ASSERT_EQ(trailer.size(), 4u);
   EXPECT_GE(drawn[0], trailer[0]);
@@ -244,14 +242,12 @@ TEST_F(PostScriptProbeTest, TheProbePageRendersWithGhostscriptInsideItsBox) {
       << out;
   const std::string ppm = ReadAll(ppmPath);
   // The polyline's first flat stretch: x = 0.1, y = 0.4 in normalised units.
-  // Landscape: the picture's x runs down the sheet from 816 points, its y
-  // across from 20 points; one unit is S = 2312 page units = 554.88 points.
-  // The page device turns the sheet, so the render is upright: the
-  // picture's x runs across from 842 - 816 points, its y up from 20 points
-  // of the 595 of the turned sheet's height.
+  // Landscape: the picture is upright on the landscape sheet, its x across
+  // from 25 points, its y up from 20 points of the sheet's 595; one unit is
+  // S = 2312 page units = 554.88 points.
   const float unit = static_cast<float>(PostScriptPageGeometry().unit) * 0.24f;
   const int fromTop = static_cast<int>(595.0f - (20.0f + 0.4f * unit) + 0.5f);
-  const int sheetX = static_cast<int>(842.0f - 816.0f + 0.1f * unit + 0.5f);
+  const int sheetX = static_cast<int>(25.0f + 0.1f * unit + 0.5f);
   // The line is thinner than a pixel at 72 dpi: one of the pixels across it
   // is blue.
   bool blue = false;

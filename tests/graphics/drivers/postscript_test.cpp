@@ -225,11 +225,13 @@ TEST(PostScriptNumbersTest, DirectWriterGivesTheTextOfTheStandardConversion) {
 TEST(PostScriptPrologTest, HeaderLinesVariantsAndNoEmptyLine) {
   PostScriptPrologOptions o;
   o.landscape = true;
-  o.width = 791;
+  o.left = 25;
+  o.bottom = 20;
   const std::vector<std::string> ps = PostScriptProlog(o);
   ASSERT_GE(ps.size(), 10u);
-  // A page file does not call itself EPSF; it names its sheet and which
-  // way up its page is.
+  // A page file does not call itself EPSF; it names its sheet as it is
+  // drawn (landscape: wider than high) and says its pages are upright on
+  // it, so that nothing turns them.
   EXPECT_EQ(ps[0], "%!PS-Adobe-2.0");
   EXPECT_EQ(ps[1], "%%Title: VRAX-F PostScript file");
   EXPECT_EQ(ps[2], "%%Creator: VANTO(VRAX-F)");
@@ -239,7 +241,7 @@ TEST(PostScriptPrologTest, HeaderLinesVariantsAndNoEmptyLine) {
   EXPECT_EQ(ps[5], "%%Pages: (atend)");
   EXPECT_EQ(ps[6], "%%BoundingBox: (atend)");
   EXPECT_EQ(ps[7], "%%Orientation: Portrait");
-  EXPECT_EQ(ps[8], "%%DocumentMedia: A4 595 842 0 () ()");
+  EXPECT_EQ(ps[8], "%%DocumentMedia: A4 842 595 0 () ()");
   EXPECT_EQ(ps[9], "%%EndComments");
   EXPECT_EQ(ps.back(), "%%EndSetup");
   for (const std::string& line : ps) EXPECT_FALSE(line.empty());
@@ -248,11 +250,15 @@ TEST(PostScriptPrologTest, HeaderLinesVariantsAndNoEmptyLine) {
       if (l.find(text) != std::string::npos) return true;
     return false;
   };
-  EXPECT_TRUE(has(ps, "20 816 translate -90 rotate"));
+  EXPECT_TRUE(has(ps, "/PgSta { /vxag save def 25 20 translate 0.24 0.24 scale } def"));
+  EXPECT_FALSE(has(ps, "rotate 0.24"));
+  EXPECT_TRUE(has(ps, "/setpagedevice where { pop << /PageSize [ 842 595 ] >> setpagedevice } if"));
   EXPECT_TRUE(has(ps, "/PxR 300 150 div def"));
   EXPECT_TRUE(has(ps, "/Urp [ 5 { 1024 string } repeat ]"));
   EXPECT_TRUE(has(ps, "/Gv "));
   o.landscape = false;
+  o.left = 20;
+  o.bottom = 25;
   o.colour = true;
   const std::vector<std::string> colour = PostScriptProlog(o);
   EXPECT_TRUE(has(colour, "20 25 translate 0.24"));
@@ -271,17 +277,16 @@ TEST(PostScriptPrologTest, HeaderLinesVariantsAndNoEmptyLine) {
   EXPECT_FALSE(has(eps, "%%Orientation"));
   EXPECT_TRUE(has(eps, "/PgEnd { vxag restore } def"));
   EXPECT_TRUE(has(colour, "/PgEnd { vxag restore showpage } def"));
-  // A landscape page on an A3 sheet asks the page device to turn it.
+  // A landscape page on an A3 sheet asks for the sheet as it is drawn.
   o.encapsulated = false;
   o.landscape = true;
-  o.sheetLandscape = true;
   o.sheetShort = 842;
   o.sheetLong = 1191;
   o.sheetName = "A3";
   const std::vector<std::string> a3 = PostScriptProlog(o);
-  EXPECT_EQ(a3[7], "%%Orientation: Landscape");
-  EXPECT_EQ(a3[8], "%%DocumentMedia: A3 842 1191 0 () ()");
-  EXPECT_TRUE(has(a3, "/setpagedevice where { pop << /PageSize [ 842 1191 ] /Orientation 1 >> setpagedevice } if"));
+  EXPECT_EQ(a3[7], "%%Orientation: Portrait");
+  EXPECT_EQ(a3[8], "%%DocumentMedia: A3 1191 842 0 () ()");
+  EXPECT_TRUE(has(a3, "/setpagedevice where { pop << /PageSize [ 1191 842 ] >> setpagedevice } if"));
   EXPECT_EQ(PostScriptLatin1Names()[39], "quoteright");
   EXPECT_EQ(PostScriptLatin1Names()[96], "quoteleft");
   EXPECT_EQ(PostScriptLatin1Names()[173], "hyphen");
@@ -332,7 +337,7 @@ TEST_F(PostScriptTest, AZeroLengthSolidSegmentBecomesOneLineWidthLong) {
   EXPECT_NE(body.find("1155.3 1156 VxS\n1 1.5 0 1 VxV\n"), std::string::npos) << body;
 }
 
-TEST_F(PostScriptTest, TheTrailerBoxFollowsTheRotatedExtentsAndAnEmptyDrawingGetsAValidBox) {
+TEST_F(PostScriptTest, TheTrailerBoxFollowsTheUprightPageAndAnEmptyDrawingGetsAValidBox) {
   Open();
   const std::string empty = Close();
   EXPECT_NE(empty.find("%%Trailer\nVx$End Vx$Ps restore\n%%BoundingBox: 0 0 0 0\n%%Pages: 1\n"), std::string::npos)
@@ -341,10 +346,11 @@ TEST_F(PostScriptTest, TheTrailerBoxFollowsTheRotatedExtentsAndAnEmptyDrawingGet
   To(1, 0.1f, 0.2f);
   To(3, 0.5f, 0.3f);
   const std::string text = Close();
-  // x from 231.2 to 1156, y from 462.4 to 693.6 page units:
-  // llx = trunc(462.4 * .24) + 20, urx = trunc(693.6 * .24) + 1 + 20,
-  // lly = 25 + 791 - trunc(1156 * .24) - 1, ury = 25 + 791 + 1 - trunc(231.2 * .24).
-  EXPECT_NE(text.find("%%BoundingBox: 130 538 187 762\n%%Pages: 1\n"), std::string::npos)
+  // x from 231.2 to 1156, y from 462.4 to 693.6 page units, the page
+  // upright on its landscape sheet, its origin at (25, 20) points:
+  // llx = trunc(231.2 * .24) + 25, urx = trunc(1156 * .24) + 1 + 25,
+  // lly = trunc(462.4 * .24) + 20, ury = trunc(693.6 * .24) + 1 + 20.
+  EXPECT_NE(text.find("%%BoundingBox: 80 130 303 187\n%%Pages: 1\n"), std::string::npos)
       << text.substr(text.size() - 120);
   Open({0, 0, 1});  // portrait
   To(1, 0.1f, 0.2f);
@@ -565,9 +571,9 @@ TEST_F(PostScriptTest, ArcsFullCirclesAndTheLinesThatContinueThem) {
   EXPECT_NE(body.find("462.4 693.6 231.2 0 360 0 1 GcA\n"), std::string::npos) << body;
   EXPECT_NE(body.find("VxE\n462.4 462.4 231.2 0 90 1 1 GcA\n1 -231.2 0 1 VxV\n"), std::string::npos) << body;
   EXPECT_EQ(body.find("1156 1156 "), std::string::npos) << body;
-  // The quarter arc reaches down to y = 231.2: the box's left in landscape
-  // is trunc((231.2 - 1.75) * .24) + 20.
-  EXPECT_NE(body.find("%%BoundingBox: 75 "), std::string::npos) << body;
+  // The circle reaches left to x = 231.2: the box's left on the upright
+  // landscape page is trunc((231.2 - 1.75) * .24) + 25.
+  EXPECT_NE(body.find("%%BoundingBox: 80 "), std::string::npos) << body;
 }
 
 TEST_F(PostScriptTest, ImagesMarkersAndTheCapAndJoinEscape) {

@@ -4,6 +4,7 @@
 // whatever fraction of a pixel the baseline falls on, and the texts keep
 // their place and height.
 #include <array>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,54 @@ TEST_F(ScreenTest, TheDotsOfSmallStrokeTextsStayApartFromTheirStems) {
         EXPECT_EQ(runs.find(' ', gap + 1), std::string::npos);
       }
     }
+  }
+}
+
+// The colon of a legend line reads the same after a letter as after a
+// blank ("Parameter:" beside "Limit    :" on one baseline): the same two
+// dots with the same gap, wherever the baseline falls within a pixel.
+TEST_F(ScreenTest, AColonAfterALetterIsDrawnLikeAColonAfterABlank) {
+  NITDEV(kScreen);
+  BGNPIC(1);
+  COTIND(7);
+  SOFCHA(1);
+  const float scale = ScreenState().scale;
+  const std::vector<std::string> texts = {"Parameter:", "Limit    :", "Model    :"};
+  struct Line {
+    float height, shift;
+  };
+  std::vector<Line> lines;
+  for (float height : {11.0f, 12.0f, 13.0f, 14.0f})
+    for (float shift : {0.0f, 0.25f, 0.5f, 0.75f}) lines.push_back({height, shift});
+  for (std::size_t n = 0; n < lines.size(); ++n)
+    for (std::size_t t = 0; t < texts.size(); ++t) {
+      const float h = lines[n].height / scale;
+      CSIZES(h * 0.7f, h);
+      LINE(0.05f + 0.3f * static_cast<float>(t), (20.0f + 25.0f * static_cast<float>(n) + lines[n].shift) / scale, 0);
+      CHARC(texts[t]);
+    }
+  ENDPIC();
+  for (std::size_t n = 0; n < lines.size(); ++n) {
+    const int32_t y = 20 + 25 * static_cast<int32_t>(n);
+    SCOPED_TRACE("height " + std::to_string(lines[n].height) + " shift " + std::to_string(lines[n].shift));
+    std::vector<std::string> colons;
+    for (std::size_t t = 0; t < texts.size(); ++t) {
+      const int32_t x = Px(0.05f + 0.3f * static_cast<float>(t));
+      // The colon: the last group of lit columns of the text.
+      int32_t last = -1, first = -1;
+      for (int32_t column = x + 120; column >= x; --column) {
+        const bool lit = !LitRuns(column, column, y - 6, y + 16).empty();
+        if (lit && last < 0) last = column;
+        if (!lit && last >= 0) {
+          first = column + 1;
+          break;
+        }
+      }
+      ASSERT_GE(first, 0) << texts[t];
+      colons.push_back(LitRuns(first, last, y - 6, y + 16));
+      EXPECT_NE(colons.back().find(' '), std::string::npos) << texts[t] << ": two dots, rows " << colons.back();
+    }
+    for (std::size_t t = 1; t < texts.size(); ++t) EXPECT_EQ(colons[0], colons[t]) << texts[0] << " and " << texts[t];
   }
 }
 
