@@ -232,7 +232,7 @@ TEST_F(KorvelEquationSolve, EveryFrequencyAgreesWithASolveFromTheFiles) {
     const KorvelResult r = Solved(name, c.frequencies, c.headings, c.solved);
     ASSERT_EQ(r.code, 0) << r.out << r.err;
     for (double h : c.solved)
-      ExpectAgreement(Files(h), StoredMotions(In(folder_, "M.MOD"), h), 1e-4, name + " heading " + std::to_string(h));
+      ExpectAgreement(Files(h), StoredMotions(In(folder_, "M.MOD"), h), 5e-5, name + " heading " + std::to_string(h));
   }
 }
 
