@@ -15,9 +15,15 @@
 // ratio of the program's figure to the peer's median, the statistic the
 // program's figure is, where the peer's figure is its least) and the
 // largest difference of the heading 0 motions, relative to the largest
-// motion of each degree of freedom (the peer solves from the generator's
-// values, the program from the files' printed digits: they differ most at
-// the heave resonance). With KORVEL_FORMER_PROGRAM naming a former build, its
+// motion of each degree of freedom, with the motion and frequency where it
+// is. Both solve from the values the files print (the program from the
+// model FILE READ made of them, in single precision; the peer from the
+// generator's copy of them, rounded to single and solved in double), so
+// they differ by what single precision alone makes: beside it the peer's
+// own elimination worked in single precision throughout, against its
+// double-precision solve. Both come to a few 1e-5, in surge at the lowest
+// frequencies, where surge has no restoring and the systems are least well
+// conditioned. With KORVEL_FORMER_PROGRAM naming a former build, its
 // runs are timed too and its motions compared with this one's, value by
 // value. With KORVEL_EQUATION_BENCH_KEEP set, the models and files are
 // left in the benchmark's folder (for a profile of one run).
@@ -161,9 +167,11 @@ void Write(const fs::path& path, const std::vector<float>& v) {
 // The peer's least seconds of the build and solve (and in CHECKED of the
 // build and solve with the condition check the program makes, in MEDIAN
 // the median seconds of the build and solve), and its motions (per
-// frequency 6 real then 6 imaginary words); negative when it did not run.
-double RunPeer(const fs::path& folder, const korvel::wamitgen::Barge& b, std::vector<float>& motion, double& checked,
-               double& median) {
+// frequency 6 real then 6 imaginary words), solved in double precision and
+// (SINGLE) by its elimination in single precision; negative when it did not
+// run.
+double RunPeer(const fs::path& folder, const korvel::wamitgen::Barge& b, std::vector<float>& motion,
+               std::vector<float>& single, double& checked, double& median) {
   const std::size_t nf = b.frequencies.size();
   std::vector<float> mass(b.mass.begin(), b.mass.end()), res(b.restoring.begin(), b.restoring.end()), added, damping,
       force, omega;
@@ -190,6 +198,9 @@ double RunPeer(const fs::path& folder, const korvel::wamitgen::Barge& b, std::ve
   std::ifstream in(folder / "motion.f32", std::ios::binary);
   motion.assign(12 * nf, 0.0f);
   in.read(reinterpret_cast<char*>(motion.data()), static_cast<std::streamsize>(motion.size() * sizeof(float)));
+  single.assign(12 * nf, 0.0f);
+  std::ifstream(folder / "motion_single.f32", std::ios::binary)
+      .read(reinterpret_cast<char*>(single.data()), static_cast<std::streamsize>(single.size() * sizeof(float)));
   double seconds = -1.0;
   checked = -1.0;
   median = -1.0;
@@ -198,22 +209,44 @@ double RunPeer(const fs::path& folder, const korvel::wamitgen::Barge& b, std::ve
 }
 
 // The largest difference of the program's motions from the peer's, each
-// relative to the largest motion of its degree of freedom; the frequencies
-// matched within 1e-4.
-double Difference(const Motions& m, const korvel::wamitgen::Barge& b, const std::vector<float>& peer) {
+// relative to the largest motion of its degree of freedom, and where it
+// is; the frequencies matched within 1e-4. A frequency of the peer's that
+// the program did not store counts as a difference of 1.
+struct Agreement {
   double worst = 0.0;
+  std::size_t dof = 0;
+  double frequency = 0.0;
+};
+
+Agreement Difference(const Motions& m, const korvel::wamitgen::Barge& b, const std::vector<float>& peer) {
+  Agreement a;
   for (std::size_t k = 0; k < 6; ++k) {
-    double largest = 0.0, diff = 0.0;
+    double largest = 0.0;
+    for (std::size_t p = 0; p < b.frequencies.size(); ++p)
+      largest = std::max(largest, std::hypot(double{peer[12 * p + k]}, double{peer[12 * p + 6 + k]}));
+    if (largest == 0.0) continue;
     for (std::size_t p = 0; p < b.frequencies.size(); ++p) {
       const double pr = peer[12 * p + k], pi = peer[12 * p + 6 + k];
-      largest = std::max(largest, std::hypot(pr, pi));
+      double diff = largest;
       for (std::size_t i = 0; i < m.frq[k].size(); ++i)
-        if (std::fabs(m.frq[k][i] - b.frequencies[p]) < 1e-4)
-          diff = std::max(diff, std::hypot(m.re[k][i] - pr, m.im[k][i] - pi));
+        if (std::fabs(m.frq[k][i] - b.frequencies[p]) < 1e-4) diff = std::hypot(m.re[k][i] - pr, m.im[k][i] - pi);
+      if (diff / largest > a.worst) a = {diff / largest, k, b.frequencies[p]};
     }
-    if (largest > 0.0) worst = std::max(worst, diff / largest);
   }
-  return worst;
+  return a;
+}
+
+// The peer's motions (per frequency 6 real then 6 imaginary words) as
+// stored motions.
+Motions AsMotions(const korvel::wamitgen::Barge& b, const std::vector<float>& peer) {
+  Motions m;
+  for (std::size_t k = 0; k < 6; ++k)
+    for (std::size_t p = 0; p < b.frequencies.size(); ++p) {
+      m.frq[k].push_back(static_cast<float>(b.frequencies[p]));
+      m.re[k].push_back(peer[12 * p + k]);
+      m.im[k].push_back(peer[12 * p + 6 + k]);
+    }
+  return m;
 }
 
 bool Same(const Motions& a, const Motions& b) { return a.frq == b.frq && a.re == b.re && a.im == b.im; }
@@ -252,15 +285,23 @@ void BM_RunEquation(benchmark::State& state) {
       }
       const int systems = nf * kHeadings;
       perSystem[s] = mine.runs / systems;
-      std::vector<float> peer;
+      std::vector<float> peer, single;
       double peerChecked = -1.0, peerMedian = -1.0;
-      const double peerSeconds = RunPeer(folder, barge, peer, peerChecked, peerMedian);
+      const double peerSeconds = RunPeer(folder, barge, peer, single, peerChecked, peerMedian);
       std::printf("  %3d frequencies: program %8.1f us (run %.3f s, open/close %.3f s)", nf, 1e6 * perSystem[s],
                   mine.run, mine.open);
       if (peerSeconds > 0.0) {
-        std::printf("; numpy peer %.2f us; program / peer %.1f; largest relative difference %.1e\n",
-                    1e6 * peerSeconds / systems, perSystem[s] * systems / peerSeconds,
-                    Difference(mine.motions, barge, peer));
+        static constexpr std::array<const char*, 6> kDof{"surge", "sway", "heave", "roll", "pitch", "yaw"};
+        const Agreement agreement = Difference(mine.motions, barge, peer);
+        std::printf("; numpy peer %.2f us; program / peer %.1f\n", 1e6 * peerSeconds / systems,
+                    perSystem[s] * systems / peerSeconds);
+        const Agreement rounding = Difference(AsMotions(barge, single), barge, peer);
+        std::printf(
+            "      largest relative difference from the peer %.1e (%s at %.3f rad/s); the peer's own\n"
+            "      elimination in single precision differs from it by %.1e (%s at %.3f rad/s)\n",
+            agreement.worst, kDof[agreement.dof], agreement.frequency, rounding.worst, kDof[rounding.dof],
+            rounding.frequency);
+        state.counters["difference_" + std::to_string(nf)] = agreement.worst;
         state.counters["ratio_" + std::to_string(nf)] = perSystem[s] * systems / peerSeconds;
         if (peerMedian > 0.0) {
           std::printf("      the peer's median repeat %.2f us; program / peer %.1f\n", 1e6 * peerMedian / systems,

@@ -9,7 +9,8 @@ column as the program stores them) mass.f32 and restoring.f32 (36 words),
 added.f32 and damping.f32 (36 words per frequency), force.f32 (6 real and
 6 imaginary words per frequency, heading by heading) and omega.f32; writes
 motion.f32 (the first heading's: 6 real and 6 imaginary words per
-frequency) and to seconds.txt the least elapsed seconds over the repeats of
+frequency), motion_single.f32 (the same solved by an elimination worked in
+single precision throughout, as the program works it, not timed) and to seconds.txt the least elapsed seconds over the repeats of
 the build and solve, then of the build and solve with the program's check
 of the 1-norm condition number (the unit columns of the inverse solved with
 the forces, a system singular in single precision refused), then the median
@@ -80,7 +81,38 @@ def main():
             times.append(time.perf_counter() - start)
         return min(times), statistics.median(times), motion
 
+    def eliminate_single(h):
+        # Gaussian elimination with partial pivoting on the modulus, every
+        # operation in single precision, as the program eliminates: the
+        # measure of how far single precision alone takes the motions from
+        # the double-precision solve (not timed).
+        w = omega.astype(np.float32)[:, None, None]
+        real = -w * w * (mass[None, :, :].astype(np.float32) + added.astype(np.float32)) + restoring[
+            None, :, :
+        ].astype(np.float32)
+        a = (real + 1j * (w * damping.astype(np.float32))).astype(np.complex64)
+        b = force[h].astype(np.complex64).copy()
+        rows = np.arange(nf)
+        for k in range(6):
+            p = k + np.argmax(np.abs(a[:, k:, k]), axis=1)
+            a[rows, k], a[rows, p] = a[rows, p].copy(), a[rows, k].copy()
+            b[rows, k], b[rows, p] = b[rows, p].copy(), b[rows, k].copy()
+            for i in range(k + 1, 6):
+                m = a[:, i, k] / a[:, k, k]
+                a[:, i, k:] -= m[:, None] * a[:, k, k:]
+                b[:, i] -= m * b[:, k]
+        x = np.zeros_like(b)
+        for i in range(5, -1, -1):
+            s = b[:, i].copy()
+            for j in range(i + 1, 6):
+                s -= a[:, i, j] * x[:, j]
+            x[:, i] = s / a[:, i, i]
+        return x
+
     best, median, motion = timed(solve)
+    single = eliminate_single(0)
+    out32 = np.stack([single.real, single.imag], axis=1).astype(np.float32)
+    out32.tofile(f"{folder}/motion_single.f32")
     checked, _, _ = timed(solve_checked)
     out = np.stack([motion.real, motion.imag], axis=1).astype(np.float32)
     out.tofile(f"{folder}/motion.f32")

@@ -6,11 +6,15 @@
 
 #include <cassert>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "envfat/grids.h"
 #include "envfat/spectra_work.h"
 #include "foundation/numerics/constants.h"
+#include "foundation/messages/msg.h"
 #include "foundation/numerics/gamma.h"
+#include "foundation/text/str.h"
 
 namespace korvel {
 
@@ -29,6 +33,59 @@ Real PowerExp(Real A, Real B, Real L, Real N, Real w) {
 }
 
 }  // namespace
+
+namespace {
+
+// The smallest L of N: (L - 3) / N at least 1E-3, so that gamma((L - 3) / N)
+// stays below about 1000. Nearer 3 the closed-form moments are differences
+// of incomplete gamma functions far larger than the moments themselves.
+double SmallestL(float N) { return 3.0 + 1e-3 * static_cast<double>(N); }
+
+}  // namespace
+
+bool ZuGammaShapeUsable(float L, float N) {
+  if (!(N > 0.0f && N <= kZuGammaMaxN && L <= kZuGammaMaxL && (L - 1.0f) / N < 160.0f)) return false;
+  // A margin of the rounding of a single-precision L about 3 (its spacing
+  // there is 2.4E-7), so that an L typed as the smallest one is taken.
+  if (!(static_cast<double>(L) >= SmallestL(N) - 2.5e-7)) return false;
+  // The terms as ZUGGSP works them out.
+  const float g1 = static_cast<float>(DGAMIC((L - 1.0f) / N, 0.0));
+  const float g3 = static_cast<float>(DGAMIC((L - 3.0f) / N, 0.0));
+  const auto fine = [](float v) { return v >= 1e-30f && v <= 1e30f; };
+  return fine(g1) && fine(g3) && fine(std::pow(g1, (L - 3.0f) / 2.0f)) && fine(std::pow(g3, (L - 1.0f) / 2.0f)) &&
+         fine(std::pow(g1 / g3, N / 2.0f));
+}
+
+void ZuPutGammaShapeRange(float N) {
+  MSGPUT("N must be above 0 and at most 12, L at least 3 + N / 1000 and at most 40");
+  // The L of this N: usable from the smallest up to a bound, where a gamma
+  // term leaves its range.
+  const float first = static_cast<float>(std::ceil(SmallestL(N) * 1000.0 - 1e-6) / 1000.0);
+  if (!(N > 0.0f && N <= kZuGammaMaxN) || !ZuGammaShapeUsable(first, N)) {
+    MSGADD(0, ".");
+    return;
+  }
+  float lo = first, hi = kZuGammaMaxL;
+  if (!ZuGammaShapeUsable(hi, N)) {
+    for (int k = 0; k < 40; ++k) {
+      const float mid = 0.5f * (lo + hi);
+      (ZuGammaShapeUsable(mid, N) ? lo : hi) = mid;
+    }
+    hi = lo;
+  }
+  char bound[96];
+  // The smallest shown rounded up and the largest rounded down, so that
+  // both are themselves usable.
+  std::snprintf(bound, sizeof bound, "with N = %g, L from %.3f to %.2f.", static_cast<double>(N),
+                static_cast<double>(first), std::floor(static_cast<double>(hi) * 100.0) / 100.0);
+  MSGADD(0, ";");
+  MSGPUT(bound);
+}
+
+void ZuPutUnusableGamma(std::string_view what, float L, float N) {
+  MSGPUT(std::string(what) + " has L = " + StrFromFloat(L) + " and N = " + StrFromFloat(N) + ":");
+  ZuPutGammaShapeRange(N);
+}
 
 void ZUGGCO(double T, double L, double N, double& A, double& B) {
   const double g1 = DGAMMA((L - 1.0) / N);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <span>
+#include <string_view>
 
 namespace korvel {
 
@@ -16,10 +17,31 @@ namespace korvel {
 // N = 4 is the Pierson-Moskowitz form with B = (2 pi / T)**4 / pi.
 void ZUGGCO(double T, double L, double N, double& A, double& B);
 
-// Whether a General Gamma shape of L and N has the finite moments m0 and m2
-// (L > 3 and N > 0) and gamma arguments the library's gamma functions take
-// ((L - 1) / N below 160).
-inline bool ZuGammaShapeUsable(float L, float N) { return L > 3.0f && N > 0.0f && (L - 1.0f) / N < 160.0f; }
+// The largest L and N of a usable General Gamma shape. With N above 12 the
+// closed-form moments lose their accuracy as L nears 3 (at N = 20 every
+// digit), and (2 pi / Tz)**N soon leaves single precision; with L above 40
+// (2 pi / Tz)**(L - 1) does for ordinary periods.
+inline constexpr float kZuGammaMaxL = 40.0f;
+inline constexpr float kZuGammaMaxN = 12.0f;
+
+// Whether the computations can take a General Gamma shape of L and N: the
+// moments m0 and m2 are finite (L > 3 and N > 0) and their closed form
+// keeps its digits ((L - 3) / N at least 1E-3), L and N are at most
+// kZuGammaMaxL and kZuGammaMaxN, and the gamma terms of the densities'
+// single-precision coefficients, gamma((L - 1) / N) and gamma((L - 3) / N),
+// their powers (L - 3) / 2 and (L - 1) / 2 and the power N / 2 of their
+// ratio, lie between 1E-30 and 1E+30 (single precision leaves the wave
+// height and the powers of 2 pi / Tz eight decades beside them).
+bool ZuGammaShapeUsable(float L, float N);
+
+// Puts the range a usable shape lies in as lines of a message: for a
+// usable N also the largest L it allows with it.
+void ZuPutGammaShapeRange(float N);
+
+// The first lines of the message about an unusable shape: "<WHAT> has
+// L = <L> and N = <N>:" and its range; the caller says what was not done
+// or what to change, and issues the message.
+void ZuPutUnusableGamma(std::string_view what, float L, float N);
 
 // General Gamma densities of wave height HS and zero up-crossing period TZ
 // at every frequency, single precision (A includes HS**2). A zero frequency

@@ -9,6 +9,7 @@
 
 #include "envfat/funtab.h"
 #include "envfat/nint.h"
+#include "envfat/gengamma.h"
 #include "envfat/valuecheck.h"
 #include "envfat/wavedirs.h"
 #include "envfat/wavestat.h"
@@ -278,6 +279,15 @@ void AssignShape(int& STATUS) {
       STATUS = 1;
       return;
     }
+  }
+  // The General Gamma spectrum's moments and coefficients are computed only
+  // within its range of L and N.
+  if (s == 3 && !ZuGammaShapeUsable(v[3], v[4])) {
+    ZuPutUnusableGamma("The General Gamma shape", v[3], v[4]);
+    MSGPUT("The General Gamma spectrum is NOT assigned");
+    MSGUSE(2);
+    STATUS = 1;
+    return;
   }
   // The statistics is looked for first, so that no shape function is made
   // for one that was deleted meanwhile.

@@ -89,8 +89,9 @@ ShapeData ReadShape(const EnvTables& t, std::string_view name) {
   return d;
 }
 
-// A General Gamma shape has finite m0 and m2 only for L > 3 and N > 0;
-// the library's gamma functions need the arguments that gives.
+// A General Gamma shape has finite m0 and m2 only for L > 3 and N > 0,
+// and the gamma functions and powers of its closed form take L and N only
+// within their range.
 bool UsableGamma(std::string_view name, float L, float N) {
   if (ZuGammaShapeUsable(L, N)) return true;
   MSGPUT("Wave spectrum shape");
@@ -99,7 +100,8 @@ bool UsableGamma(std::string_view name, float L, float N) {
   MSGADR(1, L, "Pretty", 5);
   MSGADD(1, "and N =");
   MSGADR(1, N, "Pretty", 5);
-  MSGADD(0, "; L must exceed 3 and N 0.");
+  MSGADD(0, ";");
+  ZuPutGammaShapeRange(N);
   MSGADD(1, "Pierson-Moskowitz shape assumed.");
   MSGUSE(2);
   return false;

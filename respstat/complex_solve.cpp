@@ -52,6 +52,8 @@ struct Lu {
       }
       piv[static_cast<std::size_t>(k)] = p;
       if (largest == 0.0f) return false;
+      // Whole rows are exchanged, the multipliers of the earlier steps
+      // with them (the solves exchange first and eliminate after).
       if (p != k)
         for (int j = 0; j < n; ++j) std::swap(at(k, j), at(p, j));
       for (int i = k + 1; i < n; ++i) {
@@ -82,6 +84,9 @@ struct Lu {
       const std::size_t uk = static_cast<std::size_t>(k);
       const std::size_t p = static_cast<std::size_t>(piv[uk]);
       if (p != uk) std::swap(x[uk], x[p]);
+    }
+    for (int k = 0; k < n; ++k) {
+      const std::size_t uk = static_cast<std::size_t>(k);
       for (int i = k + 1; i < n; ++i) {
         const cf l = a[static_cast<std::size_t>(i + kSolveMaxN * k)];
         auto& row = x[static_cast<std::size_t>(i)];
@@ -101,12 +106,16 @@ struct Lu {
     }
   }
 
+  // The exchanges first: Factor exchanges whole rows, multipliers of the
+  // earlier steps with them, so the multipliers stored in a column are in
+  // the rows' final order, not in their order at that column's step.
   void Solve(SolveVector& b) {
     for (int k = 0; k < n; ++k) {
       const int p = piv[static_cast<std::size_t>(k)];
       if (p != k) std::swap(b[static_cast<std::size_t>(k)], b[static_cast<std::size_t>(p)]);
-      for (int i = k + 1; i < n; ++i) b[static_cast<std::size_t>(i)] -= at(i, k) * b[static_cast<std::size_t>(k)];
     }
+    for (int k = 0; k < n; ++k)
+      for (int i = k + 1; i < n; ++i) b[static_cast<std::size_t>(i)] -= at(i, k) * b[static_cast<std::size_t>(k)];
     for (int i = n - 1; i >= 0; --i) {
       cf s = b[static_cast<std::size_t>(i)];
       for (int j = i + 1; j < n; ++j) s -= at(i, j) * b[static_cast<std::size_t>(j)];
@@ -233,11 +242,15 @@ bool Planar(const SolveMatrix& in, SolveVector& b, bool& solved) {
     lane(xr[i], N) = b[static_cast<std::size_t>(i)].real();
     lane(xi[i], N) = b[static_cast<std::size_t>(i)].imag();
   }
+  // All the exchanges first, as in Lu::Solve (the rows were exchanged
+  // whole, multipliers and all).
   for (int k = 0; k < N; ++k) {
     if (piv[k] != k) {
       std::swap(xr[k], xr[piv[k]]);
       std::swap(xi[k], xi[piv[k]]);
     }
+  }
+  for (int k = 0; k < N; ++k) {
     for (int i = k + 1; i < N; ++i) {
       const float lr = lane(ar[i], k), li = lane(ai[i], k);
       for (int v = 0; v < V; ++v) {

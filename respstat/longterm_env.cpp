@@ -84,7 +84,9 @@ bool IsGenerated(std::string_view name) {
   return st == 0 && std::string_view(text.view()).substr(0, kGeneratedText.size()) == kGeneratedText;
 }
 
-// Stores the unit-height spectrum NAME of the shape SHAPE at period T.
+// Stores the unit-height spectrum NAME of the shape SHAPE at period T;
+// STATUS -2 (its message put) for a General Gamma shape outside its range,
+// -1 when the spectrum cannot be stored.
 void StoreSpectrum(const std::string& name, std::string_view shape, float T, float G,
                    const std::array<float, kGrid>& grid, int& STATUS) {
   Chars<16> stype;
@@ -105,6 +107,13 @@ void StoreSpectrum(const std::string& name, std::string_view shape, float T, flo
     spar[2] = 4.0f;
   }
   const std::string_view t = stype.trimmed();
+  if (t == "WAV-SHA-GAMMA" && !ZuGammaShapeUsable(spar[1], spar[2])) {
+    // A shape of a model made before its range was checked.
+    ZuPutUnusableGamma("Wave spectrum shape " + std::string(PaddedTrim(shape)), spar[1], spar[2]);
+    MSGPUT("Assign the wave statistics a shape in that range (ASSIGN WAVE-SPECTRUM-SHAPE).");
+    STATUS = -2;
+    return;
+  }
   const std::string suffix(t.substr(std::min<std::size_t>(t.size(), 8)));
   Chars<16> type("WAV-SPC-" + suffix);
   const std::string all = std::string(Chars<72>(kGeneratedText).view()) +
@@ -303,6 +312,7 @@ bool StorePairSpectra(int d, const std::vector<float>& pairT, const std::vector<
       return false;
     }
     StoreSpectrum(sname, pairShape[k], pairT[k], G, grid, STATUS);
+    if (STATUS == -2) return false;  // its shape cannot be computed, as reported
     if (STATUS != 0) {
       MSGPUT("Wave spectrum $$$$$$$$ cannot be stored");
       MSGCHR(sname);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "envfat/gengamma.h"
 #include "envfat/dirspec.h"
 #include "envfat/funtab.h"
 #include "envfat/grids.h"
@@ -446,6 +447,14 @@ bool SpectraRun::Direction(const std::string& name, float fn, float beta, int& S
   const Spectrum spc = ReadSpectrum(name);
   if (!spc.found) {
     MissingSpectrum(name);
+    return false;
+  }
+  if (spc.gamma() && !ZuGammaShapeUsable(spc.par[4], spc.par[5])) {
+    // A spectrum of a model made before its range was checked.
+    ZuPutUnusableGamma("General Gamma wave spectrum " + std::string(PaddedTrim(name)), spc.par[4], spc.par[5]);
+    MSGPUT("Change its L and N (CHANGE CHANGE-WAVE-SPECTRUM) or choose another spectrum.");
+    MSGUSE(2);
+    STATUS = -1;
     return false;
   }
   const bool directional = spreading || spc.directional();

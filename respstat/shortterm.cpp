@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "envfat/gengamma.h"
 #include "envfat/funtab.h"
 #include "envfat/grids.h"
 #include "envfat/moments.h"
@@ -189,6 +190,36 @@ void SPRWGT(float BETA, int N, std::span<const float> D, std::string_view SPREAD
   if (nsel > 0) ZUMDIR(0, n, tabA, tabB, nsel, selected, beta, tol, W, status);
 }
 
+namespace {
+
+// The message about a General Gamma spectrum of a model made before its
+// range was checked.
+void PutUnusableSpectrum(std::string_view name, float L, float N) {
+  ZuPutUnusableGamma("General Gamma wave spectrum " + std::string(PaddedTrim(name)), L, N);
+  MSGPUT("Change its L and N (CHANGE CHANGE-WAVE-SPECTRUM) or choose another spectrum.");
+  MSGUSE(2);
+}
+
+}  // namespace
+
+bool GammaSpectraUsable(std::span<const std::string> SPECTRA) {
+  bool usable = true;
+  const ScopedDirectory common(1);
+  for (const std::string& name : SPECTRA) {
+    Chars<16> type;
+    Chars<216> text;
+    std::array<int32_t, 2> scl{};
+    std::array<float, 9> par{};
+    int npar = 9, st = 0;
+    if (!ZUEXIS("FUN.NAM", "", PaddedTrim(name))) continue;
+    ZUAFUN("GET", PaddedTrim(name), type.span(), text.span(), scl, npar, par, st);
+    if (st != 0 || type != "WAV-SPC-GAMMA" || ZuGammaShapeUsable(par[4], par[5])) continue;
+    PutUnusableSpectrum(name, par[4], par[5]);
+    usable = false;
+  }
+  return usable;
+}
+
 void SIGRSP(std::string_view NAME, float BETA, float FROUDE, int N, std::span<const float> D, std::string_view SPECTRUM,
             std::string_view SPREAD, std::string_view TYPE, std::span<const float> W, std::span<const int> MATCH,
             std::span<const int> OPP, int DRIFT, float& P, float& TR, float& R, int& STATUS) {
@@ -246,6 +277,11 @@ void SIGRSP(std::string_view NAME, float BETA, float FROUDE, int N, std::span<co
       }
     }
     const bool gamma = type == "WAV-SPC-GAMMA";
+    if (gamma && !ZuGammaShapeUsable(par[4], par[5])) {
+      PutUnusableSpectrum(SPECTRUM, par[4], par[5]);
+      STATUS = -2;
+      return;
+    }
     TFAMPL(m, kStGrid, 0, DRIFT, gamma ? 4 : 1, 1, frq, grid, re, im, {}, {}, kRsMaxFrequencies, amp, {});
     float m0 = 0.0f, m2 = 0.0f;
     float r = 0.0f, tr = 0.0f;

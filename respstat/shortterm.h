@@ -46,10 +46,17 @@ void SPRWGT(float BETA, int N, std::span<const float> D, std::string_view SPREAD
 // is the expected value 2 m0; otherwise R = 4 sqrt(m0). TR = 2 pi
 // sqrt(m0 / m2), P the wave spectrum's PAR(3). STATUS 0, or -1 when a
 // transfer function (reported by its accessor) or the wave spectrum
-// ("Cannot find wavespectrum:", severity 1) cannot be read.
+// ("Cannot find wavespectrum:", severity 1) cannot be read, -2 when it is a
+// General Gamma spectrum whose L and N the moments cannot be computed with
+// (reported, with the range and what to change).
 void SIGRSP(std::string_view NAME, float BETA, float FROUDE, int N, std::span<const float> D, std::string_view SPECTRUM,
             std::string_view SPREAD, std::string_view TYPE, std::span<const float> W, std::span<const int> MATCH,
             std::span<const int> OPP, int DRIFT, float& P, float& TR, float& R, int& STATUS);
+
+// Whether every one of the wave spectra SPECTRA that exists and is of the
+// General Gamma type has an L and N its moments can be computed with; each
+// that has not is reported, with the range and what to change.
+bool GammaSpectraUsable(std::span<const std::string> SPECTRA);
 
 // Amplitudes of M transfer-function points with real parts C1 and imaginary
 // parts C2 into AMP (at position M + 1 - k for point k when REVERSE is 1):

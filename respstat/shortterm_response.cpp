@@ -82,6 +82,12 @@ void RSSHTR(std::string_view NAME, int NDIR, int NSEA, std::span<const float> DI
     STATUS = -1;
     return;
   }
+  // A General Gamma sea whose moments cannot be computed stops the
+  // response before anything is stored.
+  if (!GammaSpectraUsable(SEAS.first(static_cast<std::size_t>(std::clamp(NSEA, 0, static_cast<int>(SEAS.size())))))) {
+    STATUS = -1;
+    return;
+  }
   const bool drift = type == "DRIFT-FORCE" || type == "MEAN-DRIFT-FORCE";
   std::vector<float> tdirs(kRsMaxRows), fns(kRsMaxRows);
   int ntd = kRsMaxRows, nfn = kRsMaxRows;

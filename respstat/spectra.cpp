@@ -488,14 +488,15 @@ void Create(const Shape& s, int MODE, bool jonswap, int& STATUS) {
     STATUS = 1;
     return;
   }
-  // L and N of a General Gamma shape: only with L > 3 and N > 0 have its
+  // L and N of a General Gamma shape: only within their range have its
   // spectra the moments a response spectrum is computed from.
   if (s.fill == FillGamma && !ZuGammaShapeUsable(k.a, k.b)) {
     MSGPUT("General Gamma spectra with L =");
     MSGADD(1, Pretty(k.a, 6));
     MSGADD(1, "and N =");
     MSGADD(1, Pretty(k.b, 6));
-    MSGADD(0, ": L must exceed 3 and N 0.");
+    MSGADD(0, ":");
+    ZuPutGammaShapeRange(k.b);
     MSGPUT("No wave spectra are made");
     MSGUSE(2);
     STATUS = 1;

@@ -189,15 +189,16 @@ void CHATOR(int& STATUS) {
 }
 
 void CHAGAM(int& STATUS) {
-  // Only with L > 3 and N > 0 have the spectra the moments a response
-  // spectrum is computed from.
+  // Only within the range of L and N have the spectra the moments a
+  // response spectrum is computed from.
   float l = 0.0f, n = 0.0f;
   int sl = 0, sn = 0;
   XSGREA("GSL", l, sl);
   XSGREA("GSN", n, sn);
   if (sl == 0 && sn == 0 && !ZuGammaShapeUsable(l, n)) {
     MSGPUT("General Gamma spectra with L = " + UnusableValueText(l) + " and N = " + UnusableValueText(n) + ":");
-    MSGPUT("L must exceed 3 and N 0. The wave spectrum is not changed");
+    ZuPutGammaShapeRange(n);
+    MSGPUT("The wave spectrum is not changed");
     MSGUSE(2);
     STATUS = 1;
     return;

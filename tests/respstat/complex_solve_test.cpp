@@ -163,5 +163,67 @@ TEST(ComplexSolveTest, SplitPartsSolveAsTheLibrarysComplexArithmeticBitForBit) {
     }
 }
 
+// A pivot row exchanged after the first step moves the multipliers of the
+// earlier steps with it: the solves must take them in the rows' final
+// order. Column 0 pivots on row 0, column 1 then on row 2 in place of
+// row 1; the exact solution is 1, 2, 3 (and 1 for the unknowns of the
+// identity block that makes the system six unknowns).
+TEST(ComplexSolveTest, AnExchangeAfterTheFirstStepSolvesTheSystem) {
+  for (int n : {3, 6}) {
+    SolveMatrix a{};
+    const float rows[3][3] = {{4, 0, 1}, {2, 1, 0}, {1, 5, 0}};
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) At(a, i, j) = rows[i][j];
+    for (int i = 3; i < n; ++i) At(a, i, i) = 1.0f;
+    SolveVector b{};
+    const std::complex<float> x[6] = {1, 2, 3, 1, 1, 1};
+    for (int i = 0; i < n; ++i)
+      for (int j = 0; j < n; ++j) b[static_cast<std::size_t>(i)] += At(a, i, j) * x[j];
+    for (bool split : {false, true}) {
+      SolveVector got = b;
+      ASSERT_TRUE(split ? SolveChecked(n, a, got) : SolveCheckedPlain(n, a, got));
+      for (int i = 0; i < n; ++i)
+        EXPECT_NEAR(std::abs(got[static_cast<std::size_t>(i)] - x[i]), 0.0, 1e-6)
+            << n << " unknowns, " << (split ? "split" : "plain") << ", unknown " << i;
+    }
+  }
+}
+
+// Over well-conditioned systems of every size the solution leaves a
+// residual of single precision's order: A x - b, worked in double
+// precision, against the sizes of A and x.
+TEST(ComplexSolveTest, SolutionsLeaveASinglePrecisionResidual) {
+  std::mt19937 random(41);
+  for (int n : {2, 5, 6, 12, 18})
+    for (int trial = 0; trial < 40; ++trial) {
+      SolveMatrix a{};
+      for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) At(a, i, j) = {Spread(random, -2, 2), Spread(random, -2, 2)};
+      // A strong diagonal keeps the systems well conditioned; pivots still
+      // move rows, as the first column's largest entry is seldom on it.
+      for (int i = 0; i < n; ++i) At(a, i, i) += std::complex<float>(0.5f * static_cast<float>(n), 0.0f);
+      SolveVector b{};
+      for (int i = 0; i < n; ++i) b[static_cast<std::size_t>(i)] = {Spread(random, -2, 2), Spread(random, -2, 2)};
+      for (bool split : {false, true}) {
+        SolveVector x = b;
+        ASSERT_TRUE(split ? SolveChecked(n, a, x) : SolveCheckedPlain(n, a, x));
+        double worst = 0.0, anorm = 0.0, xnorm = 0.0;
+        for (int i = 0; i < n; ++i) {
+          std::complex<double> r = -std::complex<double>(b[static_cast<std::size_t>(i)]);
+          double row = 0.0;
+          for (int j = 0; j < n; ++j) {
+            r += std::complex<double>(At(a, i, j)) * std::complex<double>(x[static_cast<std::size_t>(j)]);
+            row += std::abs(std::complex<double>(At(a, i, j)));
+          }
+          worst = std::max(worst, std::abs(r));
+          anorm = std::max(anorm, row);
+          xnorm = std::max(xnorm, std::abs(std::complex<double>(x[static_cast<std::size_t>(i)])));
+        }
+        EXPECT_LE(worst / (anorm * xnorm), 1e-5)
+            << n << " unknowns, trial " << trial << (split ? ", split" : ", plain");
+      }
+    }
+}
+
 }  // namespace
 }  // namespace korvel::respstat
