@@ -127,28 +127,89 @@ void Refuse(int& STATUS, const Chars<8>& name) {
   DeleteRun(name);
 }
 
+// The FWD records of a run: a direction that only a body of the response
+// statistics brought (no frequencies, probability 0) is left out, as in the
+// run's wave environment.
+std::vector<int> RunDirections(const YxField& dir, const YxField& omg, const YxField& prb) {
+  std::vector<int> records;
+  if (!dir.ok) return records;
+  for (int iarec = JNOADR;;) {
+    QBADAD(dir.tab, JALLNX, iarec);
+    if (iarec == JNOADR) break;
+    // The number of frequencies set (-1 before the first write).
+    int room = 0, frequencies = -1, ns = 0, nsmax = 0;
+    if (omg.ok) QBFLDL(omg.tab, iarec, omg.fld, room, frequencies, ns, nsmax);
+    float probability = 0.0f;
+    if (frequencies < 1 && prb.ok) QBFR1(JGET, prb.tab, iarec, prb.fld, probability);
+    if (frequencies >= 1 || probability != 0.0f) records.push_back(iarec);
+  }
+  return records;
+}
+
+// The fields of the wave statistics a direction names.
+struct StatisticsFields {
+  YxField wnam = YxResolve("WST.NAM"), wtyp = YxResolve("WST.TYP"), tzi = YxResolve("WST.TZI");
+};
+
+// The sea states of the wave statistics STATISTICS that direction DEGREES
+// names; -1, said when REPORT, when they are none, missing or not a
+// scatter diagram.
+int SeaStatesOf(const StatisticsFields& f, const Chars<8>& statistics, float degrees, bool REPORT) {
+  const YxField &wnam = f.wnam, &wtyp = f.wtyp, &tzi = f.tzi;
+  if (statistics == "NONE" || statistics == "$NONE") {
+    if (REPORT) {
+      MSGPUT("Wave statistics have not been assigned to");
+      MSGADD(1, "wave direction");
+      MSGADR(1, degrees, "(F7.2)", 0);
+      MSGADD(1, "Cannot perform a fatigue analysis");
+      MSGUSE(2);
+    }
+    return -1;
+  }
+  int pos = 0, wst = JNOADR;
+  if (wnam.ok) QBKCH1(wnam.tab, wnam.fld, statistics.view(), pos, wst);
+  if (wst == JNOADR) {
+    if (REPORT) {
+      MSGPUT("Wave statistics with name");
+      MSGADD(1, statistics.trimmed());
+      MSGADD(1, "does not exist, but is referred from");
+      MSGADD(1, "direction");
+      MSGADR(1, degrees, "(F7.2)", 0);
+      MSGADD(0, ". Cannot perform a fatigue analysis.");
+      MSGUSE(2);
+    }
+    return -1;
+  }
+  Chars<72> type;
+  int nch = 72;
+  if (wtyp.ok) QBFC1(JGET, wtyp.tab, wst, wtyp.fld, type.span(), nch);
+  const std::string_view head = type.view().substr(0, 4);
+  if (head != "SCAT" && head != "ISSC" && head != "ALL-") {
+    if (REPORT) {
+      MSGPUT("Wave statistics with name");
+      MSGADD(1, statistics.trimmed());
+      MSGADD(1, "is referred from direction");
+      MSGADR(1, degrees, "Pretty", 7);
+      MSGADD(1, "and is type");
+      MSGADD(1, type.trimmed());
+      MSGADD(1, "but must be SCATTER for fatigue.");
+      MSGPUT("Cannot perform a fatigue analysis.");
+      MSGUSE(2);
+    }
+    return -1;
+  }
+  int cells = 0;
+  if (tzi.ok) DEDYLA(tzi.tab, wst, tzi.fld, cells);
+  return std::clamp(cells, 0, kMaxSeaStates);
+}
+
 // KVENVP over the FWD records of directory 1 (current).
 void CheckDirections(bool REPORT, int& STATUS) {
   FatigueEngineState& s = FatigueState();
   const YxField dir = YxResolve("FWD.DIR"), ang = YxResolve("FWD.ANG"), prb = YxResolve("FWD.PRB"),
-                sta = YxResolve("FWD.STA"), omg = YxResolve("FWD.OMG"), wnam = YxResolve("WST.NAM"),
-                wtyp = YxResolve("WST.TYP"), tzi = YxResolve("WST.TZI");
-  // The directions of the run: a direction that only a body of the
-  // response statistics brought (no frequencies, probability 0) is left
-  // out, as in the run's wave environment.
-  std::vector<int> records;
-  if (dir.ok) {
-    for (int iarec = JNOADR;;) {
-      QBADAD(dir.tab, JALLNX, iarec);
-      if (iarec == JNOADR) break;
-      // The number of frequencies set (-1 before the first write).
-      int room = 0, frequencies = -1, ns = 0, nsmax = 0;
-      if (omg.ok) QBFLDL(omg.tab, iarec, omg.fld, room, frequencies, ns, nsmax);
-      float probability = 0.0f;
-      if (frequencies < 1 && prb.ok) QBFR1(JGET, prb.tab, iarec, prb.fld, probability);
-      if (frequencies >= 1 || probability != 0.0f) records.push_back(iarec);
-    }
-  }
+                sta = YxResolve("FWD.STA"), omg = YxResolve("FWD.OMG");
+  const StatisticsFields wst;
+  const std::vector<int> records = RunDirections(dir, omg, prb);
   const int count = static_cast<int>(records.size());
   if (!dir.ok || !ang.ok || !prb.ok || !sta.ok || !omg.ok || count < 1) {
     MSGPUT("No frequency wave directions found");
@@ -228,54 +289,12 @@ void CheckDirections(bool REPORT, int& STATUS) {
     s.PDIRPR[static_cast<std::size_t>(s.NWADIR)] = probability;
     s.PDIRAN[static_cast<std::size_t>(s.NWADIR)] = angle;
     ++s.NWADIR;
-    if (statistics == "NONE" || statistics == "$NONE") {
-      if (REPORT) {
-        MSGPUT("Wave statistics have not been assigned to");
-        MSGADD(1, "wave direction");
-        MSGADR(1, degrees, "(F7.2)", 0);
-        MSGADD(1, "Cannot perform a fatigue analysis");
-        MSGUSE(2);
-      }
+    const int cells = SeaStatesOf(wst, statistics, degrees, REPORT);
+    if (cells < 0) {
       STATUS = -1;
       return;
     }
-    int pos = 0, wst = JNOADR;
-    if (wnam.ok) QBKCH1(wnam.tab, wnam.fld, statistics.view(), pos, wst);
-    if (wst == JNOADR) {
-      if (REPORT) {
-        MSGPUT("Wave statistics with name");
-        MSGADD(1, statistics.trimmed());
-        MSGADD(1, "does not exist, but is referred from");
-        MSGADD(1, "direction");
-        MSGADR(1, degrees, "(F7.2)", 0);
-        MSGADD(0, ". Cannot perform a fatigue analysis.");
-        MSGUSE(2);
-      }
-      STATUS = -1;
-      return;
-    }
-    Chars<72> type;
-    nch = 72;
-    if (wtyp.ok) QBFC1(JGET, wtyp.tab, wst, wtyp.fld, type.span(), nch);
-    const std::string_view head = type.view().substr(0, 4);
-    if (head != "SCAT" && head != "ISSC" && head != "ALL-") {
-      if (REPORT) {
-        MSGPUT("Wave statistics with name");
-        MSGADD(1, statistics.trimmed());
-        MSGADD(1, "is referred from direction");
-        MSGADR(1, degrees, "Pretty", 7);
-        MSGADD(1, "and is type");
-        MSGADD(1, type.trimmed());
-        MSGADD(1, "but must be SCATTER for fatigue.");
-        MSGPUT("Cannot perform a fatigue analysis.");
-        MSGUSE(2);
-      }
-      STATUS = -1;
-      return;
-    }
-    int cells = 0;
-    if (tzi.ok) DEDYLA(tzi.tab, wst, tzi.fld, cells);
-    s.NSEAST += std::clamp(cells, 0, kMaxSeaStates);
+    s.NSEAST += cells;
   }
   if (!REPORT) return;
   if (s.NWADIR == 0) {
