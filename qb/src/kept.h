@@ -121,11 +121,11 @@ class QbKept {
   };
   bool Touches(int slot, int address);
   bool kept_ = false;
-  bool everyRecord_ = false;   // rests on every record of its slots
+  bool everyRecord_ = false;     // rests on every record of its slots
   bool everyDirectory_ = false;  // any directory opened or closed changes it
-  uint64_t writes_ = 0;        // the write count it holds from
-  mutable uint64_t seen_ = 0;  // the write count Written saw
-  std::vector<int> slots_;     // the directories it was read in
+  uint64_t writes_ = 0;          // the write count it holds from
+  mutable uint64_t seen_ = 0;    // the write count Written saw
+  std::vector<int> slots_;       // the directories it was read in
   std::vector<Counts> counts_;
   std::vector<std::pair<int, int>> records_;  // (slot, address), sorted
   std::vector<Table> tables_;
