@@ -48,6 +48,12 @@ int RawOpen(const std::string& path, unsigned flags, int& err);
 // unlinked). Returns the handle and the file's name.
 int RawOpenScratch(std::string& name, int& err);
 
+// Why the scratch folder (TMPDIR, or TMP and TEMP under Windows, when set)
+// cannot take the program's scratch files: it does not exist, is not a
+// folder, or may not be written to (a scratch file is made and closed);
+// empty when it can, or when none is set.
+std::string ScratchFolderProblem();
+
 // Closes the handle; false with `err` set on failure.
 bool RawClose(int handle, int& err);
 

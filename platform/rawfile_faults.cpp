@@ -4,9 +4,11 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/rawfile.h"
 
 namespace korvel::platform {
@@ -88,6 +90,28 @@ std::string RawWriteErrorText(int err) {
   // The plot and print files' messages say it shorter than the model's.
   if (err == ENOSPC) return "no space left on the disc";
   return WriteProblemText(err, "a write to it failed");
+}
+
+std::string ScratchFolderProblem() {
+  const std::optional<std::string> folder = ScratchFolderSetting();
+  if (!folder) return {};
+  if (!PathExists(*folder)) return "it does not exist";
+  if (!IsDirectory(*folder)) return "it is not a folder";
+  std::string name;
+  int err = 0;
+  const int handle = RawOpenScratch(name, err);
+  if (handle == kInvalidRawHandle) {
+    if (err == EACCES || err == EPERM) return "it may not be written to (permission denied)";
+#ifdef EROFS
+    if (err == EROFS) return "it is on a read-only file system";
+#endif
+    return "a scratch file cannot be made in it (" + WriteProblemText(err, "the system refused") + ")";
+  }
+  // Nothing is written to it: a write here would count among the run's
+  // writes. A disc that is full is named when a scratch file's write fails.
+  int closed = 0;
+  RawClose(handle, closed);
+  return {};
 }
 
 long long RawFileWriteCount(int handle) {

@@ -128,6 +128,7 @@ int RawOpenScratch(std::string& name, int& err) {
       struct stat st {};
       const bool known = ::fstat(fd, &st) == 0;
       NoteIdentity(fd, known, st);
+      rawfile_detail::NoteName(fd, name);
       err = 0;
       return fd;
     }

@@ -118,6 +118,7 @@ int RawOpenScratch(std::string& name, int& err) {
                               _SH_DENYNO, _S_IREAD | _S_IWRITE);
     if (rc == 0 && fd >= 0) {
       NoteIdentity(fd);
+      rawfile_detail::NoteName(fd, name);
       err = 0;
       return fd;
     }

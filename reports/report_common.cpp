@@ -104,27 +104,6 @@ std::string ReportPrintFile() {
   return platform::AbsoluteNormalPath(file);
 }
 
-void ReportSayPrintFile(int& STATUS) {
-  const std::string path = ReportPrintFile();
-  if (path.empty()) return;
-  // A write of the print that the system refused (a full disc): the file
-  // holds a cut print and goes, and the print is refused.
-  const std::int32_t unit = UnitOfFile(path);
-  if (unit > 0 && UnitIsOpen(unit) && (UnitFlush(unit) != 0 || UnitWriteFailed(unit))) {
-    const int err = UnitLastWriteError() != 0 ? UnitLastWriteError() : EIO;
-    UnitClose(unit, true);
-    MSGPUT("Cannot write the print file");
-    MSGPUT(path + ":");
-    MSGPUT(platform::RawWriteErrorText(err) + ". The print file is removed: its prints are lost.");
-    MSGUSE(2);
-    STATUS = 1;
-    return;
-  }
-  // A path longer than a message line is continued on the next lines
-  // ("&" at the end of a line and the start of the next).
-  MSGPUT("Written to file");
-  MSGPUT(path);
-  MSGUSE(0);
-}
+void ReportSayPrintFile(int& STATUS) { PrintSayWhere(STATUS); }
 
 }  // namespace korvel

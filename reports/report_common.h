@@ -42,10 +42,9 @@ int ReportFreshTable(std::string_view NAME, int& STATUS);
 // the screen.
 std::string ReportPrintFile();
 
-// After a print to a file: "Written to file" and the file's full path (a
-// path longer than a message line goes on on the next lines), severity 0.
-// Nothing for the screen. When a write of the print failed (a full disc)
-// it says so instead, removes the cut file and sets STATUS to 1.
+// After a print: where it went, by the print module's one rule
+// (PrintSayWhere): "Written to file" and the file's full path, or the
+// refusal of a file that could not be opened or written (STATUS 1).
 void ReportSayPrintFile(int& STATUS);
 
 }  // namespace korvel

@@ -26,6 +26,7 @@
 #include "foundation/utility/paths_text.h"
 #include "foundation/utility/run.h"
 #include "foundation/utility/units.h"
+#include "platform/files.h"
 #include "platform/rawfile.h"
 #include "qb/src/accessors.h"
 #include "qb/src/admin.h"
@@ -55,6 +56,7 @@
 #include "session/tables.h"
 #include "ui/callbacks.h"
 #include "ui/linemode.h"
+#include "ui/startup_dialog.h"
 #include "ui/xs.h"
 
 namespace korvel {
@@ -446,6 +448,20 @@ int PrintAndGraphics(const ProgramTexts& t) {
 void Accept(int& STATUS) {
   KvSessionState& s = KvSession();
   const ProgramTexts t = VersionTexts();
+  // The results-file library keeps its scratch files in the scratch folder:
+  // one that cannot take them is named, with what to do, before anything
+  // of the model is touched.
+  if (const std::string problem = platform::ScratchFolderProblem(); !problem.empty()) {
+    MSGPUT("The scratch folder cannot be used: TMPDIR names " + platform::ScratchFolderSetting().value_or("") + ",");
+    MSGPUT("and " + problem + ".");
+    MSGPUT("Set TMPDIR to a folder that may be written to (or unset it), and start again.");
+    MSGPUT("No file of the model was opened or changed.");
+    MSGUSE(2);
+    s.printUnit = 0;
+    s.plotUnit = 0;
+    STATUS = -1;
+    return;
+  }
   Chars<6> routine;
   KVDBIN(s.screenUnit, s.dbUnit, s.plotUnit, s.rsUnit, routine, STATUS);
   s.lastRoutine = routine.str();
@@ -516,9 +532,33 @@ void Accept(int& STATUS) {
   // end-of-run save: a session stopped part-way or a save that fails leaves
   // the model as it was before the session.
   QbHoldCommits(s.dbUnit, true);
+  // The journal of the earlier sessions goes beside the old model's copy:
+  // the new session's journal starts afresh under its name.
+  std::string oldJournal;
+  if (run.newModel) {
+    Chars<72> journal;
+    CONCA3(prefix, model, WxJnlExtension(), journal);
+    const std::string path = journal.str();
+    if (FileExists(path)) {
+      int renamed = 0;
+      RENFIL(path, path + ".bak", renamed);
+      if (renamed == 0) {
+        oldJournal = path;
+      } else {
+        MSGPUT("The journal file " + path + " of the earlier sessions cannot be kept as");
+        MSGPUT(path + ".bak (the rename failed): this session's journal replaces it.");
+        MSGUSE(2);
+      }
+    }
+  }
   if (replacing) {
     MSGPUT("The model file " + s.modelFile + " existed already: the old model is kept as");
     MSGPUT(s.modelFile + ".bak (an older .bak is replaced), and a new model is made.");
+    if (!oldJournal.empty()) MSGPUT("The journal of its sessions is kept as " + oldJournal + ".bak.");
+    MSGUSE(0);
+  } else if (!oldJournal.empty()) {
+    MSGPUT("The journal file " + oldJournal + " existed already: it is kept as");
+    MSGPUT(oldJournal + ".bak (an older .bak is replaced), and a new journal is made.");
     MSGUSE(0);
   }
   STATUS = run.newModel ? NewModel(prefix, model, t) : OldModel(t);

@@ -141,6 +141,36 @@ bool OwnFilesLostLines() {
   WxQuit(EndCode());
 }
 
+// A session asked to end from outside (SIGHUP, SIGTERM) ends as at the end
+// of its input, with the commands that finished saved in the model; the
+// command under way (stopped at a safe point by the interrupt flag) and the
+// rest of the input are not run, the exit is in error, and the message log
+// keeps why.
+[[noreturn]] void EndFromOutside(int signal) {
+  AbandonCommand();
+  WxMsgAdd("\nThe session was ended from outside (" + platform::EndSignalText(signal) +
+           ").\nThe commands that finished are kept: the model is saved and closed.\n"
+           "A command under way and the rest of the input were not run.\n");
+  WxMsgShow(kWxMsgError, WxMsgParent());
+  WxQuit(kWxExitEndedFromOutside);
+}
+
+void EndIfAskedFromOutside() {
+  if (const int signal = platform::EndSignal(); signal != 0) EndFromOutside(signal);
+}
+
+// The interrupt key pressed while the session started (the model opened,
+// before the first command) ends the session before its first command.
+void EndIfInterruptedAtStart() {
+  EndIfAskedFromOutside();
+  if (!platform::InterruptSinceStart()) return;
+  WxMsgAdd(
+      "\nThe interrupt key was pressed while the session started: the session ends\n"
+      "before its first command, and no command of it was run.\n");
+  WxMsgShow(kWxMsgError, WxMsgParent());
+  WxQuit(kWxExitInterruptedAtStart);
+}
+
 }  // namespace
 
 const char* WxTtyEndOfInputMarker() { return kEndOfInput; }
@@ -407,8 +437,10 @@ void WxTtyReadLine(std::string prompt) {
     s.firstPrompt.reset();
   }
   while (true) {
+    EndIfAskedFromOutside();
     s.interrupt = 0;
     std::optional<std::string> line = ReadCommand(prompt);
+    EndIfAskedFromOutside();
     if (!line) {
       AbandonCommand();
       WxQuit(EndCode());
@@ -440,6 +472,10 @@ void WxTtyMainLoop() {
     if (WxJnlOpen(startup->parent) == 0) WxExit(1);
   }
   if (WxStartApplication() != 0) WxExit(1);
+  // The key is taken from the first instruction: pressed at any time of
+  // the start, it ends the session before the first command.
+  EndIfInterruptedAtStart();
+  platform::ForgetInterruptSinceStart();
   if (s.parentProcess) {
     PrTlkSelect("Parent");
     PrTlkOpen();
@@ -458,6 +494,7 @@ void WxTtyMainLoop() {
       }
     }
     s.commandFileStopped = WxCmdFileAborted();
+    EndIfAskedFromOutside();
   }
   if (std::optional<std::string> forced = Option("FORCED-EXIT"); forced && StrEqualNoCase(*forced, "ON")) {
     AbandonCommand();

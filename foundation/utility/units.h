@@ -173,6 +173,10 @@ int UnitFlush(std::int32_t unit);
 // that failed, 0 when none has failed: what a caller tells the user.
 int UnitLastWriteError();
 
+// The system's error number (errno) of the last open of a file that failed,
+// 0 when none has failed.
+int UnitLastOpenError();
+
 // ---- inquiry ----
 
 // True when the unit is connected to a file, or is a preconnected standard unit.
