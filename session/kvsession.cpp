@@ -569,6 +569,13 @@ void Accept(int& STATUS) {
     if (UnitIsOpen(s.dbUnit)) QBIFCL(s.dbUnit, kKvPageLength, 0, "keep", ierr);
   }
   if (STATUS != 0) return;
+  // The start is accepted: the model is open and this session's own. The
+  // message log is taken up under its name now.
+  if (const std::string log = KeepMessageLog(); !log.empty() && log != "KORVEL.MLG") {
+    MSGPUT("The message log KORVEL.MLG is held by another session running in this folder:");
+    MSGPUT("this session writes its log to " + log + ".");
+    MSGUSE(0);
+  }
   STATUS = PrintAndGraphics(t);
   // The fatigue engine takes up the model: its result directories and the
   // run areas of the last run of an old model.

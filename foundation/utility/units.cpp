@@ -368,6 +368,12 @@ int UnitClose(std::int32_t unit, bool deleteFile) {
   return closed ? kIoOk : kIoCloseError;
 }
 
+bool UnitTryLock(std::int32_t unit) {
+  const Unit* u = Find(unit);
+  int err = 0;
+  return u != nullptr && !u->scratch && platform::RawTryLock(u->handle, err);
+}
+
 bool UnitWriteFailed(std::int32_t unit) {
   const Unit* u = Find(unit);
   return u != nullptr && u->writeFailed;

@@ -177,6 +177,10 @@ int UnitLastWriteError();
 // 0 when none has failed.
 int UnitLastOpenError();
 
+// Takes the lock between processes on the unit's file (see RawTryLock):
+// true when this unit holds it now.
+bool UnitTryLock(std::int32_t unit);
+
 // ---- inquiry ----
 
 // True when the unit is connected to a file, or is a preconnected standard unit.
