@@ -193,6 +193,7 @@ bool RawWriteAt(int handle, const void* data, std::size_t size, std::int64_t off
   rawfile_detail::NoteFileChanged(handle);
   if (const int fault = rawfile_detail::NextWriteFault(handle); fault != 0) {
     err = fault;
+    rawfile_detail::NoteWriteFailed(handle, err);
     return false;
   }
   const auto* p = static_cast<const char*>(data);
@@ -202,6 +203,7 @@ bool RawWriteAt(int handle, const void* data, std::size_t size, std::int64_t off
     if (n < 0) {
       if (errno == EINTR) continue;
       err = errno;
+      rawfile_detail::NoteWriteFailed(handle, err);
       return false;
     }
     done += static_cast<std::size_t>(n);

@@ -302,6 +302,19 @@ int OldModel(const ProgramTexts& t) {
   s.lastRoutine = "QBDIRO";
   QBDIRO(s.dbUnit, 1, JOLDRW, 0, JCOMON, text.span(), mxtab, mxfld, msdir, ierr);
   if (ierr != 0) {
+    // A write the open makes (its journal, the file's header) that the
+    // system refused, a full disc for one, is no damage of the file.
+    std::string failed;
+    int err = PageFileLastError();
+    if (err == 0) err = platform::RawLastFailedWrite(failed);
+    if (err != 0) {
+      FileFailure("opened", "a write of the open failed: " + WriteProblem(err) +
+                                ".\nThe file is left as it was: free space on the disc, and open it again.");
+      s.printUnit = 0;
+      s.plotUnit = 0;
+      KVCLOS();
+      return -1;
+    }
     FileFailure("opened", "its common data cannot be read: the file is damaged or was not written completely");
     return FailStart(ierr, true);
   }
@@ -463,6 +476,7 @@ void Accept(int& STATUS) {
     return;
   }
   Chars<6> routine;
+  platform::RawForgetFailedWrite();
   KVDBIN(s.screenUnit, s.dbUnit, s.plotUnit, s.rsUnit, routine, STATUS);
   s.lastRoutine = routine.str();
   if (STATUS != 0) {
