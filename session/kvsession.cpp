@@ -458,18 +458,57 @@ int PrintAndGraphics(const ProgramTexts& t) {
   return 0;
 }
 
+// The results-file library keeps its scratch files in the scratch folder:
+// one that cannot take them is named, with what to do, before anything of
+// the model is touched. False after the message.
+bool ScratchFolderUsable() {
+  const std::string problem = platform::ScratchFolderProblem();
+  if (problem.empty()) return true;
+  MSGPUT("The scratch folder cannot be used: TMPDIR names " + platform::ScratchFolderSetting().value_or("") + ",");
+  MSGPUT("and " + problem + ".");
+  MSGPUT("Set TMPDIR to a folder that may be written to (or unset it), and start again.");
+  MSGPUT("No file of the model was opened or changed.");
+  MSGUSE(2);
+  return false;
+}
+
+// A NEW model: the journal of the earlier sessions of the name goes beside
+// the old model's copy (NAME.JNL.bak), and this session's journal starts
+// afresh. Returns the journal's name when it was kept, empty otherwise.
+std::string KeepOldJournal(const Chars<32>& prefix, const Chars<32>& model) {
+  Chars<72> journal;
+  CONCA3(prefix, model, WxJnlExtension(), journal);
+  const std::string path = journal.str();
+  if (!FileExists(path)) return {};
+  int renamed = 0;
+  RENFIL(path, path + ".bak", renamed);
+  if (renamed == 0) return path;
+  MSGPUT("The journal file " + path + " of the earlier sessions cannot be kept as");
+  MSGPUT(path + ".bak (the rename failed): this session's journal replaces it.");
+  MSGUSE(2);
+  return {};
+}
+
+// Says where the old model (REPLACING) and the old journal (OLDJOURNAL, when
+// kept) of a NEW model went.
+void SayWhatIsKept(bool replacing, const std::string& oldJournal) {
+  const std::string& modelFile = KvSession().modelFile;
+  if (replacing) {
+    MSGPUT("The model file " + modelFile + " existed already: the old model is kept as");
+    MSGPUT(modelFile + ".bak (an older .bak is replaced), and a new model is made.");
+    if (!oldJournal.empty()) MSGPUT("The journal of its sessions is kept as " + oldJournal + ".bak.");
+    MSGUSE(0);
+  } else if (!oldJournal.empty()) {
+    MSGPUT("The journal file " + oldJournal + " existed already: it is kept as");
+    MSGPUT(oldJournal + ".bak (an older .bak is replaced), and a new journal is made.");
+    MSGUSE(0);
+  }
+}
+
 void Accept(int& STATUS) {
   KvSessionState& s = KvSession();
   const ProgramTexts t = VersionTexts();
-  // The results-file library keeps its scratch files in the scratch folder:
-  // one that cannot take them is named, with what to do, before anything
-  // of the model is touched.
-  if (const std::string problem = platform::ScratchFolderProblem(); !problem.empty()) {
-    MSGPUT("The scratch folder cannot be used: TMPDIR names " + platform::ScratchFolderSetting().value_or("") + ",");
-    MSGPUT("and " + problem + ".");
-    MSGPUT("Set TMPDIR to a folder that may be written to (or unset it), and start again.");
-    MSGPUT("No file of the model was opened or changed.");
-    MSGUSE(2);
+  if (!ScratchFolderUsable()) {
     s.printUnit = 0;
     s.plotUnit = 0;
     STATUS = -1;
@@ -546,35 +585,7 @@ void Accept(int& STATUS) {
   // end-of-run save: a session stopped part-way or a save that fails leaves
   // the model as it was before the session.
   QbHoldCommits(s.dbUnit, true);
-  // The journal of the earlier sessions goes beside the old model's copy:
-  // the new session's journal starts afresh under its name.
-  std::string oldJournal;
-  if (run.newModel) {
-    Chars<72> journal;
-    CONCA3(prefix, model, WxJnlExtension(), journal);
-    const std::string path = journal.str();
-    if (FileExists(path)) {
-      int renamed = 0;
-      RENFIL(path, path + ".bak", renamed);
-      if (renamed == 0) {
-        oldJournal = path;
-      } else {
-        MSGPUT("The journal file " + path + " of the earlier sessions cannot be kept as");
-        MSGPUT(path + ".bak (the rename failed): this session's journal replaces it.");
-        MSGUSE(2);
-      }
-    }
-  }
-  if (replacing) {
-    MSGPUT("The model file " + s.modelFile + " existed already: the old model is kept as");
-    MSGPUT(s.modelFile + ".bak (an older .bak is replaced), and a new model is made.");
-    if (!oldJournal.empty()) MSGPUT("The journal of its sessions is kept as " + oldJournal + ".bak.");
-    MSGUSE(0);
-  } else if (!oldJournal.empty()) {
-    MSGPUT("The journal file " + oldJournal + " existed already: it is kept as");
-    MSGPUT(oldJournal + ".bak (an older .bak is replaced), and a new journal is made.");
-    MSGUSE(0);
-  }
+  SayWhatIsKept(replacing, run.newModel ? KeepOldJournal(prefix, model) : std::string());
   STATUS = run.newModel ? NewModel(prefix, model, t) : OldModel(t);
   s.opening = false;
   if (STATUS != 0 && !run.newModel && !s.modelOpen) {
