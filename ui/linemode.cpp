@@ -44,7 +44,8 @@ struct LineModeState {
   int interrupt = 0;
   int interruptDialog = 0;
   bool exitDone = false;
-  int exitCode = 0;  // the code of a quit in progress
+  int exitCode = 0;              // the code of a quit in progress
+  bool startGatePassed = false;  // the first command of the session has begun
   bool parentProcess = false;
   // The command file of the command line stopped at a refused command: the
   // run did not do all its work, so it ends with an error exit unless a line
@@ -163,7 +164,7 @@ void EndIfAskedFromOutside() {
 // before the first command) ends the session before its first command.
 void EndIfInterruptedAtStart() {
   EndIfAskedFromOutside();
-  if (!platform::InterruptSinceStart()) return;
+  if (State().startGatePassed || !platform::InterruptSinceStart()) return;
   WxMsgAdd(
       "\nThe interrupt key was pressed while the session started: the session ends\n"
       "before its first command, and no command of it was run.\n");
@@ -172,6 +173,16 @@ void EndIfInterruptedAtStart() {
 }
 
 }  // namespace
+
+void WxTtyStartGate() {
+  LineModeState& s = State();
+  if (s.startGatePassed || WxWindowMode()) return;
+  EndIfInterruptedAtStart();
+  // From here on the key interrupts commands as usual: the flag, not this
+  // note, carries a key pressed from now on.
+  s.startGatePassed = true;
+  platform::ForgetInterruptSinceStart();
+}
 
 const char* WxTtyEndOfInputMarker() { return kEndOfInput; }
 void WxTtySetParentProcess(bool parent) { State().parentProcess = parent; }
@@ -436,6 +447,7 @@ void WxTtyReadLine(std::string prompt) {
     prompt = *s.firstPrompt;
     s.firstPrompt.reset();
   }
+  WxTtyStartGate();
   while (true) {
     EndIfAskedFromOutside();
     s.interrupt = 0;
@@ -473,9 +485,9 @@ void WxTtyMainLoop() {
   }
   if (WxStartApplication() != 0) WxExit(1);
   // The key is taken from the first instruction: pressed at any time of
-  // the start, it ends the session before the first command.
+  // the start, it ends the session before the first command (here, and
+  // again where the first command begins).
   EndIfInterruptedAtStart();
-  platform::ForgetInterruptSinceStart();
   if (s.parentProcess) {
     PrTlkSelect("Parent");
     PrTlkOpen();

@@ -12,6 +12,11 @@
 #include <string>
 #include <thread>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 #include "tests/support/korvel_run.h"
 
 namespace korvel::sessiontest {
@@ -118,12 +123,32 @@ TEST_F(KorvelSessionEnd, ASessionEndedFromOutsideKeepsItsFinishedCommandsAndSays
 
 TEST_F(KorvelSessionEnd, TheInterruptKeyWhileTheSessionStartsEndsItBeforeItsFirstCommand) {
   const std::string folder = Model("early");
-  std::string commands = "CREATE SN-CURVE 'EARLY' USER 'One' 3 100 6.3 HORISONTAL-TAIL\n";
-  for (int i = 0; i < 20000; ++i) commands += "SET COMPANY-NAME 'Company " + std::to_string(i) + "'\n";
-  Start(folder, commands, "< /dev/null /FORCED-EXIT=ON");
-  // The banner is written first of all; the model is opened after it.
-  ASSERT_TRUE(WaitFor("K O R V E L", 1)) << Out();
+  // The command file is a pipe: the session has started (its model open)
+  // and waits for the file's first line when the key comes; the lines are
+  // handed over after it.
+  ASSERT_EQ(std::system(("mkfifo '" + In(folder, "cmd.fifo") + "'").c_str()), 0);
+  folder_ = folder;
+  const std::string line = "cd '" + folder + "' && { '" + ProgramPath() +
+                           "' /INTERFACE=LINE '/PREFIX= ' /NAME=EXA /STATUS=OLD /COMMAND-FILE=cmd.fifo "
+                           "/FORCED-EXIT=ON < /dev/null > out.txt 2> err.txt & echo $! > pid.txt; wait $!; "
+                           "echo $? > rc.txt; } &";
+  ASSERT_EQ(std::system(line.c_str()), 0);
+  ASSERT_TRUE(WaitFor("Current Graphics Device")) << Out();
+  for (int i = 0; i < 600 && Pid().empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   Signal("INT");
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  // Opened without waiting: a program that ended already at the key (before
+  // it opened its command file) takes no lines.
+  const std::string lines = "CREATE SN-CURVE 'EARLY' USER 'One' 3 100 6.3 HORISONTAL-TAIL\nFILE EXIT\n";
+  for (int i = 0; i < 600 && ReadFile(In(folder, "rc.txt")).empty(); ++i) {
+    const int pipe = ::open(In(folder, "cmd.fifo").c_str(), O_WRONLY | O_NONBLOCK);
+    if (pipe >= 0) {
+      EXPECT_EQ(::write(pipe, lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
+      ::close(pipe);
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
   const int code = ExitCode();
   ASSERT_NE(code, -1) << "the program did not end";
   const std::string out = Out(), err = ReadFile(In(folder, "err.txt"));
@@ -132,7 +157,7 @@ TEST_F(KorvelSessionEnd, TheInterruptKeyWhileTheSessionStartsEndsItBeforeItsFirs
       << out << err;
   EXPECT_EQ(out.find("SN-curve EARLY created"), std::string::npos) << out;
   EXPECT_EQ(JournalBody(ReadFile(In(folder, "EXA.JNL"))).find("EARLY"), std::string::npos);
-  // The model opens as it was.
+  // The model opens as it was: the curve was never made.
   const KorvelResult next = Run(folder, "EXA", "OLD", "PRINT SN-CURVE EARLY\nFILE EXIT\n");
   EXPECT_NE(next.code, 0) << next.out;
 }
