@@ -1,14 +1,8 @@
 // Helpers shared by the PRINT dialog callbacks.
 #include "reports/report_common.h"
 
-#include <cerrno>
-#include <filesystem>
 #include <span>
-#include <system_error>
 
-#include "platform/files.h"
-#include "platform/rawfile.h"
-#include "foundation/utility/units.h"
 #include "fatigue/engine.h"
 #include "foundation/messages/msg.h"
 #include "foundation/print/print.h"
@@ -89,19 +83,6 @@ int ReportFreshTable(std::string_view NAME, int& STATUS) {
     PTBTAB(NAME, 3, table, exists, STATUS);
   }
   return table;
-}
-
-std::string ReportPrintFile() {
-  int32_t destination = 1;
-  settings::kPrintDestin.get(destination);
-  if (destination != 2 && destination != 3) return {};
-  Chars<80> prefix, name;
-  settings::kFilPrtPrfx.get(prefix.span());
-  settings::kFilPrtName.get(name.span());
-  // "[]" names the folder the program runs in, as for the print module.
-  const std::string_view folder = prefix.trimmed() == "[]" ? std::string_view() : prefix.trimmed();
-  const std::string file = std::string(folder) + std::string(name.trimmed()) + (destination == 3 ? ".csv" : ".LIS");
-  return platform::AbsoluteNormalPath(file);
 }
 
 void ReportSayPrintFile(int& STATUS) { PrintSayWhere(STATUS); }
