@@ -16,6 +16,7 @@
 #include "envfat/print_tables.h"
 #include "envfat/wavestat.h"
 #include "foundation/messages/msg.h"
+#include "foundation/print/print.h"
 #include "foundation/text/chars.h"
 #include "modeldir/records.h"
 #include "qb/src/accessors.h"
@@ -338,7 +339,10 @@ void ZUCPRI(std::string_view ACTION, int& STATUS) {
   settings::kToleranceHs.get(s.tolerance);
   int st = 0;
   ZUSDIR("ZU", st);
-  Dispatch(PaddedTrim(ACTION), s, STATUS);
+  const std::string_view code = PaddedTrim(ACTION);
+  Dispatch(code, s, STATUS);
+  // A print says where it went, as every print does.
+  if (STATUS == 0 && code.ends_with("+Acc")) PrintSayWhere(STATUS);
   ZUSDIR("RESET", st);
 }
 

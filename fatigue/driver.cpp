@@ -515,10 +515,18 @@ void PerformCheck(bool hotspots, const RunChoice& c, int& STATUS) {
            2);
     return;
   }
-  // A check that failed has reported why; its run record is kept and
-  // saved, and the run is not reported as completed.
+  // A check that failed has reported why (a results file that cannot be
+  // read, a viewer file that cannot be written): every output of a run is
+  // part of it, so the run is removed with what it stored, as an
+  // interrupted run is, and the same command can be given again.
+  if (check != 0) {
+    Refuse(STATUS, c.name);
+    Chars<8> shown = c.name;
+    STRMOD(shown.span(), "Left");
+    MsgSay({"Run", shown.trimmed(), "failed: it is deleted, and the model is as it was before the run."}, 2);
+    return;
+  }
   KVRESV("PUT", FatigueState().areas.I(runint::kRunRecord));
-  if (check != 0) STATUS = 1;
 }
 
 // The run from its settings to the saved run areas, with the run's copy of

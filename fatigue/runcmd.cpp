@@ -9,6 +9,7 @@
 #include "fatigue/engine.h"
 #include "foundation/callbyname/action.h"
 #include "foundation/messages/msg.h"
+#include "foundation/utility/units.h"
 #include "foundation/text/chars.h"
 #include "foundation/text/padded.h"
 #include "frame/runset.h"
@@ -148,6 +149,15 @@ bool ResultsAtHand() {
     }
   }
   if (saved > 0) RSSELD(saved, st);
+  if (!file.empty() && FileExists(file)) {
+    // The file is where it was: it could not be opened when the model was
+    // (the start said why, a full scratch folder for one).
+    MSGPUT("Cannot Execute Fatigue Check. The results file of the model,");
+    MSGPUT(file + ", is there but could not be opened when the model was");
+    MSGPUT("(see the messages of the start). Mend what they name and open the model again.");
+    MSGUSE(1);
+    return false;
+  }
   MSGPUT("Cannot Execute Fatigue Check. The results file of the model");
   MSGPUT(file.empty() ? std::string("cannot be found.") : "cannot be found: " + file);
   MSGPUT("Put the file back where it was transferred from, or use the");

@@ -2,10 +2,14 @@
 #include "frame/loadsets.h"
 
 #include <array>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "foundation/messages/msg.h"
 #include "foundation/text/chars.h"
+#include "foundation/text/padded.h"
+#include "foundation/utility/units.h"
 #include "frame/fields.h"
 #include "frame/superelements.h"
 #include "qb/src/accessors.h"
@@ -16,6 +20,8 @@
 #include "qb/src/records.h"
 #include "resfile/records/records.h"
 #include "modeldir/records.h"
+#include "platform/files.h"
+#include "platform/rawfile.h"
 
 namespace korvel {
 namespace {
@@ -51,9 +57,30 @@ void YCSELR(std::span<char> LOADSET, int& STATUS) {
     if (rifDat.ok) QBFC1(JGET, rifDat.tab, iarec, rifDat.fld, date, len);
     const int lst = FindLoadSet(lstNam, loadSet.view());
     Chars<20> status("READ");
+    platform::RawForgetFailedWrite();
     OPEN73(index, Text(prefix), Text(name), ".VKB", status);
     const bool results = status.trimmed() == "RESULTS";
-    if (status.trimmed() == "ERROR") {
+    std::string failedFile;
+    const int failedWrite = platform::RawLastFailedWrite(failedFile);
+    const std::string file = std::string(PaddedTrim(Text(prefix))) + std::string(PaddedTrim(Text(name))) + ".VKB";
+    if (status.trimmed() == "ERROR" && failedWrite != 0 && FileExists(file)) {
+      // The file is there: what failed is a write of the library's scratch
+      // files (a full disc under the scratch folder), no loss of the file.
+      MSGPUT("The results file " + file + " of load set " + std::string(PaddedTrim(loadSet.view())) +
+             " cannot be opened:");
+      MSGPUT("its scratch file " + failedFile + " cannot be written: " + platform::WriteProblemText(failedWrite) + ".");
+      const std::optional<std::string> tmpdir = platform::ScratchFolderSetting();
+      MSGPUT(tmpdir ? "The scratch folder is TMPDIR = " + *tmpdir +
+                          ": free space there, or set TMPDIR to a folder on another disc,"
+                    : std::string("Free space in the scratch folder, or set TMPDIR to a folder on another disc,"));
+      MSGPUT("and open the model again. The results file and the model are as they were.");
+      MSGUSE(2);
+      MSGPUT(" ");
+      MSGPUT("IMPORTANT : You cannot use Loadset $$$$$$$$$$$$$$$$ in this session");
+      MSGPUT(" ");
+      MSGCHR(loadSet.view());
+      MSGUSE(0);
+    } else if (status.trimmed() == "ERROR") {
       MSGPUT("I Cannot Find Results File associated with Loadset $$$$$$$$$$$$$$$$");
       MSGPUT("The Results File details are as follows:");
       MSGPUT("Prefix  : $$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$");

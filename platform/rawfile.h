@@ -48,6 +48,12 @@ int RawOpen(const std::string& path, unsigned flags, int& err);
 // unlinked). Returns the handle and the file's name.
 int RawOpenScratch(std::string& name, int& err);
 
+// Why the scratch folder (TMPDIR, or TMP and TEMP under Windows, when set)
+// cannot take the program's scratch files: it does not exist, is not a
+// folder, or may not be written to (a scratch file is made and closed);
+// empty when it can, or when none is set.
+std::string ScratchFolderProblem();
+
 // Closes the handle; false with `err` set on failure.
 bool RawClose(int handle, int& err);
 
@@ -166,6 +172,13 @@ long long RawFileWriteCount(int handle);
 // with the number for a value it does not name.
 std::string WriteProblemText(int err, std::string_view unknown = "a write failed");
 
+// The errno value of the last write of this process that failed (0 for
+// none), and the name its file was opened by (empty for none known): what a
+// caller that met the failure only through a layer between tells the user.
+int RawLastFailedWrite(std::string& path);
+// Forgets it: a caller about to try something notes only what fails in it.
+void RawForgetFailedWrite();
+
 namespace rawfile_detail {
 // The implementations' notes for RawFileWriteCount: `handle` is open on the
 // file of `device` and `index` (its identity on this system); it is closed;
@@ -179,6 +192,8 @@ void NoteName(int handle, const std::string& path);
 // to go ahead, else the errno to fail with. Called by the implementations
 // only.
 int NextWriteFault(int handle);
+// A write through `handle` failed with `err` (for RawLastFailedWrite).
+void NoteWriteFailed(int handle, int err);
 int NextReadFault();
 int NextRenameFault();
 }  // namespace rawfile_detail

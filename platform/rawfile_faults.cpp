@@ -4,9 +4,11 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/rawfile.h"
 
 namespace korvel::platform {
@@ -43,7 +45,10 @@ struct OpenFile {
 struct OpenFiles {
   std::vector<OpenFile> files;
   std::vector<int> fileOfHandle;
-  std::vector<bool> fullByName;  // by handle: opened by a name RawSetDiscFullForNames fails
+  std::vector<bool> fullByName;    // by handle: opened by a name RawSetDiscFullForNames fails
+  std::vector<std::string> names;  // by handle: the name it was opened by
+  int lastFailedWrite = 0;
+  std::string lastFailedPath;
 };
 
 // Never destroyed: the destructors of other static objects close their
@@ -90,6 +95,38 @@ std::string RawWriteErrorText(int err) {
   return WriteProblemText(err, "a write to it failed");
 }
 
+int RawLastFailedWrite(std::string& path) {
+  path = Files().lastFailedPath;
+  return Files().lastFailedWrite;
+}
+
+void RawForgetFailedWrite() {
+  Files().lastFailedWrite = 0;
+  Files().lastFailedPath.clear();
+}
+
+std::string ScratchFolderProblem() {
+  const std::optional<std::string> folder = ScratchFolderSetting();
+  if (!folder) return {};
+  if (!PathExists(*folder)) return "it does not exist";
+  if (!IsDirectory(*folder)) return "it is not a folder";
+  std::string name;
+  int err = 0;
+  const int handle = RawOpenScratch(name, err);
+  if (handle == kInvalidRawHandle) {
+    if (err == EACCES || err == EPERM) return "it may not be written to (permission denied)";
+#ifdef EROFS
+    if (err == EROFS) return "it is on a read-only file system";
+#endif
+    return "a scratch file cannot be made in it (" + WriteProblemText(err, "the system refused") + ")";
+  }
+  // Nothing is written to it: a write here would count among the run's
+  // writes. A disc that is full is named when a scratch file's write fails.
+  int closed = 0;
+  RawClose(handle, closed);
+  return {};
+}
+
 long long RawFileWriteCount(int handle) {
   const int file = FileOf(handle);
   return file < 0 ? -1 : Files().files[static_cast<std::size_t>(file)].writes;
@@ -123,9 +160,11 @@ void NoteOpened(int handle, std::uint64_t device, std::uint64_t index) {
 }
 
 void NoteClosed(int handle) {
+  OpenFiles& f = Files();
+  if (handle >= 0 && static_cast<std::size_t>(handle) < f.names.size())
+    f.names[static_cast<std::size_t>(handle)].clear();
   const int file = FileOf(handle);
   if (file < 0) return;
-  OpenFiles& f = Files();
   --f.files[static_cast<std::size_t>(file)].handles;
   f.fileOfHandle[static_cast<std::size_t>(handle)] = -1;
 }
@@ -137,6 +176,9 @@ void NoteFileChanged(int handle) {
 
 void NoteName(int handle, const std::string& path) {
   if (handle < 0) return;
+  std::vector<std::string>& names = Files().names;
+  if (static_cast<std::size_t>(handle) >= names.size()) names.resize(static_cast<std::size_t>(handle) + 1);
+  names[static_cast<std::size_t>(handle)] = path;
   std::vector<bool>& full = Files().fullByName;
   if (static_cast<std::size_t>(handle) >= full.size()) full.resize(static_cast<std::size_t>(handle) + 1, false);
   const auto lower = [](std::string text) {
@@ -161,6 +203,14 @@ int NextWriteFault(int handle) {
   const bool fullByName = !f.fullPart.empty() && handle >= 0 && static_cast<std::size_t>(handle) < byName.size() &&
                           byName[static_cast<std::size_t>(handle)];
   return f.discFull || fullByName ? ENOSPC : 0;
+}
+
+void NoteWriteFailed(int handle, int err) {
+  OpenFiles& f = Files();
+  f.lastFailedWrite = err;
+  f.lastFailedPath = handle >= 0 && static_cast<std::size_t>(handle) < f.names.size()
+                         ? f.names[static_cast<std::size_t>(handle)]
+                         : std::string();
 }
 
 int NextReadFault() {

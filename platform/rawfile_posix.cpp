@@ -128,6 +128,7 @@ int RawOpenScratch(std::string& name, int& err) {
       struct stat st {};
       const bool known = ::fstat(fd, &st) == 0;
       NoteIdentity(fd, known, st);
+      rawfile_detail::NoteName(fd, name);
       err = 0;
       return fd;
     }
@@ -192,6 +193,7 @@ bool RawWriteAt(int handle, const void* data, std::size_t size, std::int64_t off
   rawfile_detail::NoteFileChanged(handle);
   if (const int fault = rawfile_detail::NextWriteFault(handle); fault != 0) {
     err = fault;
+    rawfile_detail::NoteWriteFailed(handle, err);
     return false;
   }
   const auto* p = static_cast<const char*>(data);
@@ -201,6 +203,7 @@ bool RawWriteAt(int handle, const void* data, std::size_t size, std::int64_t off
     if (n < 0) {
       if (errno == EINTR) continue;
       err = errno;
+      rawfile_detail::NoteWriteFailed(handle, err);
       return false;
     }
     done += static_cast<std::size_t>(n);

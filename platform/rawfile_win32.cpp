@@ -118,6 +118,7 @@ int RawOpenScratch(std::string& name, int& err) {
                               _SH_DENYNO, _S_IREAD | _S_IWRITE);
     if (rc == 0 && fd >= 0) {
       NoteIdentity(fd);
+      rawfile_detail::NoteName(fd, name);
       err = 0;
       return fd;
     }
@@ -203,6 +204,7 @@ bool RawWriteAt(int handle, const void* data, std::size_t size, std::int64_t off
   rawfile_detail::NoteFileChanged(handle);
   if (const int fault = rawfile_detail::NextWriteFault(handle); fault != 0) {
     err = fault;
+    rawfile_detail::NoteWriteFailed(handle, err);
     return false;
   }
   if (!SeekTo(handle, offset, err)) return false;
@@ -213,6 +215,7 @@ bool RawWriteAt(int handle, const void* data, std::size_t size, std::int64_t off
     const int n = ::_write(handle, p + done, static_cast<unsigned>(chunk));
     if (n <= 0) {
       err = n < 0 ? errno : ENOSPC;
+      rawfile_detail::NoteWriteFailed(handle, err);
       return false;
     }
     done += static_cast<std::size_t>(n);

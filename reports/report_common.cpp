@@ -1,14 +1,8 @@
 // Helpers shared by the PRINT dialog callbacks.
 #include "reports/report_common.h"
 
-#include <cerrno>
-#include <filesystem>
 #include <span>
-#include <system_error>
 
-#include "platform/files.h"
-#include "platform/rawfile.h"
-#include "foundation/utility/units.h"
 #include "fatigue/engine.h"
 #include "foundation/messages/msg.h"
 #include "foundation/print/print.h"
@@ -91,40 +85,6 @@ int ReportFreshTable(std::string_view NAME, int& STATUS) {
   return table;
 }
 
-std::string ReportPrintFile() {
-  int32_t destination = 1;
-  settings::kPrintDestin.get(destination);
-  if (destination != 2 && destination != 3) return {};
-  Chars<80> prefix, name;
-  settings::kFilPrtPrfx.get(prefix.span());
-  settings::kFilPrtName.get(name.span());
-  // "[]" names the folder the program runs in, as for the print module.
-  const std::string_view folder = prefix.trimmed() == "[]" ? std::string_view() : prefix.trimmed();
-  const std::string file = std::string(folder) + std::string(name.trimmed()) + (destination == 3 ? ".csv" : ".LIS");
-  return platform::AbsoluteNormalPath(file);
-}
-
-void ReportSayPrintFile(int& STATUS) {
-  const std::string path = ReportPrintFile();
-  if (path.empty()) return;
-  // A write of the print that the system refused (a full disc): the file
-  // holds a cut print and goes, and the print is refused.
-  const std::int32_t unit = UnitOfFile(path);
-  if (unit > 0 && UnitIsOpen(unit) && (UnitFlush(unit) != 0 || UnitWriteFailed(unit))) {
-    const int err = UnitLastWriteError() != 0 ? UnitLastWriteError() : EIO;
-    UnitClose(unit, true);
-    MSGPUT("Cannot write the print file");
-    MSGPUT(path + ":");
-    MSGPUT(platform::RawWriteErrorText(err) + ". The print file is removed: its prints are lost.");
-    MSGUSE(2);
-    STATUS = 1;
-    return;
-  }
-  // A path longer than a message line is continued on the next lines
-  // ("&" at the end of a line and the start of the next).
-  MSGPUT("Written to file");
-  MSGPUT(path);
-  MSGUSE(0);
-}
+void ReportSayPrintFile(int& STATUS) { PrintSayWhere(STATUS); }
 
 }  // namespace korvel

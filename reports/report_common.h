@@ -37,15 +37,9 @@ int ReportLastRun();
 // the print module's status of the last step.
 int ReportFreshTable(std::string_view NAME, int& STATUS);
 
-// The full path of the file the print destination writes to (prefix, name
-// and ".LIS", or ".csv" for the CSV file); empty while the print goes to
-// the screen.
-std::string ReportPrintFile();
-
-// After a print to a file: "Written to file" and the file's full path (a
-// path longer than a message line goes on on the next lines), severity 0.
-// Nothing for the screen. When a write of the print failed (a full disc)
-// it says so instead, removes the cut file and sets STATUS to 1.
+// After a print: where it went, by the print module's one rule
+// (PrintSayWhere): "Written to file" and the file's full path, or the
+// refusal of a file that could not be opened or written (STATUS 1).
 void ReportSayPrintFile(int& STATUS);
 
 }  // namespace korvel

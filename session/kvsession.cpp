@@ -26,6 +26,7 @@
 #include "foundation/utility/paths_text.h"
 #include "foundation/utility/run.h"
 #include "foundation/utility/units.h"
+#include "platform/files.h"
 #include "platform/rawfile.h"
 #include "qb/src/accessors.h"
 #include "qb/src/admin.h"
@@ -55,6 +56,7 @@
 #include "session/tables.h"
 #include "ui/callbacks.h"
 #include "ui/linemode.h"
+#include "ui/startup_dialog.h"
 #include "ui/xs.h"
 
 namespace korvel {
@@ -300,6 +302,19 @@ int OldModel(const ProgramTexts& t) {
   s.lastRoutine = "QBDIRO";
   QBDIRO(s.dbUnit, 1, JOLDRW, 0, JCOMON, text.span(), mxtab, mxfld, msdir, ierr);
   if (ierr != 0) {
+    // A write the open makes (its journal, the file's header) that the
+    // system refused, a full disc for one, is no damage of the file.
+    std::string failed;
+    int err = PageFileLastError();
+    if (err == 0) err = platform::RawLastFailedWrite(failed);
+    if (err != 0) {
+      FileFailure("opened", "a write of the open failed: " + WriteProblem(err) +
+                                ".\nThe file is left as it was: free space on the disc, and open it again.");
+      s.printUnit = 0;
+      s.plotUnit = 0;
+      KVCLOS();
+      return -1;
+    }
     FileFailure("opened", "its common data cannot be read: the file is damaged or was not written completely");
     return FailStart(ierr, true);
   }
@@ -443,10 +458,64 @@ int PrintAndGraphics(const ProgramTexts& t) {
   return 0;
 }
 
+// The results-file library keeps its scratch files in the scratch folder:
+// one that cannot take them is named, with what to do, before anything of
+// the model is touched. False after the message.
+bool ScratchFolderUsable() {
+  const std::string problem = platform::ScratchFolderProblem();
+  if (problem.empty()) return true;
+  MSGPUT("The scratch folder cannot be used: TMPDIR names " + platform::ScratchFolderSetting().value_or("") + ",");
+  MSGPUT("and " + problem + ".");
+  MSGPUT("Set TMPDIR to a folder that may be written to (or unset it), and start again.");
+  MSGPUT("No file of the model was opened or changed.");
+  MSGUSE(2);
+  return false;
+}
+
+// A NEW model: the journal of the earlier sessions of the name goes beside
+// the old model's copy (NAME.JNL.bak), and this session's journal starts
+// afresh. Returns the journal's name when it was kept, empty otherwise.
+std::string KeepOldJournal(const Chars<32>& prefix, const Chars<32>& model) {
+  Chars<72> journal;
+  CONCA3(prefix, model, WxJnlExtension(), journal);
+  const std::string path = journal.str();
+  if (!FileExists(path)) return {};
+  int renamed = 0;
+  RENFIL(path, path + ".bak", renamed);
+  if (renamed == 0) return path;
+  MSGPUT("The journal file " + path + " of the earlier sessions cannot be kept as");
+  MSGPUT(path + ".bak (the rename failed): this session's journal replaces it.");
+  MSGUSE(2);
+  return {};
+}
+
+// Says where the old model (REPLACING) and the old journal (OLDJOURNAL, when
+// kept) of a NEW model went.
+void SayWhatIsKept(bool replacing, const std::string& oldJournal) {
+  const std::string& modelFile = KvSession().modelFile;
+  if (replacing) {
+    MSGPUT("The model file " + modelFile + " existed already: the old model is kept as");
+    MSGPUT(modelFile + ".bak (an older .bak is replaced), and a new model is made.");
+    if (!oldJournal.empty()) MSGPUT("The journal of its sessions is kept as " + oldJournal + ".bak.");
+    MSGUSE(0);
+  } else if (!oldJournal.empty()) {
+    MSGPUT("The journal file " + oldJournal + " existed already: it is kept as");
+    MSGPUT(oldJournal + ".bak (an older .bak is replaced), and a new journal is made.");
+    MSGUSE(0);
+  }
+}
+
 void Accept(int& STATUS) {
   KvSessionState& s = KvSession();
   const ProgramTexts t = VersionTexts();
+  if (!ScratchFolderUsable()) {
+    s.printUnit = 0;
+    s.plotUnit = 0;
+    STATUS = -1;
+    return;
+  }
   Chars<6> routine;
+  platform::RawForgetFailedWrite();
   KVDBIN(s.screenUnit, s.dbUnit, s.plotUnit, s.rsUnit, routine, STATUS);
   s.lastRoutine = routine.str();
   if (STATUS != 0) {
@@ -516,11 +585,7 @@ void Accept(int& STATUS) {
   // end-of-run save: a session stopped part-way or a save that fails leaves
   // the model as it was before the session.
   QbHoldCommits(s.dbUnit, true);
-  if (replacing) {
-    MSGPUT("The model file " + s.modelFile + " existed already: the old model is kept as");
-    MSGPUT(s.modelFile + ".bak (an older .bak is replaced), and a new model is made.");
-    MSGUSE(0);
-  }
+  SayWhatIsKept(replacing, run.newModel ? KeepOldJournal(prefix, model) : std::string());
   STATUS = run.newModel ? NewModel(prefix, model, t) : OldModel(t);
   s.opening = false;
   if (STATUS != 0 && !run.newModel && !s.modelOpen) {
@@ -529,6 +594,13 @@ void Accept(int& STATUS) {
     if (UnitIsOpen(s.dbUnit)) QBIFCL(s.dbUnit, kKvPageLength, 0, "keep", ierr);
   }
   if (STATUS != 0) return;
+  // The start is accepted: the model is open and this session's own. The
+  // message log is taken up under its name now.
+  if (const std::string log = KeepMessageLog(); !log.empty() && log != "KORVEL.MLG") {
+    MSGPUT("The message log KORVEL.MLG is held by another session running in this folder:");
+    MSGPUT("this session writes its log to " + log + ".");
+    MSGUSE(0);
+  }
   STATUS = PrintAndGraphics(t);
   // The fatigue engine takes up the model: its result directories and the
   // run areas of the last run of an old model.

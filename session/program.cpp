@@ -166,6 +166,9 @@ int KorvelMain(const char* commandLine, bool secondInstance) {
   if (KvAsksForHelp(line)) return KvCheckCommandLine(line, stdout, stderr);
   ClParse(nullptr, argc, argv.data());
   if (const int refused = KvCheckCommandLine(line, stdout, stderr); refused >= 0) return refused;
+  // The message log waits for the model's open: a start refused (the model
+  // in use, a missing file) leaves the folder's log as it was.
+  HoldMessageLog(true);
   WxSetBuiltinMenuText(kKorvelMenuText);
   WxSetBuiltinMenuTokens(kKorvelMenuTokens, kKorvelMenuTokensSize);
   WxInit(argc, argv.data());

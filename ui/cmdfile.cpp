@@ -167,8 +167,14 @@ int ReadInputFiles() {
     s.linesToRead = token->intValue;
   }
   if (s.files.empty()) Show("No input file is open.\n", kWxMsgWarning);
-  // The key pressed before the reading began stops nothing of it.
-  if (!s.reading) WxInterruptClear();
+  // The key pressed before the reading began stops nothing of it, but one
+  // pressed while the session started ends the session before its first
+  // command (asked after the flag is cleared, so that a key pressed
+  // meanwhile is caught by the one or the other).
+  if (!s.reading) {
+    WxInterruptClear();
+    WxTtyStartGate();
+  }
   SetReading(true);
   bool stop = false, interrupted = false;
   while (!s.files.empty() && !WxTtyAbortFlag() && !stop && s.reading) {

@@ -46,6 +46,12 @@ inline constexpr const char* kWxInputFileErrorExit = " *     INPUT FILE ERROR --
 // The exit code of a line-mode run whose input was refused or not read
 // through.
 inline constexpr int kWxExitInputError = 2;
+// The exit code of a session ended from outside (the terminal closed,
+// SIGTERM): its finished commands are saved, the rest was not run.
+inline constexpr int kWxExitEndedFromOutside = 4;
+// The exit code of a session stopped by the interrupt key before its first
+// command.
+inline constexpr int kWxExitInterruptedAtStart = 130;
 [[noreturn]] void WxTtyForcedExit(const char* line, int code);
 void ResetInterpState();
 

@@ -44,7 +44,8 @@ struct LineModeState {
   int interrupt = 0;
   int interruptDialog = 0;
   bool exitDone = false;
-  int exitCode = 0;  // the code of a quit in progress
+  int exitCode = 0;              // the code of a quit in progress
+  bool startGatePassed = false;  // the first command of the session has begun
   bool parentProcess = false;
   // The command file of the command line stopped at a refused command: the
   // run did not do all its work, so it ends with an error exit unless a line
@@ -141,7 +142,47 @@ bool OwnFilesLostLines() {
   WxQuit(EndCode());
 }
 
+// A session asked to end from outside (SIGHUP, SIGTERM) ends as at the end
+// of its input, with the commands that finished saved in the model; the
+// command under way (stopped at a safe point by the interrupt flag) and the
+// rest of the input are not run, the exit is in error, and the message log
+// keeps why.
+[[noreturn]] void EndFromOutside(int signal) {
+  AbandonCommand();
+  WxMsgAdd("\nThe session was ended from outside (" + platform::EndSignalText(signal) +
+           ").\nThe commands that finished are kept: the model is saved and closed.\n"
+           "A command under way and the rest of the input were not run.\n");
+  WxMsgShow(kWxMsgError, WxMsgParent());
+  WxQuit(kWxExitEndedFromOutside);
+}
+
+void EndIfAskedFromOutside() {
+  if (const int signal = platform::EndSignal(); signal != 0) EndFromOutside(signal);
+}
+
+// The interrupt key pressed while the session started (the model opened,
+// before the first command) ends the session before its first command.
+void EndIfInterruptedAtStart() {
+  EndIfAskedFromOutside();
+  if (State().startGatePassed || !platform::InterruptSinceStart()) return;
+  WxMsgAdd(
+      "\nThe interrupt key was pressed while the session started: the session ends\n"
+      "before its first command, and no command of it was run.\n");
+  WxMsgShow(kWxMsgError, WxMsgParent());
+  WxQuit(kWxExitInterruptedAtStart);
+}
+
 }  // namespace
+
+void WxTtyStartGate() {
+  LineModeState& s = State();
+  if (s.startGatePassed || WxWindowMode()) return;
+  EndIfInterruptedAtStart();
+  // From here on the key interrupts commands as usual: the flag, not this
+  // note, carries a key pressed from now on.
+  s.startGatePassed = true;
+  platform::ForgetInterruptSinceStart();
+}
 
 const char* WxTtyEndOfInputMarker() { return kEndOfInput; }
 void WxTtySetParentProcess(bool parent) { State().parentProcess = parent; }
@@ -406,9 +447,12 @@ void WxTtyReadLine(std::string prompt) {
     prompt = *s.firstPrompt;
     s.firstPrompt.reset();
   }
+  WxTtyStartGate();
   while (true) {
+    EndIfAskedFromOutside();
     s.interrupt = 0;
     std::optional<std::string> line = ReadCommand(prompt);
+    EndIfAskedFromOutside();
     if (!line) {
       AbandonCommand();
       WxQuit(EndCode());
@@ -440,6 +484,10 @@ void WxTtyMainLoop() {
     if (WxJnlOpen(startup->parent) == 0) WxExit(1);
   }
   if (WxStartApplication() != 0) WxExit(1);
+  // The key is taken from the first instruction: pressed at any time of
+  // the start, it ends the session before the first command (here, and
+  // again where the first command begins).
+  EndIfInterruptedAtStart();
   if (s.parentProcess) {
     PrTlkSelect("Parent");
     PrTlkOpen();
@@ -458,6 +506,7 @@ void WxTtyMainLoop() {
       }
     }
     s.commandFileStopped = WxCmdFileAborted();
+    EndIfAskedFromOutside();
   }
   if (std::optional<std::string> forced = Option("FORCED-EXIT"); forced && StrEqualNoCase(*forced, "ON")) {
     AbandonCommand();

@@ -48,6 +48,11 @@ void WxTtyCheckValid();
 // counts.
 void WxTtyNoteRefusal();
 bool WxTtyStartupStage();
+// Where the first command of a line-mode session begins (its first command
+// file line or its first prompt): the interrupt key pressed while the
+// session started, or a signal that ends it, ends the session here before
+// any command; a later call does nothing.
+void WxTtyStartGate();
 // Whether a person at a terminal gives the lines: standard input is a
 // terminal and no parent process hands the lines on. A refused input then
 // leaves the command where it was instead of ending the run (a command file

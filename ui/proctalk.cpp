@@ -720,7 +720,8 @@ std::optional<std::string> PrTlkReceiveCommand(StrArg prompt) {
       // The interrupt key at the prompt can end a console read without a
       // line (the Windows console does): the prompt stays and the read
       // goes on, as the key interrupts commands only.
-      if (read || !platform::InterruptRequested()) break;
+      // A signal that ends the session ends the read too.
+      if (read || !platform::InterruptRequested() || platform::EndSignal() != 0) break;
       std::clearerr(in);
       platform::ClearInterrupt();
     }

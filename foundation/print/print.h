@@ -22,6 +22,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace korvel {
@@ -144,6 +145,21 @@ void PTMTXT(int status, std::span<char> text);
 int PTGFPR(int table, int field, int property);
 // Writes the module's state to PTDUMP.DMP on the dump unit.
 void PTDUMP();
+
+// ---- where a print went -----------------------------------------------------
+
+// The full path of the selected device's print file (prefix, name and
+// ".LIS" or ".csv", made absolute); empty while the screen is selected.
+std::string PrintFilePath();
+
+// The one rule every print command ends with, after its tables: nothing
+// for the screen; "Written to file" and the file's full path when the print
+// reached its file; when the file could not be opened (a missing folder, a
+// folder that may not be written) or a write to it failed (a full disc),
+// the path and the system's reason at severity 2, the cut file removed,
+// and STATUS set to 1. A print to a file that wrote nothing to it (an empty
+// selection, reported by the print itself) says nothing more.
+void PrintSayWhere(int& STATUS);
 
 // ---- tests ------------------------------------------------------------------
 

@@ -9,6 +9,7 @@
 #include "foundation/state/module_state.h"
 #include "foundation/utility/banner.h"
 #include "foundation/utility/files.h"
+#include "foundation/utility/units.h"
 
 namespace korvel {
 namespace print {
@@ -22,7 +23,11 @@ int OpenDeviceFile(int device) {
   const std::string_view prefix = d.prefix.trimmed() == "[]" ? std::string_view() : d.prefix.trimmed();
   int ios = 0;
   OPNPRT(d.unit, prefix, d.file.trimmed(), d.extension.trimmed(), "NEW", ios);
-  if (ios != 0) return Code(PrintStatus::kOpenFailed);
+  if (ios != 0) {
+    d.openError = UnitLastOpenError() != 0 ? UnitLastOpenError() : -1;
+    return Code(PrintStatus::kOpenFailed);
+  }
+  d.openError = 0;
   d.open = 1;
   const State& s = S();
   BANPAG(d.unit, s.programName.trimmed(), s.title.trimmed(), s.version.trimmed(), s.text4.trimmed(), s.text5.trimmed(),
@@ -214,6 +219,7 @@ void PTDFIL(std::string_view deviceName, std::string_view prefix, std::string_vi
   d.file = Strip(fileName);
   d.extension = d.type == kPrintCsv ? ".csv" : ".LIS";
   d.open = 0;
+  d.openError = 0;
   status = 0;
 }
 

@@ -66,6 +66,9 @@ struct Device {
   int width = 0;
   int pageLength = 0;
   int open = 0;
+  // The last open of the device's file failed (its system error number,
+  // -1 when unknown); 0 while it did not or the file was named again.
+  int openError = 0;
   Chars<80> prefix;
   Chars<80> file;
   Chars<4> extension;

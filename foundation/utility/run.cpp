@@ -3,6 +3,7 @@
 #include "foundation/state/module_state.h"
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -17,6 +18,7 @@
 #include "foundation/utility/install.h"
 #include "foundation/utility/units.h"
 #include "platform/files.h"
+#include "platform/rawfile.h"
 
 namespace korvel {
 namespace {
@@ -28,6 +30,10 @@ struct RunState {
   int output_unit = 6;
   bool guard = false;
   RunMode mode = RunMode::kUnknown;
+  // HoldMessageLog: the log goes to a scratch file until KeepMessageLog.
+  bool holdLog = false;
+  // The log's name while it is held in its scratch file; empty otherwise.
+  std::string heldLog;
 };
 
 RunState& RState() { return ModuleState<RunState, Lifetime::Program, ResetLayer::Foundation, ResetRunState>::Get(); }
@@ -156,15 +162,67 @@ void OPNLOG(std::string_view NAME, int UNIT) {
   if (out_name == "NOOPEN") return;
   int ios = 0;
   if (out_name.empty()) {
+    const std::string log = std::string(PaddedTrim(NAME)) + ".MLG";
+    // Held until the start is accepted, in a folder the log may be made in
+    // (where it cannot, the open below names the cause at once).
+    RunState& s = RState();
+    if (s.holdLog && platform::IsWritable(".")) {
+      OPNFIL(UNIT, "", "", "", "SCRATCH", "FORMATTED", ios);
+      if (ios == 0) {
+        s.heldLog = log;
+        return;
+      }
+    }
     // A new print file: an existing log is kept as NAME.MLG.bak.
     OPNPRT(UNIT, "", NAME, ".MLG", "NEW", ios);
-    if (ios != 0) OpenFailed(std::string(PaddedTrim(NAME)) + ".MLG", ios);
+    if (ios != 0) OpenFailed(log, ios);
+    UnitTryLock(UNIT);
     return;
   }
   // A log that is already open stays as it is.
   if (UnitOfFile(out_name) >= 0) return;
   OPNPRT(UNIT, "", out_name, "", "NEW", ios);
   if (ios != 0) OpenFailed(out_name, ios);
+}
+
+void HoldMessageLog(bool hold) { RState().holdLog = hold; }
+
+namespace {
+
+// Whether another running session holds the log at PATH (its lock is
+// taken); a file that cannot be opened is taken as not held.
+bool HeldByAnotherSession(const std::string& path) {
+  int err = 0;
+  const int handle = platform::RawOpen(NativePath(path), platform::kRawRead, err);
+  if (handle == platform::kInvalidRawHandle) return false;
+  const bool free = platform::RawTryLock(handle, err) || err != EBUSY;
+  platform::RawClose(handle, err);
+  return !free;
+}
+
+}  // namespace
+
+std::string KeepMessageLog() {
+  RunState& s = RState();
+  if (s.heldLog.empty()) return {};
+  const std::string base = s.heldLog;
+  s.heldLog.clear();
+  const int unit = s.output_unit;
+  // What the start wrote so far, read back from the scratch file.
+  std::vector<std::string> lines;
+  if (UnitRewind(unit) == 0) {
+    std::string line;
+    while (UnitReadLine(unit, line) == 0) lines.push_back(line);
+  }
+  std::string name = base;
+  for (int n = 2; n < 100 && HeldByAnotherSession(name); ++n) name = base + "." + std::to_string(n);
+  UnitClose(unit);
+  int ios = 0;
+  OPNPRT(unit, "", name, "", "NEW", ios);
+  if (ios != 0) OpenFailed(name, ios);
+  UnitTryLock(unit);
+  UnitWriteLines(unit, lines);
+  return name;
 }
 
 void OPNINP(std::string_view NAME, int UNIT) {

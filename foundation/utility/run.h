@@ -36,6 +36,20 @@ void PRGEND(std::string_view NAME);
 
 // Open the message log and the input file of program NAME on UNIT.
 void OPNLOG(std::string_view NAME, int UNIT);
+
+// The message log of a program whose start may still be refused (the
+// model in use, a file that cannot be opened): after HoldMessageLog(true),
+// OPNLOG writes the log NAME.MLG to a scratch file first, so that a refused
+// start changes no file of the folder. KeepMessageLog, once the start is
+// accepted, takes the log up under its name: an existing log that no
+// running session holds becomes NAME.MLG.bak as before; one that another
+// running session of the folder holds is never touched, and the log goes
+// to NAME.MLG.2 (or the first of .3, .4, ... that no session holds). The
+// session holds its log (a lock between processes) until its end. Returns
+// the log's name, empty when nothing was held (or the log could not be
+// made, which is reported as at OPNLOG).
+void HoldMessageLog(bool hold);
+std::string KeepMessageLog();
 void OPNINP(std::string_view NAME, int UNIT);
 
 // ---- Termination guard, walkback, exit ----------------------------------

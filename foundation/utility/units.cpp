@@ -70,6 +70,7 @@ struct UnitsState {
   bool exitHandlerInstalled = false;
   // The system's error code of the last file write that failed (0: none).
   int lastWriteError = 0;
+  int lastOpenError = 0;
 };
 
 UnitsState& State() {
@@ -142,6 +143,12 @@ bool AccessRefused(int err) { return err == EACCES || err == EPERM || err == ERO
 // Every file write of the layer passes here (and through the raw files' fault
 // seam, which UnitsFailNthWrite drives).
 int& LastWriteError() { return State().lastWriteError; }
+
+}  // namespace
+
+int UnitLastOpenError() { return State().lastOpenError; }
+
+namespace {
 
 int WriteFileAt(Unit& u, const void* data, std::size_t size, std::int64_t offset) {
   int err = 0;
@@ -331,7 +338,10 @@ int UnitOpen(std::int32_t unit, std::string_view path, const UnitOpenSpec& spec)
     }
     u->key = FileKey(u->name);
   }
-  if (u->handle == platform::kInvalidRawHandle) return OpenErrorStatus(err);
+  if (u->handle == platform::kInvalidRawHandle) {
+    State().lastOpenError = err;
+    return OpenErrorStatus(err);
+  }
 
   u->size = platform::RawSize(u->handle, err);
   if (u->size < 0) u->size = 0;
@@ -356,6 +366,12 @@ int UnitClose(std::int32_t unit, bool deleteFile) {
   const bool closed = platform::RawClose(u->handle, err);
   if (deleteFile && !u->scratch) platform::RawRemove(u->name, err);
   return closed ? kIoOk : kIoCloseError;
+}
+
+bool UnitTryLock(std::int32_t unit) {
+  const Unit* u = Find(unit);
+  int err = 0;
+  return u != nullptr && !u->scratch && platform::RawTryLock(u->handle, err);
 }
 
 bool UnitWriteFailed(std::int32_t unit) {

@@ -173,6 +173,14 @@ int UnitFlush(std::int32_t unit);
 // that failed, 0 when none has failed: what a caller tells the user.
 int UnitLastWriteError();
 
+// The system's error number (errno) of the last open of a file that failed,
+// 0 when none has failed.
+int UnitLastOpenError();
+
+// Takes the lock between processes on the unit's file (see RawTryLock):
+// true when this unit holds it now.
+bool UnitTryLock(std::int32_t unit);
+
 // ---- inquiry ----
 
 // True when the unit is connected to a file, or is a preconnected standard unit.

@@ -138,6 +138,63 @@ TEST_F(KorvelModelLock, SecondSessionIsRefusedWhileTheFirstHasTheModelOpen) {
   EXPECT_EQ(third.code, 0) << third.out << third.err;
   EXPECT_EQ(third.out.find("damaged"), std::string::npos) << third.out;
 }
+
+// The message log: a start refused while another session has the model
+// open leaves every file of the folder as it was, the log among them; a
+// second session accepted in the same folder writes its log beside the
+// first one's, which keeps the whole log of its session.
+TEST_F(KorvelModelLock, RefusedStartsLeaveTheLogAndNoSessionLosesItsLogToAnother) {
+  const std::string folder = ModelFolder("logs");
+  const auto everything = [&folder] {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      const std::string name = entry.path().filename().string();
+      if (name == "out.txt" || name == "err.txt" || name == "input.txt" || name == "cmd.jnl") continue;
+      if (name == "first.txt" || name == "commands.fifo") continue;
+      files[name] = ReadFile(entry.path().string());
+    }
+    return files;
+  };
+  const std::string fifo = In(folder, "commands.fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  platform::ProcessSpec spec;
+  spec.program = "/bin/sh";
+  spec.args = {"/bin/sh", "-c",
+               "exec \"" + program_ +
+                   "\" /INTERFACE=LINE /PREFIX=\" \" /NAME=T1 /STATUS=OLD"
+                   " < commands.fifo > first.txt 2>&1"};
+  spec.workingDirectory = folder;
+  const std::optional<platform::ProcessHandle> first = platform::StartProcess(spec);
+  ASSERT_TRUE(first.has_value());
+  const int pipe = ::open(fifo.c_str(), O_WRONLY);
+  ASSERT_GE(pipe, 0);
+  bool ready = false;
+  for (int i = 0; i < 600 && !ready; ++i) {
+    ready = ReadFile(In(folder, "first.txt")).find("Current Graphics Device") != std::string::npos;
+    if (!ready) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  ASSERT_TRUE(ready) << ReadFile(In(folder, "first.txt"));
+  const std::map<std::string, std::string> before = everything();
+  ASSERT_EQ(before.count("KORVEL.MLG"), 1u);
+  for (int i = 0; i < 2; ++i) ExpectRefusedAsInUse(Run(folder, "T1", "OLD", "FILE EXIT\n"), "opened");
+  EXPECT_EQ(everything(), before);
+
+  const KorvelResult other = Run(folder, "T2", "NEW", "SET COMPANY-NAME 'Beside'\nFILE EXIT\n");
+  EXPECT_EQ(other.code, 0) << other.out << other.err;
+  EXPECT_TRUE(InOrder(other.out, {"The message log KORVEL.MLG is held by another session running in this folder:",
+                                  "this session writes its log to KORVEL.MLG.2."}))
+      << other.out;
+  EXPECT_TRUE(InOrder(ReadFile(In(folder, "KORVEL.MLG.2")), {"SET COMPANY-NAME", "session is terminated"}));
+
+  const std::string commands = "SET COMPANY-NAME 'First'\nFILE EXIT\n";
+  EXPECT_EQ(::write(pipe, commands.data(), commands.size()), static_cast<ssize_t>(commands.size()));
+  ::close(pipe);
+  EXPECT_EQ(platform::WaitProcess(*first), 0) << ReadFile(In(folder, "first.txt"));
+  const std::string log = ReadFile(In(folder, "KORVEL.MLG"));
+  EXPECT_TRUE(InOrder(log, {"K O R V E L", "Current Graphics Device", "Your KORVEL session is terminated"})) << log;
+  EXPECT_EQ(log.find("in use"), std::string::npos) << log;
+  EXPECT_EQ(log.find("Beside"), std::string::npos) << log;
+}
 #endif
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "qb/src/directory.h"
@@ -110,6 +111,44 @@ TEST_F(KorvelOpenChecks, AFolderThatCannotBeWrittenIsNamed) {
   EXPECT_NE(text.find("Error opening KORVEL.MLG"), std::string::npos) << text;
   EXPECT_NE(text.find(" cannot be written: the program writes its message log,"), std::string::npos) << text;
   EXPECT_NE(text.find("readonly"), std::string::npos) << text;
+}
+#endif
+
+#ifndef _WIN32
+// TMPDIR that cannot take the scratch files (missing, not a folder, not
+// writable) is named with its path and what is wrong, before any file of
+// the model is made; no hotline line and no report of the storage engine.
+TEST_F(KorvelOpenChecks, AScratchFolderThatCannotBeUsedIsNamedWithTMPDIR) {
+  const std::string file = In(root_.string(), "plain-file");
+  WriteFile(file, "not a folder\n");
+  const std::string locked = (root_ / "locked").string();
+  std::filesystem::create_directories(locked);
+  struct Case {
+    std::string tmpdir, problem;
+  };
+  for (const Case& c :
+       {Case{(root_ / "missing").string(), "and it does not exist."}, Case{file, "and it is not a folder."},
+        Case{locked, "and it may not be written to (permission denied)."}}) {
+    SCOPED_TRACE(c.tmpdir);
+    const std::string folder = Folder("tmpdir-" + std::filesystem::path(c.tmpdir).filename().string());
+    KorvelResult r;
+    {
+      const UnwritableFolder closed(locked);
+      if (c.tmpdir == locked && closed.Writable()) continue;
+      const std::optional<std::string> previous = platform::GetEnvironment("TMPDIR");
+      platform::SetEnvironment("TMPDIR", c.tmpdir);
+      r = Run(folder, "M", "NEW", "SET COMPANY-NAME 'Never'\nFILE EXIT\n");
+      platform::SetEnvironment("TMPDIR", previous);
+    }
+    EXPECT_NE(r.code, 0) << r.out << r.err;
+    EXPECT_TRUE(InOrder(r.out, {"The scratch folder cannot be used: TMPDIR names " + c.tmpdir + ",", c.problem,
+                                "Set TMPDIR to a folder that may be written to (or unset it), and start again."}))
+        << r.out << r.err;
+    EXPECT_FALSE(Has(r, "contact your")) << r.out << r.err;
+    EXPECT_FALSE(Has(r, "RADEZED")) << r.out;
+    EXPECT_FALSE(std::filesystem::exists(In(folder, "M.MOD")));
+    EXPECT_FALSE(std::filesystem::exists(In(folder, "M.JNL")));
+  }
 }
 #endif
 

@@ -151,6 +151,76 @@ TEST_F(KorvelVtfWriteErrors, OutputOnAFullDiscLeavesTheFileNamedAsItWas) {
   for (const auto& entry : fs::directory_iterator(folder)) EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
 }
 
+// A run whose viewer file cannot be written has failed: it is deleted with
+// what it stored, as every failed run is, and the same commands given again
+// with room on the disc make the run and its viewer file.
+TEST_F(KorvelVtfWriteErrors, ARunWhoseViewerFileFailsIsDeletedAndRunsAgainWithRoom) {
+  const std::string folder = RunModel("run");
+  const std::string commands =
+      "DEFINE FATIGUE-RESULTS-VTF-FILE YES ELEMENT-RESULTS MAX-USAGE-FACTOR 'RUNOUT' NEW\n"
+      "RUN FATIGUE-CHECK 'R2' 'Viewer file' ELEMENT-FATIGUE-CHECK NO\n";
+  const KorvelResult failed = Faulted(folder, commands);
+  ExpectRefusedForTheDisc(failed, "RUNOUT.vtf");
+  EXPECT_TRUE(InOrder(failed.out, {"Run R2 failed: it is deleted, and the model is as it was before the run.",
+                                   "Run attempt R2 failed!!."}))
+      << failed.out;
+  const KorvelResult runs = Plain(folder, "SET PRINT SCREEN PORTRAIT 60 200 './' 'RES'\nPRINT RUN-OVERVIEW RUNS\n");
+  EXPECT_EQ(runs.code, 0) << runs.out << runs.err;
+  EXPECT_NE(runs.out.find("E1"), std::string::npos) << runs.out;
+  EXPECT_EQ(runs.out.find("R2"), std::string::npos) << runs.out;
+  const KorvelResult again = Plain(folder, commands);
+  EXPECT_EQ(again.code, 0) << again.out << again.err;
+  EXPECT_EQ(again.out.find("already exists"), std::string::npos) << again.out;
+  EXPECT_NE(again.out.find("Run R2 completed."), std::string::npos) << again.out;
+  EXPECT_GT(fs::file_size(In(folder, "RUNOUT.vtf")), 0u);
+  EXPECT_EQ(CheckerFaults(In(folder, "RUNOUT.vtf"), folder), "");
+}
+
+// A full disc met at the open of an intact model (its journal or the file
+// itself cannot be written) is said as a full disc and leaves the model as
+// it was; one under the scratch folder names TMPDIR and its path, and the
+// results file that is where it was is not called missing.
+TEST_F(KorvelVtfWriteErrors, AFullDiscAtTheOpenOrInTheScratchFolderIsSaidAsSuch) {
+  const std::string folder = RunModel("open");
+  const std::string model = ReadFile(In(folder, "EXA.MOD"));
+  program_ = korvel::testing::ChildProgramPath(KORVEL_FAULTTEST_PROGRAM);
+  for (const char* fault : {".mod.jnl", ".mod"}) {
+    SCOPED_TRACE(fault);
+    KorvelResult r;
+    {
+      const FaultsSet full(std::string("nospace-for=") + fault);
+      r = Run(folder, "EXA", "OLD", "PRINT RUN-OVERVIEW RUNS\nFILE EXIT\n");
+    }
+    EXPECT_NE(r.code, 0) << r.out << r.err;
+    EXPECT_TRUE(InOrder(
+        r.out, {"The model file EXA.MOD cannot be opened:", "a write of the open failed: no space is left on the disc.",
+                "The file is left as it was: free space on the disc, and open it again."}))
+        << r.out;
+    EXPECT_EQ(r.out.find("damaged"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("contact your"), std::string::npos) << r.out;
+    EXPECT_EQ(ReadFile(In(folder, "EXA.MOD")), model);
+  }
+
+  const std::string scratch = Folder("scratch");
+  KorvelResult r;
+  {
+    const std::optional<std::string> previous = platform::GetEnvironment("TMPDIR");
+    platform::SetEnvironment("TMPDIR", scratch);
+    const FaultsSet full("nospace-for=SCR00");
+    r = Run(folder, "EXA", "OLD", "RUN FATIGUE-CHECK 'R5' 'Scratch' ELEMENT-FATIGUE-CHECK NO\nFILE EXIT\n");
+    platform::SetEnvironment("TMPDIR", previous);
+  }
+  EXPECT_NE(r.code, 0) << r.out << r.err;
+  EXPECT_TRUE(InOrder(r.out, {"The results file " KORVEL_EXAMPLE_DIR "/PANEL.VKB of load set", "cannot be opened:",
+                              "its scratch file " + scratch, "cannot be written: no space is left on the disc.",
+                              "The scratch folder is TMPDIR = " + scratch + ": free space there",
+                              "is there but could not be opened when the model was"}))
+      << r.out;
+  EXPECT_EQ(r.out.find("I Cannot Find Results File"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("Put the file back"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("Run R5 completed."), std::string::npos) << r.out;
+}
+
 // An append to an empty file writes it as new; one to a file cut inside an
 // output (at a line's end or inside one) is refused and leaves it as it is.
 TEST_F(KorvelVtfWriteErrors, AppendToAFileThatIsNotWhole) {

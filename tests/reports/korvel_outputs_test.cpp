@@ -120,6 +120,49 @@ TEST_F(KorvelOutputs, PrintToAFileNamesTheFile) {
   EXPECT_EQ(screen.out.find("Written to file"), std::string::npos) << screen.out;
 }
 
+// Every print ends by one rule: "Written to file" and the full path when it
+// reached its file, the environment library's prints too; a file that
+// cannot be opened (its folder is missing) refuses the print with the path
+// and the reason, writes nothing and ends the run in error.
+TEST_F(KorvelOutputs, EveryPrintSaysWhereItWentOrWhyItWentNowhere) {
+  const std::string folder = Folder("where");
+  const std::string curves =
+      "CREATE SN-CURVE 'U1' USER 'Test' 3 100 7 DEFAULT-TAIL\n"
+      "CREATE WAVE-SPREADING-FUNCTION 'C2' 'Cos two' COSINE-POWER 2\n"
+      "CREATE WAVE-STATISTICS 'O1' 'Counted' SCATTER-DIAGRAM OCCURENCE ( 1 5 3 2 6 1 )\n";
+  const KorvelResult made = Run(folder, "M", "NEW",
+                                Example() + curves +
+                                    "RUN FATIGUE-CHECK 'PLATE' 'First' ELEMENT-FATIGUE-CHECK NO\n"
+                                    "FILE EXIT\n");
+  ASSERT_EQ(made.code, 0) << made.out << made.err;
+  const std::vector<std::string> prints{"PRINT FATIGUE-CHECK-RESULTS 'PLATE' SUMMARY ELEMENT WORST-USAGE-FACTOR ALL",
+                                        "PRINT RUN-OVERVIEW RUNS", "PRINT SN-CURVE U1",
+                                        "PRINT WAVE-SPREADING-FUNCTION C2 30", "PRINT WAVE-STATISTICS ( O1 )"};
+  for (const auto& [destination, file] : {std::pair{"FILE", "PLATE.LIS"}, std::pair{"CSV-FILE", "PLATE.csv"}}) {
+    for (const std::string& print : prints) {
+      SCOPED_TRACE(std::string(destination) + ": " + print);
+      std::filesystem::remove(In(folder, file));
+      const KorvelResult written =
+          Run(folder, "M", "OLD",
+              "SET PRINT " + std::string(destination) + " WIDEANDLONG 60 24 './' 'PLATE'\n" + print + "\nFILE EXIT\n");
+      EXPECT_EQ(written.code, 0) << written.out << written.err;
+      EXPECT_EQ(TextAfter(written.out, "Written to file"), Full(folder, file)) << written.out;
+      EXPECT_TRUE(std::filesystem::exists(In(folder, file)));
+
+      const KorvelResult nowhere = Run(folder, "M", "OLD",
+                                       "SET PRINT " + std::string(destination) +
+                                           " WIDEANDLONG 60 24 './nosuchdir/' 'PLATE'\n" + print + "\nFILE EXIT\n");
+      EXPECT_NE(nowhere.code, 0) << nowhere.out << nowhere.err;
+      EXPECT_EQ(nowhere.out.find("Written to file"), std::string::npos) << nowhere.out;
+      EXPECT_EQ(TextAfter(nowhere.out, "Cannot open the print file"),
+                Full(folder, std::string("nosuchdir/") + file) + ":")
+          << nowhere.out;
+      EXPECT_TRUE(InOrder(nowhere.out, {"does not exist. Nothing was printed to it."})) << nowhere.out;
+      EXPECT_FALSE(std::filesystem::exists(In(folder, "nosuchdir")));
+    }
+  }
+}
+
 #endif  // KORVEL_EXAMPLE_DIR
 
 // A results file that is not there is named with the full path the program

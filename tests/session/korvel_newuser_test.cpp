@@ -108,17 +108,33 @@ TEST_F(KorvelRun, MeaninglessValuesAreRefusedWithTheirRange) {
 }
 
 // A NEW model over an existing file keeps the old one as NAME.MOD.bak and
-// says so.
-TEST_F(KorvelRun, NewModelOverAnOldOneSaysWhereTheOldOneIsKept) {
+// the journal of its sessions beside it as NAME.JNL.bak, and says so; a
+// journal without its model is kept the same way.
+TEST_F(KorvelRun, NewModelOverAnOldOneSaysWhereTheOldOneAndItsJournalAreKept) {
   const std::string folder = Folder("again");
   const KorvelResult first = Run(folder, "T1", "NEW", "SET COMPANY-NAME 'Old'\nFILE EXIT\n", "");
   ASSERT_EQ(first.code, 0);
   EXPECT_EQ(first.out.find(".bak"), std::string::npos) << first.out;
+  const std::string journal = ReadFile(In(folder, "T1.JNL"));
+  ASSERT_NE(JournalBody(journal).find("SET COMPANY-NAME Old"), std::string::npos) << journal;
   const KorvelResult r = Run(folder, "T1", "NEW");
   EXPECT_EQ(r.code, 0) << r.out << r.err;
   EXPECT_TRUE(InOrder(r.out, {"The model file T1.MOD existed already: the old model is kept as",
-                              "T1.MOD.bak (an older .bak is replaced), and a new model is made."}));
+                              "T1.MOD.bak (an older .bak is replaced), and a new model is made.",
+                              "The journal of its sessions is kept as T1.JNL.bak."}))
+      << r.out;
   EXPECT_TRUE(std::filesystem::exists(In(folder, "T1.MOD.bak")));
+  EXPECT_EQ(ReadFile(In(folder, "T1.JNL.bak")), journal);
+  EXPECT_EQ(JournalBody(ReadFile(In(folder, "T1.JNL"))).find("COMPANY-NAME Old"), std::string::npos);
+
+  const std::string lone = Folder("lone");
+  WriteFile(In(lone, "T2.JNL"), "SET COMPANY-NAME 'Kept'\n");
+  const KorvelResult alone = Run(lone, "T2", "NEW");
+  EXPECT_EQ(alone.code, 0) << alone.out << alone.err;
+  EXPECT_TRUE(InOrder(alone.out, {"The journal file T2.JNL existed already: it is kept as",
+                                  "T2.JNL.bak (an older .bak is replaced), and a new journal is made."}))
+      << alone.out;
+  EXPECT_EQ(ReadFile(In(lone, "T2.JNL.bak")), "SET COMPANY-NAME 'Kept'\n");
 }
 
 // The units of a curve are said where it is entered: the prompts of the
