@@ -65,9 +65,7 @@ constexpr settings::RealSetting kRealKeys[] = {
 
 // Every key above has its row (the cut direction keys that of DISPLAY ID
 // WavDir, whose default they take).
-constexpr bool HasRow(settings::SettingKind kind, std::string_view key) {
-  return settings::RowIndex(kind, key) >= 0;
-}
+constexpr bool HasRow(settings::SettingKind kind, std::string_view key) { return settings::RowIndex(kind, key) >= 0; }
 constexpr bool Cut(std::string_view key) {
   for (const settings::RealSetting& s : settings::kDisplayIdWavDiCut) {
     if (s.key == key) return true;
