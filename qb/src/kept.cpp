@@ -112,9 +112,7 @@ QbKept::Reading::~Reading() {
     Counts counted = CountedSince(before, slot);
     // Without access counts the directories it read in are not known:
     // the answer rests on all of them.
-    const bool counting = Counting();
-    if (!counting || !counted.tables.empty() || before_.size() == 1) k.slots_.push_back(slot);
-    if (!counting) k.everyRecord_ = true;
+    if (!Counting() || !counted.tables.empty() || before_.size() == 1) k.slots_.push_back(slot);
     if (!counted.tables.empty()) k.counts_.push_back(std::move(counted));
   }
   std::sort(k.records_.begin(), k.records_.end());
@@ -135,6 +133,9 @@ void QbKept::OnTable(int IDTAB) {
 }
 
 void QbKept::OnTablesRead() {
+  // Without access counts the tables read are not known: the answer rests
+  // on every record of the directories it read in.
+  if (!Counting()) everyRecord_ = true;
   for (const Counts& c : counts_)
     for (const auto& [idtab, n] : c.tables) tables_.push_back({c.slot, idtab, RowsOf(c.slot, idtab)});
 }
