@@ -12,6 +12,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/support/korvel_run.h"
@@ -21,6 +22,19 @@ namespace korvel::sessiontest {
 namespace {
 
 #ifdef KORVEL_EXAMPLE_DIR
+
+// The tools that read the plot files back, or none: then the tests check
+// the files' text and skip what needs the tool.
+#ifdef KORVEL_GHOSTSCRIPT
+constexpr std::string_view kGhostscript = KORVEL_GHOSTSCRIPT;
+#else
+constexpr std::string_view kGhostscript;
+#endif
+#if defined(KORVEL_PS2PDF) && defined(KORVEL_PDFINFO)
+constexpr std::string_view kPs2pdf = KORVEL_PS2PDF, kPdfinfo = KORVEL_PDFINFO;
+#else
+constexpr std::string_view kPs2pdf, kPdfinfo;
+#endif
 
 class KorvelReportPlot : public KorvelRun {};
 
@@ -91,17 +105,16 @@ TEST_F(KorvelReportPlot, LandscapePagesStayUprightInAPdfMadeWithTheConvertersDef
     EXPECT_NE(ps.find("%%Page: ? 1\n%%PageOrientation: Portrait\nPgSta\n"), std::string::npos) << c.file;
     EXPECT_EQ(ps.find("rotate 0.24 0.24 scale"), std::string::npos) << c.file << ": the page is not turned";
     EXPECT_EQ(ps.find("/Orientation 1"), std::string::npos) << c.file;
-#if defined(KORVEL_PS2PDF) && defined(KORVEL_PDFINFO)
+    if (kPs2pdf.empty() || kPdfinfo.empty()) continue;
     const std::string pdf = In(dir, std::string(c.file) + ".pdf");
     std::string out;
-    ASSERT_TRUE(
-        Shell(std::string("\"") + KORVEL_PS2PDF + "\" \"" + file + "\" \"" + pdf + "\"", In(dir, "ps2pdf.txt"), out))
+    ASSERT_TRUE(Shell("\"" + std::string(kPs2pdf) + "\" \"" + file + "\" \"" + pdf + "\"", In(dir, "ps2pdf.txt"), out))
         << out;
-    ASSERT_TRUE(Shell(std::string("\"") + KORVEL_PDFINFO + "\" \"" + pdf + "\"", In(dir, "pdfinfo.txt"), out)) << out;
+    ASSERT_TRUE(Shell("\"" + std::string(kPdfinfo) + "\" \"" + pdf + "\"", In(dir, "pdfinfo.txt"), out)) << out;
     EXPECT_TRUE(std::regex_search(out, std::regex("Page rot: +0\n"))) << c.file << ":\n" << out;
     EXPECT_NE(out.find(c.pdf), std::string::npos) << c.file << ":\n" << out;
-#endif
   }
+  if (kPs2pdf.empty() || kPdfinfo.empty()) GTEST_SKIP() << "ps2pdf or pdfinfo was not found: no PDF made";
 }
 
 // The labels of the result display are written worst first: where labels
@@ -212,7 +225,6 @@ TEST_F(KorvelReportPlot, EachColourClassOfTheKeyHasItsOwnRange) {
   }
 }
 
-#ifdef KORVEL_GHOSTSCRIPT
 // The boxes of the texts a page shows, in points of the page: Ghostscript
 // runs the file after a prologue that prints, for every string shown, the
 // four corners of its glyphs' box along its own baseline ("TEXT x1 y1 ...
@@ -254,9 +266,8 @@ struct TextBox {
 std::vector<std::vector<TextBox>> PageTexts(const std::string& dir, const std::string& file) {
   WriteFile(Within(dir, "boxes.ps"), kTextBoxes);
   std::string out;
-  const std::string cmd = std::string("\"") + KORVEL_GHOSTSCRIPT +
-                          "\" -q -dBATCH -dNOPAUSE -dSAFER -sDEVICE=nullpage \"" + Within(dir, "boxes.ps") + "\" \"" +
-                          Within(dir, file) + "\"";
+  const std::string cmd = "\"" + std::string(kGhostscript) + "\" -q -dBATCH -dNOPAUSE -dSAFER -sDEVICE=nullpage \"" +
+                          Within(dir, "boxes.ps") + "\" \"" + Within(dir, file) + "\"";
   if (!Shell(cmd, Within(dir, "boxes.txt"), out)) return {};
   std::vector<std::vector<TextBox>> pages(1);
   std::istringstream in(out);
@@ -320,6 +331,7 @@ TEST_F(KorvelReportPlot, NoTextOfAPageRunsIntoAnother) {
   commands += "SET DRAWING OFF OFF HARDWARE SIMPLE ABSOLUTE 2.0 1.0\n" + Plot("DISPLAY SN-CURVE ( YTXC-I )", "SNSMALL");
   const KorvelResult run = Run(dir, "EXA", "NEW", commands + "FILE EXIT\n");
   ASSERT_EQ(run.code, 0) << run.out << run.err;
+  if (kGhostscript.empty()) GTEST_SKIP() << "Ghostscript (gs) was not found when the tests were configured";
   std::vector<std::string> files = {"SNCURVE.PS", "SNSMALL.PS", "STF.PS", "SPREAD.PS"};
   for (std::size_t k = 0; k < parameters.size(); ++k) files.push_back("P" + std::to_string(k) + ".PS");
   for (const std::string& file : files) {
@@ -336,7 +348,6 @@ TEST_F(KorvelReportPlot, NoTextOfAPageRunsIntoAnother) {
     EXPECT_GE(texts, 5u) << file;
   }
 }
-#endif
 
 #endif  // KORVEL_EXAMPLE_DIR
 
