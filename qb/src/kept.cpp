@@ -140,6 +140,20 @@ void QbKept::OnTablesRead() {
     for (const auto& [idtab, n] : c.tables) tables_.push_back({c.slot, idtab, RowsOf(c.slot, idtab)});
 }
 
+// Where the notes no longer reach back, an answer read in every directory
+// (a list) is taken to hold when no directory was opened or closed since and
+// its tables hold as many records as when it was read: reading every list
+// again after a command that wrote more blocks than the notes keep would
+// cost as much as the command, and count accesses that a model file of a
+// session that kept its lists does not hold. Any other answer is read
+// again.
+bool QbKept::Unchanged() const {
+  if (!everyDirectory_ || everyRecord_ || !records_.empty()) return false;
+  const std::vector<uint64_t>& opened = qb::TheWriteCount().opened;
+  if (std::any_of(opened.begin(), opened.end(), [this](uint64_t at) { return at > writes_; })) return false;
+  return std::all_of(tables_.begin(), tables_.end(), [](const Table& t) { return RowsOf(t.slot, t.idtab) == t.rows; });
+}
+
 bool QbKept::Touches(int slot, int address) {
   // Read in every directory, it may list what a directory opened holds.
   if (address == 0 && everyDirectory_) return true;
@@ -157,7 +171,14 @@ bool QbKept::Holds() {
   }
   std::vector<std::pair<int, int>> written;  // of the slots of its tables
   bool changed = false;
-  const bool reached = QbWrittenSince(writes_ + 1, [&](int slot, int address) {
+  // Notes that no longer reach back: the answer may still hold by the
+  // directories and record counts, and then by the notes there are.
+  const bool reached = writes_ + 1 >= w.since;
+  if (!reached && !Unchanged()) {
+    Forget();
+    return false;
+  }
+  QbWrittenSince(reached ? writes_ + 1 : w.since, [&](int slot, int address) {
     if (changed) return;
     if (Touches(slot, address)) {
       changed = true;
@@ -165,7 +186,7 @@ bool QbKept::Holds() {
       written.emplace_back(slot, address);
     }
   });
-  if (!reached || changed) {
+  if (changed) {
     Forget();
     return false;
   }

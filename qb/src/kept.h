@@ -120,6 +120,7 @@ class QbKept {
     int32_t rows = 0;  // its record count when read
   };
   bool Touches(int slot, int address);
+  bool Unchanged() const;
   bool kept_ = false;
   bool everyRecord_ = false;     // rests on every record of its slots
   bool everyDirectory_ = false;  // any directory opened or closed changes it

@@ -284,6 +284,9 @@ struct WriteCount {
   uint64_t n = 0;
   uint64_t since = 0;  // the notes hold every block address noted from this count on
   std::vector<Note> notes;
+  // By slot, the count of the last opening or closing of its directory:
+  // kept when the notes are dropped.
+  std::vector<uint64_t> opened;
 };
 inline WriteCount& TheWriteCount() { return ModuleState<WriteCount, Lifetime::Program, ResetLayer::Database>::Get(); }
 inline void NoteWrite() { ++TheWriteCount().n; }
@@ -293,6 +296,10 @@ void DropWriteNotes(WriteCount& w);
 inline void NoteBlockWrite(int slot, int address) {
   WriteCount& w = TheWriteCount();
   ++w.n;
+  if (address == 0 && slot >= 0) [[unlikely]] {
+    if (w.opened.size() <= static_cast<std::size_t>(slot)) w.opened.resize(static_cast<std::size_t>(slot) + 1, 0);
+    w.opened[static_cast<std::size_t>(slot)] = w.n;
+  }
   if (!w.notes.empty() && w.notes.back().slot == slot && w.notes.back().address == address) {
     w.notes.back().count = w.n;
     return;

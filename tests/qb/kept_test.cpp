@@ -174,6 +174,39 @@ TEST_F(KeptReadsTest, AnAnswerOnTheTablesItReadHoldsUntilOneOfTheirRecordsIsMade
   }
 }
 
+// More blocks written than the database keeps notes of: a list still
+// holds while its table keeps its record count and no directory was
+// opened or closed; an answer on records is read again.
+TEST_F(KeptReadsTest, AListOutlivesTheNotesOfManyWritesElsewhereAndAnAnswerOnRecordsDoesNot) {
+  QbKept list, row;
+  std::vector<int> numbers;
+  {
+    const QbKept::Reading reading(list, QbKept::Scope::kEveryDirectory);
+    ReadNumbers(tab, number, numbers);
+  }
+  list.OnTablesRead();
+  {
+    const QbKept::Reading reading(row);
+    int32_t v = 0;
+    QBFI1(JGET, tab, a, number, v);
+    row.From(a);
+  }
+  int st = 0, x = 0, y = 0;
+  QBNEWR(other, x, st);
+  QBNEWR(other, y, st);
+  const auto manyWrites = [&] {
+    for (int32_t i = 0; i < 40000; ++i) QBFI1(JPUT, other, i % 2 == 0 ? x : y, size, i);
+  };
+  manyWrites();
+  EXPECT_TRUE(list.Holds());
+  EXPECT_FALSE(row.Holds());
+  // A record made in its table before the notes were dropped.
+  int r = 0;
+  QBNEWR(tab, r, st);
+  manyWrites();
+  EXPECT_FALSE(list.Holds());
+}
+
 TEST_F(KeptReadsTest, AnAnswerOnItsRecordsIgnoresTheTableAndAUseCountsItsReading) {
   QbKept kept1;
   int32_t v = 0;
