@@ -19,7 +19,7 @@ over the grid (the library's order of summation) with single-precision
 kernels (the class's ordinates times the trapezoid weights times 1 or
 w**2); the moments of every sea state as
 single-precision sums over the headings of the heading's moments times its
-spreading weight times Hs**2; and the closed-form damage of every sea
+spreading weight times Hs**2 (one matrix product per spectrum class); and the closed-form damage of every sea
 state, whose stress scale 2 sqrt(2 m0) is a single-precision value as the
 engine's, weighted by the sea state's probability in single precision and
 summed in double precision. The grid's interpolation, the kernels and the
@@ -48,9 +48,10 @@ import numpy as np  # noqa: E402
 
 SINGLE_PI = float(np.float32(3.1415927))
 COUNTS = (5, 3, 3, 4, 1)
-# Check points per chunk of the vectorised pass: the arrays of a chunk
-# stay in the processor's cache.
-CHUNK_POINTS = 16
+# Stress vectors per chunk of the phase search, check points per chunk of
+# the later steps: the arrays of a chunk stay in the processor's cache.
+PHASE_CHUNK = 2048
+CHUNK_POINTS = 128
 
 
 def steps():
@@ -217,16 +218,24 @@ def main():
     gam = math.gamma(1.0 + 0.5 * float(m_f))
     ts = 3.1536e7 * float(F32(life))
     tiny = F32(10.0) * F32(2.0**-23)
+    # The sea states of every spectrum class, for the sums over the
+    # headings as one matrix product a class.
+    classes = [(k, np.nonzero(ktz == k)[0]) for k in range(nk)]
+    classes = [(k, idx, np.ascontiguousarray(weight[:, idx])) for k, idx in classes if idx.size > 0]
     usage = np.empty(npt)
-    # Chunks of whole elements' check points (some fifteen thousand stress
-    # vectors each), so that every step runs on arrays and none loops per
-    # element.
-    chunk = max(per, (CHUNK_POINTS // per) * per)
+    vectors = stress.reshape(-1, 12)
+    amps = np.empty(vectors.shape[0], dtype=F32)
     start = time.perf_counter()
     start_cpu = time.process_time()
-    for a in range(0, npt, chunk):
-        b = min(a + chunk, npt)
-        amp = phase_search(stress[a:b].reshape(-1, 12).astype(np.float64)).reshape(b - a, nd, nf)
+    # The phase search in chunks of vectors that stay in the processor's
+    # cache.
+    for a in range(0, vectors.shape[0], PHASE_CHUNK):
+        b = min(a + PHASE_CHUNK, vectors.shape[0])
+        amps[a:b] = phase_search(vectors[a:b].astype(np.float64))
+    amps = amps.reshape(npt, nd, nf)
+    for a in range(0, npt, CHUNK_POINTS):
+        b = min(a + CHUNK_POINTS, npt)
+        amp = amps[a:b]
         # |H|**2 on the grid.
         h2 = np.zeros((b - a, nd, ng), dtype=F32)
         if np.any(kind == -1):
@@ -236,13 +245,14 @@ def main():
         h2[:, :, inside] = yi * yi
         # The moments of every heading and class: one single-precision
         # matrix product over the grid.
-        mom = np.maximum(h2 @ kern, F32(0.0))
-        # The moments of every sea state, summed over the headings in order.
-        m0 = np.zeros((b - a, nsea), dtype=F32)
-        m2 = np.zeros((b - a, nsea), dtype=F32)
-        for d in range(nd):
-            m0 += mom[:, d, ktz] * weight[d]
-            m2 += mom[:, d, nk + ktz] * weight[d]
+        mom = np.maximum(h2.reshape(-1, ng) @ kern, F32(0.0)).reshape(b - a, nd, 2 * nk)
+        # The moments of every sea state: the headings' moments of its class
+        # times its weights, summed over the headings (one product a class).
+        m0 = np.empty((b - a, nsea), dtype=F32)
+        m2 = np.empty((b - a, nsea), dtype=F32)
+        for k, idx, w in classes:
+            m0[:, idx] = mom[:, :, k] @ w
+            m2[:, idx] = mom[:, :, nk + k] @ w
         # The damage of every sea state.
         ok = m0 > tiny
         safe = np.where(ok, m0, F32(1.0))
