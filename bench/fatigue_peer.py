@@ -2,8 +2,9 @@
 the same complex stresses to the closed-form usage factor of every check
 point of a one-slope curve, as vectorised array code over chunks of check
 points (no loop per element or sea state), the fastest plain way in
-numpy: the phase search in double precision without copying the engine's
-rounding, the later steps in the precision the engine takes them in.
+numpy: the phase search in single precision without copying the engine's
+rounding (the amplitudes are single-precision values), the later steps in
+the precision the engine takes them in.
 
 Per chunk (the check points of whole elements x headings x frequencies of
 complex stresses):
@@ -49,8 +50,9 @@ import numpy as np  # noqa: E402
 SINGLE_PI = float(np.float32(3.1415927))
 COUNTS = (5, 3, 3, 4, 1)
 # Stress vectors per chunk of the phase search, check points per chunk of
-# the later steps: the arrays of a chunk stay in the processor's cache.
-PHASE_CHUNK = 2048
+# the later steps: the arrays of a chunk stay in the processor's cache (the
+# fastest on this machine).
+PHASE_CHUNK = 4096
 CHUNK_POINTS = 128
 
 
@@ -79,7 +81,7 @@ def level_offsets():
 
 
 # The cosines and sines of every level's phases (offsets).
-OFFSETS = [(np.cos(o), np.sin(o)) for o in level_offsets()]
+OFFSETS = [(np.cos(o).astype(F32), np.sin(o).astype(F32)) for o in level_offsets()]
 
 
 def search_phases(n, values_at):
@@ -90,9 +92,9 @@ def search_phases(n, values_at):
     the best kept; a later level's phases are the best one's turned by the
     level's offsets (no sine or cosine taken per vector). Returned the
     largest value found, in single precision."""
-    smax = np.zeros(n)
-    cb = np.ones(n)
-    sb = np.zeros(n)
+    smax = np.zeros(n, dtype=F32)
+    cb = np.ones(n, dtype=F32)
+    sb = np.zeros(n, dtype=F32)
     rows = np.arange(n)
     for level, (co, so) in enumerate(OFFSETS):
         if level == 0:
@@ -117,15 +119,16 @@ def phase_search(st):
     plus the root of a quadratic form in (c, s), whose coefficients are
     made once per vector."""
     xr, xi, yr, yi, qr, qi = (st[:, k] for k in (0, 1, 2, 3, 6, 7))
-    mr, mi = (0.5 * (xr + yr))[:, None], (0.5 * (xi + yi))[:, None]
-    hr, hi = 0.5 * (xr - yr), 0.5 * (xi - yi)
+    half = F32(0.5)
+    mr, mi = (half * (xr + yr))[:, None], (half * (xi + yi))[:, None]
+    hr, hi = half * (xr - yr), half * (xi - yi)
     p = (hr * hr + qr * qr)[:, None]
     q = (hi * hi + qi * qi)[:, None]
-    r = (-2.0 * (hr * hi + qr * qi))[:, None]
+    r = (F32(-2.0) * (hr * hi + qr * qi))[:, None]
 
     def values(c, s):
-        radius = np.sqrt(np.maximum(p * (c * c) + q * (s * s) + r * (c * s), 0.0))
-        return np.maximum(mr * c - mi * s + radius, 0.0)
+        radius = np.sqrt(np.maximum(p * (c * c) + q * (s * s) + r * (c * s), F32(0.0)))
+        return np.maximum(mr * c - mi * s + radius, F32(0.0))
 
     return search_phases(st.shape[0], values)
 
@@ -227,11 +230,11 @@ def main():
     amps = np.empty(vectors.shape[0], dtype=F32)
     start = time.perf_counter()
     start_cpu = time.process_time()
-    # The phase search in chunks of vectors that stay in the processor's
-    # cache.
+    # The phase search, in single precision, in chunks of vectors that stay
+    # in the processor's cache.
     for a in range(0, vectors.shape[0], PHASE_CHUNK):
         b = min(a + PHASE_CHUNK, vectors.shape[0])
-        amps[a:b] = phase_search(vectors[a:b].astype(np.float64))
+        amps[a:b] = phase_search(vectors[a:b])
     amps = amps.reshape(npt, nd, nf)
     for a in range(0, npt, CHUNK_POINTS):
         b = min(a + CHUNK_POINTS, npt)

@@ -2,12 +2,13 @@
 principal stress over the phase of complex stress vectors, the fastest
 plain way in numpy: vectorised over chunks of vectors, the engine's five
 levels of 5, 4, 4, 5 and 2 phases, each level's phases evaluated together
-for all vectors of a chunk as one array and the best kept, in double
-precision (the engine's rounding not copied).
+for all vectors of a chunk as one array and the best kept (the engine's
+rounding not copied).
 
 Plane stresses (no Szz, Szx, Syz parts) by the roots of the 2x2 tensor at
-every phase tried (the fatigue benchmark's peer search); three-dimensional
-ones by the trigonometric solution of the characteristic cubic.
+every phase tried, in single precision (the fatigue benchmark's peer
+search); three-dimensional ones by the trigonometric solution of the
+characteristic cubic, in double precision.
 
 Arguments: folder, number of stress vectors, 1 for three-dimensional
 stresses (0 plane). Reads stress.f32 (twelve float32 words per vector: six
@@ -31,7 +32,7 @@ from fatigue_peer import F32, phase_search, search_phases  # noqa: E402
 
 # Vectors per chunk: small enough that the arrays of a level stay in the
 # processor's cache (the fastest on this machine).
-CHUNK_VECTORS = 2048
+CHUNK_VECTORS = 4096
 
 
 def phase_search3(st):
@@ -61,7 +62,11 @@ def main():
     folder = sys.argv[1]
     n = int(sys.argv[2])
     three_d = sys.argv[3] != "0"
-    stress = np.fromfile(f"{folder}/stress.f32", dtype=np.float32).reshape(n, 12).astype(np.float64)
+    # Plane stresses are searched in single precision, the cubic of
+    # three-dimensional ones in double precision.
+    stress = np.fromfile(f"{folder}/stress.f32", dtype=np.float32).reshape(n, 12)
+    if three_d:
+        stress = stress.astype(np.float64)
     search = phase_search3 if three_d else phase_search
     amp = np.empty(n, dtype=F32)
     start = time.perf_counter()
