@@ -81,22 +81,23 @@ def level_offsets():
 
 
 # The cosines and sines of every level's phases (offsets).
-OFFSETS = [(np.cos(o).astype(F32), np.sin(o).astype(F32)) for o in level_offsets()]
+OFFSETS = [(np.cos(o), np.sin(o)) for o in level_offsets()]
 
 
-def search_phases(n, values_at):
-    """The phase search of n stress vectors: VALUES_AT(c, s) gives every
+def search_phases(n, values_at, dtype=np.float64):
+    """The phase search of n stress vectors in precision DTYPE: VALUES_AT(c, s) gives every
     vector's (rows) largest principal stress magnitude at the phases whose
     cosines and sines are the columns of c and s (arrays that broadcast to
     n rows). Each level's phases are evaluated together for all vectors and
     the best kept; a later level's phases are the best one's turned by the
     level's offsets (no sine or cosine taken per vector). Returned the
     largest value found, in single precision."""
-    smax = np.zeros(n, dtype=F32)
-    cb = np.ones(n, dtype=F32)
-    sb = np.zeros(n, dtype=F32)
+    smax = np.zeros(n, dtype=dtype)
+    cb = np.ones(n, dtype=dtype)
+    sb = np.zeros(n, dtype=dtype)
     rows = np.arange(n)
     for level, (co, so) in enumerate(OFFSETS):
+        co, so = co.astype(dtype), so.astype(dtype)
         if level == 0:
             c, s = co[None, :], so[None, :]
         else:
@@ -130,7 +131,7 @@ def phase_search(st):
         radius = np.sqrt(np.maximum(p * (c * c) + q * (s * s) + r * (c * s), F32(0.0)))
         return np.maximum(mr * c - mi * s + radius, F32(0.0))
 
-    return search_phases(st.shape[0], values)
+    return search_phases(st.shape[0], values, st.dtype)
 
 
 def grid_transfer(omega, grid):
