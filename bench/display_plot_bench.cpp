@@ -2,16 +2,17 @@
 // the benchmark model of korvel_resgen at 10^4 (100 x 100) and 10^5
 // (400 x 250) four-node shells, beside its peer in the same run: a minimal
 // C PostScript writer of the same polygons (moveto, three linetos,
-// closepath, stroke per polygon, fprintf into a file).
+// closepath, stroke per polygon, the numbers formatted by hand into a
+// buffer written in blocks).
 //
-// Each model is made once (FILE OPEN, FILE TRANSFER). Then three times, on
+// Each model is made once (FILE OPEN, FILE TRANSFER). Then five times, on
 // a fresh copy of the model each: the program displays the superelement
 // and plots it (DISPLAY SUPERELEMENTS, SET PLOT ON POSTSCRIPT, PLOT,
 // FILE EXIT), and opens and closes the model alone (FILE EXIT); the
 // display and plot cost the difference of the processor seconds of the two.
 // The peer's polygons are those of the program's plot file, read back into
-// page coordinates before its timer; it writes them three times. Printed:
-// the median of three of each and the ratio program / peer.
+// page coordinates before its timer; it writes them five times. Printed:
+// the median of five of each and the ratio program / peer.
 //
 // With KORVEL_FORMER_PROGRAM naming a former build of the program, it runs
 // the same display and plot too, and the benchmark prints its figures and
@@ -23,6 +24,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstddef>
 #include <ctime>
 #include <cstdio>
 #include <cstdlib>
@@ -90,8 +93,11 @@ double Median(std::vector<double> v) {
 
 constexpr const char* kPlot = "DISPLAY SUPERELEMENTS\nSET PLOT ON POSTSCRIPT A4 'p_' 'BENCH'\nPLOT\nFILE EXIT\n";
 
+// Runs of each side, the median taken.
+constexpr int kRepeats = 5;
+
 struct Figures {
-  double display = 0.0;  // median of three, display and plot less open and close
+  double display = 0.0;  // median of the runs, display and plot less open and close
   std::string ps;        // the plot file, undated
   bool ok = false;
 };
@@ -99,7 +105,7 @@ struct Figures {
 Figures Measure(const std::string& program, const fs::path& folder) {
   Figures f;
   std::vector<double> plots, opens;
-  for (int k = 0; k < 3; ++k) {
+  for (int k = 0; k < kRepeats; ++k) {
     fs::copy_file(folder / "MADE.MOD", folder / "EXA.MOD", fs::copy_options::overwrite_existing);
     fs::remove(folder / "p_BENCH.PS");
     const ProgramRun p = Korvel(program, folder, "OLD", kPlot);
@@ -157,16 +163,56 @@ std::vector<std::array<float, 8>> Polygons(const std::string& ps) {
   return out;
 }
 
-// The peer: writes the polygons as a PostScript page; its processor seconds.
+// One coordinate with one decimal, rounded half away from zero, written
+// at OUT; the end of what was written.
+char* Decimal(char* out, float v) {
+  long tenths = std::lround(static_cast<double>(v) * 10.0);
+  if (tenths < 0) {
+    *out++ = '-';
+    tenths = -tenths;
+  }
+  char digits[24];
+  int n = 0;
+  digits[n++] = static_cast<char>('0' + tenths % 10);
+  digits[n++] = '.';
+  tenths /= 10;
+  do {
+    digits[n++] = static_cast<char>('0' + tenths % 10);
+    tenths /= 10;
+  } while (tenths != 0);
+  while (n > 0) *out++ = digits[--n];
+  return out;
+}
+
+char* Word(char* out, const char* word) {
+  while (*word != '\0') *out++ = *word++;
+  return out;
+}
+
+// The peer: writes the polygons as a PostScript page through a buffer of
+// its own, the numbers formatted by hand; its processor seconds.
 double Peer(const std::vector<std::array<float, 8>>& polygons, const fs::path& file) {
   const std::clock_t start = std::clock();
   std::FILE* f = std::fopen(file.c_str(), "w");
   if (f == nullptr) return 0.0;
   std::fputs("%!PS-Adobe-2.0\n%%Pages: 1\n%%Page: 1 1\n20 774 translate -90 rotate 0.24 0.24 scale\n", f);
   std::fputs("1.5 setlinewidth 1 0 0 setrgbcolor\n", f);
-  for (const auto& p : polygons)
-    std::fprintf(f, "%.1f %.1f moveto %.1f %.1f lineto %.1f %.1f lineto %.1f %.1f lineto closepath stroke\n", p[0],
-                 p[1], p[2], p[3], p[4], p[5], p[6], p[7]);
+  std::vector<char> buffer(1 << 16);
+  char* at = buffer.data();
+  for (const auto& p : polygons) {
+    if (at - buffer.data() > static_cast<std::ptrdiff_t>(buffer.size()) - 256) {
+      std::fwrite(buffer.data(), 1, static_cast<std::size_t>(at - buffer.data()), f);
+      at = buffer.data();
+    }
+    for (int v = 0; v < 4; ++v) {
+      at = Decimal(at, p[2 * v]);
+      *at++ = ' ';
+      at = Decimal(at, p[2 * v + 1]);
+      at = Word(at, v == 0 ? " moveto " : " lineto ");
+    }
+    at = Word(at, "closepath stroke\n");
+  }
+  std::fwrite(buffer.data(), 1, static_cast<std::size_t>(at - buffer.data()), f);
   std::fputs("showpage\n", f);
   std::fclose(f);
   return static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
@@ -183,7 +229,7 @@ void BM_DisplayAndPlot(benchmark::State& state) {
   const char* former = std::getenv("KORVEL_FORMER_PROGRAM");
   const bool withFormer = former != nullptr && *former != '\0';
   for (auto _ : state) {
-    std::printf("\nDISPLAY SUPERELEMENTS + PLOT to PostScript, processor seconds (median of 3):\n");
+    std::printf("\nDISPLAY SUPERELEMENTS + PLOT to PostScript, processor seconds (median of %d):\n", kRepeats);
     std::printf("%9s %10s %10s %8s %12s %14s\n", "elements", "program", "peer", "ratio", "former", "same plot file");
     for (const Size& s : {Size{"10^4", 100, 100}, Size{"10^5", 400, 250}}) {
       const fs::path folder = root / s.name;
@@ -208,7 +254,7 @@ void BM_DisplayAndPlot(benchmark::State& state) {
       }
       const std::vector<std::array<float, 8>> polygons = Polygons(now.ps);
       std::vector<double> peer;
-      for (int k = 0; k < 3; ++k) peer.push_back(Peer(polygons, folder / "peer.ps"));
+      for (int k = 0; k < kRepeats; ++k) peer.push_back(Peer(polygons, folder / "peer.ps"));
       const double p = Median(peer);
       std::string formerText = "-", same = "-";
       if (withFormer) {

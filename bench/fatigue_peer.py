@@ -1,25 +1,26 @@
 """The peer of the fatigue benchmark: the same check as the engine's, from
 the same complex stresses to the closed-form usage factor of every check
 point of a one-slope curve, as vectorised array code over chunks of check
-points (no loop per element or sea state), in the precision the engine
-takes each step in, so that the two agree to the rounding of the library
-functions.
+points (no loop per element or sea state), the fastest plain way in
+numpy: the phase search in single precision without copying the engine's
+rounding (the amplitudes are single-precision values), the later steps in
+the precision the engine takes them in.
 
 Per chunk (the check points of whole elements x headings x frequencies of
 complex stresses):
 the phase search of the largest principal stress of the plane stress (the
-engine's five levels of 5, 3, 3, 4 and 1 steps, each level's phases
-evaluated together for all stress vectors, their cosines and sines
-advanced by the rotation of one step as the engine forms them, and the
-amplitude of the chosen instant by the principal stresses of its scaled
-copy); the single-precision amplitudes linearly interpolated onto the
+engine's five levels of 5, 4, 4, 5 and 2 phases, each level's phases
+evaluated together for all stress vectors as one array, the best kept,
+the largest principal stress at a phase from coefficients made once per
+vector);
+the single-precision amplitudes linearly interpolated onto the
 spectrum grid and squared, in single precision; the moments m0 and m2 of
 every heading and spectrum class as one single-precision matrix product
 over the grid (the library's order of summation) with single-precision
 kernels (the class's ordinates times the trapezoid weights times 1 or
 w**2); the moments of every sea state as
 single-precision sums over the headings of the heading's moments times its
-spreading weight times Hs**2; and the closed-form damage of every sea
+spreading weight times Hs**2 (one matrix product per spectrum class); and the closed-form damage of every sea
 state, whose stress scale 2 sqrt(2 m0) is a single-precision value as the
 engine's, weighted by the sea state's probability in single precision and
 summed in double precision. The grid's interpolation, the kernels and the
@@ -48,8 +49,11 @@ import numpy as np  # noqa: E402
 
 SINGLE_PI = float(np.float32(3.1415927))
 COUNTS = (5, 3, 3, 4, 1)
-# Check points per chunk of the vectorised pass.
-CHUNK_POINTS = 64
+# Stress vectors per chunk of the phase search, check points per chunk of
+# the later steps: the arrays of a chunk stay in the processor's cache (the
+# fastest on this machine).
+PHASE_CHUNK = 4096
+CHUNK_POINTS = 128
 
 
 def steps():
@@ -64,88 +68,70 @@ STEPS = steps()
 
 
 F32 = np.float32
-SCALE_FLOOR = float(F32(1.0e-30))
-SMALL_COMPONENT = float(F32(1.0e-8))
 
 
-def largest(xr, xi, yr, yi, qr, qi, c, s):
-    """Largest principal stress magnitude of the plane stresses at the
-    phases (columns of c, s) for every vector (rows): components below
-    1e-8 of the largest count as 0, as in the engine."""
-    sx = xr * c - xi * s
-    sy = yr * c - yi * s
-    sq = qr * c - qi * s
-    scale = np.maximum(np.maximum(np.abs(sx), np.abs(sy)), np.abs(sq))
-    small = SMALL_COMPONENT * np.where(scale < SCALE_FLOOR, 1.0, scale)
-    sx = np.where(np.abs(sx) < small, 0.0, sx)
-    sy = np.where(np.abs(sy) < small, 0.0, sy)
-    sq = np.where(np.abs(sq) < small, 0.0, sq)
-    half = 0.5 * (sx - sy)
-    top = 0.5 * (sx + sy) + np.sqrt(half * half + sq * sq)
-    return np.abs(np.maximum(top, 0.0))
+def level_offsets():
+    """The phases of each level of the search relative to the best phase of
+    the level before (the first level's absolute): 5 steps over the full
+    turn, then count + 1 steps over the step before, centred on its best."""
+    out = [np.arange(COUNTS[0]) * STEPS[0]]
+    for level in range(1, len(COUNTS)):
+        out.append(-0.5 * STEPS[level - 1] + np.arange(COUNTS[level] + 1) * STEPS[level])
+    return out
 
 
-def instant_amplitude(xr, xi, yr, yi, qr, qi, c, s):
-    """The single-precision largest principal stress of the chosen instants
-    (one phase per vector) from their copies scaled by the largest
-    component, as the engine stores it."""
-    t = (xr * c - xi * s, yr * c - yi * s, qr * c - qi * s)
-    scale = np.maximum(np.maximum(np.abs(t[0]), np.abs(t[1])), np.abs(t[2]))
-    scale = np.where(scale < SCALE_FLOOR, 1.0, scale)
-    sx, sy, sq = (np.where(np.abs(v / scale) < SMALL_COMPONENT, 0.0, v / scale) for v in t)
-    half = 0.5 * (sx - sy)
-    hi = 0.5 * (sx + sy) + np.sqrt(half * half + sq * sq)
-    return np.abs((np.where(hi >= 0.0, hi, 0.0) * scale).astype(F32))
+# The cosines and sines of every level's phases (offsets).
+OFFSETS = [(np.cos(o), np.sin(o)) for o in level_offsets()]
 
 
-def search_phases(n, values_at, amplitude_at):
-    """The phase search of n stress vectors: VALUES_AT(c, s) gives every
-    vector's (rows) largest principal stress at the phases of the columns of
-    c and s, AMPLITUDE_AT(c, s) the single-precision amplitude at one phase
-    per vector. The largest value over the phase levels, the first of equal
-    maxima kept against its single-precision value; each further level's
-    cosines and sines advanced by the rotation of one step from those of its
-    start, as the engine forms them."""
-    smax = np.zeros(n, dtype=F32)
-    best = np.zeros(n, dtype=F32)
-    c_best = np.zeros(n)
-    s_best = np.zeros(n)
-    for level, count in enumerate(COUNTS):
+def search_phases(n, values_at, dtype=np.float64):
+    """The phase search of n stress vectors in precision DTYPE: VALUES_AT(c, s) gives every
+    vector's (rows) largest principal stress magnitude at the phases whose
+    cosines and sines are the columns of c and s (arrays that broadcast to
+    n rows). Each level's phases are evaluated together for all vectors and
+    the best kept; a later level's phases are the best one's turned by the
+    level's offsets (no sine or cosine taken per vector). Returned the
+    largest value found, in single precision."""
+    smax = np.zeros(n, dtype=dtype)
+    cb = np.ones(n, dtype=dtype)
+    sb = np.zeros(n, dtype=dtype)
+    rows = np.arange(n)
+    for level, (co, so) in enumerate(OFFSETS):
+        co, so = co.astype(dtype), so.astype(dtype)
         if level == 0:
-            phis = [np.full(n, float(F32(i) * F32(STEPS[0]))) for i in range(count)]
-            cs = [np.cos(phi) for phi in phis]
-            ss = [np.sin(phi) for phi in phis]
+            c, s = co[None, :], so[None, :]
         else:
-            phi = best.astype(np.float64) - 0.5 * STEPS[level - 1]
-            cstep, sstep = math.cos(STEPS[level]), math.sin(STEPS[level])
-            c, s = np.cos(phi), np.sin(phi)
-            phis, cs, ss = [], [], []
-            for _ in range(count + 1):
-                phis.append(phi)
-                cs.append(c)
-                ss.append(s)
-                phi = phi + STEPS[level]
-                c, s = c * cstep - s * sstep, s * cstep + c * sstep
-        values = values_at(np.stack(cs, axis=1), np.stack(ss, axis=1))
-        for i in range(values.shape[1]):
-            v = values[:, i]
-            take = smax.astype(np.float64) < v
-            smax = np.where(take, v.astype(F32), smax)
-            best = np.where(take, phis[i].astype(F32), best)
-            c_best = np.where(take, cs[i], c_best)
-            s_best = np.where(take, ss[i], s_best)
-    found = smax > 0.0
-    return np.where(found, amplitude_at(c_best, s_best), F32(0.0))
+            c = cb[:, None] * co - sb[:, None] * so
+            s = sb[:, None] * co + cb[:, None] * so
+        values = values_at(c, s)
+        j = np.argmax(values, axis=1)
+        v = values[rows, j]
+        take = v > smax
+        smax = np.where(take, v, smax)
+        cb = np.where(take, np.broadcast_to(c, values.shape)[rows, j], cb)
+        sb = np.where(take, np.broadcast_to(s, values.shape)[rows, j], sb)
+    return smax.astype(F32)
 
 
 def phase_search(st):
     """The transfer-function amplitude of every plane stress vector (rows of
-    st, twelve words each)."""
+    st, twelve words each): the largest principal stress magnitude over the
+    phase. At phase (c, s) the largest principal stress is the mean stress
+    plus the root of a quadratic form in (c, s), whose coefficients are
+    made once per vector."""
     xr, xi, yr, yi, qr, qi = (st[:, k] for k in (0, 1, 2, 3, 6, 7))
-    return search_phases(
-        st.shape[0],
-        lambda c, s: largest(xr[:, None], xi[:, None], yr[:, None], yi[:, None], qr[:, None], qi[:, None], c, s),
-        lambda c, s: instant_amplitude(xr, xi, yr, yi, qr, qi, c, s))
+    half = F32(0.5)
+    mr, mi = (half * (xr + yr))[:, None], (half * (xi + yi))[:, None]
+    hr, hi = half * (xr - yr), half * (xi - yi)
+    p = (hr * hr + qr * qr)[:, None]
+    q = (hi * hi + qi * qi)[:, None]
+    r = (F32(-2.0) * (hr * hi + qr * qi))[:, None]
+
+    def values(c, s):
+        radius = np.sqrt(np.maximum(p * (c * c) + q * (s * s) + r * (c * s), F32(0.0)))
+        return np.maximum(mr * c - mi * s + radius, F32(0.0))
+
+    return search_phases(st.shape[0], values, st.dtype)
 
 
 def grid_transfer(omega, grid):
@@ -236,16 +222,24 @@ def main():
     gam = math.gamma(1.0 + 0.5 * float(m_f))
     ts = 3.1536e7 * float(F32(life))
     tiny = F32(10.0) * F32(2.0**-23)
+    # The sea states of every spectrum class, for the sums over the
+    # headings as one matrix product a class.
+    classes = [(k, np.nonzero(ktz == k)[0]) for k in range(nk)]
+    classes = [(k, idx, np.ascontiguousarray(weight[:, idx])) for k, idx in classes if idx.size > 0]
     usage = np.empty(npt)
-    # Chunks of whole elements' check points (some fifteen thousand stress
-    # vectors each), so that every step runs on arrays and none loops per
-    # element.
-    chunk = max(per, (CHUNK_POINTS // per) * per)
+    vectors = stress.reshape(-1, 12)
+    amps = np.empty(vectors.shape[0], dtype=F32)
     start = time.perf_counter()
     start_cpu = time.process_time()
-    for a in range(0, npt, chunk):
-        b = min(a + chunk, npt)
-        amp = phase_search(stress[a:b].reshape(-1, 12).astype(np.float64)).reshape(b - a, nd, nf)
+    # The phase search, in single precision, in chunks of vectors that stay
+    # in the processor's cache.
+    for a in range(0, vectors.shape[0], PHASE_CHUNK):
+        b = min(a + PHASE_CHUNK, vectors.shape[0])
+        amps[a:b] = phase_search(vectors[a:b])
+    amps = amps.reshape(npt, nd, nf)
+    for a in range(0, npt, CHUNK_POINTS):
+        b = min(a + CHUNK_POINTS, npt)
+        amp = amps[a:b]
         # |H|**2 on the grid.
         h2 = np.zeros((b - a, nd, ng), dtype=F32)
         if np.any(kind == -1):
@@ -255,13 +249,14 @@ def main():
         h2[:, :, inside] = yi * yi
         # The moments of every heading and class: one single-precision
         # matrix product over the grid.
-        mom = np.maximum(h2 @ kern, F32(0.0))
-        # The moments of every sea state, summed over the headings in order.
-        m0 = np.zeros((b - a, nsea), dtype=F32)
-        m2 = np.zeros((b - a, nsea), dtype=F32)
-        for d in range(nd):
-            m0 += mom[:, d, ktz] * weight[d]
-            m2 += mom[:, d, nk + ktz] * weight[d]
+        mom = np.maximum(h2.reshape(-1, ng) @ kern, F32(0.0)).reshape(b - a, nd, 2 * nk)
+        # The moments of every sea state: the headings' moments of its class
+        # times its weights, summed over the headings (one product a class).
+        m0 = np.empty((b - a, nsea), dtype=F32)
+        m2 = np.empty((b - a, nsea), dtype=F32)
+        for k, idx, w in classes:
+            m0[:, idx] = mom[:, :, k] @ w
+            m2[:, idx] = mom[:, :, nk + k] @ w
         # The damage of every sea state.
         ok = m0 > tiny
         safe = np.where(ok, m0, F32(1.0))

@@ -23,7 +23,7 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
+#include <ctime>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -40,6 +40,9 @@
 namespace {
 
 using namespace korvel;
+
+// Processor seconds of this process (one thread), as the peer's are timed.
+double CpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 
 // --- the former search, as it stood ---------------------------------------------
 
@@ -216,9 +219,9 @@ bool Same(const Result& a, const Result& b) {
 template <typename Search>
 double Seconds(const std::vector<std::array<float, 12>>& stresses, std::vector<Result>& out, Search search) {
   out.assign(stresses.size(), Result{});
-  const auto t0 = std::chrono::steady_clock::now();
+  const double t0 = CpuSeconds();
   for (size_t i = 0; i < stresses.size(); ++i) search(stresses[i], out[i]);
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  return CpuSeconds() - t0;
 }
 
 // --- the numpy peer ---------------------------------------------------------------
@@ -277,7 +280,7 @@ double StepSeconds(const PhaseSearchLevels& l, const std::vector<std::array<floa
   out.amp.assign(stresses.size(), 0.0f);
   out.largest.assign(elements * kPoints, 0.0f);
   out.axes.assign(elements * kPoints, {1, 0, 0, 0, 1, 0, 0, 0, 1});
-  const auto t0 = std::chrono::steady_clock::now();
+  const double t0 = CpuSeconds();
   std::array<std::array<float, 12>, kPoints> vs;
   std::array<float, kPoints> amps;
   std::array<uint8_t, kPoints> replaced;
@@ -296,7 +299,7 @@ double StepSeconds(const PhaseSearchLevels& l, const std::vector<std::array<floa
                                 std::span<std::array<double, 9>>(out.axes).subspan(first, kPoints), replaced);
       for (size_t p = 0; p < kPoints; ++p) out.amp[(first + p) * kCases + lc] = amps[p];
     }
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  return CpuSeconds() - t0;
 }
 
 // How many amplitudes, largest amplitudes and axes of two phase steps differ
@@ -370,7 +373,7 @@ void BM_PhaseSearch(benchmark::State& state) {
       "  the element routine's phase step (axes for a new largest only): %.1f ns each one position at a time, "
       "%.1f ns each eight points at once: %.2fx faster; results differing in any bit: %zu\n",
       1e9 * bestSingle / each, 1e9 * bestBatched / each, bestSingle / bestBatched, stepDiffer);
-  if (peer.amp.size() == stresses.size() && peer.wall > 0.0) {
+  if (peer.amp.size() == stresses.size() && peer.cpu > 0.0) {
     size_t peerDiffer = 0;
     double peerDiff = 0.0;
     for (size_t i = 0; i < now.size(); ++i) {
@@ -379,12 +382,12 @@ void BM_PhaseSearch(benchmark::State& state) {
       if (a > 0.0) peerDiff = std::max(peerDiff, std::fabs(static_cast<double>(now[i].amp) - a) / a);
     }
     std::printf(
-        "  numpy peer (one thread): %.1f ns each elapsed, %.1f processor; numpy / engine: %.2fx (KVPHAS, axes "
-        "each), %.2fx (phase step, one at a time), %.2fx (phase step, eight at once)\n"
+        "  numpy peer (one thread): %.1f ns each elapsed, %.1f processor; numpy / engine, processor time: %.2fx "
+        "(KVPHAS, axes each), %.2fx (phase step, one at a time), %.2fx (phase step, eight at once)\n"
         "  amplitudes differing from numpy's in any bit: %zu, largest relative difference %.2e\n",
-        1e9 * peer.wall / each, 1e9 * peer.cpu / each, peer.wall / best, peer.wall / bestSingle,
-        peer.wall / bestBatched, peerDiffer, peerDiff);
-    state.counters["ratio_numpy_over_step"] = peer.wall / bestBatched;
+        1e9 * peer.wall / each, 1e9 * peer.cpu / each, peer.cpu / best, peer.cpu / bestSingle, peer.cpu / bestBatched,
+        peerDiffer, peerDiff);
+    state.counters["ratio_numpy_over_step"] = peer.cpu / bestBatched;
     state.counters["numpy_differing"] = static_cast<double>(peerDiffer);
   } else {
     std::printf("  the numpy peer did not run\n");

@@ -6,10 +6,11 @@
 // close the model: each command's dialog fills its lists from a function
 // table that grows by one spectrum a command. Printed: the processor microseconds per spectrum (the least run
 // less the least open and close, over the spectra), and, in the same run,
-// its peer: the same spectra made one by one by numpy
-// (bench/response_spectrum_peer.py, /usr/bin/python3, one thread) from the
-// sea and the transfer function the program stored: |H(w)|^2 S(w) on the
-// sea's frequencies and its moments, with the ratio program / peer and the
+// its peer: the same spectra made all at once by numpy
+// (bench/response_spectrum_peer.py, /usr/bin/python3, one thread, its
+// processor time) from the sea and the transfer function the program
+// stored: |H(w)|^2 S(w) on the sea's frequencies and its moments, with the
+// ratio program / peer and the
 // largest relative difference of the first spectrum's ordinates and
 // moments. With KORVEL_FORMER_PROGRAM naming a former build, its runs are
 // timed too, and its printed output and stored spectra compared with this

@@ -3,10 +3,10 @@
 // (/usr/bin/sqlite3) making a database and one table in a fresh folder.
 // Thirty runs of each (a run takes a few milliseconds, and the disc's
 // flushes vary from run to run); printed: the smallest and the median elapsed seconds of
-// each, the ratio program / peer of the smallest, and the program's peak
-// memory. A former build of the program named by KORVEL_FORMER_PROGRAM runs
-// alternately with them, for the ratio former / now. The shell is a separate package: without it only the program's
-// figures are printed.
+// each, their processor seconds (user and system: the disc's flushes are
+// not in them), the ratios program / peer, and the program's peak memory. A former build of the program named by
+// KORVEL_FORMER_PROGRAM runs alternately with them, for the ratio former / now. The shell is a separate package:
+// without it only the program's figures are printed.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -32,7 +32,7 @@ namespace fs = std::filesystem;
 #if defined(__unix__) && defined(KORVEL_PROGRAM) && defined(KORVEL_SOURCE_DIR)
 
 struct Run {
-  double wall = 0.0, peakMB = 0.0;
+  double wall = 0.0, cpu = 0.0, peakMB = 0.0;
   int code = -1;
 };
 
@@ -63,6 +63,8 @@ Run Spawn(const std::vector<std::string>& args, const fs::path& folder) {
   rusage use{};
   if (wait4(pid, &status, 0, &use) != pid) return r;
   r.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + 1e-6 * t.tv_usec; };
+  r.cpu = seconds(use.ru_utime) + seconds(use.ru_stime);
   r.peakMB = static_cast<double>(use.ru_maxrss) / 1024.0;
   r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return r;
@@ -89,7 +91,7 @@ void BM_StartUp(benchmark::State& state) {
   const char* formerEnv = std::getenv("KORVEL_FORMER_PROGRAM");
   std::vector<std::string> former = program;
   former[0] = formerEnv != nullptr ? formerEnv : "";
-  std::vector<double> now, other, old;
+  std::vector<double> now, other, old, nowCpu, otherCpu, oldCpu;
   double peak = 0.0, oldPeak = 0.0;
   for (auto _ : state) {
     for (int i = 0; i < kRuns; ++i) {
@@ -99,33 +101,50 @@ void BM_StartUp(benchmark::State& state) {
         return;
       }
       now.push_back(r.wall);
+      nowCpu.push_back(r.cpu);
       peak = std::max(peak, r.peakMB);
       if (peer) {
         const Run s = Spawn(sqlite, base / "sqlite");
-        if (s.code == 0) other.push_back(s.wall);
+        if (s.code == 0) {
+          other.push_back(s.wall);
+          otherCpu.push_back(s.cpu);
+        }
       }
       if (!former[0].empty()) {
         const Run f = Spawn(former, base / "former");
-        if (f.code == 0) old.push_back(f.wall);
+        if (f.code == 0) {
+          old.push_back(f.wall);
+          oldCpu.push_back(f.cpu);
+        }
         oldPeak = std::max(oldPeak, f.peakMB);
       }
     }
   }
-  std::printf("\nstart-up (a NEW model and FILE EXIT), %d runs: elapsed %.4f s smallest, %.4f s median; peak %.1f MB\n",
-              kRuns, Smallest(now), Median(now), peak);
+  std::printf(
+      "\nstart-up (a NEW model and FILE EXIT), %d runs: elapsed %.4f s smallest, %.4f s median; processor %.4f s "
+      "smallest, %.4f s median; peak %.1f MB\n",
+      kRuns, Smallest(now), Median(now), Smallest(nowCpu), Median(nowCpu), peak);
+  state.counters["cpu_s_median"] = Median(nowCpu);
   state.counters["s_smallest"] = Smallest(now);
   state.counters["peak_MB"] = peak;
   if (!old.empty())
-    std::printf("  former program: %.4f s smallest, %.4f s median, peak %.1f MB; former / now %.2f (smallest)\n",
-                Smallest(old), Median(old), oldPeak, Smallest(old) / Smallest(now));
+    std::printf(
+        "  former program: elapsed %.4f s smallest, %.4f s median, processor %.4f s median, peak %.1f MB; former / "
+        "now %.2f (smallest elapsed), %.2f (median processor)\n",
+        Smallest(old), Median(old), Median(oldCpu), oldPeak, Smallest(old) / Smallest(now),
+        Median(oldCpu) / Median(nowCpu));
   if (other.empty()) {
     std::printf("  the SQLite shell (%s) did not run: no comparison\n", shell.c_str());
     return;
   }
-  std::printf("  SQLite shell making a database and a table: %.4f s smallest, %.4f s median\n", Smallest(other),
-              Median(other));
-  std::printf("  program / shell: %.2f (smallest), %.2f (median)\n", Smallest(now) / Smallest(other),
-              Median(now) / Median(other));
+  std::printf(
+      "  SQLite shell making a database and a table: elapsed %.4f s smallest, %.4f s median; processor %.4f s "
+      "smallest, %.4f s median\n",
+      Smallest(other), Median(other), Smallest(otherCpu), Median(otherCpu));
+  std::printf("  program / shell: elapsed %.2f (smallest), %.2f (median); processor %.2f (smallest), %.2f (median)\n",
+              Smallest(now) / Smallest(other), Median(now) / Median(other), Smallest(nowCpu) / Smallest(otherCpu),
+              Median(nowCpu) / Median(otherCpu));
+  state.counters["ratio_cpu_program_over_shell"] = Median(nowCpu) / Median(otherCpu);
   state.counters["ratio_program_over_shell"] = Smallest(now) / Smallest(other);
   fs::remove_all(base);
 }
