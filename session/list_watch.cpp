@@ -33,11 +33,16 @@ std::string IdentOf(const WxDefineList& list) {
   return ident != nullptr ? *ident : std::string();
 }
 
-void Begin(const WxDefineList& list) {
+// A list filled again because what it lists changed reads without counting
+// its accesses: a session that kept its lists filled (until a routine asked
+// for a refill) did not make that reading, and the model file keeps the
+// counts such a session leaves.
+void Begin(const WxDefineList& list, bool refill) {
   ListWatchState& s = State();
   std::string ident = IdentOf(list);
   QbKept& kept = s.lists[ident];
-  s.readings.emplace_back(std::move(ident), std::make_unique<QbKept::Reading>(kept, QbKept::Scope::kEveryDirectory));
+  s.readings.emplace_back(std::move(ident),
+                          std::make_unique<QbKept::Reading>(kept, QbKept::Scope::kEveryDirectory, !refill));
 }
 
 void End(const WxDefineList& list) {

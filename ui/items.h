@@ -94,7 +94,7 @@ struct WxDefineList final : WxMenuItem {
   int32_t fieldType = kWxText;
   StrVec values;
   std::vector<WxMenuItem*> dependents;
-  int32_t filled = 0;
+  int32_t filled = 0;  // 1 filled; 0 not (or a refill asked for); -1 no longer current
 };
 
 // The list part shared by the list items.
@@ -363,8 +363,11 @@ void WxSetListFillHook(WxListFillHook hook);
 // written or deleted since, and the list is filled again before it is
 // used). Without a watch a filled list stays as it is until a routine asks
 // for it to be filled again.
+// A refill the watch asked for (REFILL true in begin) is one a session that
+// kept its lists filled did not make: the watch keeps it from counting in
+// what the model file keeps.
 struct WxListWatch {
-  void (*begin)(const WxDefineList& list) = nullptr;
+  void (*begin)(const WxDefineList& list, bool refill) = nullptr;
   void (*end)(const WxDefineList& list) = nullptr;
   bool (*current)(const WxDefineList& list) = nullptr;
 };

@@ -646,17 +646,18 @@ void WxSetListFillHook(WxListFillHook hook) { State().fill = hook; }
 void WxSetListWatch(const WxListWatch& watch) { State().watch = watch; }
 
 bool WxListFilled(WxDefineList* list) {
-  if (list == nullptr || list->filled == 0) return false;
+  if (list == nullptr || list->filled <= 0) return false;
   const WxListWatch& w = State().watch;
-  if (w.current != nullptr && !w.current(*list)) list->filled = 0;
-  return list->filled != 0;
+  // No longer current: filled again at its next use, as the watch's refill.
+  if (w.current != nullptr && !w.current(*list)) list->filled = -1;
+  return list->filled > 0;
 }
 
 void WxFillListOnce(WxDefineList* list) {
   if (list == nullptr || WxListFilled(list)) return;
   const ListState& s = State();
   if (s.fill != nullptr) {
-    if (s.watch.begin != nullptr) s.watch.begin(*list);
+    if (s.watch.begin != nullptr) s.watch.begin(*list, list->filled < 0);
     s.fill(list);
     if (s.watch.end != nullptr) s.watch.end(*list);
   }

@@ -92,7 +92,7 @@ class InSlot {
 
 }  // namespace
 
-QbKept::Reading::Reading(QbKept& kept, Scope scope) : kept_(kept), scope_(scope) {
+QbKept::Reading::Reading(QbKept& kept, Scope scope, bool counted) : kept_(kept), scope_(scope), counted_(counted) {
   kept_.Forget();
   start_ = qb::TheWriteCount().n;
   if (!qb::Initialised()) return;
@@ -113,6 +113,9 @@ QbKept::Reading::~Reading() {
     // Without access counts the directories it read in are not known:
     // the answer rests on all of them.
     if (!Counting() || !counted.tables.empty() || before_.size() == 1) k.slots_.push_back(slot);
+    if (!counted_)
+      for (std::size_t t = 0; t < before.size(); ++t)
+        if (int32_t* w = StateWord(slot, static_cast<int>(t) + 1, qb::kStNAREC)) *w = before[t];
     if (!counted.tables.empty()) k.counts_.push_back(std::move(counted));
   }
   std::sort(k.records_.begin(), k.records_.end());

@@ -48,7 +48,10 @@ class QbKept {
   // count).
   class Reading {
    public:
-    explicit Reading(QbKept& kept, Scope scope = Scope::kCurrentDirectory);
+    // A reading that is not COUNTED leaves the access counts as they were
+    // when it began (what it read is still known, for OnTablesRead): for a
+    // reading again that a session keeping its answer would not have made.
+    explicit Reading(QbKept& kept, Scope scope = Scope::kCurrentDirectory, bool counted = true);
     ~Reading();
     Reading(const Reading&) = delete;
     Reading& operator=(const Reading&) = delete;
@@ -56,6 +59,7 @@ class QbKept {
    private:
     QbKept& kept_;
     Scope scope_;
+    bool counted_;
     uint64_t start_ = 0;
     std::vector<std::pair<int, std::vector<int32_t>>> before_;  // slot, access counts
   };
