@@ -250,6 +250,20 @@ TEST_F(KeptReadsTest, UncountedReadsLeaveTheCountAndCountCallsAddsThem) {
   EXPECT_EQ(AccessCount(tab), before);
   QbKept::CountCalls(tab, 3);
   EXPECT_EQ(AccessCount(tab), before + 3);
+  // A reading that is not counted leaves the counts, and still knows the
+  // tables it read.
+  QbKept list;
+  std::vector<int> numbers;
+  {
+    const QbKept::Reading reading(list, QbKept::Scope::kEveryDirectory, false);
+    ReadNumbers(tab, number, numbers);
+  }
+  list.OnTablesRead();
+  EXPECT_EQ(AccessCount(tab), before + 3);
+  EXPECT_TRUE(list.Holds());
+  int r = 0, st = 0;
+  QBNEWR(tab, r, st);
+  EXPECT_FALSE(list.Holds());
 }
 
 }  // namespace
