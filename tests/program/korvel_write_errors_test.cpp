@@ -211,10 +211,14 @@ TEST_F(KorvelVtfWriteErrors, AFullDiscAtTheOpenOrInTheScratchFolderIsSaidAsSuch)
     platform::SetEnvironment("TMPDIR", previous);
   }
   EXPECT_NE(r.code, 0) << r.out << r.err;
-  EXPECT_TRUE(InOrder(r.out, {"The results file " KORVEL_EXAMPLE_DIR "/PANEL.VKB of load set", "cannot be opened:",
-                              "its scratch file " + scratch, "cannot be written: no space is left on the disc.",
-                              "The scratch folder is TMPDIR = " + scratch + ": free space there",
-                              "is there but could not be opened when the model was"}))
+  // A long folder's name runs on over lines: the texts are looked for in
+  // the output with its continued lines joined. The scratch file is named
+  // as the results-file library names it (with or without its folder).
+  EXPECT_TRUE(InOrder(Unwrapped(r.out),
+                      {"The results file " KORVEL_EXAMPLE_DIR "/PANEL.VKB of load set",
+                       "cannot be opened:", "its scratch file ", "cannot be written: no space is left on the disc.",
+                       "The scratch folder is TMPDIR = " + scratch + ": free space there",
+                       "is there but could not be opened when the model was"}))
       << r.out;
   EXPECT_EQ(r.out.find("I Cannot Find Results File"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("Put the file back"), std::string::npos) << r.out;
