@@ -176,7 +176,10 @@ std::int64_t RawReadAt(int handle, void* data, std::size_t size, std::int64_t of
   auto* p = static_cast<char*>(data);
   std::size_t done = 0;
   while (done < size) {
-    const ssize_t n = ::pread(handle, p + done, size - done, static_cast<off_t>(offset + done));
+    ssize_t n = ::pread(handle, p + done, size - done, static_cast<off_t>(offset + done));
+    // A pipe (a command file handed over by another program) has no
+    // offsets: its readers read it in order, so it is read where it stands.
+    if (n < 0 && errno == ESPIPE) n = ::read(handle, p + done, size - done);
     if (n < 0) {
       if (errno == EINTR) continue;
       err = errno;

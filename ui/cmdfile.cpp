@@ -168,13 +168,11 @@ int ReadInputFiles() {
   }
   if (s.files.empty()) Show("No input file is open.\n", kWxMsgWarning);
   // The key pressed before the reading began stops nothing of it, but one
-  // pressed while the session started ends the session before its first
-  // command (asked after the flag is cleared, so that a key pressed
+  // pressed while the session started, or while it waited for the first
+  // line, ends the session before its first command (asked where the first
+  // line is carried out, after the flag was cleared, so that a key pressed
   // meanwhile is caught by the one or the other).
-  if (!s.reading) {
-    WxInterruptClear();
-    WxTtyStartGate();
-  }
+  if (!s.reading) WxInterruptClear();
   SetReading(true);
   bool stop = false, interrupted = false;
   while (!s.files.empty() && !WxTtyAbortFlag() && !stop && s.reading) {
@@ -208,6 +206,7 @@ int ReadInputFiles() {
       if (line->size() > 1 && line->back() == '\n' && (*line)[line->size() - 2] != '\r') {
         line->insert(line->size() - 1, "\r");
       }
+      WxTtyStartGate();
       WxTtyDoLine(*line);
       if (s.linesToRead > 0 && --s.linesToRead == 0) stop = true;
       continue;
