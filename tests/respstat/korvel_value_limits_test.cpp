@@ -333,8 +333,9 @@ TEST_F(KorvelValueLimits, AModelHoldingAnUnusableGeneralGammaShapeSaysWhatToChan
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
-    std::filesystem::copy_file(In(folder, "HELD.MOD"), In(folder, "M.MOD"),
-                               std::filesystem::copy_options::overwrite_existing);
+    // Removed first: the Windows build's library refuses an overwrite.
+    std::filesystem::remove(In(folder, "M.MOD"));
+    std::filesystem::copy_file(In(folder, "HELD.MOD"), In(folder, "M.MOD"));
     const KorvelResult r =
         KorvelRun::Run(folder, "M", "OLD", c.command + "\nFILE EXIT\n", "/FORCED-EXIT=ON /MENUFILE=respstat.mnu");
     EXPECT_NE(r.code, 0);
@@ -344,8 +345,8 @@ TEST_F(KorvelValueLimits, AModelHoldingAnUnusableGeneralGammaShapeSaysWhatToChan
     for (const char* never : {"WALKBACK", "Created", "Creating", "WINDUP"}) EXPECT_FALSE(Has(r, never)) << r.out;
   }
   // Changed as the messages say, the same commands complete.
-  std::filesystem::copy_file(In(folder, "HELD.MOD"), In(folder, "M.MOD"),
-                             std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::remove(In(folder, "M.MOD"));
+  std::filesystem::copy_file(In(folder, "HELD.MOD"), In(folder, "M.MOD"));
   std::string all;
   for (const Case& c : cases) all += c.command + "\n";
   const KorvelResult r = KorvelRun::Run(folder, "M", "OLD",
