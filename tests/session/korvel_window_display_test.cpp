@@ -106,11 +106,6 @@ TEST_F(WindowModeDisplay, TheFatigueCheckResultsAreDrawnInTheGraphicsWindowPrint
 // FRAME follows it); VIEW FRAME then shows the whole panel again and asks
 // for no point (no PAN follows it).
 TEST_F(WindowModeDisplay, ViewTypedOnTheCommandLineZoomsByTwoClicksAndFrameAsksForNoPoint) {
-  // Since this wave's changes to the result plots (the colour key, the
-  // labels) the red area measured after VIEW FRAME is larger than the
-  // zoomed one (260 against 185 pixels high) under Wine: not yet looked
-  // into, so the test stands aside until it is.
-  GTEST_SKIP() << "the red area after VIEW FRAME is to be looked into";
   const std::string folder = Folder("typed");
   fs::copy_file(std::string(KORVEL_WINDOW_EXAMPLE_DIR) + "/PANEL.VKB", In(folder, "PANEL.VKB"));
   const std::string commands =

@@ -236,9 +236,10 @@ void Picture(HWND window, const std::string& file) {
 
 // The box (left, top, right, bottom) of the 8-connected parts of the
 // pixels of class k that hold at least kLargePart pixels: a drawing's
-// outlines hang together in long runs, a legend's letters in the same
-// colour are small parts of their own.
-constexpr std::size_t kLargePart = 40;
+// outlines and filled elements hang together in long runs of hundreds or
+// thousands of pixels, a legend's letters in the same colour are small
+// parts of their own (two or three letters that touch make up to 40).
+constexpr std::size_t kLargePart = 150;
 std::array<int, 4> LargePartsBox(const std::vector<unsigned char>& classes, int w, int h, unsigned char k) {
   std::vector<bool> seen(classes.size());
   std::array<int, 4> all{w, h, -1, -1};
