@@ -30,14 +30,23 @@ class KorvelSessionEnd : public KorvelRun {
   // cmd.jnl holding COMMANDS; standard input is INPUT (a shell redirection),
   // the exit code goes to rc.txt.
   void Start(const std::string& folder, const std::string& commands, const std::string& input) {
-    folder_ = folder;
     WriteFile(In(folder, "cmd.jnl"), commands);
-    const std::string line = "cd '" + folder + "' && { '" + ProgramPath() +
-                             "' /INTERFACE=LINE '/PREFIX= ' /NAME=EXA /STATUS=OLD /COMMAND-FILE=cmd.jnl " + input +
-                             " > out.txt 2> err.txt & echo $! > pid.txt; wait $!; echo $? > rc.txt; } &";
-    ASSERT_EQ(std::system(line.c_str()), 0);
+    Launch(folder, "/COMMAND-FILE=cmd.jnl " + input);
     for (int i = 0; i < 600 && Pid().empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ASSERT_FALSE(Pid().empty());
+  }
+  // Starts korvel in the background in FOLDER on the OLD model EXA with
+  // OPTIONS (and redirections); its process number goes to pid.txt, its
+  // exit code to rc.txt. The outputs of an earlier run in the folder (the
+  // one that made the model wrote out.txt) are removed first, so that what
+  // the test waits for is this run's.
+  void Launch(const std::string& folder, const std::string& options) {
+    folder_ = folder;
+    for (const char* file : {"out.txt", "err.txt", "pid.txt", "rc.txt"}) std::filesystem::remove(In(folder, file));
+    const std::string line = "cd '" + folder + "' && { '" + ProgramPath() +
+                             "' /INTERFACE=LINE '/PREFIX= ' /NAME=EXA /STATUS=OLD " + options +
+                             " > out.txt 2> err.txt & echo $! > pid.txt; wait $!; echo $? > rc.txt; } &";
+    ASSERT_EQ(std::system(line.c_str()), 0);
   }
   std::string Pid() const {
     const std::string pid = ReadFile(In(folder_, "pid.txt"));
@@ -122,24 +131,12 @@ TEST_F(KorvelSessionEnd, ASessionEndedFromOutsideKeepsItsFinishedCommandsAndSays
 }
 
 TEST_F(KorvelSessionEnd, TheInterruptKeyWhileTheSessionStartsEndsItBeforeItsFirstCommand) {
-#if defined(__SANITIZE_ADDRESS__)
-  // Under the sanitizers the key has been seen to reach the program after
-  // the first line was carried out (the session then runs its file): the
-  // order is not yet made certain there, so the native run is the one that
-  // holds the program to it.
-  GTEST_SKIP() << "the order of the key and the first line is not certain under the sanitizers";
-#endif
   const std::string folder = Model("early");
   // The command file is a pipe: the session has started (its model open)
   // and waits for the file's first line when the key comes; the lines are
   // handed over after it.
   ASSERT_EQ(std::system(("mkfifo '" + In(folder, "cmd.fifo") + "'").c_str()), 0);
-  folder_ = folder;
-  const std::string line = "cd '" + folder + "' && { '" + ProgramPath() +
-                           "' /INTERFACE=LINE '/PREFIX= ' /NAME=EXA /STATUS=OLD /COMMAND-FILE=cmd.fifo "
-                           "/FORCED-EXIT=ON < /dev/null > out.txt 2> err.txt & echo $! > pid.txt; wait $!; "
-                           "echo $? > rc.txt; } &";
-  ASSERT_EQ(std::system(line.c_str()), 0);
+  Launch(folder, "/COMMAND-FILE=cmd.fifo /FORCED-EXIT=ON < /dev/null");
   ASSERT_TRUE(WaitFor("Current Graphics Device")) << Out();
   for (int i = 0; i < 600 && Pid().empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   Signal("INT");
