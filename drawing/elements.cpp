@@ -294,8 +294,7 @@ void SKDELE(int32_t id, int32_t nids, std::span<const int32_t> ids, std::span<fl
   if (drawing::CheckState(drawing::kStateDrawing3D, false, true, "SKDELE")) return;
   drawing::SetColourSource(drawing::kPolygonEdge, drawing::kFromElementEdge, "SKWCIN");
   drawing::SetColourSource(drawing::kPolygonSurface, drawing::kFromDefault, "SKWCIN");
-  std::array<char, 4> blue{'B', 'L', 'U', 'E'};
-  SKOCOL("PUT", "POLYGON-SURFACE", 0, blue);
+  drawing::PutObjectColour(drawing::kPolygonSurface, "POLYGON-SURFACE", "BLUE");
   drawing::Primitives().textAngle = 0.0f;
   status = 0;
   nids = std::clamp(nids, int32_t{0}, static_cast<int32_t>(ids.size()));
@@ -371,15 +370,19 @@ void SKDELE(int32_t id, int32_t nids, std::span<const int32_t> ids, std::span<fl
           break;
         }
       }
-      const auto kk = static_cast<std::size_t>(k);
-      std::vector<float> fx(kk), fy(kk), fz(kk);
-      std::vector<int32_t> fid;
+      const auto kk = std::min(static_cast<std::size_t>(std::max(k, 0)), std::size_t{27});
+      // A face holds at most 27 nodes: its lists live on the stack.
+      std::array<float, 27> fxa{}, fya{}, fza{};
+      std::array<int32_t, 27> fida{};
+      std::size_t nfid = 0;
       for (std::size_t i = 0; i < kk; ++i) {
         const drawing::Vec p = node(faceNodes[i]);
-        fx[i] = static_cast<float>(p[0]), fy[i] = static_cast<float>(p[1]), fz[i] = static_cast<float>(p[2]);
+        fxa[i] = static_cast<float>(p[0]), fya[i] = static_cast<float>(p[1]), fza[i] = static_cast<float>(p[2]);
         if (static_cast<int32_t>(i) < nids && faceNodes[i] <= nids)
-          fid.push_back(ids[static_cast<std::size_t>(faceNodes[i] - 1)]);
+          fida[nfid++] = ids[static_cast<std::size_t>(faceNodes[i] - 1)];
       }
+      const std::span<const float> fx(fxa.data(), kk), fy(fya.data(), kk), fz(fza.data(), kk);
+      const std::span<const int32_t> fid(fida.data(), nfid);
       const auto m = static_cast<int32_t>(fid.size());
       const int32_t edges = dim == 1 ? k - 1 : k;
       if (dim == 1) {

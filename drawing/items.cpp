@@ -165,9 +165,24 @@ int32_t DepthKey(float z) {
 }
 
 Item DecodeItem(int32_t pointer) {
+  Item it;
+  DecodeItem(pointer, it);
+  return it;
+}
+
+void DecodeItem(int32_t pointer, Item& it) {
   const std::vector<float>& r = Items().records.at(static_cast<std::size_t>(pointer - 1));
   auto word = [&](std::size_t i) { return static_cast<int32_t>(r[i]); };
-  Item it;
+  // The vectors keep their room from the item decoded before: a display
+  // of many items decodes them all into one.
+  it.mode = it.np = it.colour = it.nc = it.nl = it.lineType = 0;
+  it.edgeColours.clear();
+  it.edgeLineTypes.clear();
+  it.x.clear();
+  it.y.clear();
+  it.z.clear();
+  it.hasPick = false;
+  it.pickId = 0;
   const int32_t head = word(0);
   it.kind = head % 100;
   std::size_t at = 1;
@@ -199,7 +214,6 @@ Item DecodeItem(int32_t pointer) {
     it.hasPick = true;
     it.pickId = static_cast<int32_t>(static_cast<uint32_t>(word(at)) << 16 | static_cast<uint32_t>(word(at + 1)));
   }
-  return it;
 }
 
 void DrawItem(const Item& it) {

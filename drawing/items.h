@@ -102,6 +102,8 @@ int32_t DepthKey(float z);
 
 // The record POINTER decoded.
 Item DecodeItem(int32_t pointer);
+// The same into IT, whose vectors are emptied and reused.
+void DecodeItem(int32_t pointer, Item& it);
 
 // Draws a decoded item through the kernel.
 void DrawItem(const Item& item);
