@@ -11,6 +11,7 @@
 
 #include "display/envdisplay.h"
 #include "display/modelpick.h"
+#include "display/recordrun.h"
 #include "display/resultvalues.h"
 #include "display/stfcommand.h"
 #include "display/view.h"
@@ -154,27 +155,32 @@ NodeTable ReadNodeTable(int nnodes) {
   t.xyz.assign(3 * n, 0.0f);
   t.ok.assign(n, 0);
   std::vector<float> c(16);
+  RecordRun numbers("GNODE", 16), coords("GCOORD", 16);
   for (std::size_t i = 0; i < n; ++i) {
     std::int32_t w = 0;
     const int ref = static_cast<int>(i) + 1;
-    if (ReadRecord("GNODE", ref, c, w) != 0 || w < 2) continue;
+    if (numbers.Read(ref, c, w) != 0 || w < 2) continue;
     t.number[i] = Round(c[1]);
-    if (ReadRecord("GCOORD", ref, c, w) != 0 || w < 5) continue;
+    if (coords.Read(ref, c, w) != 0 || w < 5) continue;
     for (std::size_t a = 0; a < 3; ++a) t.xyz[3 * i + a] = c[2 + a];
     t.ok[i] = 1;
   }
   return t;
 }
 
+// The words an element record is read into.
+constexpr std::int32_t kElementWords = 1100;
+
 // Element INTERNAL of the file. 0 read; 1 the record cannot be read; 2 its
 // node list does not hold the type's node count or names a node outside
 // the file's NNODES (reported by the caller). The nodes come from NODES
 // when given, else from the file. REC is the element record's buffer.
 int ReadModelElement(int internal, int nnodes, ModelElement& e, std::vector<float>& rec,
-                     const NodeTable* nodes = nullptr) {
-  rec.resize(1100);
+                     const NodeTable* nodes = nullptr, RecordRun* elements = nullptr) {
+  rec.resize(kElementWords);
   std::int32_t nwg = 0;
-  if (ReadRecord("GELMNT1", internal, rec, nwg) != 0 || nwg < 5) return 1;
+  const int got = elements != nullptr ? elements->Read(internal, rec, nwg) : ReadRecord("GELMNT1", internal, rec, nwg);
+  if (got != 0 || nwg < 5) return 1;
   e.number = Round(rec[1]);
   e.type = Round(rec[3]);
   int ierr = 0;
@@ -1289,8 +1295,9 @@ void DSPHID(std::string_view PREMOD, float RESOL, bool MEMFLG, bool NODFLG, int&
     std::vector<float> rec;
     ModelElement e;
     bool whole = true;
+    RecordRun records("GELMNT1", kElementWords);
     for (int i = 1; i <= nel; ++i) {
-      const int why = ReadModelElement(i, nnodes, e, rec, &nodes);
+      const int why = ReadModelElement(i, nnodes, e, rec, &nodes, &records);
       if (why != 0) {
         Skipped(i, e.number, why);
         ++skipped;
@@ -1300,6 +1307,7 @@ void DSPHID(std::string_view PREMOD, float RESOL, bool MEMFLG, bool NODFLG, int&
       Keep(kept, e);
       if (!draw(i, e)) ++skipped;
     }
+    records.Settle();
     // Kept only when every element was read, so that a plot of the same
     // records draws what the display drew without reading them again; an
     // element that could not be read is tried (and said) again.
