@@ -30,6 +30,7 @@
 #include "qb/src/accessors.h"
 #include "qb/src/gather.h"
 #include "qb/src/jcon.h"
+#include "qb/src/kept.h"
 #include "qb/src/records.h"
 #include "qb/src/settings.h"
 #include "qb/src/store.h"
@@ -96,6 +97,14 @@ struct DisplayState {
   NodeTable cubeNodes;
   std::uint64_t cubeGeneration = 0;
   bool cubeKept = false;
+  // The MEM record of each internal element number that the last drawing
+  // of all elements read, kept (through the database's door) for the
+  // drawings that follow while no record it rests on changes.
+  struct Members {
+    QbKept kept;
+    int nel = -1;
+    std::vector<int> list;
+  } members;
 };
 
 DisplayState& State() { return ModuleState<DisplayState, Lifetime::Program, ResetLayer::Session>::Get(); }
@@ -259,6 +268,26 @@ std::vector<int> MembersOfElements(int nel) {
       out[static_cast<std::size_t>(element)] = record;
   });
   return out;
+}
+
+// MembersOfElements(NEL), read again only when a record of the tables the
+// last reading read was written, made or deleted since; a list used again
+// counts the accesses of that reading.
+const std::vector<int>& KeptMembersOfElements(int nel) {
+  DisplayState::Members& m = State().members;
+  const ScopedDirectory in(2);
+  if (m.nel == nel && m.kept.Holds()) {
+    m.kept.Use();
+    return m.list;
+  }
+  m.nel = -1;
+  {
+    const QbKept::Reading reading(m.kept);
+    m.list = MembersOfElements(nel);
+  }
+  m.kept.OnTablesRead();
+  m.nel = nel;
+  return m.list;
 }
 
 // Attaches the labels of element E to object ID: its external number after
@@ -1262,7 +1291,7 @@ void DSPHID(std::string_view PREMOD, float RESOL, bool MEMFLG, bool NODFLG, int&
   // element-selection dialog's pick reads the id each is drawn under).
   int pick = 1;
   if (!hidden) SKBPCK("ON", pick);
-  const std::vector<int> members = MembersOfElements(nel);
+  const std::vector<int>& members = KeptMembersOfElements(nel);
   const auto draw = [&](int i, ModelElement& e) {
     const int id = members[static_cast<std::size_t>(i)];
     Labels(id, e, MEMFLG, NODFLG, {});
