@@ -225,6 +225,12 @@ void Keep(DisplayState::ReadElements& kept, const ModelElement& e) {
   kept.type.push_back(e.type);
   kept.nnod.push_back(e.nnod);
   kept.first.push_back(kept.nodes.size());
+  if (kept.nodes.empty()) {
+    // Room for the elements reserved for, with this one's node count each.
+    const std::size_t n = static_cast<std::size_t>(e.nnod) * kept.number.capacity();
+    kept.nodes.reserve(n);
+    kept.xyz.reserve(3 * n);
+  }
   kept.nodes.insert(kept.nodes.end(), e.nodes.begin(), e.nodes.end());
   kept.xyz.insert(kept.xyz.end(), e.xyz.begin(), e.xyz.end());
 }
@@ -1325,6 +1331,8 @@ void DSPHID(std::string_view PREMOD, float RESOL, bool MEMFLG, bool NODFLG, int&
     ModelElement e;
     bool whole = true;
     RecordRun records("GELMNT1", kElementWords);
+    for (auto* v : {&kept.number, &kept.type, &kept.nnod}) v->reserve(static_cast<std::size_t>(nel));
+    kept.first.reserve(static_cast<std::size_t>(nel));
     for (int i = 1; i <= nel; ++i) {
       const int why = ReadModelElement(i, nnodes, e, rec, &nodes, &records);
       if (why != 0) {

@@ -24,8 +24,16 @@ class RecordRun {
   // Reads the records of TYPE of at most ROOM words.
   RecordRun(const char* type, std::int32_t room) : type_(type) {
     std::int32_t count = 0;
-    ran_ = ReadRecordRun(type, room, count, [this](std::int32_t ref, std::span<const float> record) {
+    ran_ = ReadRecordRun(type, room, count, [this, &count](std::int32_t ref, std::span<const float> record) {
       if (ref < 1) return;
+      if (at_.empty() && count > 0) {
+        // Room for as many records as the type counts, of the first one's
+        // length (a type's records are mostly of one length).
+        const auto n = static_cast<std::size_t>(count) + 1;
+        at_.assign(n, kNone);
+        length_.assign(n, 0);
+        words_.reserve(n * record.size());
+      }
       const auto r = static_cast<std::size_t>(ref);
       if (r >= at_.size()) at_.resize(std::max(r + 1, 2 * at_.size()), kNone);
       at_[r] = words_.size();
