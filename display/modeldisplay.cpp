@@ -302,6 +302,8 @@ const std::vector<int>& KeptMembersOfElements(int nel) {
 // NODES[k-1] where that is not blank.
 void Labels(int id, const ModelElement& e, bool memflg, bool nodflg, std::string_view centre,
             std::string_view lead = "", std::span<const std::string> nodes = {}, std::string_view material = {}) {
+  // Nothing to attach: no label is asked for.
+  if (!memflg && !nodflg && centre.empty() && material.empty() && nodes.empty()) return;
   std::vector<std::string> lines;
   if (memflg) lines.push_back(std::string(lead) + std::to_string(e.number));
   if (!material.empty()) {
