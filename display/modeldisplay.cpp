@@ -11,6 +11,7 @@
 
 #include "display/envdisplay.h"
 #include "display/modelpick.h"
+#include "display/recordrun.h"
 #include "display/resultvalues.h"
 #include "display/stfcommand.h"
 #include "display/view.h"
@@ -29,6 +30,7 @@
 #include "qb/src/accessors.h"
 #include "qb/src/gather.h"
 #include "qb/src/jcon.h"
+#include "qb/src/kept.h"
 #include "qb/src/records.h"
 #include "qb/src/settings.h"
 #include "qb/src/store.h"
@@ -95,6 +97,14 @@ struct DisplayState {
   NodeTable cubeNodes;
   std::uint64_t cubeGeneration = 0;
   bool cubeKept = false;
+  // The MEM record of each internal element number that the last drawing
+  // of all elements read, kept (through the database's door) for the
+  // drawings that follow while no record it rests on changes.
+  struct Members {
+    QbKept kept;
+    int nel = -1;
+    std::vector<int> list;
+  } members;
 };
 
 DisplayState& State() { return ModuleState<DisplayState, Lifetime::Program, ResetLayer::Session>::Get(); }
@@ -154,27 +164,32 @@ NodeTable ReadNodeTable(int nnodes) {
   t.xyz.assign(3 * n, 0.0f);
   t.ok.assign(n, 0);
   std::vector<float> c(16);
+  RecordRun numbers("GNODE", 16), coords("GCOORD", 16);
   for (std::size_t i = 0; i < n; ++i) {
     std::int32_t w = 0;
     const int ref = static_cast<int>(i) + 1;
-    if (ReadRecord("GNODE", ref, c, w) != 0 || w < 2) continue;
+    if (numbers.Read(ref, c, w) != 0 || w < 2) continue;
     t.number[i] = Round(c[1]);
-    if (ReadRecord("GCOORD", ref, c, w) != 0 || w < 5) continue;
+    if (coords.Read(ref, c, w) != 0 || w < 5) continue;
     for (std::size_t a = 0; a < 3; ++a) t.xyz[3 * i + a] = c[2 + a];
     t.ok[i] = 1;
   }
   return t;
 }
 
+// The words an element record is read into.
+constexpr std::int32_t kElementWords = 1100;
+
 // Element INTERNAL of the file. 0 read; 1 the record cannot be read; 2 its
 // node list does not hold the type's node count or names a node outside
 // the file's NNODES (reported by the caller). The nodes come from NODES
 // when given, else from the file. REC is the element record's buffer.
 int ReadModelElement(int internal, int nnodes, ModelElement& e, std::vector<float>& rec,
-                     const NodeTable* nodes = nullptr) {
-  rec.resize(1100);
+                     const NodeTable* nodes = nullptr, RecordRun* elements = nullptr) {
+  rec.resize(kElementWords);
   std::int32_t nwg = 0;
-  if (ReadRecord("GELMNT1", internal, rec, nwg) != 0 || nwg < 5) return 1;
+  const int got = elements != nullptr ? elements->Read(internal, rec, nwg) : ReadRecord("GELMNT1", internal, rec, nwg);
+  if (got != 0 || nwg < 5) return 1;
   e.number = Round(rec[1]);
   e.type = Round(rec[3]);
   int ierr = 0;
@@ -210,6 +225,12 @@ void Keep(DisplayState::ReadElements& kept, const ModelElement& e) {
   kept.type.push_back(e.type);
   kept.nnod.push_back(e.nnod);
   kept.first.push_back(kept.nodes.size());
+  if (kept.nodes.empty()) {
+    // Room for the elements reserved for, with this one's node count each.
+    const std::size_t n = static_cast<std::size_t>(e.nnod) * kept.number.capacity();
+    kept.nodes.reserve(n);
+    kept.xyz.reserve(3 * n);
+  }
   kept.nodes.insert(kept.nodes.end(), e.nodes.begin(), e.nodes.end());
   kept.xyz.insert(kept.xyz.end(), e.xyz.begin(), e.xyz.end());
 }
@@ -255,12 +276,34 @@ std::vector<int> MembersOfElements(int nel) {
   return out;
 }
 
+// MembersOfElements(NEL), read again only when a record of the tables the
+// last reading read was written, made or deleted since; a list used again
+// counts the accesses of that reading.
+const std::vector<int>& KeptMembersOfElements(int nel) {
+  DisplayState::Members& m = State().members;
+  const ScopedDirectory in(2);
+  if (m.nel == nel && m.kept.Holds()) {
+    m.kept.Use();
+    return m.list;
+  }
+  m.nel = -1;
+  {
+    const QbKept::Reading reading(m.kept);
+    m.list = MembersOfElements(nel);
+  }
+  m.kept.OnTablesRead();
+  m.nel = nel;
+  return m.list;
+}
+
 // Attaches the labels of element E to object ID: its external number after
 // LEAD (MEMFLG), its MATERIAL name where one is given and CENTRE at its
 // centre, at most two lines, and at node k its external number (NODFLG) and
 // NODES[k-1] where that is not blank.
 void Labels(int id, const ModelElement& e, bool memflg, bool nodflg, std::string_view centre,
             std::string_view lead = "", std::span<const std::string> nodes = {}, std::string_view material = {}) {
+  // Nothing to attach: no label is asked for.
+  if (!memflg && !nodflg && centre.empty() && material.empty() && nodes.empty()) return;
   std::vector<std::string> lines;
   if (memflg) lines.push_back(std::string(lead) + std::to_string(e.number));
   if (!material.empty()) {
@@ -1256,7 +1299,7 @@ void DSPHID(std::string_view PREMOD, float RESOL, bool MEMFLG, bool NODFLG, int&
   // element-selection dialog's pick reads the id each is drawn under).
   int pick = 1;
   if (!hidden) SKBPCK("ON", pick);
-  const std::vector<int> members = MembersOfElements(nel);
+  const std::vector<int>& members = KeptMembersOfElements(nel);
   const auto draw = [&](int i, ModelElement& e) {
     const int id = members[static_cast<std::size_t>(i)];
     Labels(id, e, MEMFLG, NODFLG, {});
@@ -1289,8 +1332,11 @@ void DSPHID(std::string_view PREMOD, float RESOL, bool MEMFLG, bool NODFLG, int&
     std::vector<float> rec;
     ModelElement e;
     bool whole = true;
+    RecordRun records("GELMNT1", kElementWords);
+    for (auto* v : {&kept.number, &kept.type, &kept.nnod}) v->reserve(static_cast<std::size_t>(nel));
+    kept.first.reserve(static_cast<std::size_t>(nel));
     for (int i = 1; i <= nel; ++i) {
-      const int why = ReadModelElement(i, nnodes, e, rec, &nodes);
+      const int why = ReadModelElement(i, nnodes, e, rec, &nodes, &records);
       if (why != 0) {
         Skipped(i, e.number, why);
         ++skipped;
@@ -1300,6 +1346,7 @@ void DSPHID(std::string_view PREMOD, float RESOL, bool MEMFLG, bool NODFLG, int&
       Keep(kept, e);
       if (!draw(i, e)) ++skipped;
     }
+    records.Settle();
     // Kept only when every element was read, so that a plot of the same
     // records draws what the display drew without reading them again; an
     // element that could not be read is tried (and said) again.

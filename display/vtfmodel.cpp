@@ -1,9 +1,11 @@
 #include "display/vtfmodel.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
 
+#include "display/recordrun.h"
 #include "resfile/records/status.h"
 #include "resfile/records/gres.h"
 
@@ -37,16 +39,20 @@ void VtfReadNodes(std::vector<VtfNode>& NODES, int& STATUS) {
     return;
   }
   std::vector<float> rec(16);
+  // Both types are read in runs, each record then taken as the one-by-one
+  // read gives it.
+  RecordRun nodes("GNODE", 16), coords("GCOORD", 16);
+  NODES.reserve(static_cast<std::size_t>(std::max(nrec, 0)));
   for (int i = 1; i <= nrec; ++i) {
     std::int32_t nwg = 0;
-    int st = Read("GNODE", i, rec, nwg);
+    int st = nodes.Read(i, rec, nwg);
     if (st != 0 || nwg < 2) {
       STATUS = st != 0 ? st : -1;
       return;
     }
     VtfNode n;
     n.number = Round(rec[1]);
-    st = Read("GCOORD", i, rec, nwg);
+    st = coords.Read(i, rec, nwg);
     if (st == kRecNoPointerTable || st == kRecEmpty || st == kRecReferenceOutsideTable) {
       n.hasCoords = false;
     } else if (st != 0 || nwg < 5) {

@@ -301,6 +301,20 @@ void SKWCIN(std::string_view primitive, std::string_view object) {
       kSourceValues[static_cast<std::size_t>(o - 1)];
 }
 
+void drawing::PutObjectColour(int32_t object, std::string_view objectName, std::string_view name) {
+  const int32_t index = object >= 1 && object <= 8 ? ColourIndex(name) : -1;
+  if (index < 0 || drawing::CheckState(drawing::kStateSelectedDis, false, false, "")) {
+    // Said by SKOCOL in its own words.
+    std::string colour(name);
+    SKOCOL("PUT", objectName, 0, std::span<char>(colour.data(), colour.size()));
+    return;
+  }
+  Module& m = State();
+  drawing::Display& d = drawing::DisplayOf(m.selectedType, m.selectedId);
+  if (object == 4) d.edgeColours.fill(index);
+  else d.colours[static_cast<std::size_t>(object - 1)] = index;
+}
+
 void drawing::SetColourSource(int32_t primitive, int32_t source, std::string_view caller) {
   if (drawing::CheckState(drawing::kStateSelectedDis, false, true, caller)) return;
   Module& m = State();

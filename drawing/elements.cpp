@@ -60,6 +60,17 @@ struct ElementLabels {
   std::vector<LabelBox> placed;
   // The labels asked for and written since SkCountLabels.
   int32_t wanted = 0, written = 0;
+  // The element-type table's answers for the type last drawn (the tables
+  // are constant; a model's elements come in long runs of one type).
+  struct TypeShape {
+    bool known = false;
+    int32_t type = 0;
+    int dim = 0, nnod = 0, ierr = 0, nfaces = 1;
+    static constexpr std::size_t kFaces = 6;
+    std::array<bool, kFaces> faceKnown{};
+    std::array<int, kFaces> faceCount{}, faceSide{};
+    std::array<std::array<int, 27>, kFaces> faceNodes{};
+  } shape;
 };
 using Store = ModuleState<ElementLabels, Lifetime::Program, ResetLayer::Interface>;
 
@@ -294,16 +305,22 @@ void SKDELE(int32_t id, int32_t nids, std::span<const int32_t> ids, std::span<fl
   if (drawing::CheckState(drawing::kStateDrawing3D, false, true, "SKDELE")) return;
   drawing::SetColourSource(drawing::kPolygonEdge, drawing::kFromElementEdge, "SKWCIN");
   drawing::SetColourSource(drawing::kPolygonSurface, drawing::kFromDefault, "SKWCIN");
-  std::array<char, 4> blue{'B', 'L', 'U', 'E'};
-  SKOCOL("PUT", "POLYGON-SURFACE", 0, blue);
+  drawing::PutObjectColour(drawing::kPolygonSurface, "POLYGON-SURFACE", "BLUE");
   drawing::Primitives().textAngle = 0.0f;
   status = 0;
   nids = std::clamp(nids, int32_t{0}, static_cast<int32_t>(ids.size()));
   drawing::ElementLabels& labels = drawing::Store::Get();
 
-  int dim = 0, nnod = 0, ierr = 0;
-  ELDIMN(type, dim, ierr);
-  if (ierr == 0) ELNNOD(type, nnod, ierr);
+  drawing::ElementLabels::TypeShape& shape = labels.shape;
+  if (!shape.known || shape.type != type) {
+    shape = {};
+    ELDIMN(type, shape.dim, shape.ierr);
+    if (shape.ierr == 0) ELNNOD(type, shape.nnod, shape.ierr);
+    if (shape.ierr == 0 && shape.nnod > 0 && shape.dim >= 2 && shape.dim <= 3) ELDIMK(type, shape.nfaces);
+    shape.type = type;
+    shape.known = true;
+  }
+  int dim = shape.dim, nnod = shape.nnod, ierr = shape.ierr;
   if (ierr == 0 && nnod > 0 && xyz.size() < 3 * static_cast<std::size_t>(nnod)) {
     MSGPUT("SKDELE called with fewer node coordinates than the element type has nodes:");
     MSGADI(1, nnod);
@@ -313,8 +330,7 @@ void SKDELE(int32_t id, int32_t nids, std::span<const int32_t> ids, std::span<fl
   }
   if (ierr == 0 && nnod > 0 && dim >= 1 && dim <= 3) {
     const bool hidden = drawing::Items().hiddenState == 1;
-    int nfaces = 1;
-    if (dim != 1) ELDIMK(type, nfaces);
+    const int nfaces = dim != 1 ? shape.nfaces : 1;
     const int32_t mode = dim == 1 ? drawing::kOutline : (hidden ? 1 : drawing::kOutline);
 
     const std::array<float, 6> w = drawing::TempWindow();
@@ -363,7 +379,20 @@ void SKDELE(int32_t id, int32_t nids, std::span<const int32_t> ids, std::span<fl
         }
       } else {
         int side = 0;
-        ELBNSD(type, f, k, faceNodes, side);
+        const auto fi = static_cast<std::size_t>(f - 1);
+        if (fi < shape.faceKnown.size() && shape.faceKnown[fi]) {
+          k = shape.faceCount[fi];
+          side = shape.faceSide[fi];
+          faceNodes = shape.faceNodes[fi];
+        } else {
+          ELBNSD(type, f, k, faceNodes, side);
+          if (fi < shape.faceKnown.size()) {
+            shape.faceKnown[fi] = true;
+            shape.faceCount[fi] = k;
+            shape.faceSide[fi] = side;
+            shape.faceNodes[fi] = faceNodes;
+          }
+        }
         if (side == 1) {
           k = std::min(nnod, 27);
           for (int i = 0; i < k; ++i) faceNodes[static_cast<std::size_t>(i)] = i + 1;
@@ -371,15 +400,19 @@ void SKDELE(int32_t id, int32_t nids, std::span<const int32_t> ids, std::span<fl
           break;
         }
       }
-      const auto kk = static_cast<std::size_t>(k);
-      std::vector<float> fx(kk), fy(kk), fz(kk);
-      std::vector<int32_t> fid;
+      const auto kk = std::min(static_cast<std::size_t>(std::max(k, 0)), std::size_t{27});
+      // A face holds at most 27 nodes: its lists live on the stack.
+      std::array<float, 27> fxa{}, fya{}, fza{};
+      std::array<int32_t, 27> fida{};
+      std::size_t nfid = 0;
       for (std::size_t i = 0; i < kk; ++i) {
         const drawing::Vec p = node(faceNodes[i]);
-        fx[i] = static_cast<float>(p[0]), fy[i] = static_cast<float>(p[1]), fz[i] = static_cast<float>(p[2]);
+        fxa[i] = static_cast<float>(p[0]), fya[i] = static_cast<float>(p[1]), fza[i] = static_cast<float>(p[2]);
         if (static_cast<int32_t>(i) < nids && faceNodes[i] <= nids)
-          fid.push_back(ids[static_cast<std::size_t>(faceNodes[i] - 1)]);
+          fida[nfid++] = ids[static_cast<std::size_t>(faceNodes[i] - 1)];
       }
+      const std::span<const float> fx(fxa.data(), kk), fy(fya.data(), kk), fz(fza.data(), kk);
+      const std::span<const int32_t> fid(fida.data(), nfid);
       const auto m = static_cast<int32_t>(fid.size());
       const int32_t edges = dim == 1 ? k - 1 : k;
       if (dim == 1) {

@@ -109,8 +109,10 @@ void SKEHID() {
   MSGINT(s.count);
   MSGUSE(0);
   drawing::SortItems("Hidden display feature not used.");
+  drawing::Item item;
   for (int32_t i = 0; i < s.count; ++i) {
-    drawing::DrawItem(drawing::DecodeItem(s.pointers[static_cast<std::size_t>(i)]));
+    drawing::DecodeItem(s.pointers[static_cast<std::size_t>(i)], item);
+    drawing::DrawItem(item);
   }
   UPDAT(0);
   SKWFRE();

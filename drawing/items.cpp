@@ -75,15 +75,17 @@ void PushPickId(std::vector<float>& r, int32_t id) {
 }
 
 // Adds RECORD to the store under KEY.
-void Keep(std::vector<float>&& record, int32_t key, int32_t& status) {
+void Keep(const std::vector<float>& record, int32_t key, int32_t& status) {
   ItemStore& s = Items();
   const auto words = static_cast<int64_t>(record.size());
   bool made = Fits(s, words);
   if (made) {
+    const std::size_t before = s.records.size();
     try {
-      s.records.push_back(std::move(record));
+      s.starts.push_back(before);
+      s.records.insert(s.records.end(), record.begin(), record.end());
     } catch (const std::bad_alloc&) {
-      made = false;
+      made = false;  // the store is emptied below
     }
   }
   if (!made) {
@@ -96,7 +98,7 @@ void Keep(std::vector<float>&& record, int32_t key, int32_t& status) {
     return;
   }
   s.words += words;
-  SKWKEY(key, static_cast<int32_t>(s.records.size()), status);
+  SKWKEY(key, static_cast<int32_t>(s.starts.size()), status);
 }
 
 // The kernel fills with codes 1 to 127 and takes any other as an error
@@ -165,9 +167,28 @@ int32_t DepthKey(float z) {
 }
 
 Item DecodeItem(int32_t pointer) {
-  const std::vector<float>& r = Items().records.at(static_cast<std::size_t>(pointer - 1));
-  auto word = [&](std::size_t i) { return static_cast<int32_t>(r[i]); };
   Item it;
+  DecodeItem(pointer, it);
+  return it;
+}
+
+void DecodeItem(int32_t pointer, Item& it) {
+  const ItemStore& s = Items();
+  const auto index = static_cast<std::size_t>(pointer - 1);
+  const std::size_t from = s.starts.at(index),
+                    to = index + 1 < s.starts.size() ? s.starts[index + 1] : s.records.size();
+  const std::span<const float> r(s.records.data() + from, to - from);
+  auto word = [&](std::size_t i) { return static_cast<int32_t>(r[i]); };
+  // The vectors keep their room from the item decoded before: a display
+  // of many items decodes them all into one.
+  it.mode = it.np = it.colour = it.nc = it.nl = it.lineType = 0;
+  it.edgeColours.clear();
+  it.edgeLineTypes.clear();
+  it.x.clear();
+  it.y.clear();
+  it.z.clear();
+  it.hasPick = false;
+  it.pickId = 0;
   const int32_t head = word(0);
   it.kind = head % 100;
   std::size_t at = 1;
@@ -199,7 +220,6 @@ Item DecodeItem(int32_t pointer) {
     it.hasPick = true;
     it.pickId = static_cast<int32_t>(static_cast<uint32_t>(word(at)) << 16 | static_cast<uint32_t>(word(at + 1)));
   }
-  return it;
 }
 
 void DrawItem(const Item& it) {
@@ -234,8 +254,8 @@ void SKWSPL(int32_t id, std::span<const float> x, std::span<const float> y, std:
   const int32_t key =
       drawing::KeyOf(static_cast<float>(cx / nv), static_cast<float>(cy / nv), static_cast<float>(cz / nv));
   const int32_t m = std::max(nc, nl);
-  std::vector<float> r;
-  r.reserve(static_cast<std::size_t>(5 + 2 * m + 3 * nv + 2));
+  std::vector<float>& r = Items().making;
+  r.clear();
   r.push_back(static_cast<float>(mode * 100 + 1));
   r.push_back(static_cast<float>(np));
   r.push_back(static_cast<float>(nc));
@@ -253,7 +273,7 @@ void SKWSPL(int32_t id, std::span<const float> x, std::span<const float> y, std:
     r.push_back(z[k]);
   }
   if (s.pickState != 0) drawing::PushPickId(r, s.pickState == 1 ? id : 0);
-  drawing::Keep(std::move(r), key, status);
+  drawing::Keep(r, key, status);
 }
 
 void SKWSLN(int32_t id, std::span<const float> x, std::span<const float> y, std::span<const float> z, int32_t colour,
@@ -265,10 +285,10 @@ void SKWSLN(int32_t id, std::span<const float> x, std::span<const float> y, std:
   }
   drawing::KeptVertices(x, y, z, 1, "SKWSLN");
   const int32_t key = drawing::KeyOf((x[0] + x[1]) / 2, (y[0] + y[1]) / 2, (z[0] + z[1]) / 2);
-  std::vector<float> r{2.0f, static_cast<float>(colour), static_cast<float>(linetype), x[0], y[0], z[0], x[1], y[1],
-                       z[1]};
+  std::vector<float>& r = Items().making;
+  r.assign({2.0f, static_cast<float>(colour), static_cast<float>(linetype), x[0], y[0], z[0], x[1], y[1], z[1]});
   if (s.pickState != 0) drawing::PushPickId(r, s.pickState == 1 ? id : 0);
-  drawing::Keep(std::move(r), key, status);
+  drawing::Keep(r, key, status);
 }
 
 void SKWKEY(int32_t key, int32_t pointer, int32_t& status) {
@@ -292,6 +312,7 @@ void SKWKEY(int32_t key, int32_t pointer, int32_t& status) {
 void SKWFRE() {
   ItemStore& s = Items();
   s.records = {};
+  s.starts = {};
   s.keys = {};
   s.pointers = {};
   s.count = 0;

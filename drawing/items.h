@@ -5,6 +5,7 @@
 // line through the graphics kernel live here too.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -75,7 +76,12 @@ struct ItemStore {
   int32_t count = 0;
   std::vector<int32_t> keys;      // capacity entries, the first COUNT used
   std::vector<int32_t> pointers;  // index + 1 into records
-  std::vector<std::vector<float>> records;
+  // The records one after another: record i (from 0) is the words from
+  // starts[i] up to starts[i + 1] (or the end).
+  std::vector<float> records;
+  std::vector<std::size_t> starts;
+  // The record being made by SKWSPL or SKWSLN, its room kept.
+  std::vector<float> making;
   float zBase = 0.0f;
   float zRange = 0.0f;
   // Test seam: the most words the store may hold in records and arrays
@@ -102,6 +108,8 @@ int32_t DepthKey(float z);
 
 // The record POINTER decoded.
 Item DecodeItem(int32_t pointer);
+// The same into IT, whose vectors are emptied and reused.
+void DecodeItem(int32_t pointer, Item& it);
 
 // Draws a decoded item through the kernel.
 void DrawItem(const Item& item);

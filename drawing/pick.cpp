@@ -75,13 +75,19 @@ bool AllocateBuffer(Picking& p, int64_t count) {
 
 }  // namespace
 
-std::vector<int32_t> PickNames(int32_t p) {
-  std::vector<int32_t> names;
+std::size_t PickNames(int32_t p, std::span<int32_t, 3> names) {
+  std::size_t n = 0;
   const int32_t outer = p / kNameBase / kNameBase;
-  if (outer > 0) names.push_back(outer);
-  names.push_back(p / kNameBase % kNameBase + 1);
-  names.push_back(p % kNameBase + 1);
-  return names;
+  if (outer > 0) names[n++] = outer;
+  names[n++] = p / kNameBase % kNameBase + 1;
+  names[n++] = p % kNameBase + 1;
+  return n;
+}
+
+std::vector<int32_t> PickNames(int32_t p) {
+  std::array<int32_t, 3> names{};
+  const std::size_t n = PickNames(p, names);
+  return {names.begin(), names.begin() + static_cast<std::ptrdiff_t>(n)};
 }
 
 int32_t PickIdentifier(std::span<const int32_t> path) {
@@ -163,15 +169,16 @@ void SKEPCK() {
       RETAIN(1);
       BGNPIC(drawing::kPickPicture);
     }
+    drawing::Item item;
+    std::array<int32_t, 3> names{};
     for (int32_t i = s.count - 1; i >= 0; --i) {
-      const drawing::Item item = drawing::DecodeItem(s.pointers[static_cast<std::size_t>(i)]);
+      drawing::DecodeItem(s.pointers[static_cast<std::size_t>(i)], item);
       // Without a pick picture there is nothing to name: the items are only
       // drawn.
-      const std::vector<int32_t> names =
-          picture && item.pickId != 0 ? drawing::PickNames(item.pickId) : std::vector<int32_t>{};
-      for (const int32_t name : names) BGNNAM(name);
+      const std::size_t n = picture && item.pickId != 0 ? drawing::PickNames(item.pickId, names) : 0;
+      for (std::size_t k = 0; k < n; ++k) BGNNAM(names[k]);
       drawing::DrawItem(item);
-      for (std::size_t k = 0; k < names.size(); ++k) ENDNAM();
+      for (std::size_t k = 0; k < n; ++k) ENDNAM();
     }
     if (picture) {
       LPSPIC(drawing::kPickPicture, 1);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -35,6 +36,8 @@ inline constexpr int32_t kNameBase = 3999;
 // The named parts spelling pick identifier P, outermost first: the outer
 // name only when above 0, then the middle and the inner name.
 std::vector<int32_t> PickNames(int32_t p);
+// The same into NAMES; how many were written.
+std::size_t PickNames(int32_t p, std::span<int32_t, 3> names);
 
 // The pick identifier of hit path PATH (the picture, then the named parts
 // from the outermost inwards), 0 for none.

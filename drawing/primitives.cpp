@@ -38,16 +38,27 @@ Display& Drawn() {
   return DisplayOf(m.selectedType, m.selectedId);
 }
 
-bool DrawingDisplay() { return !SKWCHK("Drawing DIS", false, false, ""); }
+bool DrawingDisplay() { return !CheckState(kStateDrawingDis, false, false, ""); }
 
-// Adds the first N points to the display's extents.
-void AddExtents(int32_t n, std::span<const float> x, std::span<const float> y, std::span<const float> z) {
+// Adds the first N points to the display's extents and tells whether all
+// of them lie on one outer side of the window (SKWOUT of mode 1): each
+// point is taken to the window once for both.
+bool AddExtentsAndOutside(int32_t n, std::span<const float> x, std::span<const float> y, std::span<const float> z) {
+  constexpr int32_t kMost = 16;
+  if (n < 1 || n > kMost) {
+    const auto k = static_cast<std::size_t>(std::max(n, int32_t{0}));
+    std::vector<float> cx(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(k));
+    std::vector<float> cy(y.begin(), y.begin() + static_cast<std::ptrdiff_t>(k));
+    std::vector<float> cz(z.begin(), z.begin() + static_cast<std::ptrdiff_t>(k));
+    int32_t count = n;
+    SKWCTR("ADD", count, cx, cy, cz);
+    return SKWOUT(1, n, x, y, z);
+  }
+  std::array<float, kMost> wx{}, wy{}, wz{};
   const auto k = static_cast<std::size_t>(n);
-  std::vector<float> cx(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(k));
-  std::vector<float> cy(y.begin(), y.begin() + static_cast<std::ptrdiff_t>(k));
-  std::vector<float> cz(z.begin(), z.begin() + static_cast<std::ptrdiff_t>(k));
-  int32_t count = n;
-  SKWCTR("ADD", count, cx, cy, cz);
+  for (std::size_t i = 0; i < k; ++i) USRWIN(x[i], y[i], z[i], wx[i], wy[i], wz[i]);
+  AddExtentPoints(k, x, y, z, wx, wy);
+  return SKWOUT(0, n, wx, wy, wz);
 }
 
 bool Holds(std::span<const float> x, std::span<const float> y, std::span<const float> z, int32_t n) {
@@ -225,8 +236,7 @@ void SKDPOL(int32_t id, int32_t nids, std::span<const int32_t> ids, std::span<co
     MSGUSE(2);
     return;
   }
-  drawing::AddExtents(n, x, y, z);
-  if (SKWOUT(1, n, x, y, z)) return;
+  if (drawing::AddExtentsAndOutside(n, x, y, z)) return;
   drawing::DrawPolygon(id, nids, ids, x, y, z, nedge, mode, status);
 }
 
@@ -245,8 +255,7 @@ void SKDLIN(int32_t id, std::span<const float> x, std::span<const float> y, std:
   }
   const int32_t colour = drawing::ObjectColour(2);
   const int32_t type = linetype == -1 ? drawing::Drawn().lineType : linetype;
-  drawing::AddExtents(2, x, y, z);
-  if (SKWOUT(1, 2, x, y, z)) return;
+  if (drawing::AddExtentsAndOutside(2, x, y, z)) return;
   SKWSLN(id, x, y, z, colour, type, status);
   if (status == drawing::kNotDeferred) {
     status = 0;

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -212,11 +214,25 @@ bool FindDisplay(std::string_view routine, std::string_view type, std::string_vi
 
 // The drawing states by their index in the state checker's list (SKWCHK's
 // keywords, from 1), for callers that check a state per element drawn.
+inline constexpr int kStateDrawingDis = 3;
 inline constexpr int kStateDrawing3D = 5;
 inline constexpr int kStateSelectedDis = 7;
 // SKWCHK of the state of INDEX (1 to 12): true when its value is BAD,
 // reported for CALLER when REPORT.
 bool CheckState(int index, bool bad, bool report, std::string_view caller);
+
+// SKOCOL("PUT", ...) by numbers for the element drawing: drawing object
+// OBJECT (1 to 8) of the selected display takes the colour named NAME, as
+// SKOCOL would set it; a name the table does not hold goes through SKOCOL,
+// which says so.
+void PutObjectColour(int32_t object, std::string_view objectName, std::string_view name);
+
+// SKWCTR("ADD") of the first N points of X, Y, Z, their window points given
+// in WX, WY (as USRWIN makes them), without copying them.
+void AddExtentPoints(std::size_t n, std::span<const float> x, std::span<const float> y, std::span<const float> z,
+                     std::span<const float> wx, std::span<const float> wy);
+// Whether SKWCTR("ADD") takes points now (the extents are being tracked).
+bool TrackingExtents();
 
 // SKWCIN by numbers: the colour source of drawing object PRIMITIVE (1
 // point, 2 line, 3 polygon surface, 4 polygon edge, 8 text) becomes SOURCE

@@ -296,6 +296,18 @@ void Extend(std::array<float, 6>& box, float x, float y, float z, bool first) {
   }
 }
 
+// Adds user point (X, Y, Z), whose window point is (WX, WY), to the
+// extents of all points and, when it lies inside WINDOW, of the seen ones.
+void AddExtentPoint(ExtentTracker& t, const std::array<float, 6>& window, float x, float y, float z, float wx,
+                    float wy) {
+  Extend(t.all, x, y, z, t.added == 0);
+  ++t.added;
+  if (wx >= window[0] && wx <= window[1] && wy >= window[2] && wy <= window[3]) {
+    Extend(t.seen, x, y, z, t.visible == 0);
+    ++t.visible;
+  }
+}
+
 [[noreturn]] void TrackerMisuse(std::string_view line1, std::string_view line2) {
   MSGPUT(line1);
   if (!line2.empty()) MSGADD(1, line2);
@@ -303,6 +315,18 @@ void Extend(std::array<float, 6>& box, float x, float y, float z, bool first) {
 }
 
 }  // namespace
+
+void drawing::AddExtentPoints(std::size_t n, std::span<const float> x, std::span<const float> y,
+                              std::span<const float> z, std::span<const float> wx, std::span<const float> wy) {
+  Module& m = State();
+  ExtentTracker& t = m.tracker;
+  if (!t.enabled) return;
+  if (t.added < 0) TrackerMisuse("SKWCTR must be called with the SET or RESET", "before ADD.");
+  const std::size_t count = std::min({n, x.size(), y.size(), z.size(), wx.size(), wy.size()});
+  for (std::size_t i = 0; i < count; ++i) AddExtentPoint(t, m.window, x[i], y[i], z[i], wx[i], wy[i]);
+}
+
+bool drawing::TrackingExtents() { return State().tracker.enabled; }
 
 void SKWCTR(std::string_view option, int32_t& n, std::span<float> x, std::span<float> y, std::span<float> z) {
   Module& m = State();
@@ -324,13 +348,8 @@ void SKWCTR(std::string_view option, int32_t& n, std::span<float> x, std::span<f
     if (t.added < 0) TrackerMisuse("SKWCTR must be called with the SET or RESET", "before ADD.");
     const std::size_t count = std::min({static_cast<std::size_t>(std::max(n, 0)), x.size(), y.size(), z.size()});
     for (std::size_t i = 0; i < count; ++i) {
-      Extend(t.all, x[i], y[i], z[i], t.added == 0);
-      ++t.added;
       const std::array<float, 3> w = UserToWindow({x[i], y[i], z[i]});
-      if (w[0] >= m.window[0] && w[0] <= m.window[1] && w[1] >= m.window[2] && w[1] <= m.window[3]) {
-        Extend(t.seen, x[i], y[i], z[i], t.visible == 0);
-        ++t.visible;
-      }
+      AddExtentPoint(t, m.window, x[i], y[i], z[i], w[0], w[1]);
     }
   } else if (o == "CENTER") {
     if (t.visible < 0) TrackerMisuse("SKWCTR must be called with the SET or RESET", "before CENTER.");

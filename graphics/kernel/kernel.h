@@ -21,6 +21,8 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/state/module_state.h"
+
 namespace korvel {
 
 inline constexpr int32_t kGraphicsVersion = 9408;
@@ -165,8 +167,8 @@ struct KernelState {
 };
 
 // The kernel's state (created on first use, uninitialised until the first
-// entry check).
-KernelState& Kernel();
+// entry check). Inline: every primitive point asks for it many times.
+inline KernelState& Kernel() { return ModuleState<KernelState, Lifetime::Program, ResetLayer::Interface>::Get(); }
 
 // Clears the kernel to its state before the first call of any routine, with
 // the default drivers in every slot (registered with the reset registry).

@@ -5,7 +5,6 @@
 #include "graphics/kernel/vrax.h"
 
 namespace korvel {
-KernelState& Kernel() { return ModuleState<KernelState, Lifetime::Program, ResetLayer::Interface>::Get(); }
 
 void ResetGraphicsKernelState() { ModuleState<KernelState, Lifetime::Program, ResetLayer::Interface>::Reset(); }
 

@@ -327,6 +327,57 @@ TEST_F(ModelDisplay, APickInTheElementSelectionNamesTheElementUnderTheMouse) {
 #endif
 }
 
+// The elements' members are kept from one drawing to the next: a member
+// record changed between them is read, and the pick names the element's
+// member now.
+TEST_F(ModelDisplay, APickAfterTheElementsMembersChangedNamesTheNewMember) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the session opens no screen window in this test program under Windows";
+#else
+  file_.Open(Cube(false), Path("cube.rf"), Path("cube.prt"));
+  const int other = Member("99", 5);
+  Member("7", 1);
+  OpenScreenDisplay({-0.5f, 1.5f, -0.5f, 1.5f, -0.5f, 1.5f});
+  if (HasFatalFailure()) return;
+  // Draws the elements, picks on the element's right edge and begins the
+  // next drawing.
+  auto pickedAfterDrawing = [&] {
+    fatiguetest::SelectDirectory(2);
+    int status = -9;
+    DSPHID("Wireframe", 1.0f, false, false, status);
+    EXPECT_EQ(status, 0) << All();
+    const DrawWindow& win = ScreenState().windows[1];
+    GwRasterPush({GwScriptEvent::Type::Move, 1, win.width1 / 2 + win.height1 / 4, win.height1 / 2});
+    int xs = 0;
+    XSPINT("PickX", 0, xs);
+    XSPINT("PickY", 0, xs);
+    XSPUND("PickHitValue", xs);
+    int s = -9;
+    EXPECT_EQ(RtnCallByName("YCXMEM", "Sel+Mem+Pck", &s), 0);
+    Chars<8> value;
+    int32_t got = 0;
+    XSGTVC("PickHitValue", value.span(), 1, got, xs, 8);
+    const std::string picked = xs == 0 && got == 1 ? std::string(PaddedTrim(value.view())) : "(none)";
+    SKEDIS(status);
+    SKEDRW(status);
+    SKBDRW(status);
+    SKBDIS("3D", "KVDISP", status);
+    EXPECT_EQ(status, 0);
+    return picked;
+  };
+  EXPECT_EQ(pickedAfterDrawing(), "7");
+  EXPECT_EQ(pickedAfterDrawing(), "7") << "drawn again from the kept members";
+  // The first record now names the element: it is the element's member.
+  fatiguetest::SelectDirectory(2);
+  const frametest::Field con = frametest::Id("MEM.CON");
+  std::array<int32_t, 5> c{1, 1, 1, 1, 1};
+  int n = 5;
+  QBFIA1(JPUT, con.tab, other, con.fld, c, n, n);
+  EXPECT_EQ(pickedAfterDrawing(), "99") << "the changed record is read";
+  CloseScreenDisplay();
+#endif
+}
+
 // A hot spot drawn into the display puts back the colours it changed, and
 // one at an address that is no HOT record is refused with its message and
 // changes nothing.
