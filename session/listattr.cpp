@@ -4,6 +4,8 @@
 // transfer-function display and its stress-point list.
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <initializer_list>
 #include <new>
 #include <string>
 #include <vector>
@@ -149,6 +151,52 @@ void Materials(Built& b) {
   for (const int32_t n : b.ints) b.texts.push_back(std::to_string(n));
 }
 
+// The words a thickness walk takes from each record of one type, read in
+// long runs of the file: for each reference value delivered whole, the
+// integer words asked for (half away from zero, 0 beyond the record) and,
+// for GELTH, the thickness. A reference the run passed over (or a type the
+// runs cannot read) is not held, and is read one by one as before.
+class RecordWords {
+ public:
+  RecordWords(std::string_view type, int room, std::initializer_list<int> words, bool thickness)
+      : words_(words), thickness_(thickness) {
+    int nrec = 0;
+    const std::size_t stride = words_.size();
+    held_ = ReadRecordRun(type, room, nrec, [&](int32_t ref, std::span<const float> record) {
+      if (ref < 1 || ref > nrec) return;
+      const auto at = static_cast<std::size_t>(ref);
+      if (have_.empty()) {
+        have_.assign(static_cast<std::size_t>(nrec) + 1, 0);
+        values_.assign((static_cast<std::size_t>(nrec) + 1) * stride, 0);
+        if (thickness_) reals_.assign(static_cast<std::size_t>(nrec) + 1, 0.0f);
+      }
+      const int nw = static_cast<int>(record.size());
+      for (std::size_t k = 0; k < stride; ++k) values_[at * stride + k] = YxWordInt(record, nw, words_[k]);
+      // A thickness record shorter than three words adds nothing.
+      have_[at] = thickness_ && nw < 3 ? 2 : 1;
+      if (thickness_ && nw >= 3) reals_[at] = record[2];
+    });
+  }
+  // Whether reference REF was delivered whole by the run; USABLE then says
+  // whether it holds the thickness (for GELTH).
+  bool Held(int ref, bool& usable) const {
+    if (!held_ || ref < 1 || static_cast<std::size_t>(ref) >= have_.size() || have_[static_cast<std::size_t>(ref)] == 0)
+      return false;
+    usable = have_[static_cast<std::size_t>(ref)] == 1;
+    return true;
+  }
+  int Word(int ref, std::size_t k) const { return values_[static_cast<std::size_t>(ref) * words_.size() + k]; }
+  float Thickness(int ref) const { return reals_[static_cast<std::size_t>(ref)]; }
+
+ private:
+  std::vector<int> words_;
+  bool thickness_ = false;
+  bool held_ = false;
+  std::vector<uint8_t> have_;
+  std::vector<int32_t> values_;
+  std::vector<float> reals_;
+};
+
 void Thicknesses(Built& b) {
   b.textsOut = false;
   const auto marks = HandledTypes();
@@ -156,21 +204,62 @@ void Thicknesses(Built& b) {
   std::array<std::int32_t, 3> used{};
   GNRC73("GELMNT1", count, used, nref, ierr);
   if (ierr != 0 || count <= 0) return;
+  // The three types read in runs; what a run did not deliver is read one
+  // record at a time, as is the last record of each type the walk reads,
+  // so that each type's reading cursor is left where single reads leave it.
+  const RecordWords elements("GELMNT1", kElementWords, {4, 3}, false);
+  const RecordWords refs("GELREF1", kElementWords, {10}, false);
+  const RecordWords geometries("GELTH", kGeometryWords, {}, true);
   std::vector<float> element(kElementWords), ref(kElementWords), geometry(kGeometryWords);
+  int lastElement = 0, lastRef = 0, lastGeometry = 0;
   for (int i = 1; i <= count; ++i) {
-    int nw = 0;
-    if (YxReadRecord("GELMNT1", i, element, nw) != 0) break;
-    const int type = YxWordInt(element, nw, 4);
+    lastElement = i;
+    bool usable = true;
+    int type = 0, number = 0;
+    if (elements.Held(i, usable)) {
+      type = elements.Word(i, 0);
+      number = elements.Word(i, 1);
+    } else {
+      int nw = 0;
+      if (YxReadRecord("GELMNT1", i, element, nw) != 0) {
+        lastElement = 0;  // this read is the last and left the cursor
+        break;
+      }
+      type = YxWordInt(element, nw, 4);
+      number = YxWordInt(element, nw, 3);
+    }
     if (!Handled(marks, type)) continue;
     int category = 0, e = 0;
     ELCATG(type, category, e);
     if (e != 0 || category != kShellCategory) continue;
-    int nr = 0;
-    if (!YxRecordDelivered(YxReadRecord("GELREF1", YxWordInt(element, nw, 3), ref, nr))) continue;
-    int ng = 0;
-    if (!YxRecordDelivered(YxReadRecord("GELTH", YxWordInt(ref, nr, 10), geometry, ng)) || ng < 3) continue;
-    if (std::find(b.reals.begin(), b.reals.end(), geometry[2]) == b.reals.end()) b.reals.push_back(geometry[2]);
+    lastRef = number;
+    int property = 0;
+    if (refs.Held(number, usable)) {
+      property = refs.Word(number, 0);
+    } else {
+      lastRef = 0;
+      int nr = 0;
+      if (!YxRecordDelivered(YxReadRecord("GELREF1", number, ref, nr))) continue;
+      property = YxWordInt(ref, nr, 10);
+    }
+    lastGeometry = property;
+    float thickness = 0.0f;
+    if (geometries.Held(property, usable)) {
+      if (!usable) continue;
+      thickness = geometries.Thickness(property);
+    } else {
+      lastGeometry = 0;
+      int ng = 0;
+      if (!YxRecordDelivered(YxReadRecord("GELTH", property, geometry, ng)) || ng < 3) continue;
+      thickness = geometry[2];
+    }
+    if (std::find(b.reals.begin(), b.reals.end(), thickness) == b.reals.end()) b.reals.push_back(thickness);
   }
+  // The last reads of the walk that the runs stood for, made once more.
+  int nw = 0;
+  if (lastElement > 0) YxReadRecord("GELMNT1", lastElement, element, nw);
+  if (lastRef > 0) YxReadRecord("GELREF1", lastRef, ref, nw);
+  if (lastGeometry > 0) YxReadRecord("GELTH", lastGeometry, geometry, nw);
   std::sort(b.reals.begin(), b.reals.end());
 }
 
