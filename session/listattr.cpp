@@ -22,12 +22,14 @@
 #include "qb/src/dynarray.h"
 #include "qb/src/fieldname.h"
 #include "qb/src/jcon.h"
+#include "qb/src/kept.h"
 #include "qb/src/records.h"
 #include "qb/src/settings.h"
 #include "qb/src/store.h"
 #include "resfile/records/element_type.h"
 #include "resfile/records/eltypes.h"
 #include "resfile/records/gres.h"
+#include "session/element_rows.h"
 #include "session/listfill.h"
 #include "session/selcrit.h"
 #include "ui/xs.h"
@@ -126,27 +128,89 @@ void AddNew(std::vector<std::string>& v, const std::string& t) {
   if (std::find(v.begin(), v.end(), t) == v.end()) v.push_back(t);
 }
 
+// The element rows kept for the lists when they stand for the records the
+// walk of ForEachLiveElement would step through (the same table); nullptr
+// to read as that walk reads.
+const KvElementRows* RowsFor(const YxField& type) {
+  if (!type.ok) return nullptr;
+  const KvElementRows* rows = KvCurrentElementRows();
+  return rows != nullptr && rows->table == type.tab ? rows : nullptr;
+}
+
+// Whether row I of ROWS is a live element; CALLS counts the key read.
+bool LiveRow(const KvElementRows& rows, std::size_t i, int& calls) {
+  if (!rows.key.ok) return true;
+  ++calls;
+  return rows.keys[i] >= 0;
+}
+
 void Types(Built& b) {
   const auto marks = HandledTypes();
   const YxField typ = YxResolve("MEM.TYP");
-  ForEachLiveElement([&](int iarec) {
-    const int t = YxGetInt(typ, iarec, 0);
+  const auto add = [&](int t) {
     if (!Handled(marks, t)) return;
     Chars<kTypeLength> name;
     name = KvElementTypeName(t);
     AddNew(b.texts, std::string(name.view()));
-  });
+  };
+  if (const KvElementRows* rows = RowsFor(typ); rows != nullptr && YxResolve("MEM.KEY").ok == rows->key.ok) {
+    // The key of each record and the type of each live one, as read.
+    int calls = 0, last = 0;
+    bool any = false;
+    for (std::size_t i = 0; i < rows->records.size(); ++i) {
+      if (!LiveRow(*rows, i, calls)) continue;
+      ++calls;
+      const int t = rows->types[i];
+      if (any && t == last) continue;  // a run of one type adds nothing new
+      any = true;
+      last = t;
+      add(t);
+    }
+    QbKept::CountCalls(rows->table, calls);
+    return;
+  }
+  ForEachLiveElement([&](int iarec) { add(YxGetInt(typ, iarec, 0)); });
+}
+
+// The material number of a first material text, as CHRTOI reads it once
+// left-justified.
+int32_t MaterialNumber(std::string_view text) {
+  const std::size_t first = std::min(text.find_first_not_of(' '), text.size());
+  int istat = 0;
+  return CHRTOI(text.substr(first), istat);
 }
 
 void Materials(Built& b) {
   const YxField mat = YxResolve("MEM.MAT");
-  ForEachLiveElement([&](int iarec) {
-    const std::string text = FirstText(mat, iarec, kMaterialLength);
-    const std::size_t first = std::min(text.find_first_not_of(' '), text.size());
-    int istat = 0;
-    const int32_t number = CHRTOI(std::string_view(text).substr(first), istat);
+  const auto add = [&](int32_t number) {
     if (std::find(b.ints.begin(), b.ints.end(), number) == b.ints.end()) b.ints.push_back(number);
-  });
+  };
+  const YxField typ = YxResolve("MEM.TYP");
+  if (const KvElementRows* rows = RowsFor(typ);
+      rows != nullptr && YxResolve("MEM.KEY").ok == rows->key.ok && mat.ok == rows->material.ok) {
+    int calls = 0;
+    std::array<char, kMaterialLength> last{};
+    int32_t number = 0;
+    bool any = false;
+    for (std::size_t i = 0; i < rows->records.size(); ++i) {
+      if (!LiveRow(*rows, i, calls)) continue;
+      if (!mat.ok) {
+        add(MaterialNumber(std::string(kMaterialLength, ' ')));
+        continue;
+      }
+      ++calls;
+      const std::array<char, kMaterialLength>& text = rows->materials[i];
+      if (!any || text != last) {
+        number = MaterialNumber(std::string_view(text.data(), text.size()));
+        last = text;
+        any = true;
+      }
+      add(number);
+    }
+    QbKept::CountCalls(rows->table, calls);
+  } else {
+    ForEachLiveElement([&](int iarec) { add(MaterialNumber(FirstText(mat, iarec, kMaterialLength))); });
+  }
   std::sort(b.ints.begin(), b.ints.end());
   for (const int32_t n : b.ints) b.texts.push_back(std::to_string(n));
 }
@@ -265,6 +329,39 @@ void Thicknesses(Built& b) {
 
 void Curves(Built& b) {
   const YxField fck = YxResolve("MEM.FCK"), pos = YxResolve("POS.SNC"), snc = YxResolve("MEM.SNC");
+  const YxField typ = YxResolve("MEM.TYP");
+  const KvElementRows* rows = RowsFor(typ);
+  const std::vector<std::array<char, 16>>* names = nullptr;
+  if (rows != nullptr && YxResolve("MEM.KEY").ok == rows->key.ok && fck.ok == rows->check.ok &&
+      snc.ok == rows->curve.ok) {
+    if (fck.ok && pos.ok) names = KvElementCurves(*rows, pos);
+    if (fck.ok && pos.ok && names == nullptr) rows = nullptr;
+  } else {
+    rows = nullptr;
+  }
+  if (rows != nullptr) {
+    // The reads of each record as the walk below makes them, counted.
+    int calls = 0, positions = 0;
+    for (std::size_t i = 0; i < rows->records.size(); ++i) {
+      if (!LiveRow(*rows, i, calls)) continue;
+      if (fck.ok) {
+        ++calls;
+        if (rows->checks[i] < 1 || !pos.ok) continue;
+        ++positions;
+        const std::array<char, 16>& name = (*names)[i];
+        if (!b.texts.empty() && std::string_view(b.texts.back()) == std::string_view(name.data(), name.size()))
+          continue;  // the name added last
+        AddNew(b.texts, std::string(name.data(), name.size()));
+      } else if (snc.ok) {
+        ++calls;
+        const std::array<char, 16>& name = rows->curves[i];
+        AddNew(b.texts, std::string(name.data(), name.size()));
+      }
+    }
+    QbKept::CountCalls(rows->table, calls);
+    if (positions > 0) QbKept::CountCalls(pos.tab, positions);
+    return;
+  }
   ForEachLiveElement([&](int iarec) {
     if (fck.ok) {
       const int p = YxGetInt(fck, iarec, 0);

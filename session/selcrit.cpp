@@ -21,6 +21,7 @@
 #include "qb/src/accessors.h"
 #include "qb/src/gather.h"
 #include "qb/src/jcon.h"
+#include "qb/src/kept.h"
 #include "qb/src/keylookup.h"
 #include "qb/src/objset.h"
 #include "qb/src/records.h"
@@ -31,6 +32,7 @@
 #include "resfile/records/gres.h"
 #include "resfile/records/generation.h"
 #include "modeldir/records.h"
+#include "session/element_rows.h"
 #include "ui/xs.h"
 
 namespace korvel {
@@ -670,12 +672,27 @@ void KVSVOL(std::string_view OPERATION, std::span<const float, 6> BOUNDS, int SE
   const YxField nam = YxResolve("MEM.NAM");
   const YxField key = YxResolve("MEM.KEY");
   if (nam.ok && con.ok && con.tab == nam.tab && (!key.ok || key.tab == nam.tab)) {
+    const std::array<int, 2> both{key.fld, con.fld};
+    const std::span<const int> fields = key.ok ? std::span<const int>(both) : std::span<const int>(both).last(1);
+    // The rows kept for the element dialogs' lists when they hold: the
+    // reads they stand for (the fields of every record) counted.
+    if (const KvElementRows* rows = KvCurrentElementRows();
+        rows != nullptr && rows->table == nam.tab && rows->connection.ok && rows->key.ok == key.ok) {
+      QbKept::CountCalls(nam.tab, static_cast<int>(rows->records.size() * fields.size()));
+      for (std::size_t r = 0; r < rows->records.size(); ++r) {
+        if (key.ok && rows->keys[r] < 0) continue;
+        if (rows->connectionLengths[r] < 1) continue;
+        const int number = rows->connections[r];
+        const int kept = g.KeptInside(number, BOUNDS);
+        if (kept == 1) t.Apply(rows->records[r]);
+        if (kept < 0 && !test(rows->records[r], number)) return;
+      }
+      return;
+    }
     // The session index and the internal number of every element in one
     // pass over the element records.
     std::vector<int32_t>& records = CriteriaState().records;
     std::vector<QbFirstValue>& values = CriteriaState().values;
-    const std::array<int, 2> both{key.fld, con.fld};
-    const std::span<const int> fields = key.ok ? std::span<const int>(both) : std::span<const int>(both).last(1);
     QbGatherFirstValues(nam.tab, fields, records, values);
     const std::size_t stride = fields.size();
     const QbFirstValue* value = values.data();

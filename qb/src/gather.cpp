@@ -97,7 +97,146 @@ QbFirstValue ReadInPlace(int64_t p, const Column& c) {
   return {length, length >= 1 && qb::InArea(data) ? W(data) : 0};
 }
 
+// A field of QbGatherFirstWords: where it starts in the record, how its
+// length and first entry are found, how many words are taken.
+struct WordsColumn {
+  int32_t offset = 0;
+  bool variable = false;  // a header of capacity, length and place
+  int32_t length = 1;     // of a fixed field
+  int entry = 1;          // words of one entry
+  int words = 1;          // words taken
+  bool text = false;      // words past the entry are blanks (else zeros)
+};
+
+bool WordsColumns(int IDTAB, std::span<const QbWordsColumn> COLUMNS, std::vector<WordsColumn>& columns) {
+  if (!qb::HaveDirectory()) return false;
+  const int level = W(qb::kICHCK);
+  if (level < 1 || level > 5) return false;
+  if (IDTAB < 1 || IDTAB > Dir(qb::kDcMXTAB) || qb::Tab(IDTAB, qb::kTbICODE) == 0) return false;
+  for (const QbWordsColumn& want : COLUMNS) {
+    const int idfld = want.idfld;
+    if (idfld < 1 || idfld > Dir(qb::kDcMXFLD) || Fld(idfld, qb::kFdIDTBF) != IDTAB || want.words < 1) return false;
+    const int kind = Fld(idfld, qb::kFdKDFLD);
+    WordsColumn c;
+    c.offset = Fld(idfld, qb::kFdIOFLD);
+    c.words = want.words;
+    const int32_t lsfld = Fld(idfld, qb::kFdLSFLD);
+    if (InPlace(kind)) {
+      c.variable = kind == JIARV || kind == JAARV;
+      c.length = FieldClassOf(kind) == kClassIA && !c.variable ? Fld(idfld, qb::kFdLAFLD) : 1;
+      c.entry = 1;
+    } else if (kind == JCVAF) {
+      if (lsfld < 1) return false;
+      c.length = lsfld;
+      c.entry = qb::TextWords(lsfld);
+      c.text = true;
+    } else if (kind == JCAFF || kind == JCAVF) {
+      if (lsfld < 1) return false;
+      c.variable = kind == JCAVF;
+      c.length = c.variable ? 1 : Fld(idfld, qb::kFdLAFLD);
+      c.entry = qb::TextWords(lsfld);
+      c.text = true;
+    } else {
+      return false;
+    }
+    columns.push_back(c);
+  }
+  return true;
+}
+
+// The field C of the block at P: its length into LENGTH, its first words
+// appended to OUT; false when its words lie outside the area.
+bool ReadWordsInPlace(int64_t p, const WordsColumn& c, int32_t& length, std::vector<int32_t>& out) {
+  const int64_t start = p + c.offset;
+  int64_t data = start;
+  length = c.length;
+  if (c.variable) {
+    if (!qb::InArea(start) || !qb::InArea(start + 2)) return false;
+    const int32_t current = W(start + 1);
+    length = current < 0 ? W(start) : current;
+    data = start + W(start + 2);
+  }
+  const int taken = length >= 1 ? std::min(c.words, c.entry) : 0;
+  if (taken > 0 && (!qb::InArea(data) || !qb::InArea(data + taken - 1))) return false;
+  constexpr int32_t kBlanks = 0x20202020;
+  for (int k = 0; k < c.words; ++k) out.push_back(k < taken ? W(data + k) : c.text ? kBlanks : 0);
+  return true;
+}
+
+// The page of the block at P touched by READS reads, as the accessors
+// touch it.
+void Touch(int64_t p, int32_t reads) {
+  if (reads <= 0) return;
+  int32_t& clock = W(qb::kTIMEC);
+  clock = clock > qb::kMaxInt - reads ? reads - (qb::kMaxInt - clock) : clock + reads;
+  W(W(qb::kTMPAGStart) + (p - 1) / qb::kPage) = clock;
+}
+
 }  // namespace
+
+bool QbGatherFirstWords(int IDTAB, std::span<const QbWordsColumn> COLUMNS, std::vector<int32_t>& RECORDS,
+                        std::vector<int32_t>& LENGTHS, std::vector<int32_t>& WORDS) {
+  RECORDS.clear();
+  LENGTHS.clear();
+  WORDS.clear();
+  std::vector<WordsColumn> columns;
+  const auto fail = [&] {
+    RECORDS.clear();
+    LENGTHS.clear();
+    WORDS.clear();
+    return false;
+  };
+  if (!WordsColumns(IDTAB, COLUMNS, columns)) return fail();
+  int stride = 0;
+  for (const WordsColumn& c : columns) stride += c.words;
+  constexpr size_t kMostReserved = size_t{1} << 20;
+  const auto records = std::min(static_cast<size_t>(std::max(qb::Rca(IDTAB, qb::kStNOREC), 0)), kMostReserved);
+  RECORDS.reserve(records);
+  LENGTHS.reserve(records * columns.size());
+  WORDS.reserve(records * static_cast<size_t>(stride));
+  qb::BlockLocator locator;
+  const auto reads = static_cast<int32_t>(columns.size());
+  int iarec = JNOADR;
+  QBADAD(IDTAB, JALLNX, iarec);
+  while (iarec != JNOADR) {
+    const int64_t p = locator.Live(iarec, IDTAB);
+    if (p == qb::kUndefined) return fail();
+    RECORDS.push_back(iarec);
+    for (const WordsColumn& c : columns) {
+      int32_t length = 0;
+      if (!ReadWordsInPlace(p, c, length, WORDS)) return fail();
+      LENGTHS.push_back(length);
+    }
+    Touch(p, reads);
+    iarec = W(p + 2);
+  }
+  return true;
+}
+
+bool QbReadFirstWords(int IDTAB, QbWordsColumn COLUMN, std::span<const int32_t> RECORDS, std::vector<int32_t>& LENGTHS,
+                      std::vector<int32_t>& WORDS) {
+  LENGTHS.clear();
+  WORDS.clear();
+  std::vector<WordsColumn> columns;
+  const auto fail = [&] {
+    LENGTHS.clear();
+    WORDS.clear();
+    return false;
+  };
+  if (!WordsColumns(IDTAB, std::span<const QbWordsColumn>(&COLUMN, 1), columns)) return fail();
+  LENGTHS.reserve(RECORDS.size());
+  WORDS.reserve(RECORDS.size() * static_cast<size_t>(COLUMN.words));
+  qb::BlockLocator locator;
+  for (const int32_t iarec : RECORDS) {
+    const int64_t p = locator.Live(iarec, IDTAB);
+    if (p == qb::kUndefined) return fail();
+    int32_t length = 0;
+    if (!ReadWordsInPlace(p, columns.front(), length, WORDS)) return fail();
+    LENGTHS.push_back(length);
+    Touch(p, 1);
+  }
+  return true;
+}
 
 void QbGatherFirstValues(int IDTAB, std::span<const int> FIELDS, std::vector<int32_t>& RECORDS,
                          std::vector<QbFirstValue>& VALUES) {
