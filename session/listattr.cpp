@@ -4,10 +4,13 @@
 // transfer-function display and its stress-point list.
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <new>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "foundation/messages/msg.h"
@@ -189,9 +192,8 @@ void Materials(Built& b) {
   if (const KvElementRows* rows = RowsFor(typ);
       rows != nullptr && YxResolve("MEM.KEY").ok == rows->key.ok && mat.ok == rows->material.ok) {
     int calls = 0;
-    std::array<char, kMaterialLength> last{};
-    int32_t number = 0;
-    bool any = false;
+    // Each text read as a number once: a model has few materials.
+    std::unordered_map<uint64_t, int32_t> numbers;
     for (std::size_t i = 0; i < rows->records.size(); ++i) {
       if (!LiveRow(*rows, i, calls)) continue;
       if (!mat.ok) {
@@ -200,12 +202,11 @@ void Materials(Built& b) {
       }
       ++calls;
       const std::array<char, kMaterialLength>& text = rows->materials[i];
-      if (!any || text != last) {
-        number = MaterialNumber(std::string_view(text.data(), text.size()));
-        last = text;
-        any = true;
-      }
-      add(number);
+      uint64_t packed = 0;
+      std::memcpy(&packed, text.data(), sizeof packed);
+      const auto [at, made] = numbers.try_emplace(packed, 0);
+      if (made) at->second = MaterialNumber(std::string_view(text.data(), text.size()));
+      add(at->second);
     }
     QbKept::CountCalls(rows->table, calls);
   } else {
@@ -213,6 +214,16 @@ void Materials(Built& b) {
   }
   std::sort(b.ints.begin(), b.ints.end());
   for (const int32_t n : b.ints) b.texts.push_back(std::to_string(n));
+}
+
+// YxWordInt without the library call: a float plus one half is exact in
+// double below 2^31, so truncating it rounds half away from zero.
+int WordInt(std::span<const float> record, int nw, int w) {
+  if (w < 1 || w > nw || static_cast<std::size_t>(w) > record.size()) return 0;
+  const float v = record[static_cast<std::size_t>(w - 1)];
+  if (!(std::fabs(v) < 2147483647.0f)) return static_cast<int>(std::lround(v));
+  const double d = static_cast<double>(v);
+  return static_cast<int>(static_cast<long>(d < 0 ? d - 0.5 : d + 0.5));
 }
 
 // The words a thickness walk takes from each record of one type, read in
@@ -235,7 +246,7 @@ class RecordWords {
         if (thickness_) reals_.assign(static_cast<std::size_t>(nrec) + 1, 0.0f);
       }
       const int nw = static_cast<int>(record.size());
-      for (std::size_t k = 0; k < stride; ++k) values_[at * stride + k] = YxWordInt(record, nw, words_[k]);
+      for (std::size_t k = 0; k < stride; ++k) values_[at * stride + k] = WordInt(record, nw, words_[k]);
       // A thickness record shorter than three words adds nothing.
       have_[at] = thickness_ && nw < 3 ? 2 : 1;
       if (thickness_ && nw >= 3) reals_[at] = record[2];
@@ -268,10 +279,10 @@ void Thicknesses(Built& b) {
   std::array<std::int32_t, 3> used{};
   GNRC73("GELMNT1", count, used, nref, ierr);
   if (ierr != 0 || count <= 0) return;
-  // The three types read in runs; what a run did not deliver is read one
+  // The three types read in runs (the element records as the box
+  // selection keeps them); what a run did not deliver is read one
   // record at a time, as is the last record of each type the walk reads,
   // so that each type's reading cursor is left where single reads leave it.
-  const RecordWords elements("GELMNT1", kElementWords, {4, 3}, false);
   const RecordWords refs("GELREF1", kElementWords, {10}, false);
   const RecordWords geometries("GELTH", kGeometryWords, {}, true);
   std::vector<float> element(kElementWords), ref(kElementWords), geometry(kGeometryWords);
@@ -280,10 +291,7 @@ void Thicknesses(Built& b) {
     lastElement = i;
     bool usable = true;
     int type = 0, number = 0;
-    if (elements.Held(i, usable)) {
-      type = elements.Word(i, 0);
-      number = elements.Word(i, 1);
-    } else {
+    if (!KvResultElementWords(i, type, number)) {
       int nw = 0;
       if (YxReadRecord("GELMNT1", i, element, nw) != 0) {
         lastElement = 0;  // this read is the last and left the cursor

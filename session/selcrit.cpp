@@ -369,15 +369,30 @@ class BoxGeometry {
   };
 
   // Forgets everything when the record layer has changed since the arrays
-  // were filled.
-  void Check() {
+  // were filled; fills the element arrays, and with NODES the node arrays,
+  // when not yet filled.
+  void Check(bool nodes) {
     const std::uint64_t now = RecordLayerGeneration();
-    if (now == generation_) return;
-    generation_ = now;
-    elements_.clear();
-    references_.clear();
-    nodes_.clear();
-    Fill();
+    if (now != generation_) {
+      generation_ = now;
+      elements_.clear();
+      references_.clear();
+      nodes_.clear();
+      words_.clear();
+      elementsFilled_ = nodesFilled_ = false;
+    }
+    if (!elementsFilled_) FillElements();
+    if (nodes && !nodesFilled_) FillNodes();
+  }
+
+  // Words 4 (the type) and 3 (the internal number) of element record REF
+  // as the run delivered it whole; false when the run did not.
+  bool Words(int ref, int& type, int& number) const {
+    if (ref < 0 || static_cast<std::size_t>(ref) >= words_.size() || !words_[static_cast<std::size_t>(ref)].held)
+      return false;
+    type = words_[static_cast<std::size_t>(ref)].type;
+    number = words_[static_cast<std::size_t>(ref)].number;
+    return true;
   }
 
   // The node references of element INTERNAL; false when its record is
@@ -466,18 +481,25 @@ class BoxGeometry {
   // are left unread, for Nodes and Coordinates to read one by one (and
   // report). A type the runs cannot read is counted by GNRC73 and left to
   // those reads whole.
-  void Fill() {
+  void FillElements() {
+    elementsFilled_ = true;
     if (!ReadRecordRun("GELMNT1", kMaxElementWords, elementLimit_, [this](int32_t ref, std::span<const float> record) {
           if (ref > elementLimit_) return;
           if (elements_.empty()) {
             elements_.resize(static_cast<std::size_t>(elementLimit_) + 1);
+            words_.resize(static_cast<std::size_t>(elementLimit_) + 1);
             // Room for four nodes an element, as most shell models have.
             references_.reserve(4 * static_cast<std::size_t>(elementLimit_));
           }
-          Keep(elements_[static_cast<std::size_t>(ref)], record, static_cast<int>(record.size()), references_);
+          const int nw = static_cast<int>(record.size());
+          words_[static_cast<std::size_t>(ref)] = {true, WordInt(record, nw, 4), WordInt(record, nw, 3)};
+          Keep(elements_[static_cast<std::size_t>(ref)], record, nw, references_);
         })) {
       elementLimit_ = RecordCount("GELMNT1");
     }
+  }
+  void FillNodes() {
+    nodesFilled_ = true;
     if (!ReadRecordRun("GCOORD", kMaxNodeWords, nodeLimit_, [this](int32_t ref, std::span<const float> record) {
           if (ref > nodeLimit_ || record.size() < 5) return;
           if (nodes_.empty()) nodes_.resize(static_cast<std::size_t>(nodeLimit_) + 1);
@@ -542,7 +564,13 @@ class BoxGeometry {
     return true;
   }
 
+  struct ElementWords {
+    bool held = false;
+    int32_t type = 0, number = 0;
+  };
   std::uint64_t generation_ = ~std::uint64_t{0};
+  bool elementsFilled_ = false, nodesFilled_ = false;
+  std::vector<ElementWords> words_;  // of each element record the run delivered
   int elementLimit_ = 0, nodeLimit_ = 0;
   int lastType_ = 0, lastNodes_ = -1;  // the element type NodeCount last gave, and its count
   std::vector<Element> elements_;
@@ -569,11 +597,17 @@ SelectionCriteriaState& CriteriaState() {
 
 BoxGeometry& CurrentBoxGeometry() {
   BoxGeometry& g = CriteriaState().box;
-  g.Check();
+  g.Check(true);
   return g;
 }
 
 }  // namespace
+
+bool KvResultElementWords(int REF, int& TYPE, int& NUMBER) {
+  BoxGeometry& g = CriteriaState().box;
+  g.Check(false);
+  return g.Words(REF, TYPE, NUMBER);
+}
 
 void KVSPLN(std::string_view OPERATION, int SET, int DIRECTORY, int SUBDIRECTORY, int& STATUS) {
   STATUS = 0;

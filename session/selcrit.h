@@ -34,6 +34,13 @@ void YSMJNT(std::string_view OPERATION, int SET, int DIRECTORY, int SUBDIRECTORY
 // same name. STATUS 0, 1 with a message, or the interface's status.
 void KVMTYP(std::string_view WHAT, std::string_view OPERATION, int SET, int DIRECTORY, int SUBDIRECTORY, int& STATUS);
 
+// Words 4 (the element type) and 3 (the internal element number), rounded,
+// of the results file's element record (GELMNT1) with reference value REF,
+// as the box selection's long runs of the file delivered it whole (kept
+// while the record layer reports no change); false when the runs did not
+// deliver it: the caller reads it as it would have.
+bool KvResultElementWords(int REF, int& TYPE, int& NUMBER);
+
 // The six-character name of a handled element type ("FQUS24" for 24);
 // empty for any other type.
 std::string_view KvElementTypeName(int type);

@@ -144,22 +144,27 @@ bool WordsColumns(int IDTAB, std::span<const QbWordsColumn> COLUMNS, std::vector
   return true;
 }
 
-// The field C of the block at P: its length into LENGTH, its first words
-// appended to OUT; false when its words lie outside the area.
-bool ReadWordsInPlace(int64_t p, const WordsColumn& c, int32_t& length, std::vector<int32_t>& out) {
+// The field C of the block at P of AREA: its length into LENGTH, its
+// first words into OUT (C.words of them); false when its words lie
+// outside the area.
+bool ReadWordsInPlace(const qb::AreaWords& area, int64_t p, const WordsColumn& c, int32_t& length, int32_t* out) {
+  const int32_t* w = area.words - 1;  // w[i] is word i
+  const auto inside = [&](int64_t i) { return static_cast<uint64_t>(i - 1) < static_cast<uint64_t>(area.size); };
   const int64_t start = p + c.offset;
   int64_t data = start;
   length = c.length;
   if (c.variable) {
-    if (!qb::InArea(start) || !qb::InArea(start + 2)) return false;
-    const int32_t current = W(start + 1);
-    length = current < 0 ? W(start) : current;
-    data = start + W(start + 2);
+    if (!inside(start) || !inside(start + 2)) return false;
+    const int32_t current = w[start + 1];
+    length = current < 0 ? w[start] : current;
+    data = start + w[start + 2];
   }
   const int taken = length >= 1 ? std::min(c.words, c.entry) : 0;
-  if (taken > 0 && (!qb::InArea(data) || !qb::InArea(data + taken - 1))) return false;
+  if (taken > 0 && (!inside(data) || !inside(data + taken - 1))) return false;
   constexpr int32_t kBlanks = 0x20202020;
-  for (int k = 0; k < c.words; ++k) out.push_back(k < taken ? W(data + k) : c.text ? kBlanks : 0);
+  int k = 0;
+  for (; k < taken; ++k) out[k] = w[data + k];
+  for (; k < c.words; ++k) out[k] = c.text ? kBlanks : 0;
   return true;
 }
 
@@ -202,13 +207,18 @@ bool QbGatherFirstWords(int IDTAB, std::span<const QbWordsColumn> COLUMNS, std::
     const int64_t p = locator.Live(iarec, IDTAB);
     if (p == qb::kUndefined) return fail();
     RECORDS.push_back(iarec);
+    const qb::AreaWords& area = qb::Area();
+    const std::size_t lengths = LENGTHS.size(), words = WORDS.size();
+    LENGTHS.resize(lengths + columns.size());
+    WORDS.resize(words + static_cast<std::size_t>(stride));
+    int32_t* length = LENGTHS.data() + lengths;
+    int32_t* out = WORDS.data() + words;
     for (const WordsColumn& c : columns) {
-      int32_t length = 0;
-      if (!ReadWordsInPlace(p, c, length, WORDS)) return fail();
-      LENGTHS.push_back(length);
+      if (!ReadWordsInPlace(area, p, c, *length++, out)) return fail();
+      out += c.words;
     }
     Touch(p, reads);
-    iarec = W(p + 2);
+    iarec = area.words[p + 2 - 1];
   }
   return true;
 }
@@ -224,15 +234,13 @@ bool QbReadFirstWords(int IDTAB, QbWordsColumn COLUMN, std::span<const int32_t> 
     return false;
   };
   if (!WordsColumns(IDTAB, std::span<const QbWordsColumn>(&COLUMN, 1), columns)) return fail();
-  LENGTHS.reserve(RECORDS.size());
-  WORDS.reserve(RECORDS.size() * static_cast<size_t>(COLUMN.words));
   qb::BlockLocator locator;
-  for (const int32_t iarec : RECORDS) {
-    const int64_t p = locator.Live(iarec, IDTAB);
-    if (p == qb::kUndefined) return fail();
-    int32_t length = 0;
-    if (!ReadWordsInPlace(p, columns.front(), length, WORDS)) return fail();
-    LENGTHS.push_back(length);
+  LENGTHS.resize(RECORDS.size());
+  WORDS.resize(RECORDS.size() * static_cast<size_t>(COLUMN.words));
+  int32_t* out = WORDS.data();
+  for (std::size_t r = 0; r < RECORDS.size(); ++r, out += COLUMN.words) {
+    const int64_t p = locator.Live(RECORDS[r], IDTAB);
+    if (p == qb::kUndefined || !ReadWordsInPlace(qb::Area(), p, columns.front(), LENGTHS[r], out)) return fail();
     Touch(p, 1);
   }
   return true;
