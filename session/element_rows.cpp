@@ -106,6 +106,11 @@ bool Read(KvElementRows& r) {
 
 }  // namespace
 
+const KvElementRows* KvKeptElementRows() {
+  ElementRowsState& s = State();
+  return s.directory != 0 && s.directory == CurrentDirectory() && s.kept.Holds() ? &s.rows : nullptr;
+}
+
 const KvElementRows* KvCurrentElementRows() {
   ElementRowsState& s = State();
   const int directory = CurrentDirectory();

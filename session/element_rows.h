@@ -34,6 +34,10 @@ struct KvElementRows {
 // then reads through the accessors, as before. Nothing is counted here.
 const KvElementRows* KvCurrentElementRows();
 
+// The rows of the element table of the current directory when they are
+// kept and still hold; nullptr otherwise (nothing is read).
+const KvElementRows* KvKeptElementRows();
+
 // The first S-N curve name (16 characters, as the text accessor delivers
 // it) of the check-position record (POSITIONS, POS.SNC) that each live
 // element's MEM.FCK addresses when that address is 1 or more, in the order

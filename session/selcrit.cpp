@@ -710,7 +710,7 @@ void KVSVOL(std::string_view OPERATION, std::span<const float, 6> BOUNDS, int SE
     const std::span<const int> fields = key.ok ? std::span<const int>(both) : std::span<const int>(both).last(1);
     // The rows kept for the element dialogs' lists when they hold: the
     // reads they stand for (the fields of every record) counted.
-    if (const KvElementRows* rows = KvCurrentElementRows();
+    if (const KvElementRows* rows = KvKeptElementRows();
         rows != nullptr && rows->table == nam.tab && rows->connection.ok && rows->key.ok == key.ok) {
       QbKept::CountCalls(nam.tab, static_cast<int>(rows->records.size() * fields.size()));
       for (std::size_t r = 0; r < rows->records.size(); ++r) {
