@@ -3,10 +3,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
+#include <cstring>
+#include <span>
 
 #include "qb/src/access.h"
 #include "qb/src/accessors.h"
 #include "qb/src/jcon.h"
+#include "qb/src/pagefile.h"
 #include "qb/src/records.h"
 #include "qb/src/records_internal.h"
 
@@ -144,28 +148,80 @@ bool WordsColumns(int IDTAB, std::span<const QbWordsColumn> COLUMNS, std::vector
   return true;
 }
 
-// The field C of the block at P of AREA: its length into LENGTH, its
-// first words into OUT (C.words of them); false when its words lie
-// outside the area.
-bool ReadWordsInPlace(const qb::AreaWords& area, int64_t p, const WordsColumn& c, int32_t& length, int32_t* out) {
-  const int32_t* w = area.words - 1;  // w[i] is word i
-  const auto inside = [&](int64_t i) { return static_cast<uint64_t>(i - 1) < static_cast<uint64_t>(area.size); };
+// The words a block is read from in place: the page area's, or those of
+// a page of the file looked at in its view. Word I is the I-th (from 1).
+class BlockWords {
+ public:
+  static BlockWords Area() {
+    const qb::AreaWords& a = qb::Area();
+    BlockWords w;
+    w.area_ = a.words;
+    w.size_ = a.size;
+    return w;
+  }
+  static BlockWords Page(std::span<const std::byte> bytes) {
+    BlockWords w;
+    w.page_ = bytes.data();
+    w.size_ = static_cast<int64_t>(bytes.size() / 4);
+    return w;
+  }
+  int32_t operator[](int64_t i) const {
+    if (area_ != nullptr) return area_[i - 1];
+    int32_t v = 0;
+    std::memcpy(&v, page_ + 4 * (i - 1), sizeof v);
+    return v;
+  }
+  bool Inside(int64_t i) const { return static_cast<uint64_t>(i - 1) < static_cast<uint64_t>(size_); }
+
+ private:
+  const int32_t* area_ = nullptr;
+  const std::byte* page_ = nullptr;
+  int64_t size_ = 0;
+};
+
+// The field C of the block at P of W: its length into LENGTH, its first
+// words into OUT (C.words of them); false when its words lie outside W.
+bool ReadWordsInPlace(const BlockWords& w, int64_t p, const WordsColumn& c, int32_t& length, int32_t* out) {
   const int64_t start = p + c.offset;
   int64_t data = start;
   length = c.length;
   if (c.variable) {
-    if (!inside(start) || !inside(start + 2)) return false;
+    if (!w.Inside(start) || !w.Inside(start + 2)) return false;
     const int32_t current = w[start + 1];
     length = current < 0 ? w[start] : current;
     data = start + w[start + 2];
   }
   const int taken = length >= 1 ? std::min(c.words, c.entry) : 0;
-  if (taken > 0 && (!inside(data) || !inside(data + taken - 1))) return false;
+  if (taken > 0 && (!w.Inside(data) || !w.Inside(data + taken - 1))) return false;
   constexpr int32_t kBlanks = 0x20202020;
   int k = 0;
   for (; k < taken; ++k) out[k] = w[data + k];
   for (; k < c.words; ++k) out[k] = c.text ? kBlanks : 0;
   return true;
+}
+
+// The block of record IAREC of table IDTAB looked at in the file's view
+// when its page is not in the page area (W and its first word P), with
+// the checks the page area's locator makes of a block; false when the
+// page is in the area, cannot be looked at, or the block does not pass.
+bool PeekRecord(int iarec, int idtab, BlockWords& w, int64_t& p) {
+  const int d = qb::CurrentSlot();
+  if (d < 1 || iarec < 1) return false;
+  const int64_t a = iarec / 8;
+  const int64_t page = a / qb::kPage;
+  const int64_t o = a % qb::kPage;
+  if (page >= qb::PagesOfSlot(d) || o + qb::kBkDATA > qb::kPage) return false;
+  if (W(W(qb::kOFCMA) + page) >= 0) return false;  // in the page area
+  const int unit = qb::SlotWord(qb::Slot::kUNDIR, d);
+  const int32_t filePage = W(W(qb::kOFDBA) + page);
+  if (unit < 1 || filePage < 1) return false;
+  const std::span<const std::byte> bytes = PageFilePeek(unit, filePage);
+  if (bytes.size() < static_cast<std::size_t>(4 * qb::kPage)) return false;
+  w = BlockWords::Page(bytes);
+  p = o + 1;
+  if (w[p] != iarec || w[p + 3] != idtab) return false;
+  const int32_t lw = w[p + 4];
+  return lw >= 6 && p + lw - 1 <= qb::kPage && w[p + lw - 1] == iarec;
 }
 
 // The page of the block at P touched by READS reads, as the accessors
@@ -204,21 +260,29 @@ bool QbGatherFirstWords(int IDTAB, std::span<const QbWordsColumn> COLUMNS, std::
   int iarec = JNOADR;
   QBADAD(IDTAB, JALLNX, iarec);
   while (iarec != JNOADR) {
-    const int64_t p = locator.Live(iarec, IDTAB);
-    if (p == qb::kUndefined) return fail();
+    // A record whose page is not in the page area is looked at in the
+    // file: the pages of a large table are not brought in (and others not
+    // put out) for a few words of each.
+    BlockWords w;
+    int64_t p = 0;
+    const bool peeked = PeekRecord(iarec, IDTAB, w, p);
+    if (!peeked) {
+      p = locator.Live(iarec, IDTAB);
+      if (p == qb::kUndefined) return fail();
+      w = BlockWords::Area();
+    }
     RECORDS.push_back(iarec);
-    const qb::AreaWords& area = qb::Area();
     const std::size_t lengths = LENGTHS.size(), words = WORDS.size();
     LENGTHS.resize(lengths + columns.size());
     WORDS.resize(words + static_cast<std::size_t>(stride));
     int32_t* length = LENGTHS.data() + lengths;
     int32_t* out = WORDS.data() + words;
     for (const WordsColumn& c : columns) {
-      if (!ReadWordsInPlace(area, p, c, *length++, out)) return fail();
+      if (!ReadWordsInPlace(w, p, c, *length++, out)) return fail();
       out += c.words;
     }
-    Touch(p, reads);
-    iarec = area.words[p + 2 - 1];
+    if (!peeked) Touch(p, reads);
+    iarec = w[p + 2];
   }
   return true;
 }
@@ -239,9 +303,16 @@ bool QbReadFirstWords(int IDTAB, QbWordsColumn COLUMN, std::span<const int32_t> 
   WORDS.resize(RECORDS.size() * static_cast<size_t>(COLUMN.words));
   int32_t* out = WORDS.data();
   for (std::size_t r = 0; r < RECORDS.size(); ++r, out += COLUMN.words) {
-    const int64_t p = locator.Live(RECORDS[r], IDTAB);
-    if (p == qb::kUndefined || !ReadWordsInPlace(qb::Area(), p, columns.front(), LENGTHS[r], out)) return fail();
-    Touch(p, 1);
+    BlockWords w;
+    int64_t p = 0;
+    const bool peeked = PeekRecord(RECORDS[r], IDTAB, w, p);
+    if (!peeked) {
+      p = locator.Live(RECORDS[r], IDTAB);
+      if (p == qb::kUndefined) return fail();
+      w = BlockWords::Area();
+    }
+    if (!ReadWordsInPlace(w, p, columns.front(), LENGTHS[r], out)) return fail();
+    if (!peeked) Touch(p, 1);
   }
   return true;
 }
