@@ -283,15 +283,21 @@ void Thicknesses(Built& b) {
   // selection keeps them); what a run did not deliver is read one
   // record at a time, as is the last record of each type the walk reads,
   // so that each type's reading cursor is left where single reads leave it.
+  const std::span<const KvResultElement> kept = KvResultElements();
   const RecordWords refs("GELREF1", kElementWords, {10}, false);
   const RecordWords geometries("GELTH", kGeometryWords, {}, true);
   std::vector<float> element(kElementWords), ref(kElementWords), geometry(kGeometryWords);
   int lastElement = 0, lastRef = 0, lastGeometry = 0;
+  int lastType = -1;
+  bool shell = false;
   for (int i = 1; i <= count; ++i) {
     lastElement = i;
     bool usable = true;
     int type = 0, number = 0;
-    if (!KvResultElementWords(i, type, number)) {
+    if (static_cast<std::size_t>(i) < kept.size() && kept[static_cast<std::size_t>(i)].held) {
+      type = kept[static_cast<std::size_t>(i)].type;
+      number = kept[static_cast<std::size_t>(i)].number;
+    } else {
       int nw = 0;
       if (YxReadRecord("GELMNT1", i, element, nw) != 0) {
         lastElement = 0;  // this read is the last and left the cursor
@@ -301,9 +307,15 @@ void Thicknesses(Built& b) {
       number = YxWordInt(element, nw, 3);
     }
     if (!Handled(marks, type)) continue;
-    int category = 0, e = 0;
-    ELCATG(type, category, e);
-    if (e != 0 || category != kShellCategory) continue;
+    // The category of the type asked for last is remembered: a model's
+    // elements come in long runs of one type.
+    if (type != lastType) {
+      int category = 0, e = 0;
+      ELCATG(type, category, e);
+      lastType = type;
+      shell = e == 0 && category == kShellCategory;
+    }
+    if (!shell) continue;
     lastRef = number;
     int property = 0;
     if (refs.Held(number, usable)) {

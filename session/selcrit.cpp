@@ -385,15 +385,9 @@ class BoxGeometry {
     if (nodes && !nodesFilled_) FillNodes();
   }
 
-  // Words 4 (the type) and 3 (the internal number) of element record REF
-  // as the run delivered it whole; false when the run did not.
-  bool Words(int ref, int& type, int& number) const {
-    if (ref < 0 || static_cast<std::size_t>(ref) >= words_.size() || !words_[static_cast<std::size_t>(ref)].held)
-      return false;
-    type = words_[static_cast<std::size_t>(ref)].type;
-    number = words_[static_cast<std::size_t>(ref)].number;
-    return true;
-  }
+  // Words 4 (the type) and 3 (the internal number) of each element record
+  // the run delivered whole, by reference value.
+  std::span<const KvResultElement> Words() const { return words_; }
 
   // The node references of element INTERNAL; false when its record is
   // missing or gives an unusable type or node count.
@@ -564,13 +558,9 @@ class BoxGeometry {
     return true;
   }
 
-  struct ElementWords {
-    bool held = false;
-    int32_t type = 0, number = 0;
-  };
   std::uint64_t generation_ = ~std::uint64_t{0};
   bool elementsFilled_ = false, nodesFilled_ = false;
-  std::vector<ElementWords> words_;  // of each element record the run delivered
+  std::vector<KvResultElement> words_;  // of each element record the run delivered
   int elementLimit_ = 0, nodeLimit_ = 0;
   int lastType_ = 0, lastNodes_ = -1;  // the element type NodeCount last gave, and its count
   std::vector<Element> elements_;
@@ -603,10 +593,10 @@ BoxGeometry& CurrentBoxGeometry() {
 
 }  // namespace
 
-bool KvResultElementWords(int REF, int& TYPE, int& NUMBER) {
+std::span<const KvResultElement> KvResultElements() {
   BoxGeometry& g = CriteriaState().box;
   g.Check(false);
-  return g.Words(REF, TYPE, NUMBER);
+  return g.Words();
 }
 
 void KVSPLN(std::string_view OPERATION, int SET, int DIRECTORY, int SUBDIRECTORY, int& STATUS) {

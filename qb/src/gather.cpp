@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstring>
+#include <optional>
 #include <span>
 
 #include "qb/src/access.h"
@@ -200,29 +201,50 @@ bool ReadWordsInPlace(const BlockWords& w, int64_t p, const WordsColumn& c, int3
   return true;
 }
 
-// The block of record IAREC of table IDTAB looked at in the file's view
-// when its page is not in the page area (W and its first word P), with
-// the checks the page area's locator makes of a block; false when the
-// page is in the area, cannot be looked at, or the block does not pass.
-bool PeekRecord(int iarec, int idtab, BlockWords& w, int64_t& p) {
-  const int d = qb::CurrentSlot();
-  if (d < 1 || iarec < 1) return false;
-  const int64_t a = iarec / 8;
-  const int64_t page = a / qb::kPage;
-  const int64_t o = a % qb::kPage;
-  if (page >= qb::PagesOfSlot(d) || o + qb::kBkDATA > qb::kPage) return false;
-  if (W(W(qb::kOFCMA) + page) >= 0) return false;  // in the page area
-  const int unit = qb::SlotWord(qb::Slot::kUNDIR, d);
-  const int32_t filePage = W(W(qb::kOFDBA) + page);
-  if (unit < 1 || filePage < 1) return false;
-  const std::span<const std::byte> bytes = PageFilePeek(unit, filePage);
-  if (bytes.size() < static_cast<std::size_t>(4 * qb::kPage)) return false;
-  w = BlockWords::Page(bytes);
-  p = o + 1;
-  if (w[p] != iarec || w[p + 3] != idtab) return false;
-  const int32_t lw = w[p + 4];
-  return lw >= 6 && p + lw - 1 <= qb::kPage && w[p + lw - 1] == iarec;
-}
+// Blocks of records looked at in the file's view when their pages are not
+// in the page area, with the checks the page area's locator makes of a
+// block. The page last looked at is remembered: a table's records lie in
+// long runs of one page.
+class RecordPeek {
+ public:
+  // The block of record IAREC of table IDTAB (W and its first word P);
+  // false when its page is in the area, cannot be looked at, or the block
+  // does not pass.
+  bool Find(int iarec, int idtab, BlockWords& w, int64_t& p) {
+    if (iarec < 1) return false;
+    const int64_t a = iarec / 8;
+    const int64_t page = a / qb::kPage;
+    const int64_t o = a % qb::kPage;
+    if (o + qb::kBkDATA > qb::kPage) return false;
+    if (page != page_ || qb::Area().epoch != epoch_) {
+      page_ = page;
+      epoch_ = qb::Area().epoch;
+      words_ = Look(page);
+    }
+    if (!words_) return false;
+    w = *words_;
+    p = o + 1;
+    if (w[p] != iarec || w[p + 3] != idtab) return false;
+    const int32_t lw = w[p + 4];
+    return lw >= 6 && p + lw - 1 <= qb::kPage && w[p + lw - 1] == iarec;
+  }
+
+ private:
+  static std::optional<BlockWords> Look(int64_t page) {
+    const int d = qb::CurrentSlot();
+    if (d < 1 || page >= qb::PagesOfSlot(d)) return std::nullopt;
+    if (W(W(qb::kOFCMA) + page) >= 0) return std::nullopt;  // in the page area
+    const int unit = qb::SlotWord(qb::Slot::kUNDIR, d);
+    const int32_t filePage = W(W(qb::kOFDBA) + page);
+    if (unit < 1 || filePage < 1) return std::nullopt;
+    const std::span<const std::byte> bytes = PageFilePeek(unit, filePage);
+    if (bytes.size() < static_cast<std::size_t>(4 * qb::kPage)) return std::nullopt;
+    return BlockWords::Page(bytes);
+  }
+  int64_t page_ = -1;
+  uint64_t epoch_ = 0;
+  std::optional<BlockWords> words_;
+};
 
 // The page of the block at P touched by READS reads, as the accessors
 // touch it.
@@ -256,6 +278,7 @@ bool QbGatherFirstWords(int IDTAB, std::span<const QbWordsColumn> COLUMNS, std::
   LENGTHS.reserve(records * columns.size());
   WORDS.reserve(records * static_cast<size_t>(stride));
   qb::BlockLocator locator;
+  RecordPeek peek;
   const auto reads = static_cast<int32_t>(columns.size());
   int iarec = JNOADR;
   QBADAD(IDTAB, JALLNX, iarec);
@@ -265,7 +288,7 @@ bool QbGatherFirstWords(int IDTAB, std::span<const QbWordsColumn> COLUMNS, std::
     // put out) for a few words of each.
     BlockWords w;
     int64_t p = 0;
-    const bool peeked = PeekRecord(iarec, IDTAB, w, p);
+    const bool peeked = peek.Find(iarec, IDTAB, w, p);
     if (!peeked) {
       p = locator.Live(iarec, IDTAB);
       if (p == qb::kUndefined) return fail();
@@ -299,13 +322,14 @@ bool QbReadFirstWords(int IDTAB, QbWordsColumn COLUMN, std::span<const int32_t> 
   };
   if (!WordsColumns(IDTAB, std::span<const QbWordsColumn>(&COLUMN, 1), columns)) return fail();
   qb::BlockLocator locator;
+  RecordPeek peek;
   LENGTHS.resize(RECORDS.size());
   WORDS.resize(RECORDS.size() * static_cast<size_t>(COLUMN.words));
   int32_t* out = WORDS.data();
   for (std::size_t r = 0; r < RECORDS.size(); ++r, out += COLUMN.words) {
     BlockWords w;
     int64_t p = 0;
-    const bool peeked = PeekRecord(RECORDS[r], IDTAB, w, p);
+    const bool peeked = peek.Find(RECORDS[r], IDTAB, w, p);
     if (!peeked) {
       p = locator.Live(RECORDS[r], IDTAB);
       if (p == qb::kUndefined) return fail();
