@@ -6,6 +6,7 @@
 #include "session/element_rows.h"
 
 #include <algorithm>
+#include <map>
 #include <span>
 #include <string_view>
 
@@ -14,6 +15,7 @@
 #include "modeldir/records.h"
 #include "qb/src/gather.h"
 #include "qb/src/kept.h"
+#include "qb/src/records.h"
 
 namespace korvel {
 namespace {
@@ -25,7 +27,7 @@ struct ElementRowsState {
   KvElementRows rows;
   QbKept kept;
   int directory;
-  std::vector<std::array<char, 16>> curves;
+  KvElementCurveNames curves;
   QbKept curvesKept;
   int curvesTable;
 };
@@ -67,41 +69,47 @@ bool Read(KvElementRows& r) {
   };
   const int key = add(r.key, 1), material = add(r.material, kMaterialWords), check = add(r.check, 1);
   const int connection = add(r.connection, 1), curve = add(r.curve, kCurveWords);
-  std::vector<int32_t> lengths, words;
-  if (!QbGatherFirstWords(r.table, columns, r.records, lengths, words)) return false;
   std::vector<int> at(columns.size(), 0);  // each column's first word in a row
   int stride = 0;
   for (std::size_t c = 0; c < columns.size(); ++c) {
     at[c] = stride;
     stride += columns[c].words;
   }
-  const std::size_t n = r.records.size();
-  r.types.resize(n);
-  r.keys.assign(n, 0);
-  r.checks.assign(n, 0);
-  r.connections.assign(n, 0);
-  r.connectionLengths.assign(n, 0);
+  const int32_t expected = [&] {
+    int n = 0;
+    QBNREC(r.table, n);
+    return std::clamp(n, 0, 1 << 20);
+  }();
+  const auto reserve = [&](auto& v, bool wanted) {
+    if (wanted) v.reserve(static_cast<std::size_t>(expected));
+  };
+  reserve(r.records, true);
+  reserve(r.types, true);
+  reserve(r.keys, key >= 0);
+  reserve(r.checks, check >= 0);
+  reserve(r.connections, connection >= 0);
+  reserve(r.connectionLengths, connection >= 0);
+  reserve(r.materials, material >= 0);
+  reserve(r.curves, curve >= 0);
   std::array<char, 8> blank8{};
   blank8.fill(' ');
   std::array<char, 16> blank16{};
   blank16.fill(' ');
-  r.materials.assign(n, blank8);
-  r.curves.assign(n, blank16);
-  for (std::size_t i = 0; i < n; ++i) {
-    const int32_t* w = words.data() + i * static_cast<std::size_t>(stride);
-    const int32_t* l = lengths.data() + i * columns.size();
+  const bool read = QbGatherFirstWords(r.table, columns, [&](int32_t iarec, const int32_t* l, const int32_t* w) {
     const auto word = [&](int c) { return w[at[static_cast<std::size_t>(c)]]; };
-    r.types[i] = word(0);
-    if (key >= 0) r.keys[i] = word(key);
-    if (check >= 0) r.checks[i] = word(check);
+    r.records.push_back(iarec);
+    r.types.push_back(word(0));
+    if (key >= 0) r.keys.push_back(word(key));
+    if (check >= 0) r.checks.push_back(word(check));
     if (connection >= 0) {
-      r.connections[i] = word(connection);
-      r.connectionLengths[i] = l[connection];
+      r.connections.push_back(word(connection));
+      r.connectionLengths.push_back(l[connection]);
     }
-    if (material >= 0 && l[material] >= 1) r.materials[i] = Text<8>(w + at[static_cast<std::size_t>(material)]);
-    if (curve >= 0 && l[curve] >= 1) r.curves[i] = Text<16>(w + at[static_cast<std::size_t>(curve)]);
-  }
-  return true;
+    if (material >= 0)
+      r.materials.push_back(l[material] >= 1 ? Text<8>(w + at[static_cast<std::size_t>(material)]) : blank8);
+    if (curve >= 0) r.curves.push_back(l[curve] >= 1 ? Text<16>(w + at[static_cast<std::size_t>(curve)]) : blank16);
+  });
+  return read;
 }
 
 }  // namespace
@@ -133,7 +141,7 @@ const KvElementRows* KvCurrentElementRows() {
   return &s.rows;
 }
 
-const std::vector<std::array<char, 16>>* KvElementCurves(const KvElementRows& ROWS, const YxField& POSITIONS) {
+const KvElementCurveNames* KvElementCurves(const KvElementRows& ROWS, const YxField& POSITIONS) {
   ElementRowsState& s = State();
   if (&ROWS != &s.rows || !POSITIONS.ok) return nullptr;
   if (s.curvesTable == POSITIONS.tab && s.curvesKept.Holds()) return &s.curves;
@@ -148,6 +156,7 @@ const std::vector<std::array<char, 16>>* KvElementCurves(const KvElementRows& RO
     const QbKept::Reading reading(s.curvesKept);
     read = QbReadFirstWords(POSITIONS.tab, {POSITIONS.fld, kCurveWords}, addresses, lengths, words);
   }
+  s.curves = KvElementCurveNames{};
   if (!read) {
     s.curvesKept.Forget();
     s.curvesTable = 0;
@@ -155,11 +164,20 @@ const std::vector<std::array<char, 16>>* KvElementCurves(const KvElementRows& RO
   }
   std::array<char, 16> blank{};
   blank.fill(' ');
-  s.curves.assign(ROWS.checks.size(), blank);
+  s.curves.names.push_back(blank);
+  s.curves.index.assign(ROWS.checks.size(), 0);
+  // Each name once, found again by its words.
+  std::map<std::array<int32_t, kCurveWords>, int32_t> known;
   std::size_t k = 0;
   for (std::size_t i = 0; i < ROWS.checks.size(); ++i) {
     if (!live(i)) continue;
-    if (lengths[k] >= 1) s.curves[i] = Text<16>(words.data() + k * kCurveWords);
+    if (lengths[k] >= 1) {
+      std::array<int32_t, kCurveWords> key{};
+      std::copy_n(words.begin() + static_cast<std::ptrdiff_t>(k * kCurveWords), kCurveWords, key.begin());
+      const auto [at, made] = known.try_emplace(key, static_cast<int32_t>(s.curves.names.size()));
+      if (made) s.curves.names.push_back(Text<16>(key.data()));
+      s.curves.index[i] = at->second;
+    }
     ++k;
   }
   s.curvesKept.OnTable(POSITIONS.tab);

@@ -17,7 +17,8 @@ namespace korvel {
 
 struct KvElementRows {
   int table = 0;  // MEM's table in the directory read
-  // The fields read; a field the table lacks is not (its values are 0).
+  // The fields read; a field the table lacks is not (its vector below is
+  // empty).
   YxField key, type, material, check, connection, curve;
   std::vector<int32_t> records;  // in storage order (QBADAD, JALLNX)
   // Per record: MEM.KEY, MEM.TYP, MEM.FCK (first value), MEM.CON (first
@@ -40,10 +41,15 @@ const KvElementRows* KvKeptElementRows();
 
 // The first S-N curve name (16 characters, as the text accessor delivers
 // it) of the check-position record (POSITIONS, POS.SNC) that each live
-// element's MEM.FCK addresses when that address is 1 or more, in the order
-// of ROWS (the rows KvCurrentElementRows gave; blanks for the others), kept
-// alike while no record of that table changes. Nothing is counted here.
-// nullptr when they cannot be read in place.
-const std::vector<std::array<char, 16>>* KvElementCurves(const KvElementRows& ROWS, const YxField& POSITIONS);
+// element's MEM.FCK addresses when that address is 1 or more: by row of
+// the rows KvCurrentElementRows gave, the place in NAMES of its name (0,
+// blanks, for the other rows). Kept alike while no record of that table
+// changes; nothing is counted here; nullptr when they cannot be read in
+// place.
+struct KvElementCurveNames {
+  std::vector<int32_t> index;
+  std::vector<std::array<char, 16>> names;
+};
+const KvElementCurveNames* KvElementCurves(const KvElementRows& ROWS, const YxField& POSITIONS);
 
 }  // namespace korvel

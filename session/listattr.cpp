@@ -351,7 +351,7 @@ void Curves(Built& b) {
   const YxField fck = YxResolve("MEM.FCK"), pos = YxResolve("POS.SNC"), snc = YxResolve("MEM.SNC");
   const YxField typ = YxResolve("MEM.TYP");
   const KvElementRows* rows = RowsFor(typ);
-  const std::vector<std::array<char, 16>>* names = nullptr;
+  const KvElementCurveNames* names = nullptr;
   if (rows != nullptr && YxResolve("MEM.KEY").ok == rows->key.ok && fck.ok == rows->check.ok &&
       snc.ok == rows->curve.ok) {
     if (fck.ok && pos.ok) names = KvElementCurves(*rows, pos);
@@ -368,7 +368,7 @@ void Curves(Built& b) {
         ++calls;
         if (rows->checks[i] < 1 || !pos.ok) continue;
         ++positions;
-        const std::array<char, 16>& name = (*names)[i];
+        const std::array<char, 16>& name = names->names[static_cast<std::size_t>(names->index[i])];
         if (!b.texts.empty() && std::string_view(b.texts.back()) == std::string_view(name.data(), name.size()))
           continue;  // the name added last
         AddNew(b.texts, std::string(name.data(), name.size()));

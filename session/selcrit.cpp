@@ -717,8 +717,22 @@ void KVSVOL(std::string_view OPERATION, std::span<const float, 6> BOUNDS, int SE
     // pass over the element records.
     std::vector<int32_t>& records = CriteriaState().records;
     std::vector<QbFirstValue>& values = CriteriaState().values;
-    QbGatherFirstValues(nam.tab, fields, records, values);
     const std::size_t stride = fields.size();
+    // Read in place where the file holds the pages the page area does not
+    // (counted as the accessors count them), else as the accessors read.
+    records.clear();
+    values.clear();
+    std::array<QbWordsColumn, 2> columns{};
+    for (std::size_t k = 0; k < stride; ++k) columns[k] = {fields[k], 1};
+    if (QbGatherFirstWords(nam.tab, std::span<const QbWordsColumn>(columns.data(), stride),
+                           [&](int32_t iarec, const int32_t* lengths, const int32_t* words) {
+                             records.push_back(iarec);
+                             for (std::size_t k = 0; k < stride; ++k) values.push_back({lengths[k], words[k]});
+                           })) {
+      QbKept::CountCalls(nam.tab, static_cast<int>(records.size() * stride));
+    } else {
+      QbGatherFirstValues(nam.tab, fields, records, values);
+    }
     const QbFirstValue* value = values.data();
     const int32_t* record = records.data();
     for (std::size_t r = 0; r < records.size(); ++r, value += stride) {

@@ -257,26 +257,12 @@ void Touch(int64_t p, int32_t reads) {
 
 }  // namespace
 
-bool QbGatherFirstWords(int IDTAB, std::span<const QbWordsColumn> COLUMNS, std::vector<int32_t>& RECORDS,
-                        std::vector<int32_t>& LENGTHS, std::vector<int32_t>& WORDS) {
-  RECORDS.clear();
-  LENGTHS.clear();
-  WORDS.clear();
+bool QbGatherFirstWords(int IDTAB, std::span<const QbWordsColumn> COLUMNS, const QbWordsVisit& VISIT) {
   std::vector<WordsColumn> columns;
-  const auto fail = [&] {
-    RECORDS.clear();
-    LENGTHS.clear();
-    WORDS.clear();
-    return false;
-  };
-  if (!WordsColumns(IDTAB, COLUMNS, columns)) return fail();
+  if (!WordsColumns(IDTAB, COLUMNS, columns)) return false;
   int stride = 0;
   for (const WordsColumn& c : columns) stride += c.words;
-  constexpr size_t kMostReserved = size_t{1} << 20;
-  const auto records = std::min(static_cast<size_t>(std::max(qb::Rca(IDTAB, qb::kStNOREC), 0)), kMostReserved);
-  RECORDS.reserve(records);
-  LENGTHS.reserve(records * columns.size());
-  WORDS.reserve(records * static_cast<size_t>(stride));
+  std::vector<int32_t> lengths(columns.size()), words(static_cast<std::size_t>(stride));
   qb::BlockLocator locator;
   RecordPeek peek;
   const auto reads = static_cast<int32_t>(columns.size());
@@ -291,21 +277,18 @@ bool QbGatherFirstWords(int IDTAB, std::span<const QbWordsColumn> COLUMNS, std::
     const bool peeked = peek.Find(iarec, IDTAB, w, p);
     if (!peeked) {
       p = locator.Live(iarec, IDTAB);
-      if (p == qb::kUndefined) return fail();
+      if (p == qb::kUndefined) return false;
       w = BlockWords::Area();
     }
-    RECORDS.push_back(iarec);
-    const std::size_t lengths = LENGTHS.size(), words = WORDS.size();
-    LENGTHS.resize(lengths + columns.size());
-    WORDS.resize(words + static_cast<std::size_t>(stride));
-    int32_t* length = LENGTHS.data() + lengths;
-    int32_t* out = WORDS.data() + words;
-    for (const WordsColumn& c : columns) {
-      if (!ReadWordsInPlace(w, p, c, *length++, out)) return fail();
-      out += c.words;
+    int32_t* out = words.data();
+    for (std::size_t k = 0; k < columns.size(); ++k) {
+      if (!ReadWordsInPlace(w, p, columns[k], lengths[k], out)) return false;
+      out += columns[k].words;
     }
     if (!peeked) Touch(p, reads);
-    iarec = w[p + 2];
+    const int next = w[p + 2];
+    VISIT(iarec, lengths.data(), words.data());
+    iarec = next;
   }
   return true;
 }
