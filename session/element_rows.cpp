@@ -95,20 +95,27 @@ bool Read(KvElementRows& r) {
   blank8.fill(' ');
   std::array<char, 16> blank16{};
   blank16.fill(' ');
-  const bool read = QbGatherFirstWords(r.table, columns, [&](int32_t iarec, const int32_t* l, const int32_t* w) {
-    const auto word = [&](int c) { return w[at[static_cast<std::size_t>(c)]]; };
-    r.records.push_back(iarec);
-    r.types.push_back(word(0));
-    if (key >= 0) r.keys.push_back(word(key));
-    if (check >= 0) r.checks.push_back(word(check));
-    if (connection >= 0) {
-      r.connections.push_back(word(connection));
-      r.connectionLengths.push_back(l[connection]);
-    }
-    if (material >= 0)
-      r.materials.push_back(l[material] >= 1 ? Text<8>(w + at[static_cast<std::size_t>(material)]) : blank8);
-    if (curve >= 0) r.curves.push_back(l[curve] >= 1 ? Text<16>(w + at[static_cast<std::size_t>(curve)]) : blank16);
-  });
+  const std::size_t width = columns.size();
+  const bool read = QbGatherFirstWords(
+      r.table, columns, [&](std::span<const int32_t> records, const int32_t* lengths, const int32_t* words) {
+        for (std::size_t i = 0; i < records.size(); ++i) {
+          const int32_t* l = lengths + i * width;
+          const int32_t* w = words + i * static_cast<std::size_t>(stride);
+          const auto word = [&](int c) { return w[at[static_cast<std::size_t>(c)]]; };
+          r.records.push_back(records[i]);
+          r.types.push_back(word(0));
+          if (key >= 0) r.keys.push_back(word(key));
+          if (check >= 0) r.checks.push_back(word(check));
+          if (connection >= 0) {
+            r.connections.push_back(word(connection));
+            r.connectionLengths.push_back(l[connection]);
+          }
+          if (material >= 0)
+            r.materials.push_back(l[material] >= 1 ? Text<8>(w + at[static_cast<std::size_t>(material)]) : blank8);
+          if (curve >= 0)
+            r.curves.push_back(l[curve] >= 1 ? Text<16>(w + at[static_cast<std::size_t>(curve)]) : blank16);
+        }
+      });
   return read;
 }
 

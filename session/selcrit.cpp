@@ -725,9 +725,10 @@ void KVSVOL(std::string_view OPERATION, std::span<const float, 6> BOUNDS, int SE
     std::array<QbWordsColumn, 2> columns{};
     for (std::size_t k = 0; k < stride; ++k) columns[k] = {fields[k], 1};
     if (QbGatherFirstWords(nam.tab, std::span<const QbWordsColumn>(columns.data(), stride),
-                           [&](int32_t iarec, const int32_t* lengths, const int32_t* words) {
-                             records.push_back(iarec);
-                             for (std::size_t k = 0; k < stride; ++k) values.push_back({lengths[k], words[k]});
+                           [&](std::span<const int32_t> batch, const int32_t* lengths, const int32_t* words) {
+                             records.insert(records.end(), batch.begin(), batch.end());
+                             for (std::size_t k = 0; k < batch.size() * stride; ++k)
+                               values.push_back({lengths[k], words[k]});
                            })) {
       QbKept::CountCalls(nam.tab, static_cast<int>(records.size() * stride));
     } else {

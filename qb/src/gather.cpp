@@ -151,38 +151,31 @@ bool WordsColumns(int IDTAB, std::span<const QbWordsColumn> COLUMNS, std::vector
 
 // The words a block is read from in place: the page area's, or those of
 // a page of the file looked at in its view. Word I is the I-th (from 1).
-class BlockWords {
- public:
-  static BlockWords Area() {
+struct AreaSource {
+  const int32_t* words = nullptr;  // words[0] is word 1
+  int64_t size = 0;
+  static AreaSource Now() {
     const qb::AreaWords& a = qb::Area();
-    BlockWords w;
-    w.area_ = a.words;
-    w.size_ = a.size;
-    return w;
+    return {a.words, a.size};
   }
-  static BlockWords Page(std::span<const std::byte> bytes) {
-    BlockWords w;
-    w.page_ = bytes.data();
-    w.size_ = static_cast<int64_t>(bytes.size() / 4);
-    return w;
-  }
+  int32_t operator[](int64_t i) const { return words[i - 1]; }
+  bool Inside(int64_t i) const { return static_cast<uint64_t>(i - 1) < static_cast<uint64_t>(size); }
+};
+struct PageSource {
+  const std::byte* bytes = nullptr;  // the page's little-endian words
+  int64_t size = 0;
   int32_t operator[](int64_t i) const {
-    if (area_ != nullptr) return area_[i - 1];
     int32_t v = 0;
-    std::memcpy(&v, page_ + 4 * (i - 1), sizeof v);
+    std::memcpy(&v, bytes + 4 * (i - 1), sizeof v);
     return v;
   }
-  bool Inside(int64_t i) const { return static_cast<uint64_t>(i - 1) < static_cast<uint64_t>(size_); }
-
- private:
-  const int32_t* area_ = nullptr;
-  const std::byte* page_ = nullptr;
-  int64_t size_ = 0;
+  bool Inside(int64_t i) const { return static_cast<uint64_t>(i - 1) < static_cast<uint64_t>(size); }
 };
 
 // The field C of the block at P of W: its length into LENGTH, its first
 // words into OUT (C.words of them); false when its words lie outside W.
-bool ReadWordsInPlace(const BlockWords& w, int64_t p, const WordsColumn& c, int32_t& length, int32_t* out) {
+template <typename Source>
+bool ReadWordsInPlace(const Source& w, int64_t p, const WordsColumn& c, int32_t& length, int32_t* out) {
   const int64_t start = p + c.offset;
   int64_t data = start;
   length = c.length;
@@ -201,6 +194,19 @@ bool ReadWordsInPlace(const BlockWords& w, int64_t p, const WordsColumn& c, int3
   return true;
 }
 
+// Every column of the block at P of W into LENGTHS and WORDS; the block's
+// next record into NEXT.
+template <typename Source>
+bool ReadColumns(const Source& w, int64_t p, std::span<const WordsColumn> columns, int32_t* lengths, int32_t* words,
+                 int& next) {
+  for (const WordsColumn& c : columns) {
+    if (!ReadWordsInPlace(w, p, c, *lengths++, words)) return false;
+    words += c.words;
+  }
+  next = w[p + 2];
+  return true;
+}
+
 // Blocks of records looked at in the file's view when their pages are not
 // in the page area, with the checks the page area's locator makes of a
 // block. The page last looked at is remembered: a table's records lie in
@@ -210,7 +216,7 @@ class RecordPeek {
   // The block of record IAREC of table IDTAB (W and its first word P);
   // false when its page is in the area, cannot be looked at, or the block
   // does not pass.
-  bool Find(int iarec, int idtab, BlockWords& w, int64_t& p) {
+  bool Find(int iarec, int idtab, PageSource& w, int64_t& p) {
     if (iarec < 1) return false;
     const int64_t a = iarec / 8;
     const int64_t page = a / qb::kPage;
@@ -230,7 +236,7 @@ class RecordPeek {
   }
 
  private:
-  static std::optional<BlockWords> Look(int64_t page) {
+  static std::optional<PageSource> Look(int64_t page) {
     const int d = qb::CurrentSlot();
     if (d < 1 || page >= qb::PagesOfSlot(d)) return std::nullopt;
     if (W(W(qb::kOFCMA) + page) >= 0) return std::nullopt;  // in the page area
@@ -239,11 +245,11 @@ class RecordPeek {
     if (unit < 1 || filePage < 1) return std::nullopt;
     const std::span<const std::byte> bytes = PageFilePeek(unit, filePage);
     if (bytes.size() < static_cast<std::size_t>(4 * qb::kPage)) return std::nullopt;
-    return BlockWords::Page(bytes);
+    return PageSource{bytes.data(), static_cast<int64_t>(bytes.size() / 4)};
   }
   int64_t page_ = -1;
   uint64_t epoch_ = 0;
-  std::optional<BlockWords> words_;
+  std::optional<PageSource> words_;
 };
 
 // The page of the block at P touched by READS reads, as the accessors
@@ -262,34 +268,41 @@ bool QbGatherFirstWords(int IDTAB, std::span<const QbWordsColumn> COLUMNS, const
   if (!WordsColumns(IDTAB, COLUMNS, columns)) return false;
   int stride = 0;
   for (const WordsColumn& c : columns) stride += c.words;
-  std::vector<int32_t> lengths(columns.size()), words(static_cast<std::size_t>(stride));
+  // The records are handed on in batches.
+  constexpr std::size_t kBatch = 512;
+  std::vector<int32_t> records, lengths(kBatch * columns.size()), words(kBatch * static_cast<std::size_t>(stride));
+  records.reserve(kBatch);
+  const auto hand = [&] {
+    if (!records.empty()) VISIT(records, lengths.data(), words.data());
+    records.clear();
+  };
   qb::BlockLocator locator;
   RecordPeek peek;
   const auto reads = static_cast<int32_t>(columns.size());
   int iarec = JNOADR;
   QBADAD(IDTAB, JALLNX, iarec);
   while (iarec != JNOADR) {
+    const std::size_t at = records.size();
+    int32_t* length = lengths.data() + at * columns.size();
+    int32_t* out = words.data() + at * static_cast<std::size_t>(stride);
+    int next = JNOADR;
     // A record whose page is not in the page area is looked at in the
     // file: the pages of a large table are not brought in (and others not
     // put out) for a few words of each.
-    BlockWords w;
+    PageSource page;
     int64_t p = 0;
-    const bool peeked = peek.Find(iarec, IDTAB, w, p);
-    if (!peeked) {
+    if (peek.Find(iarec, IDTAB, page, p)) {
+      if (!ReadColumns(page, p, columns, length, out, next)) return false;
+    } else {
       p = locator.Live(iarec, IDTAB);
-      if (p == qb::kUndefined) return false;
-      w = BlockWords::Area();
+      if (p == qb::kUndefined || !ReadColumns(AreaSource::Now(), p, columns, length, out, next)) return false;
+      Touch(p, reads);
     }
-    int32_t* out = words.data();
-    for (std::size_t k = 0; k < columns.size(); ++k) {
-      if (!ReadWordsInPlace(w, p, columns[k], lengths[k], out)) return false;
-      out += columns[k].words;
-    }
-    if (!peeked) Touch(p, reads);
-    const int next = w[p + 2];
-    VISIT(iarec, lengths.data(), words.data());
+    records.push_back(iarec);
+    if (records.size() == kBatch) hand();
     iarec = next;
   }
+  hand();
   return true;
 }
 
@@ -310,16 +323,16 @@ bool QbReadFirstWords(int IDTAB, QbWordsColumn COLUMN, std::span<const int32_t> 
   WORDS.resize(RECORDS.size() * static_cast<size_t>(COLUMN.words));
   int32_t* out = WORDS.data();
   for (std::size_t r = 0; r < RECORDS.size(); ++r, out += COLUMN.words) {
-    BlockWords w;
+    PageSource page;
     int64_t p = 0;
-    const bool peeked = peek.Find(RECORDS[r], IDTAB, w, p);
-    if (!peeked) {
+    int next = 0;
+    if (peek.Find(RECORDS[r], IDTAB, page, p)) {
+      if (!ReadColumns(page, p, columns, &LENGTHS[r], out, next)) return fail();
+    } else {
       p = locator.Live(RECORDS[r], IDTAB);
-      if (p == qb::kUndefined) return fail();
-      w = BlockWords::Area();
+      if (p == qb::kUndefined || !ReadColumns(AreaSource::Now(), p, columns, &LENGTHS[r], out, next)) return fail();
+      Touch(p, 1);
     }
-    if (!ReadWordsInPlace(w, p, columns.front(), LENGTHS[r], out)) return fail();
-    if (!peeked) Touch(p, 1);
   }
   return true;
 }
