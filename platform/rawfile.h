@@ -195,6 +195,10 @@ int NextWriteFault(int handle);
 // A write through `handle` failed with `err` (for RawLastFailedWrite).
 void NoteWriteFailed(int handle, int err);
 int NextReadFault();
+// Whether a read fault is set to come (a read from now on will fail): a
+// reader that looks into a view in place, which the seam cannot count,
+// then reads through the calls that it counts.
+bool ReadFaultArmed();
 int NextRenameFault();
 }  // namespace rawfile_detail
 

@@ -219,6 +219,8 @@ int NextReadFault() {
   return 0;
 }
 
+bool ReadFaultArmed() { return Faults().readCountdown > 0; }
+
 int NextRenameFault() { return Faults().renameError; }
 
 }  // namespace rawfile_detail

@@ -4,8 +4,13 @@
 // transfer-function display and its stress-point list.
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <initializer_list>
 #include <new>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "foundation/messages/msg.h"
@@ -20,12 +25,14 @@
 #include "qb/src/dynarray.h"
 #include "qb/src/fieldname.h"
 #include "qb/src/jcon.h"
+#include "qb/src/kept.h"
 #include "qb/src/records.h"
 #include "qb/src/settings.h"
 #include "qb/src/store.h"
 #include "resfile/records/element_type.h"
 #include "resfile/records/eltypes.h"
 #include "resfile/records/gres.h"
+#include "session/element_rows.h"
 #include "session/listfill.h"
 #include "session/selcrit.h"
 #include "ui/xs.h"
@@ -124,30 +131,146 @@ void AddNew(std::vector<std::string>& v, const std::string& t) {
   if (std::find(v.begin(), v.end(), t) == v.end()) v.push_back(t);
 }
 
+// The element rows kept for the lists when they stand for the records the
+// walk of ForEachLiveElement would step through (the same table); nullptr
+// to read as that walk reads.
+const KvElementRows* RowsFor(const YxField& type) {
+  if (!type.ok) return nullptr;
+  const KvElementRows* rows = KvCurrentElementRows();
+  return rows != nullptr && rows->table == type.tab ? rows : nullptr;
+}
+
+// Whether row I of ROWS is a live element; CALLS counts the key read.
+bool LiveRow(const KvElementRows& rows, std::size_t i, int& calls) {
+  if (!rows.key.ok) return true;
+  ++calls;
+  return rows.keys[i] >= 0;
+}
+
 void Types(Built& b) {
   const auto marks = HandledTypes();
   const YxField typ = YxResolve("MEM.TYP");
-  ForEachLiveElement([&](int iarec) {
-    const int t = YxGetInt(typ, iarec, 0);
+  const auto add = [&](int t) {
     if (!Handled(marks, t)) return;
     Chars<kTypeLength> name;
     name = KvElementTypeName(t);
     AddNew(b.texts, std::string(name.view()));
-  });
+  };
+  if (const KvElementRows* rows = RowsFor(typ); rows != nullptr && YxResolve("MEM.KEY").ok == rows->key.ok) {
+    // The key of each record and the type of each live one, as read.
+    int calls = 0, last = 0;
+    bool any = false;
+    for (std::size_t i = 0; i < rows->records.size(); ++i) {
+      if (!LiveRow(*rows, i, calls)) continue;
+      ++calls;
+      const int t = rows->types[i];
+      if (any && t == last) continue;  // a run of one type adds nothing new
+      any = true;
+      last = t;
+      add(t);
+    }
+    QbKept::CountCalls(rows->table, calls);
+    return;
+  }
+  ForEachLiveElement([&](int iarec) { add(YxGetInt(typ, iarec, 0)); });
+}
+
+// The material number of a first material text, as CHRTOI reads it once
+// left-justified.
+int32_t MaterialNumber(std::string_view text) {
+  const std::size_t first = std::min(text.find_first_not_of(' '), text.size());
+  int istat = 0;
+  return CHRTOI(text.substr(first), istat);
 }
 
 void Materials(Built& b) {
   const YxField mat = YxResolve("MEM.MAT");
-  ForEachLiveElement([&](int iarec) {
-    const std::string text = FirstText(mat, iarec, kMaterialLength);
-    const std::size_t first = std::min(text.find_first_not_of(' '), text.size());
-    int istat = 0;
-    const int32_t number = CHRTOI(std::string_view(text).substr(first), istat);
+  const auto add = [&](int32_t number) {
     if (std::find(b.ints.begin(), b.ints.end(), number) == b.ints.end()) b.ints.push_back(number);
-  });
+  };
+  const YxField typ = YxResolve("MEM.TYP");
+  if (const KvElementRows* rows = RowsFor(typ);
+      rows != nullptr && YxResolve("MEM.KEY").ok == rows->key.ok && mat.ok == rows->material.ok) {
+    int calls = 0;
+    // Each text read as a number once: a model has few materials.
+    std::unordered_map<uint64_t, int32_t> numbers;
+    for (std::size_t i = 0; i < rows->records.size(); ++i) {
+      if (!LiveRow(*rows, i, calls)) continue;
+      if (!mat.ok) {
+        add(MaterialNumber(std::string(kMaterialLength, ' ')));
+        continue;
+      }
+      ++calls;
+      const std::array<char, kMaterialLength>& text = rows->materials[i];
+      uint64_t packed = 0;
+      std::memcpy(&packed, text.data(), sizeof packed);
+      const auto [at, made] = numbers.try_emplace(packed, 0);
+      if (made) at->second = MaterialNumber(std::string_view(text.data(), text.size()));
+      add(at->second);
+    }
+    QbKept::CountCalls(rows->table, calls);
+  } else {
+    ForEachLiveElement([&](int iarec) { add(MaterialNumber(FirstText(mat, iarec, kMaterialLength))); });
+  }
   std::sort(b.ints.begin(), b.ints.end());
   for (const int32_t n : b.ints) b.texts.push_back(std::to_string(n));
 }
+
+// YxWordInt without the library call: a float plus one half is exact in
+// double below 2^31, so truncating it rounds half away from zero.
+int WordInt(std::span<const float> record, int nw, int w) {
+  if (w < 1 || w > nw || static_cast<std::size_t>(w) > record.size()) return 0;
+  const float v = record[static_cast<std::size_t>(w - 1)];
+  if (!(std::fabs(v) < 2147483647.0f)) return static_cast<int>(std::lround(v));
+  const double d = static_cast<double>(v);
+  return static_cast<int>(static_cast<long>(d < 0 ? d - 0.5 : d + 0.5));
+}
+
+// The words a thickness walk takes from each record of one type, read in
+// long runs of the file: for each reference value delivered whole, the
+// integer words asked for (half away from zero, 0 beyond the record) and,
+// for GELTH, the thickness. A reference the run passed over (or a type the
+// runs cannot read) is not held, and is read one by one as before.
+class RecordWords {
+ public:
+  RecordWords(std::string_view type, int room, std::initializer_list<int> words, bool thickness)
+      : words_(words), thickness_(thickness) {
+    int nrec = 0;
+    const std::size_t stride = words_.size();
+    held_ = ReadRecordRun(type, room, nrec, [&](int32_t ref, std::span<const float> record) {
+      if (ref < 1 || ref > nrec) return;
+      const auto at = static_cast<std::size_t>(ref);
+      if (have_.empty()) {
+        have_.assign(static_cast<std::size_t>(nrec) + 1, 0);
+        values_.assign((static_cast<std::size_t>(nrec) + 1) * stride, 0);
+        if (thickness_) reals_.assign(static_cast<std::size_t>(nrec) + 1, 0.0f);
+      }
+      const int nw = static_cast<int>(record.size());
+      for (std::size_t k = 0; k < stride; ++k) values_[at * stride + k] = WordInt(record, nw, words_[k]);
+      // A thickness record shorter than three words adds nothing.
+      have_[at] = thickness_ && nw < 3 ? 2 : 1;
+      if (thickness_ && nw >= 3) reals_[at] = record[2];
+    });
+  }
+  // Whether reference REF was delivered whole by the run; USABLE then says
+  // whether it holds the thickness (for GELTH).
+  bool Held(int ref, bool& usable) const {
+    if (!held_ || ref < 1 || static_cast<std::size_t>(ref) >= have_.size() || have_[static_cast<std::size_t>(ref)] == 0)
+      return false;
+    usable = have_[static_cast<std::size_t>(ref)] == 1;
+    return true;
+  }
+  int Word(int ref, std::size_t k) const { return values_[static_cast<std::size_t>(ref) * words_.size() + k]; }
+  float Thickness(int ref) const { return reals_[static_cast<std::size_t>(ref)]; }
+
+ private:
+  std::vector<int> words_;
+  bool thickness_ = false;
+  bool held_ = false;
+  std::vector<uint8_t> have_;
+  std::vector<int32_t> values_;
+  std::vector<float> reals_;
+};
 
 void Thicknesses(Built& b) {
   b.textsOut = false;
@@ -156,26 +279,109 @@ void Thicknesses(Built& b) {
   std::array<std::int32_t, 3> used{};
   GNRC73("GELMNT1", count, used, nref, ierr);
   if (ierr != 0 || count <= 0) return;
+  // The three types read in runs (the element records as the box
+  // selection keeps them); what a run did not deliver is read one
+  // record at a time, as is the last record of each type the walk reads,
+  // so that each type's reading cursor is left where single reads leave it.
+  const std::span<const KvResultElement> kept = KvResultElements();
+  const RecordWords refs("GELREF1", kElementWords, {10}, false);
+  const RecordWords geometries("GELTH", kGeometryWords, {}, true);
   std::vector<float> element(kElementWords), ref(kElementWords), geometry(kGeometryWords);
+  int lastElement = 0, lastRef = 0, lastGeometry = 0;
+  int lastType = -1;
+  bool shell = false;
   for (int i = 1; i <= count; ++i) {
-    int nw = 0;
-    if (YxReadRecord("GELMNT1", i, element, nw) != 0) break;
-    const int type = YxWordInt(element, nw, 4);
+    lastElement = i;
+    bool usable = true;
+    int type = 0, number = 0;
+    if (static_cast<std::size_t>(i) < kept.size() && kept[static_cast<std::size_t>(i)].held) {
+      type = kept[static_cast<std::size_t>(i)].type;
+      number = kept[static_cast<std::size_t>(i)].number;
+    } else {
+      int nw = 0;
+      if (YxReadRecord("GELMNT1", i, element, nw) != 0) {
+        lastElement = 0;  // this read is the last and left the cursor
+        break;
+      }
+      type = YxWordInt(element, nw, 4);
+      number = YxWordInt(element, nw, 3);
+    }
     if (!Handled(marks, type)) continue;
-    int category = 0, e = 0;
-    ELCATG(type, category, e);
-    if (e != 0 || category != kShellCategory) continue;
-    int nr = 0;
-    if (!YxRecordDelivered(YxReadRecord("GELREF1", YxWordInt(element, nw, 3), ref, nr))) continue;
-    int ng = 0;
-    if (!YxRecordDelivered(YxReadRecord("GELTH", YxWordInt(ref, nr, 10), geometry, ng)) || ng < 3) continue;
-    if (std::find(b.reals.begin(), b.reals.end(), geometry[2]) == b.reals.end()) b.reals.push_back(geometry[2]);
+    // The category of the type asked for last is remembered: a model's
+    // elements come in long runs of one type.
+    if (type != lastType) {
+      int category = 0, e = 0;
+      ELCATG(type, category, e);
+      lastType = type;
+      shell = e == 0 && category == kShellCategory;
+    }
+    if (!shell) continue;
+    lastRef = number;
+    int property = 0;
+    if (refs.Held(number, usable)) {
+      property = refs.Word(number, 0);
+    } else {
+      lastRef = 0;
+      int nr = 0;
+      if (!YxRecordDelivered(YxReadRecord("GELREF1", number, ref, nr))) continue;
+      property = YxWordInt(ref, nr, 10);
+    }
+    lastGeometry = property;
+    float thickness = 0.0f;
+    if (geometries.Held(property, usable)) {
+      if (!usable) continue;
+      thickness = geometries.Thickness(property);
+    } else {
+      lastGeometry = 0;
+      int ng = 0;
+      if (!YxRecordDelivered(YxReadRecord("GELTH", property, geometry, ng)) || ng < 3) continue;
+      thickness = geometry[2];
+    }
+    if (std::find(b.reals.begin(), b.reals.end(), thickness) == b.reals.end()) b.reals.push_back(thickness);
   }
+  // The last reads of the walk that the runs stood for, made once more.
+  int nw = 0;
+  if (lastElement > 0) YxReadRecord("GELMNT1", lastElement, element, nw);
+  if (lastRef > 0) YxReadRecord("GELREF1", lastRef, ref, nw);
+  if (lastGeometry > 0) YxReadRecord("GELTH", lastGeometry, geometry, nw);
   std::sort(b.reals.begin(), b.reals.end());
 }
 
 void Curves(Built& b) {
   const YxField fck = YxResolve("MEM.FCK"), pos = YxResolve("POS.SNC"), snc = YxResolve("MEM.SNC");
+  const YxField typ = YxResolve("MEM.TYP");
+  const KvElementRows* rows = RowsFor(typ);
+  const KvElementCurveNames* names = nullptr;
+  if (rows != nullptr && YxResolve("MEM.KEY").ok == rows->key.ok && fck.ok == rows->check.ok &&
+      snc.ok == rows->curve.ok) {
+    if (fck.ok && pos.ok) names = KvElementCurves(*rows, pos);
+    if (fck.ok && pos.ok && names == nullptr) rows = nullptr;
+  } else {
+    rows = nullptr;
+  }
+  if (rows != nullptr) {
+    // The reads of each record as the walk below makes them, counted.
+    int calls = 0, positions = 0;
+    for (std::size_t i = 0; i < rows->records.size(); ++i) {
+      if (!LiveRow(*rows, i, calls)) continue;
+      if (fck.ok) {
+        ++calls;
+        if (rows->checks[i] < 1 || !pos.ok) continue;
+        ++positions;
+        const std::array<char, 16>& name = names->names[static_cast<std::size_t>(names->index[i])];
+        if (!b.texts.empty() && std::string_view(b.texts.back()) == std::string_view(name.data(), name.size()))
+          continue;  // the name added last
+        AddNew(b.texts, std::string(name.data(), name.size()));
+      } else if (snc.ok) {
+        ++calls;
+        const std::array<char, 16>& name = rows->curves[i];
+        AddNew(b.texts, std::string(name.data(), name.size()));
+      }
+    }
+    QbKept::CountCalls(rows->table, calls);
+    if (positions > 0) QbKept::CountCalls(pos.tab, positions);
+    return;
+  }
   ForEachLiveElement([&](int iarec) {
     if (fck.ok) {
       const int p = YxGetInt(fck, iarec, 0);

@@ -21,6 +21,7 @@
 #include "qb/src/accessors.h"
 #include "qb/src/gather.h"
 #include "qb/src/jcon.h"
+#include "qb/src/kept.h"
 #include "qb/src/keylookup.h"
 #include "qb/src/objset.h"
 #include "qb/src/records.h"
@@ -31,6 +32,7 @@
 #include "resfile/records/gres.h"
 #include "resfile/records/generation.h"
 #include "modeldir/records.h"
+#include "session/element_rows.h"
 #include "ui/xs.h"
 
 namespace korvel {
@@ -367,16 +369,25 @@ class BoxGeometry {
   };
 
   // Forgets everything when the record layer has changed since the arrays
-  // were filled.
-  void Check() {
+  // were filled; fills the element arrays, and with NODES the node arrays,
+  // when not yet filled.
+  void Check(bool nodes) {
     const std::uint64_t now = RecordLayerGeneration();
-    if (now == generation_) return;
-    generation_ = now;
-    elements_.clear();
-    references_.clear();
-    nodes_.clear();
-    Fill();
+    if (now != generation_) {
+      generation_ = now;
+      elements_.clear();
+      references_.clear();
+      nodes_.clear();
+      words_.clear();
+      elementsFilled_ = nodesFilled_ = false;
+    }
+    if (!elementsFilled_) FillElements();
+    if (nodes && !nodesFilled_) FillNodes();
   }
+
+  // Words 4 (the type) and 3 (the internal number) of each element record
+  // the run delivered whole, by reference value.
+  std::span<const KvResultElement> Words() const { return words_; }
 
   // The node references of element INTERNAL; false when its record is
   // missing or gives an unusable type or node count.
@@ -464,18 +475,25 @@ class BoxGeometry {
   // are left unread, for Nodes and Coordinates to read one by one (and
   // report). A type the runs cannot read is counted by GNRC73 and left to
   // those reads whole.
-  void Fill() {
+  void FillElements() {
+    elementsFilled_ = true;
     if (!ReadRecordRun("GELMNT1", kMaxElementWords, elementLimit_, [this](int32_t ref, std::span<const float> record) {
           if (ref > elementLimit_) return;
           if (elements_.empty()) {
             elements_.resize(static_cast<std::size_t>(elementLimit_) + 1);
+            words_.resize(static_cast<std::size_t>(elementLimit_) + 1);
             // Room for four nodes an element, as most shell models have.
             references_.reserve(4 * static_cast<std::size_t>(elementLimit_));
           }
-          Keep(elements_[static_cast<std::size_t>(ref)], record, static_cast<int>(record.size()), references_);
+          const int nw = static_cast<int>(record.size());
+          words_[static_cast<std::size_t>(ref)] = {true, WordInt(record, nw, 4), WordInt(record, nw, 3)};
+          Keep(elements_[static_cast<std::size_t>(ref)], record, nw, references_);
         })) {
       elementLimit_ = RecordCount("GELMNT1");
     }
+  }
+  void FillNodes() {
+    nodesFilled_ = true;
     if (!ReadRecordRun("GCOORD", kMaxNodeWords, nodeLimit_, [this](int32_t ref, std::span<const float> record) {
           if (ref > nodeLimit_ || record.size() < 5) return;
           if (nodes_.empty()) nodes_.resize(static_cast<std::size_t>(nodeLimit_) + 1);
@@ -541,6 +559,8 @@ class BoxGeometry {
   }
 
   std::uint64_t generation_ = ~std::uint64_t{0};
+  bool elementsFilled_ = false, nodesFilled_ = false;
+  std::vector<KvResultElement> words_;  // of each element record the run delivered
   int elementLimit_ = 0, nodeLimit_ = 0;
   int lastType_ = 0, lastNodes_ = -1;  // the element type NodeCount last gave, and its count
   std::vector<Element> elements_;
@@ -567,11 +587,17 @@ SelectionCriteriaState& CriteriaState() {
 
 BoxGeometry& CurrentBoxGeometry() {
   BoxGeometry& g = CriteriaState().box;
-  g.Check();
+  g.Check(true);
   return g;
 }
 
 }  // namespace
+
+std::span<const KvResultElement> KvResultElements() {
+  BoxGeometry& g = CriteriaState().box;
+  g.Check(false);
+  return g.Words();
+}
 
 void KVSPLN(std::string_view OPERATION, int SET, int DIRECTORY, int SUBDIRECTORY, int& STATUS) {
   STATUS = 0;
@@ -670,14 +696,44 @@ void KVSVOL(std::string_view OPERATION, std::span<const float, 6> BOUNDS, int SE
   const YxField nam = YxResolve("MEM.NAM");
   const YxField key = YxResolve("MEM.KEY");
   if (nam.ok && con.ok && con.tab == nam.tab && (!key.ok || key.tab == nam.tab)) {
+    const std::array<int, 2> both{key.fld, con.fld};
+    const std::span<const int> fields = key.ok ? std::span<const int>(both) : std::span<const int>(both).last(1);
+    // The rows kept for the element dialogs' lists when they hold: the
+    // reads they stand for (the fields of every record) counted.
+    if (const KvElementRows* rows = KvKeptElementRows();
+        rows != nullptr && rows->table == nam.tab && rows->connection.ok && rows->key.ok == key.ok) {
+      QbKept::CountCalls(nam.tab, static_cast<int>(rows->records.size() * fields.size()));
+      for (std::size_t r = 0; r < rows->records.size(); ++r) {
+        if (key.ok && rows->keys[r] < 0) continue;
+        if (rows->connectionLengths[r] < 1) continue;
+        const int number = rows->connections[r];
+        const int kept = g.KeptInside(number, BOUNDS);
+        if (kept == 1) t.Apply(rows->records[r]);
+        if (kept < 0 && !test(rows->records[r], number)) return;
+      }
+      return;
+    }
     // The session index and the internal number of every element in one
     // pass over the element records.
     std::vector<int32_t>& records = CriteriaState().records;
     std::vector<QbFirstValue>& values = CriteriaState().values;
-    const std::array<int, 2> both{key.fld, con.fld};
-    const std::span<const int> fields = key.ok ? std::span<const int>(both) : std::span<const int>(both).last(1);
-    QbGatherFirstValues(nam.tab, fields, records, values);
     const std::size_t stride = fields.size();
+    // Read in place where the file holds the pages the page area does not
+    // (counted as the accessors count them), else as the accessors read.
+    records.clear();
+    values.clear();
+    std::array<QbWordsColumn, 2> columns{};
+    for (std::size_t k = 0; k < stride; ++k) columns[k] = {fields[k], 1};
+    if (QbGatherFirstWords(nam.tab, std::span<const QbWordsColumn>(columns.data(), stride),
+                           [&](std::span<const int32_t> batch, const int32_t* lengths, const int32_t* words) {
+                             records.insert(records.end(), batch.begin(), batch.end());
+                             for (std::size_t k = 0; k < batch.size() * stride; ++k)
+                               values.push_back({lengths[k], words[k]});
+                           })) {
+      QbKept::CountCalls(nam.tab, static_cast<int>(records.size() * stride));
+    } else {
+      QbGatherFirstValues(nam.tab, fields, records, values);
+    }
     const QbFirstValue* value = values.data();
     const int32_t* record = records.data();
     for (std::size_t r = 0; r < records.size(); ++r, value += stride) {

@@ -12,6 +12,7 @@
 // STATUS 1. The box shows nothing.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string_view>
 
@@ -33,6 +34,17 @@ void YSMJNT(std::string_view OPERATION, int SET, int DIRECTORY, int SUBDIRECTORY
 // type name, shell thickness or S-N curve given under the dialog key of the
 // same name. STATUS 0, 1 with a message, or the interface's status.
 void KVMTYP(std::string_view WHAT, std::string_view OPERATION, int SET, int DIRECTORY, int SUBDIRECTORY, int& STATUS);
+
+// Words 4 (the element type) and 3 (the internal element number), rounded,
+// of the results file's element records (GELMNT1), indexed by reference
+// value, as the box selection's long runs of the file delivered them whole
+// (kept while the record layer reports no change); an entry not held is a
+// record the runs did not deliver: the caller reads it as it would have.
+struct KvResultElement {
+  bool held = false;
+  int32_t type = 0, number = 0;
+};
+std::span<const KvResultElement> KvResultElements();
 
 // The six-character name of a handled element type ("FQUS24" for 24);
 // empty for any other type.

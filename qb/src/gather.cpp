@@ -3,10 +3,15 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
+#include <cstring>
+#include <optional>
+#include <span>
 
 #include "qb/src/access.h"
 #include "qb/src/accessors.h"
 #include "qb/src/jcon.h"
+#include "qb/src/pagefile.h"
 #include "qb/src/records.h"
 #include "qb/src/records_internal.h"
 
@@ -97,7 +102,240 @@ QbFirstValue ReadInPlace(int64_t p, const Column& c) {
   return {length, length >= 1 && qb::InArea(data) ? W(data) : 0};
 }
 
+// A field of QbGatherFirstWords: where it starts in the record, how its
+// length and first entry are found, how many words are taken.
+struct WordsColumn {
+  int32_t offset = 0;
+  bool variable = false;  // a header of capacity, length and place
+  int32_t length = 1;     // of a fixed field
+  int entry = 1;          // words of one entry
+  int words = 1;          // words taken
+  bool text = false;      // words past the entry are blanks (else zeros)
+};
+
+bool WordsColumns(int IDTAB, std::span<const QbWordsColumn> COLUMNS, std::vector<WordsColumn>& columns) {
+  if (!qb::HaveDirectory()) return false;
+  const int level = W(qb::kICHCK);
+  if (level < 1 || level > 5) return false;
+  if (IDTAB < 1 || IDTAB > Dir(qb::kDcMXTAB) || qb::Tab(IDTAB, qb::kTbICODE) == 0) return false;
+  for (const QbWordsColumn& want : COLUMNS) {
+    const int idfld = want.idfld;
+    if (idfld < 1 || idfld > Dir(qb::kDcMXFLD) || Fld(idfld, qb::kFdIDTBF) != IDTAB || want.words < 1) return false;
+    const int kind = Fld(idfld, qb::kFdKDFLD);
+    WordsColumn c;
+    c.offset = Fld(idfld, qb::kFdIOFLD);
+    c.words = want.words;
+    const int32_t lsfld = Fld(idfld, qb::kFdLSFLD);
+    if (InPlace(kind)) {
+      c.variable = kind == JIARV || kind == JAARV;
+      c.length = FieldClassOf(kind) == kClassIA && !c.variable ? Fld(idfld, qb::kFdLAFLD) : 1;
+      c.entry = 1;
+    } else if (kind == JCVAF) {
+      if (lsfld < 1) return false;
+      c.length = lsfld;
+      c.entry = qb::TextWords(lsfld);
+      c.text = true;
+    } else if (kind == JCAFF || kind == JCAVF) {
+      if (lsfld < 1) return false;
+      c.variable = kind == JCAVF;
+      c.length = c.variable ? 1 : Fld(idfld, qb::kFdLAFLD);
+      c.entry = qb::TextWords(lsfld);
+      c.text = true;
+    } else {
+      return false;
+    }
+    columns.push_back(c);
+  }
+  return true;
+}
+
+// The words a block is read from in place: the page area's, or those of
+// a page of the file looked at in its view. Word I is the I-th (from 1).
+struct AreaSource {
+  const int32_t* words = nullptr;  // words[0] is word 1
+  int64_t size = 0;
+  static AreaSource Now() {
+    const qb::AreaWords& a = qb::Area();
+    return {a.words, a.size};
+  }
+  int32_t operator[](int64_t i) const { return words[i - 1]; }
+  bool Inside(int64_t i) const { return static_cast<uint64_t>(i - 1) < static_cast<uint64_t>(size); }
+};
+struct PageSource {
+  const std::byte* bytes = nullptr;  // the page's little-endian words
+  int64_t size = 0;
+  int32_t operator[](int64_t i) const {
+    int32_t v = 0;
+    std::memcpy(&v, bytes + 4 * (i - 1), sizeof v);
+    return v;
+  }
+  bool Inside(int64_t i) const { return static_cast<uint64_t>(i - 1) < static_cast<uint64_t>(size); }
+};
+
+// The field C of the block at P of W: its length into LENGTH, its first
+// words into OUT (C.words of them); false when its words lie outside W.
+template <typename Source>
+bool ReadWordsInPlace(const Source& w, int64_t p, const WordsColumn& c, int32_t& length, int32_t* out) {
+  const int64_t start = p + c.offset;
+  int64_t data = start;
+  length = c.length;
+  if (c.variable) {
+    if (!w.Inside(start) || !w.Inside(start + 2)) return false;
+    const int32_t current = w[start + 1];
+    length = current < 0 ? w[start] : current;
+    data = start + w[start + 2];
+  }
+  const int taken = length >= 1 ? std::min(c.words, c.entry) : 0;
+  if (taken > 0 && (!w.Inside(data) || !w.Inside(data + taken - 1))) return false;
+  constexpr int32_t kBlanks = 0x20202020;
+  int k = 0;
+  for (; k < taken; ++k) out[k] = w[data + k];
+  for (; k < c.words; ++k) out[k] = c.text ? kBlanks : 0;
+  return true;
+}
+
+// Every column of the block at P of W into LENGTHS and WORDS; the block's
+// next record into NEXT.
+template <typename Source>
+bool ReadColumns(const Source& w, int64_t p, std::span<const WordsColumn> columns, int32_t* lengths, int32_t* words,
+                 int& next) {
+  for (const WordsColumn& c : columns) {
+    if (!ReadWordsInPlace(w, p, c, *lengths++, words)) return false;
+    words += c.words;
+  }
+  next = w[p + 2];
+  return true;
+}
+
+// Blocks of records looked at in the file's view when their pages are not
+// in the page area, with the checks the page area's locator makes of a
+// block. The page last looked at is remembered: a table's records lie in
+// long runs of one page.
+class RecordPeek {
+ public:
+  // The block of record IAREC of table IDTAB (W and its first word P);
+  // false when its page is in the area, cannot be looked at, or the block
+  // does not pass.
+  bool Find(int iarec, int idtab, PageSource& w, int64_t& p) {
+    if (iarec < 1) return false;
+    const int64_t a = iarec / 8;
+    const int64_t page = a / qb::kPage;
+    const int64_t o = a % qb::kPage;
+    if (o + qb::kBkDATA > qb::kPage) return false;
+    if (page != page_ || qb::Area().epoch != epoch_) {
+      page_ = page;
+      epoch_ = qb::Area().epoch;
+      words_ = Look(page);
+    }
+    if (!words_) return false;
+    w = *words_;
+    p = o + 1;
+    if (w[p] != iarec || w[p + 3] != idtab) return false;
+    const int32_t lw = w[p + 4];
+    return lw >= 6 && p + lw - 1 <= qb::kPage && w[p + lw - 1] == iarec;
+  }
+
+ private:
+  static std::optional<PageSource> Look(int64_t page) {
+    const int d = qb::CurrentSlot();
+    if (d < 1 || page >= qb::PagesOfSlot(d)) return std::nullopt;
+    if (W(W(qb::kOFCMA) + page) >= 0) return std::nullopt;  // in the page area
+    const int unit = qb::SlotWord(qb::Slot::kUNDIR, d);
+    const int32_t filePage = W(W(qb::kOFDBA) + page);
+    if (unit < 1 || filePage < 1) return std::nullopt;
+    const std::span<const std::byte> bytes = PageFilePeek(unit, filePage);
+    if (bytes.size() < static_cast<std::size_t>(4 * qb::kPage)) return std::nullopt;
+    return PageSource{bytes.data(), static_cast<int64_t>(bytes.size() / 4)};
+  }
+  int64_t page_ = -1;
+  uint64_t epoch_ = 0;
+  std::optional<PageSource> words_;
+};
+
+// The page of the block at P touched by READS reads, as the accessors
+// touch it.
+void Touch(int64_t p, int32_t reads) {
+  if (reads <= 0) return;
+  int32_t& clock = W(qb::kTIMEC);
+  clock = clock > qb::kMaxInt - reads ? reads - (qb::kMaxInt - clock) : clock + reads;
+  W(W(qb::kTMPAGStart) + (p - 1) / qb::kPage) = clock;
+}
+
 }  // namespace
+
+bool QbGatherFirstWords(int IDTAB, std::span<const QbWordsColumn> COLUMNS, const QbWordsVisit& VISIT) {
+  std::vector<WordsColumn> columns;
+  if (!WordsColumns(IDTAB, COLUMNS, columns)) return false;
+  int stride = 0;
+  for (const WordsColumn& c : columns) stride += c.words;
+  // The records are handed on in batches.
+  constexpr std::size_t kBatch = 512;
+  std::vector<int32_t> records, lengths(kBatch * columns.size()), words(kBatch * static_cast<std::size_t>(stride));
+  records.reserve(kBatch);
+  const auto hand = [&] {
+    if (!records.empty()) VISIT(records, lengths.data(), words.data());
+    records.clear();
+  };
+  qb::BlockLocator locator;
+  RecordPeek peek;
+  const auto reads = static_cast<int32_t>(columns.size());
+  int iarec = JNOADR;
+  QBADAD(IDTAB, JALLNX, iarec);
+  while (iarec != JNOADR) {
+    const std::size_t at = records.size();
+    int32_t* length = lengths.data() + at * columns.size();
+    int32_t* out = words.data() + at * static_cast<std::size_t>(stride);
+    int next = JNOADR;
+    // A record whose page is not in the page area is looked at in the
+    // file: the pages of a large table are not brought in (and others not
+    // put out) for a few words of each.
+    PageSource page;
+    int64_t p = 0;
+    if (peek.Find(iarec, IDTAB, page, p)) {
+      if (!ReadColumns(page, p, columns, length, out, next)) return false;
+    } else {
+      p = locator.Live(iarec, IDTAB);
+      if (p == qb::kUndefined || !ReadColumns(AreaSource::Now(), p, columns, length, out, next)) return false;
+      Touch(p, reads);
+    }
+    records.push_back(iarec);
+    if (records.size() == kBatch) hand();
+    iarec = next;
+  }
+  hand();
+  return true;
+}
+
+bool QbReadFirstWords(int IDTAB, QbWordsColumn COLUMN, std::span<const int32_t> RECORDS, std::vector<int32_t>& LENGTHS,
+                      std::vector<int32_t>& WORDS) {
+  LENGTHS.clear();
+  WORDS.clear();
+  std::vector<WordsColumn> columns;
+  const auto fail = [&] {
+    LENGTHS.clear();
+    WORDS.clear();
+    return false;
+  };
+  if (!WordsColumns(IDTAB, std::span<const QbWordsColumn>(&COLUMN, 1), columns)) return fail();
+  qb::BlockLocator locator;
+  RecordPeek peek;
+  LENGTHS.resize(RECORDS.size());
+  WORDS.resize(RECORDS.size() * static_cast<size_t>(COLUMN.words));
+  int32_t* out = WORDS.data();
+  for (std::size_t r = 0; r < RECORDS.size(); ++r, out += COLUMN.words) {
+    PageSource page;
+    int64_t p = 0;
+    int next = 0;
+    if (peek.Find(RECORDS[r], IDTAB, page, p)) {
+      if (!ReadColumns(page, p, columns, &LENGTHS[r], out, next)) return fail();
+    } else {
+      p = locator.Live(RECORDS[r], IDTAB);
+      if (p == qb::kUndefined || !ReadColumns(AreaSource::Now(), p, columns, &LENGTHS[r], out, next)) return fail();
+      Touch(p, 1);
+    }
+  }
+  return true;
+}
 
 void QbGatherFirstValues(int IDTAB, std::span<const int> FIELDS, std::vector<int32_t>& RECORDS,
                          std::vector<QbFirstValue>& VALUES) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -24,5 +25,37 @@ struct QbFirstValue {
 // wrong with it.
 void QbGatherFirstValues(int IDTAB, std::span<const int> FIELDS, std::vector<int32_t>& RECORDS,
                          std::vector<QbFirstValue>& VALUES);
+
+// A field read in place by QbGatherFirstWords and QbReadFirstWords, and
+// how many of its first words are taken (of an array its first entry's).
+struct QbWordsColumn {
+  int idfld = 0;
+  int words = 1;
+};
+
+// Every record of table IDTAB in storage order, handed to VISIT in batches:
+// RECORDS their addresses and, record after record, for each of COLUMNS,
+// the field's length as the accessors deliver it (entries of an array,
+// characters of a text, 1 for a single value) in LENGTHS, and its first
+// words (COLUMNS[k].words a column; where the field has fewer, zeros, or
+// for a text blanks, as the text accessors deliver them) in WORDS.
+// Integer, address and text fields (single and arrays, fixed and
+// variable) are read; nothing is counted: a caller that stands in for
+// accessor calls counts them itself (QbKept::CountCalls). A record whose
+// page the page area holds is read there and its page touched as the
+// accessors' reads would touch it; one whose page it does not hold is read
+// where the file's view holds the page, which is left out of the area
+// (else the page is brought in, as the accessors would). False when a
+// field is of another kind or a record cannot be vouched for in place (the
+// records visited before it are then to be dropped): the caller reads
+// through the accessors, which report what is wrong.
+using QbWordsVisit =
+    std::function<void(std::span<const int32_t> RECORDS, const int32_t* LENGTHS, const int32_t* WORDS)>;
+bool QbGatherFirstWords(int IDTAB, std::span<const QbWordsColumn> COLUMNS, const QbWordsVisit& VISIT);
+
+// As QbGatherFirstWords for the given RECORDS of IDTAB (in their order),
+// one column.
+bool QbReadFirstWords(int IDTAB, QbWordsColumn COLUMN, std::span<const int32_t> RECORDS, std::vector<int32_t>& LENGTHS,
+                      std::vector<int32_t>& WORDS);
 
 }  // namespace korvel

@@ -556,6 +556,18 @@ int PageFileRead(int unit, int64_t page, std::span<int32_t, kPageWords> buf) {
   return kIosOk;
 }
 
+std::span<const std::byte> PageFilePeek(int unit, int64_t page) {
+  if constexpr (std::endian::native != std::endian::little) return {};
+  if (!PageFileIsOpen(unit) || page < 2) return {};
+  Unit& u = State().units[unit];
+  if (page > u.pages || IsKept(u, page) || u.viewHandle == platform::kInvalidRawHandle ||
+      platform::rawfile_detail::ReadFaultArmed())
+    return {};
+  ViewFor(u, page);
+  if (u.view == nullptr || page > u.viewPages) return {};
+  return {static_cast<const std::byte*>(u.view) + (page - 1) * kPageBytes, static_cast<std::size_t>(kPageBytes)};
+}
+
 int PageFileWrite(int unit, int64_t page, std::span<const int32_t, kPageWords> buf) {
   if (!PageFileIsOpen(unit)) return kIosNotOpen;
   if (page < 1 || page > 0x7FFFFFFF) return kIosBadRecord;

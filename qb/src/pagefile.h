@@ -21,6 +21,7 @@
 // which commits first unless the file is removed).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -83,6 +84,14 @@ bool PageFileRecover(int unit, std::string_view name);
 // Reads page `page` (1-based) into `buf`; kIosEnd when the page lies beyond
 // the end of the file.
 int PageFileRead(int unit, int64_t page, std::span<int32_t, kPageWords> buf);
+// The bytes of page `page` (2 or later) as PageFileRead would deliver them,
+// in place in the file's read-only view, for a reader that looks at a few
+// words of many pages without bringing them into the page area; an empty
+// span when the page cannot be looked at so (no view on this system or for
+// this file, a page held apart in memory, a big-endian system, a read fault
+// set to come): the caller then reads it. Valid until the next write, open
+// or close of a page file.
+std::span<const std::byte> PageFilePeek(int unit, int64_t page);
 // Writes page `page`; a page beyond the end extends the file (a gap is filled
 // with zero pages).
 int PageFileWrite(int unit, int64_t page, std::span<const int32_t, kPageWords> buf);

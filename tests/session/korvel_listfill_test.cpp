@@ -109,6 +109,21 @@ TEST_F(KorvelLists, SelectionByElementTypeAndThicknessAndItsJournalReplay) {
   EXPECT_EQ(CountLines(p.out), counts) << p.out;
 }
 
+// The element lists keep what they read from the element and check-position
+// records between commands: a curve assigned after the S-N curve list was
+// first filled is offered (and selects its elements) in the next dialog.
+TEST_F(KorvelLists, CurveListFollowsAnAssignmentMadeAfterItsFirstFill) {
+  const KorvelResult r = Run(Folder("refill"), "M", "NEW",
+                             kTransfer +
+                                 "SELECT ELEMENTS DEFAULT ONLY WITH-SN-CURVE YTXC-I\n"
+                                 "ASSIGN SN-CURVE WEBS CHORD-SIDE-1.0000 YTXC-III\n"
+                                 "SELECT ELEMENTS DEFAULT ONLY WITH-SN-CURVE YTXC-III\n"
+                                 "SELECT ELEMENTS DEFAULT ONLY ELEMENT-TYPE FQUS24\n"
+                                 "FILE EXIT\n");
+  ASSERT_EQ(r.code, 0) << r.out << r.err;
+  EXPECT_EQ(CountLines(r.out), (std::vector<std::string>{Count(360), Count(160), Count(360)})) << r.out;
+}
+
 TEST_F(KorvelLists, ValuesOutsideTheFilledListAreRefused) {
   struct Case {
     std::string line, said;
