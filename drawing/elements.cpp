@@ -246,6 +246,168 @@ void WriteSlot(LabelSlot& slot, const Vec& point) {
   slot.count = 0;
 }
 
+// The shape of element type TYPE (dimension, node count, faces), worked
+// out once for the type last drawn: the element-type tables are constant.
+ElementLabels::TypeShape& ShapeOf(ElementLabels::TypeShape& shape, int32_t type) {
+  if (shape.known && shape.type == type) return shape;
+  shape = {};
+  ELDIMN(type, shape.dim, shape.ierr);
+  if (shape.ierr == 0) ELNNOD(type, shape.nnod, shape.ierr);
+  if (shape.ierr == 0 && shape.nnod > 0 && shape.dim >= 2 && shape.dim <= 3) ELDIMK(type, shape.nfaces);
+  shape.type = type;
+  shape.known = true;
+  return shape;
+}
+
+// One element as SKDELE draws it: its coordinates (shrunk about the
+// centre in place) and its type's shape.
+struct ElementToDraw {
+  int32_t id;
+  int32_t type;
+  int32_t nids;
+  std::span<const int32_t> ids;
+  std::span<float> xyz;
+  ElementLabels::TypeShape& shape;
+  Vec Node(int i) const {
+    const auto k = 3 * static_cast<std::size_t>(i - 1);
+    return Vec{xyz[k], xyz[k + 1], xyz[k + 2]};
+  }
+};
+
+// The element's centre; its nodes are drawn toward it by the shrink factor.
+Vec ShrunkAboutCentre(const ElementToDraw& e) {
+  const int nnod = e.shape.nnod;
+  Vec g{};
+  for (int i = 1; i <= nnod; ++i) {
+    const Vec p = e.Node(i);
+    for (std::size_t a = 0; a < 3; ++a) g[a] += p[a] / nnod;
+  }
+  float s = 1.0f;
+  SKOSRK("G", s);
+  for (int i = 0; i < nnod; ++i) {
+    for (std::size_t a = 0; a < 3; ++a) {
+      float& c = e.xyz[3 * static_cast<std::size_t>(i) + a];
+      c = static_cast<float>(g[a] + (c - g[a]) * s);
+    }
+  }
+  return g;
+}
+
+// The angle of a beam's label along the member, in degrees (0 otherwise).
+float BeamLabelAngle(const ElementToDraw& e) {
+  if (e.type != kBeam || Primitives().labelAlign != 1 || e.shape.nnod < 2) return 0.0f;
+  const Vec a = Window(e.xyz[0], e.xyz[1], e.xyz[2]), b = Window(e.xyz[3], e.xyz[4], e.xyz[5]);
+  // The arc tangent of the slope, folded so that a label never reads
+  // upside down; a member seen end-on takes 90 degrees, not a NaN.
+  double deg = std::atan2(b[1] - a[1], b[0] - a[0]) * 180.0 / kDoublePi;
+  if (deg > 90.0) deg -= 180.0;
+  if (deg < -90.0) deg += 180.0;
+  return static_cast<float>(deg);
+}
+
+// What a face's node list says: draw it, pass it by, or stop the faces.
+enum class FaceNodesAre { kDrawn, kNotDrawable, kEnd };
+
+// The node numbers of face F (K of them), from the type's kept faces.
+FaceNodesAre FaceNodes(const ElementToDraw& e, int f, std::array<int, 27>& faceNodes, int& k) {
+  ElementLabels::TypeShape& shape = e.shape;
+  const int nnod = shape.nnod;
+  if (shape.dim == 1) {
+    if (nnod == 2) {
+      faceNodes[0] = 1, faceNodes[1] = 2, k = 2;
+    } else if (nnod == 3) {
+      faceNodes[0] = 1, faceNodes[1] = 3, faceNodes[2] = 2, k = 3;
+    } else {
+      return FaceNodesAre::kNotDrawable;
+    }
+    return FaceNodesAre::kDrawn;
+  }
+  int side = 0;
+  const auto fi = static_cast<std::size_t>(f - 1);
+  if (fi < shape.faceKnown.size() && shape.faceKnown[fi]) {
+    k = shape.faceCount[fi];
+    side = shape.faceSide[fi];
+    faceNodes = shape.faceNodes[fi];
+  } else {
+    ELBNSD(e.type, f, k, faceNodes, side);
+    if (fi < shape.faceKnown.size()) {
+      shape.faceKnown[fi] = true;
+      shape.faceCount[fi] = k;
+      shape.faceSide[fi] = side;
+      shape.faceNodes[fi] = faceNodes;
+    }
+  }
+  if (side == 1) {
+    k = std::min(nnod, 27);
+    for (int i = 0; i < k; ++i) faceNodes[static_cast<std::size_t>(i)] = i + 1;
+  } else if (side != 0) {
+    return FaceNodesAre::kEnd;
+  }
+  return FaceNodesAre::kDrawn;
+}
+
+// Whether a solid's face, drawn hidden, turns away from the eye (its
+// three sample corners in window coordinates against the centre GW).
+bool FacesAway(std::span<const float> fx, std::span<const float> fy, std::span<const float> fz, int k, const Vec& gw,
+               const Vec& eye) {
+  std::array<int, 3> sample{};
+  if (k == 6 || k == 8) {
+    sample = {1, 3, 5};
+  } else if (k == 3 || k == 4) {
+    sample = {1, 2, 3};
+  } else {
+    // Faces of other node counts cannot be split: refused by the drawing.
+    return false;
+  }
+  auto wp = [&](int i) {
+    const auto j = static_cast<std::size_t>(i - 1);
+    return Window(fx[j], fy[j], fz[j]);
+  };
+  return !FacesEye(wp(sample[0]), wp(sample[1]), wp(sample[2]), gw, eye);
+}
+
+// Draws the element's faces (a line element's one line); false when its
+// node count gives no face to draw. STATUS becomes -1 when a face fails.
+bool DrawFaces(const ElementToDraw& e, const Vec& g, int32_t& status) {
+  const int dim = e.shape.dim;
+  const bool hidden = Items().hiddenState == 1;
+  const int nfaces = dim != 1 ? e.shape.nfaces : 1;
+  const int32_t mode = dim == 1 ? kOutline : (hidden ? 1 : kOutline);
+  const std::array<float, 6> w = TempWindow();
+  const Vec eye{(w[0] + w[1]) / 2.0, (w[2] + w[3]) / 2.0, 1000.0 * w[5]};
+  const Vec gw = Window(g[0], g[1], g[2]);
+  for (int f = 1; f <= nfaces && status == 0; ++f) {
+    std::array<int, 27> faceNodes{};
+    int k = 0;
+    const FaceNodesAre are = FaceNodes(e, f, faceNodes, k);
+    if (are == FaceNodesAre::kNotDrawable) return false;
+    if (are == FaceNodesAre::kEnd) break;
+    const auto kk = std::min(static_cast<std::size_t>(std::max(k, 0)), std::size_t{27});
+    // A face holds at most 27 nodes: its lists live on the stack.
+    std::array<float, 27> fxa{}, fya{}, fza{};
+    std::array<int32_t, 27> fida{};
+    std::size_t nfid = 0;
+    for (std::size_t i = 0; i < kk; ++i) {
+      const Vec p = e.Node(faceNodes[i]);
+      fxa[i] = static_cast<float>(p[0]), fya[i] = static_cast<float>(p[1]), fza[i] = static_cast<float>(p[2]);
+      if (static_cast<int32_t>(i) < e.nids && faceNodes[i] <= e.nids)
+        fida[nfid++] = e.ids[static_cast<std::size_t>(faceNodes[i] - 1)];
+    }
+    const std::span<const float> fx(fxa.data(), kk), fy(fya.data(), kk), fz(fza.data(), kk);
+    const std::span<const int32_t> fid(fida.data(), nfid);
+    const auto m = static_cast<int32_t>(fid.size());
+    int32_t st = 0;
+    if (dim == 1) {
+      SKDPOL(e.id, m, fid, fx, fy, fz, k - 1, kOutline, st);
+    } else {
+      if (dim == 3 && hidden && FacesAway(fx, fy, fz, k, gw, eye)) continue;
+      SKDEPL(e.id, m, fid, fx, fy, fz, k, mode, st);
+      if (st == 0 && hidden) SKDPOL(e.id, m, fid, fx, fy, fz, k, kOutline, st);
+    }
+    if (st < 0) status = -1;
+  }
+  return true;
+}
 }  // namespace
 
 int32_t PatchCount(double l, double w) {
@@ -310,17 +472,9 @@ void SKDELE(int32_t id, int32_t nids, std::span<const int32_t> ids, std::span<fl
   status = 0;
   nids = std::clamp(nids, int32_t{0}, static_cast<int32_t>(ids.size()));
   drawing::ElementLabels& labels = drawing::Store::Get();
-
-  drawing::ElementLabels::TypeShape& shape = labels.shape;
-  if (!shape.known || shape.type != type) {
-    shape = {};
-    ELDIMN(type, shape.dim, shape.ierr);
-    if (shape.ierr == 0) ELNNOD(type, shape.nnod, shape.ierr);
-    if (shape.ierr == 0 && shape.nnod > 0 && shape.dim >= 2 && shape.dim <= 3) ELDIMK(type, shape.nfaces);
-    shape.type = type;
-    shape.known = true;
-  }
-  int dim = shape.dim, nnod = shape.nnod, ierr = shape.ierr;
+  drawing::ElementLabels::TypeShape& shape = drawing::ShapeOf(labels.shape, type);
+  const int dim = shape.dim, nnod = shape.nnod;
+  int ierr = shape.ierr;
   if (ierr == 0 && nnod > 0 && xyz.size() < 3 * static_cast<std::size_t>(nnod)) {
     MSGPUT("SKDELE called with fewer node coordinates than the element type has nodes:");
     MSGADI(1, nnod);
@@ -329,122 +483,11 @@ void SKDELE(int32_t id, int32_t nids, std::span<const int32_t> ids, std::span<fl
     status = -1;
   }
   if (ierr == 0 && nnod > 0 && dim >= 1 && dim <= 3) {
-    const bool hidden = drawing::Items().hiddenState == 1;
-    const int nfaces = dim != 1 ? shape.nfaces : 1;
-    const int32_t mode = dim == 1 ? drawing::kOutline : (hidden ? 1 : drawing::kOutline);
-
-    const std::array<float, 6> w = drawing::TempWindow();
-    const drawing::Vec eye{(w[0] + w[1]) / 2.0, (w[2] + w[3]) / 2.0, 1000.0 * w[5]};
-    auto node = [&](int i) {
-      const auto k = 3 * static_cast<std::size_t>(i - 1);
-      return drawing::Vec{xyz[k], xyz[k + 1], xyz[k + 2]};
-    };
-    drawing::Vec g{};
-    for (int i = 1; i <= nnod; ++i) {
-      const drawing::Vec p = node(i);
-      for (std::size_t a = 0; a < 3; ++a) g[a] += p[a] / nnod;
-    }
-    const drawing::Vec gw = drawing::Window(g[0], g[1], g[2]);
-    float angle = 0.0f;
-    if (type == drawing::kBeam && drawing::Primitives().labelAlign == 1 && nnod >= 2) {
-      const drawing::Vec a = drawing::Window(xyz[0], xyz[1], xyz[2]), b = drawing::Window(xyz[3], xyz[4], xyz[5]);
-      // The arc tangent of the slope, folded so that a label never reads
-      // upside down; a member seen end-on takes 90 degrees, not a NaN.
-      double deg = std::atan2(b[1] - a[1], b[0] - a[0]) * 180.0 / kDoublePi;
-      if (deg > 90.0) deg -= 180.0;
-      if (deg < -90.0) deg += 180.0;
-      angle = static_cast<float>(deg);
-    }
-    float s = 1.0f;
-    SKOSRK("G", s);
-    for (int i = 0; i < nnod; ++i) {
-      for (std::size_t a = 0; a < 3; ++a) {
-        float& c = xyz[3 * static_cast<std::size_t>(i) + a];
-        c = static_cast<float>(g[a] + (c - g[a]) * s);
-      }
-    }
-
-    bool drawn = true;
-    for (int f = 1; f <= nfaces && status == 0; ++f) {
-      std::array<int, 27> faceNodes{};
-      int k = 0;
-      if (dim == 1) {
-        if (nnod == 2) {
-          faceNodes[0] = 1, faceNodes[1] = 2, k = 2;
-        } else if (nnod == 3) {
-          faceNodes[0] = 1, faceNodes[1] = 3, faceNodes[2] = 2, k = 3;
-        } else {
-          drawn = false;
-          break;
-        }
-      } else {
-        int side = 0;
-        const auto fi = static_cast<std::size_t>(f - 1);
-        if (fi < shape.faceKnown.size() && shape.faceKnown[fi]) {
-          k = shape.faceCount[fi];
-          side = shape.faceSide[fi];
-          faceNodes = shape.faceNodes[fi];
-        } else {
-          ELBNSD(type, f, k, faceNodes, side);
-          if (fi < shape.faceKnown.size()) {
-            shape.faceKnown[fi] = true;
-            shape.faceCount[fi] = k;
-            shape.faceSide[fi] = side;
-            shape.faceNodes[fi] = faceNodes;
-          }
-        }
-        if (side == 1) {
-          k = std::min(nnod, 27);
-          for (int i = 0; i < k; ++i) faceNodes[static_cast<std::size_t>(i)] = i + 1;
-        } else if (side != 0) {
-          break;
-        }
-      }
-      const auto kk = std::min(static_cast<std::size_t>(std::max(k, 0)), std::size_t{27});
-      // A face holds at most 27 nodes: its lists live on the stack.
-      std::array<float, 27> fxa{}, fya{}, fza{};
-      std::array<int32_t, 27> fida{};
-      std::size_t nfid = 0;
-      for (std::size_t i = 0; i < kk; ++i) {
-        const drawing::Vec p = node(faceNodes[i]);
-        fxa[i] = static_cast<float>(p[0]), fya[i] = static_cast<float>(p[1]), fza[i] = static_cast<float>(p[2]);
-        if (static_cast<int32_t>(i) < nids && faceNodes[i] <= nids)
-          fida[nfid++] = ids[static_cast<std::size_t>(faceNodes[i] - 1)];
-      }
-      const std::span<const float> fx(fxa.data(), kk), fy(fya.data(), kk), fz(fza.data(), kk);
-      const std::span<const int32_t> fid(fida.data(), nfid);
-      const auto m = static_cast<int32_t>(fid.size());
-      const int32_t edges = dim == 1 ? k - 1 : k;
-      if (dim == 1) {
-        int32_t st = 0;
-        SKDPOL(id, m, fid, fx, fy, fz, edges, drawing::kOutline, st);
-        if (st < 0) status = -1;
-        continue;
-      }
-      if (dim == 3 && hidden) {
-        std::array<int, 3> sample{};
-        if (k == 6 || k == 8) {
-          sample = {1, 3, 5};
-        } else if (k == 3 || k == 4) {
-          sample = {1, 2, 3};
-        } else {
-          // Faces of other node counts cannot be split: refused below.
-          sample = {0, 0, 0};
-        }
-        if (sample[0] != 0) {
-          auto wp = [&](int i) {
-            const auto j = static_cast<std::size_t>(i - 1);
-            return drawing::Window(fx[j], fy[j], fz[j]);
-          };
-          if (!drawing::FacesEye(wp(sample[0]), wp(sample[1]), wp(sample[2]), gw, eye)) continue;
-        }
-      }
-      int32_t st = 0;
-      SKDEPL(id, m, fid, fx, fy, fz, k, mode, st);
-      if (st == 0 && hidden) SKDPOL(id, m, fid, fx, fy, fz, k, drawing::kOutline, st);
-      if (st < 0) status = -1;
-    }
-
+    drawing::ElementToDraw e{id, type, nids, ids, xyz, shape};
+    // The label's angle from the element's own ends, before the shrink.
+    const float angle = drawing::BeamLabelAngle(e);
+    const drawing::Vec g = drawing::ShrunkAboutCentre(e);
+    const bool drawn = drawing::DrawFaces(e, g, status);
     if (drawn && status == 0) {
       const std::array<float, 3> centre{static_cast<float>(g[0]), static_cast<float>(g[1]), static_cast<float>(g[2])};
       SkDrawElementLabels(id, type, nnod, xyz, centre, angle);
