@@ -47,8 +47,11 @@ std::vector<int32_t> AccessCounts(int slot = 0) {
   const int n = TablesOf(slot);
   if (n < 1 || StateWord(slot, 1, qb::kStNAREC) == nullptr || StateWord(slot, n, qb::kStNAREC) == nullptr)
     return counts;
+  // The state blocks lie ten words apart in one stretch of the area: the
+  // slot's offsets are found once for all its tables.
+  const int64_t first = int64_t{qb::OffsetsOfSlot(slot).rca} + 10 + (qb::kStNAREC - 1);
   counts.resize(static_cast<std::size_t>(n));
-  for (int t = 1; t <= n; ++t) counts[static_cast<std::size_t>(t - 1)] = *StateWord(slot, t, qb::kStNAREC);
+  for (int t = 0; t < n; ++t) counts[static_cast<std::size_t>(t)] = W(first + 10LL * t);
   return counts;
 }
 

@@ -631,12 +631,14 @@ void GetValue(std::string_view key, T& value) {
   Bracket bracket;
   const Ids& ids = Resolve(Typed<T>::kValue);
   if (!normal) normal.emplace(key, kValueKey);
-  const QbKeptReads::Tally tally;
+  // Only a value to be held needs what its reading counted.
+  std::optional<QbKeptReads::Tally> tally;
+  if (hold) tally.emplace();
   const int iarec = Find(ids, *normal);
   if (iarec == JNOADR) return Missing(Typed<T>::kGet, Typed<T>::kWhat, key);
   Typed<T>::One(JGET, ids.idtab, iarec, ids.cur, value);
   if (hold) {
-    StoreState::HeldReal h{{}, static_cast<float>(value), tally.Counted(), 0};
+    StoreState::HeldReal h{{}, static_cast<float>(value), tally->Counted(), 0};
     std::copy_n(normal->view().begin(), h.key.size(), h.key.begin());
     s.held.push_back(std::move(h));
   }
