@@ -127,6 +127,7 @@ struct TypedRows {
   std::vector<int> records;
   std::vector<std::array<char, 80>> keys;
   std::vector<std::array<char, 72>> types;
+  std::vector<int> byAddress;  // the records, sorted
   // The records (in key order) whose type begins with each filter a list
   // asked for, kept while no row of such a type is written, made or
   // deleted: a list by type then walks its own rows only.
@@ -194,6 +195,8 @@ void ReadAll(TypedRows& r, const FieldId& key, const FieldId& type) {
     r.records.push_back(iarec);
     ReadRow(key, type, iarec, r.keys.emplace_back(), r.types.emplace_back());
   }
+  r.byAddress = r.records;
+  std::sort(r.byAddress.begin(), r.byAddress.end());
 }
 
 bool KeyLess(const std::array<char, 80>& a, const std::array<char, 80>& b) {
@@ -218,6 +221,8 @@ bool ReadWritten(TypedRows& r, const FieldId& key, const FieldId& type) {
     std::vector<size_t> places;
     if (addresses.size() <= kFew) {
       for (const int iarec : addresses) {
+        // Most records written are new to the table, or of another one.
+        if (!std::binary_search(r.byAddress.begin(), r.byAddress.end(), iarec)) continue;
         const auto at = std::find(r.records.begin(), r.records.end(), iarec);
         if (at != r.records.end()) places.push_back(static_cast<size_t>(at - r.records.begin()));
       }
@@ -233,6 +238,10 @@ bool ReadWritten(TypedRows& r, const FieldId& key, const FieldId& type) {
   // are).
   const std::vector<size_t> gone = placesOf(written);
   if (!gone.empty()) {
+    for (const size_t i : gone) {
+      const auto at = std::lower_bound(r.byAddress.begin(), r.byAddress.end(), r.records[i]);
+      if (at != r.byAddress.end() && *at == r.records[i]) r.byAddress.erase(at);
+    }
     size_t kept = gone.front(), next = 0;
     for (size_t i = gone.front(); i < r.records.size(); ++i) {
       if (next < gone.size() && gone[next] == i) {
@@ -262,9 +271,15 @@ bool ReadWritten(TypedRows& r, const FieldId& key, const FieldId& type) {
     ReadRow(key, type, iarec, row.key, row.type);
   }
   std::stable_sort(made.begin(), made.end(), [](const Row& a, const Row& b) { return KeyLess(a.key, b.key); });
+  // The places the rows read again are put in (a later one put before an
+  // earlier moves it on).
+  std::vector<size_t> again;
   for (const Row& row : made) {
     Touched(r, row.type);
+    r.byAddress.insert(std::upper_bound(r.byAddress.begin(), r.byAddress.end(), row.iarec), row.iarec);
     const auto at = std::upper_bound(r.keys.begin(), r.keys.end(), row.key, KeyLess) - r.keys.begin();
+    for (size_t& p : again) p += p >= static_cast<size_t>(at) ? 1 : 0;
+    again.push_back(static_cast<size_t>(at));
     r.records.insert(r.records.begin() + at, row.iarec);
     r.keys.insert(r.keys.begin() + at, row.key);
     r.types.insert(r.types.begin() + at, row.type);
@@ -275,10 +290,8 @@ bool ReadWritten(TypedRows& r, const FieldId& key, const FieldId& type) {
   QBNREC(key.idtab, rows);
   if (rows != static_cast<int>(r.records.size())) return false;
   if (made.empty()) return true;
-  std::vector<int> again;
-  for (const Row& row : made) again.push_back(row.iarec);
   std::sort(again.begin(), again.end());
-  for (const size_t i : placesOf(again)) {
+  for (const size_t i : again) {
     int iarec = JNOADR;
     QBADIX(key.idtab, key.idfld, JNONE, static_cast<int>(i) + 1, iarec);
     if (iarec != r.records[i]) return false;

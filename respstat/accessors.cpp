@@ -338,8 +338,10 @@ void Distinct(std::string_view routine, std::string_view nam, std::string_view d
     STATUS = -1;
     return;
   }
+  // Only the rows the directions are read to are compared: the speeds are
+  // read to as many.
   std::vector<float> dirs = respstat::Reals(f[1], rec, kRsMaxRows);
-  const std::vector<float> speeds = respstat::Reals(f[2], rec, respstat::kWorkRows);
+  const std::vector<float> speeds = respstat::Reals(f[2], rec, kRsMaxRows);
   const std::size_t m = std::min(dirs.size(), speeds.size());
   for (std::size_t i = 0; i < m; ++i) {
     const float d = dirs[i] * kDegPerRad;

@@ -172,7 +172,10 @@ void CheckName(const NameCheck& c, int& STATUS) {
 }
 
 void FillDirections(std::string_view item, int& STATUS) {
-  std::vector<float> angles(static_cast<std::size_t>(kRsMaxNames));
+  // The room is not cleared: the directions read are written, and only
+  // those are listed.
+  const auto room = std::make_unique_for_overwrite<float[]>(static_cast<std::size_t>(kRsMaxNames));
+  const std::span<float> angles(room.get(), static_cast<std::size_t>(kRsMaxNames));
   int n = 0, st = 0;
   {
     const ScopedDirectory common(1);
@@ -181,8 +184,8 @@ void FillDirections(std::string_view item, int& STATUS) {
   const char* ident = item == "Di1" ? "WavDi1" : item == "Di2" ? "WavDi2" : item == "DNW" ? "WavDi1NW" : "WavDir";
   int put = 0;
   st = 0;
-  XSPRVC(ident, std::span<const float>(angles.data(), static_cast<std::size_t>(std::max(n, 0))), std::max(n, 0), put,
-         st);
+  n = std::clamp(n, 0, kRsMaxNames);
+  XSPRVC(ident, std::span<const float>(angles.data(), static_cast<std::size_t>(n)), n, put, st);
   if (st != 0) STATUS = 1;
 }
 
