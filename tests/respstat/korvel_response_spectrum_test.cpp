@@ -139,6 +139,40 @@ TEST_F(KorvelResponseSpectrum, StoredMomentsEqualATrapezoidOfTheSameArraysWithEn
   EXPECT_GT(spectra[1].par[4] / spectra[1].par[1], spectra[0].par[4] / spectra[0].par[1]);
 }
 
+// The dialog's list of wave spectra is kept from command to command while
+// only spectra of other types are stored; a wave spectrum made or deleted
+// between two commands is offered, or refused, by the next one.
+TEST_F(KorvelResponseSpectrum, TheWaveSpectrumListFollowsSpectraMadeAndDeletedBetweenCommands) {
+  const std::filesystem::path menu = std::filesystem::path(KORVEL_PROGRAM).parent_path() / "respstat.mnu";
+  const std::string folder = Folder("rslist");
+  std::filesystem::copy_file(menu, In(folder, "respstat.mnu"));
+  const KorvelResult r = Run(folder, "M", "NEW",
+                             "CREATE RESPONSE-VARIABLE HEAVE 'Heave' USER-SPECIFIED ZERO-SPEED 0 ( "
+                             "0 0.3 1 0  0 0.7 0.8 -0.3  0 1.2 0.4 -0.4  0 2.0 0.1 0.02 )\n"
+                             "CREATE WAVE-SPECTRUM JON 'North Sea' JONSWAP SINGLE HS-TZ 2 8 3.3 0.07 0.09\n"
+                             "CREATE RESPONSE-SPECTRUM HEAVE 0 JON NONE\n"
+                             "CREATE WAVE-SPECTRUM PM 'Swell' PIERSON-MOSKOWITZ SINGLE 3 9\n"
+                             "CREATE RESPONSE-SPECTRUM HEAVE 0 PM NONE\n"
+                             "DELETE WAVE-SPECTRUM JON\n"
+                             "CREATE RESPONSE-SPECTRUM HEAVE 0 PM NONE\n"
+                             "CREATE RESPONSE-SPECTRUM HEAVE 0 JON NONE\n"
+                             "FILE EXIT\n",
+                             "/FORCED-EXIT=ON /MENUFILE=respstat.mnu");
+  const std::string all = r.out + r.err;
+  EXPECT_NE(r.code, 0) << all;
+  EXPECT_TRUE(
+      sessiontest::InOrder(all, {"Number:    1  using: HEAVE  Dir=0.0  JON", "Number:    2  using: HEAVE  Dir=0.0  PM",
+                                 "Deleted Wave Spectrum: JON", "Number:    3  using: HEAVE  Dir=0.0  PM",
+                                 "JON does not match alternative list", "Line 8 of the command file"}))
+      << all;
+  {
+    sessiontest::OpenedModel m(In(folder, "M.MOD"));
+    ASSERT_EQ(m.status(), 0);
+    EXPECT_TRUE(ReadFunction("INRS   3").found);
+    EXPECT_FALSE(ReadFunction("INRS   4").found);
+  }
+}
+
 TEST_F(KorvelResponseSpectrum, CombinationsDerivativesAndCoSpectraThroughTheMenu) {
   const std::filesystem::path menu = std::filesystem::path(KORVEL_PROGRAM).parent_path() / "respstat.mnu";
   const std::string folder = Folder("cs");
