@@ -372,13 +372,12 @@ bool ZUEXIS(std::string_view FIELD, std::string_view TYPE, std::string_view NAME
   return false;
 }
 
-void ZUFLNA(std::string_view FIELD, std::string_view TYPE, int MAXN, int& N, std::span<char> NAMES, int LEN) {
-  N = 0;
-  const FieldId key = Resolve(FIELD);
-  const FieldId type = ResolveType(FIELD);
-  const bool byType = !IsBlank(TYPE);
-  if (!key.ok || (byType && !type.ok)) return;
-  const TypedRows* typed = byType ? &ReadRows(key, type) : nullptr;
+namespace {
+
+// The names of the rows of TYPE (rows TYPED, or every row of the key's
+// table when the type is blank), as ZUFLNA gives them.
+void ListByType(const FieldId& key, const FieldId& type, const TypedRows* typed, std::string_view FIELD,
+                std::string_view TYPE, int MAXN, int& N, std::span<char> NAMES, int LEN) {
   // The filter's text, as a row's type (72 characters) must begin with it.
   const std::string_view filter = PaddedTrim(TYPE);
   const auto begins = [&filter](const std::array<char, 72>& t) { return Begins(filter, t); };
@@ -439,6 +438,37 @@ void ZUFLNA(std::string_view FIELD, std::string_view TYPE, int MAXN, int& N, std
   }
   if (looked < 0) countTypeReads(typed != nullptr ? static_cast<int>(typed->records.size()) : rows);
   if (PaddedTrim(FIELD) == "FUN.NAM" && PaddedTrim(TYPE) == "WAV-SPC") ZUJUST(N, NAMES, LEN);
+}
+
+}  // namespace
+
+void ZUFLNA(std::string_view FIELD, std::string_view TYPE, int MAXN, int& N, std::span<char> NAMES, int LEN) {
+  N = 0;
+  const FieldId key = Resolve(FIELD);
+  const FieldId type = ResolveType(FIELD);
+  const bool byType = !IsBlank(TYPE);
+  if (!key.ok || (byType && !type.ok)) return;
+  ListByType(key, type, byType ? &ReadRows(key, type) : nullptr, FIELD, TYPE, MAXN, N, NAMES, LEN);
+}
+
+ZuTypedNames::ZuTypedNames(std::string_view FIELD) : field_(FIELD) {
+  const FieldId key = Resolve(FIELD);
+  const FieldId type = ResolveType(FIELD);
+  keyTab_ = key.idtab;
+  keyFld_ = key.idfld;
+  keyOk_ = key.ok;
+  typeTab_ = type.idtab;
+  typeFld_ = type.idfld;
+  typeOk_ = type.ok;
+}
+
+void ZuTypedNames::List(std::string_view TYPE, int MAXN, int& N, std::span<char> NAMES, int LEN) {
+  N = 0;
+  const FieldId key{keyTab_, keyFld_, keyOk_}, type{typeTab_, typeFld_, typeOk_};
+  const bool byType = !IsBlank(TYPE);
+  if (!key.ok || (byType && !type.ok)) return;
+  if (byType && rows_ == nullptr) rows_ = &ReadRows(key, type);
+  ListByType(key, type, byType ? static_cast<const TypedRows*>(rows_) : nullptr, field_, TYPE, MAXN, N, NAMES, LEN);
 }
 
 void ZUJUST(int N, std::span<char> NAMES, int LEN) {
