@@ -173,6 +173,45 @@ TEST_F(KorvelResponseSpectrum, TheWaveSpectrumListFollowsSpectraMadeAndDeletedBe
   }
 }
 
+// The settings a spectrum is made with are kept from command to command:
+// a gravity defined between two commands gives the second the spectra a
+// session that defined it first makes, and at forward speed (where the
+// encounter frequency holds it) other spectra than the first command's.
+TEST_F(KorvelResponseSpectrum, AGravityDefinedBetweenTwoCommandsIsTheOneTheSecondUses) {
+  const std::filesystem::path menu = std::filesystem::path(KORVEL_PROGRAM).parent_path() / "respstat.mnu";
+  const std::string made =
+      "CREATE RESPONSE-VARIABLE HEAVE 'User heave' USER-SPECIFIED SPEED-INCLUDED 0 ( "
+      "0 0 0.1 1 0  0 0 0.7 0.8 -0.3  0 0 1.2 0.4 -0.4  0 0 2.0 0.1 0.02  "
+      "0.1 0 0.1 1.1 0  0.1 0 0.7 0.9 -0.2  0.1 0 1.2 0.5 -0.3  0.1 0 2.0 0.1 0.05 )\n"
+      "CREATE WAVE-SPECTRUM JON 'North Sea' JONSWAP SINGLE HS-TZ 2 8 3.3 0.07 0.09\n";
+  const std::string spectra = "CREATE RESPONSE-SPECTRUM HEAVE 0 JON NONE\n", gravity = "DEFINE CONSTANTS 4.0 : : : :\n";
+  const auto run = [&](const char* name, const std::string& commands) {
+    const std::string folder = Folder(name);
+    std::filesystem::copy_file(menu, In(folder, "respstat.mnu"));
+    const KorvelResult r =
+        Run(folder, "M", "NEW", made + commands + "FILE EXIT\n", "/FORCED-EXIT=ON /MENUFILE=respstat.mnu");
+    EXPECT_EQ(r.code, 0) << r.out + r.err;
+    std::vector<Function> stored;
+    sessiontest::OpenedModel m(In(folder, "M.MOD"));
+    EXPECT_EQ(m.status(), 0);
+    for (const char* n : {"INRS   1", "INRS   2", "INRS   3", "INRS   4"}) stored.push_back(ReadFunction(n));
+    return stored;
+  };
+  const std::vector<Function> between = run("rsgrav1", spectra + gravity + spectra);
+  const std::vector<Function> first = run("rsgrav2", gravity + spectra);
+  ASSERT_TRUE(between[3].found);
+  ASSERT_TRUE(first[1].found);
+  EXPECT_FALSE(first[2].found);
+  for (int k = 0; k < 2; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(between[static_cast<std::size_t>(k) + 2].par, first[static_cast<std::size_t>(k)].par);
+    EXPECT_EQ(between[static_cast<std::size_t>(k) + 2].y, first[static_cast<std::size_t>(k)].y);
+  }
+  // At Froude number 0.1 the first moment moves with the gravity.
+  EXPECT_FLOAT_EQ(between[3].par[9], 0.1f);
+  EXPECT_NE(between[1].par[2], between[3].par[2]);
+}
+
 TEST_F(KorvelResponseSpectrum, CombinationsDerivativesAndCoSpectraThroughTheMenu) {
   const std::filesystem::path menu = std::filesystem::path(KORVEL_PROGRAM).parent_path() / "respstat.mnu";
   const std::string folder = Folder("cs");
