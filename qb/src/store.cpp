@@ -150,12 +150,12 @@ struct StoreState {
   // written; a directory opened or closed forgets them): a use counts the
   // accesses of its reading again.
   struct KeptReal {
-    KeptReal() : key(), kept() {}
-    std::array<char, kValueKey> key;
+    std::string key;
     float value = 0.0f;
-    QbKept kept;
+    QbKept::Counts tally;
   };
   std::vector<KeptReal> kept;
+  QbKeptReads keptReads;  // the records they were read from
 };
 StoreState& State() { return ModuleState<StoreState, Lifetime::Program, ResetLayer::Database>::Get(); }
 
@@ -627,14 +627,17 @@ struct Typed<double> {
 // A real value kept from an earlier reading, its accesses counted again;
 // false when none holds.
 bool KeptValue(StoreState& s, const Normal& normal, float& value) {
-  for (auto it = s.kept.begin(); it != s.kept.end(); ++it) {
-    if (std::string_view(it->key.data(), it->key.size()) != normal.view()) continue;
-    if (!it->kept.Holds()) {
-      s.kept.erase(it);
-      return false;
+  s.keptReads.Check([&s](const std::string& key) {
+    if (key.empty()) {
+      s.kept.clear();
+    } else {
+      std::erase_if(s.kept, [&key](const StoreState::KeptReal& k) { return k.key == key; });
     }
-    it->kept.Use();
-    value = it->value;
+  });
+  for (const StoreState::KeptReal& k : s.kept) {
+    if (k.key != normal.view()) continue;
+    QbKeptReads::Use(k.tally);
+    value = k.value;
     return true;
   }
   return false;
@@ -677,17 +680,12 @@ void GetValue(std::string_view key, T& value) {
     if (iarec != JNOADR) Typed<T>::One(JGET, ids.idtab, iarec, ids.cur, value);
   };
   if (keep) {
-    StoreState::KeptReal made;
-    {
-      const QbKept::Reading reading(made.kept);
-      read();
-      made.kept.From(iarec);
-    }
-    if (iarec != JNOADR) {
-      std::copy_n(normal->view().begin(), made.key.size(), made.key.begin());
-      made.value = static_cast<float>(value);
-      // The few settings of the commands: a longer list is begun again.
-      if (s.kept.size() >= 64) s.kept.clear();
+    const QbKeptReads::Tally reading;
+    read();
+    // The few settings of the commands: a longer list is begun again.
+    if (iarec != JNOADR && s.kept.size() < 64) {
+      StoreState::KeptReal made{std::string(normal->view()), static_cast<float>(value), reading.Counted()};
+      s.keptReads.From(made.key, iarec);
       s.kept.push_back(std::move(made));
     }
   } else {
