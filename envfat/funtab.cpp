@@ -213,23 +213,27 @@ bool ReadWritten(TypedRows& r, const FieldId& key, const FieldId& type) {
   if (written.empty()) return true;
   // Many written records: reading the table again costs as much.
   if (written.size() > 64 + r.records.size() / 8) return false;
-  const auto isWritten = [&](int iarec) { return std::binary_search(written.begin(), written.end(), iarec); };
   // The places of the rows written (a command writes a few: each is looked
   // for in the rows, rather than every row in what was written).
   constexpr std::size_t kFew = 8;
   const auto placesOf = [&](const std::vector<int>& addresses) {
+    // Most records written are new to the table, or of another table:
+    // only those it holds are looked for among its rows.
+    std::vector<int> held;
+    for (const int iarec : addresses) {
+      if (std::binary_search(r.byAddress.begin(), r.byAddress.end(), iarec)) held.push_back(iarec);
+    }
     std::vector<size_t> places;
-    if (addresses.size() <= kFew) {
-      for (const int iarec : addresses) {
-        // Most records written are new to the table, or of another one.
-        if (!std::binary_search(r.byAddress.begin(), r.byAddress.end(), iarec)) continue;
+    if (held.size() <= kFew) {
+      for (const int iarec : held) {
         const auto at = std::find(r.records.begin(), r.records.end(), iarec);
         if (at != r.records.end()) places.push_back(static_cast<size_t>(at - r.records.begin()));
       }
       std::sort(places.begin(), places.end());
     } else {
+      std::sort(held.begin(), held.end());
       for (size_t i = 0; i < r.records.size(); ++i) {
-        if (isWritten(r.records[i])) places.push_back(i);
+        if (std::binary_search(held.begin(), held.end(), r.records[i])) places.push_back(i);
       }
     }
     return places;
