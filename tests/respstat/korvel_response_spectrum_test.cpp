@@ -16,6 +16,7 @@
 #include "tests/respstat/stored_function.h"
 #include "tests/session/opened_model.h"
 #include "tests/support/korvel_run.h"
+#include "tools/wamitgen/wamit_generator.h"
 
 namespace korvel {
 namespace {
@@ -210,6 +211,29 @@ TEST_F(KorvelResponseSpectrum, AGravityDefinedBetweenTwoCommandsIsTheOneTheSecon
   // At Froude number 0.1 the first moment moves with the gravity.
   EXPECT_FLOAT_EQ(between[3].par[9], 0.1f);
   EXPECT_NE(between[1].par[2], between[3].par[2]);
+}
+
+// The directions of a response variable are kept from command to command:
+// a variable mirrored between two commands gives the second its new
+// directions (the barge's heave at 0 and 90 degrees, mirrored onto 270).
+TEST_F(KorvelResponseSpectrum, AVariableMirroredBetweenTwoCommandsGivesTheSecondItsDirections) {
+  const std::filesystem::path menu = std::filesystem::path(KORVEL_PROGRAM).parent_path() / "respstat.mnu";
+  const std::string folder = Folder("rsmirror");
+  std::filesystem::copy_file(menu, In(folder, "respstat.mnu"));
+  ASSERT_TRUE(wamitgen::WriteBargeSet(wamitgen::BargeSet{}, In(folder, "barge")));
+  const KorvelResult r = Run(folder, "M", "NEW",
+                             "FILE READ ' ' 'barge' WAMIT-OUTPUT\n"
+                             "CREATE WAVE-SPECTRUM PM4 'Hs 4 m, Tz 8 s' PIERSON-MOSKOWITZ SINGLE 4 8\n"
+                             "CREATE RESPONSE-SPECTRUM HEAVE 90 PM4 NONE\n"
+                             "CHANGE RESPONSE-VARIABLE MIRROR HEAVE\n"
+                             "CREATE RESPONSE-SPECTRUM HEAVE 270 PM4 NONE\n"
+                             "FILE EXIT\n",
+                             "/FORCED-EXIT=ON /MENUFILE=respstat.mnu");
+  const std::string all = r.out + r.err;
+  EXPECT_EQ(r.code, 0) << all;
+  EXPECT_TRUE(sessiontest::InOrder(all, {"Number:    1  using: HEAVE  Dir=90.0  PM4", "CHANGE RESPONSE-VARIABLE MIRROR",
+                                         "Number:    2  using: HEAVE  Dir=270.0  PM4"}))
+      << all;
 }
 
 TEST_F(KorvelResponseSpectrum, CombinationsDerivativesAndCoSpectraThroughTheMenu) {
