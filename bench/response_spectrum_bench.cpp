@@ -1,10 +1,11 @@
 // CREATE RESPONSE-SPECTRUM through the real program with the response
 // statistics' menu: a model made once (a user-specified heave transfer
-// function of 40 frequencies at zero speed and a JONSWAP sea), then, on a
-// copy of it each time, three runs of a command file of 300 (and then 3000)
-// CREATE RESPONSE-SPECTRUM HEAVE 0 JON NONE and three that only open and
-// close the model: each command's dialog fills its lists from a function
-// table that grows by one spectrum a command. Printed: the processor microseconds per spectrum (the least run
+// function of 40 or 160 frequencies at one or twelve headings, zero speed,
+// and a JONSWAP sea), then, on a copy of it each time, three runs of a
+// command file of 300 or 3000 CREATE RESPONSE-SPECTRUM HEAVE <heading> JON
+// NONE (the headings in turn) and three that only open and close the model:
+// each command's dialog fills its lists from a function table that grows by
+// one spectrum a command. Printed: the processor microseconds per spectrum (the least run
 // less the least open and close, over the spectra), and, in the same run,
 // its peer: the same spectra made all at once by numpy
 // (bench/response_spectrum_peer.py, /usr/bin/python3, one thread, its
@@ -66,22 +67,36 @@ double Korvel(const std::string& program, const fs::path& folder, const char* st
                            " < input.txt");
 }
 
+// The headings of the transfer function, 30 degrees apart from head seas.
+int Heading(int k) { return 30 * k; }
+
 // The transfer function: a heave-like modulus over 0.05 .. 4.0 rad/s with
-// a small imaginary part, at zero speed in head seas.
-std::string MakeCommands() {
+// a small imaginary part (0.05 rad/s on, 4.0 / FREQUENCIES apart), at zero
+// speed, a little smaller away from head seas; FREQUENCIES at each of
+// HEADINGS headings, one a line (a line holds at most 999 characters).
+std::string MakeCommands(int frequencies, int headings) {
   std::string tf = "CREATE RESPONSE-VARIABLE HEAVE 'Heave' USER-SPECIFIED ZERO-SPEED 0 (";
   char item[96];
-  for (int i = 0; i < 40; ++i) {
-    const double w = 0.05 + 0.1 * i;
-    std::snprintf(item, sizeof item, " 0 %.2f %.5f %.5f", w, 1.0 / (1.0 + 0.8 * w * w * w * w), 0.02 * w);
-    tf += item;
+  const double step = 4.0 / frequencies;
+  for (int h = 0; h < headings; ++h) {
+    const double scale = 1.0 - 0.2 * std::sin(0.5 * Heading(h) * 3.14159265358979 / 180.0);
+    for (int i = 0; i < frequencies; ++i) {
+      const double w = 0.05 + step * i;
+      std::snprintf(item, sizeof item, "\n %d %.4f %.5f %.5f", Heading(h), w, scale / (1.0 + 0.8 * w * w * w * w),
+                    0.02 * w);
+      tf += item;
+    }
   }
-  return tf + " )\nCREATE WAVE-SPECTRUM JON 'North Sea' JONSWAP SINGLE HS-TZ 2 8 3.3 0.07 0.09\nFILE EXIT\n";
+  return tf + "\n )\nCREATE WAVE-SPECTRUM JON 'North Sea' JONSWAP SINGLE HS-TZ 2 8 3.3 0.07 0.09\nFILE EXIT\n";
 }
 
-std::string Spectra(int count) {
+// COUNT spectra, the headings in turn.
+std::string Spectra(int count, int headings) {
   std::string commands;
-  for (int k = 0; k < count; ++k) commands += "CREATE RESPONSE-SPECTRUM HEAVE 0 JON NONE\n";
+  for (int k = 0; k < count; ++k)
+    // A heading written whole: "30" would abbreviate 30.0 and 300.0 alike.
+    commands += "CREATE RESPONSE-SPECTRUM HEAVE " +
+                (k % headings == 0 ? std::string("0") : std::to_string(Heading(k % headings)) + ".0") + " JON NONE\n";
   return commands + "FILE EXIT\n";
 }
 
@@ -129,7 +144,9 @@ Function ReadFunction(std::string_view name) {
   return f;
 }
 
-// What a run stored: the sea, the transfer function and every spectrum.
+// What a run stored: the sea, the transfer function (its frequencies, and
+// the real and imaginary parts of each heading one after another) and every
+// spectrum.
 struct Stored {
   Function sea;
   std::vector<float> f, re, im;
@@ -137,7 +154,7 @@ struct Stored {
   bool ok = false;
 };
 
-Stored ReadStored(const fs::path& model, int count) {
+Stored ReadStored(const fs::path& model, int count, int headings) {
   Stored s;
   const fs::path copy = model.parent_path() / "READ.MOD";
   fs::copy_file(model, copy, fs::copy_options::overwrite_existing);
@@ -149,13 +166,15 @@ Stored ReadStored(const fs::path& model, int count) {
     std::snprintf(name, sizeof name, "INRS%4d", k);
     s.spectra.push_back(ReadFunction(name));
   }
-  std::array<float, 201> f{}, re{}, im{};
-  int n = 0, st = 0;
-  korvel::GETTRD("HEAVE", 0.0f, 0.0f, n, f, re, im, st);
-  if (st != 0 || n <= 0) return s;
-  s.f.assign(f.begin(), f.begin() + n);
-  s.re.assign(re.begin(), re.begin() + n);
-  s.im.assign(im.begin(), im.begin() + n);
+  for (int h = 0; h < headings; ++h) {
+    std::array<float, 201> f{}, re{}, im{};
+    int n = 0, st = 0;
+    korvel::GETTRD("HEAVE", static_cast<float>(Heading(h)), 0.0f, n, f, re, im, st);
+    if (st != 0 || n <= 0 || (h > 0 && static_cast<std::size_t>(n) != s.f.size())) return s;
+    if (h == 0) s.f.assign(f.begin(), f.begin() + n);
+    s.re.insert(s.re.end(), re.begin(), re.begin() + n);
+    s.im.insert(s.im.end(), im.begin(), im.begin() + n);
+  }
   s.ok = s.sea.found && std::all_of(s.spectra.begin(), s.spectra.end(), [](const Function& g) { return g.found; });
   return s;
 }
@@ -167,19 +186,19 @@ struct Timed {
   bool ok = false;
 };
 
-Timed RunProgram(const std::string& program, const fs::path& folder, int count) {
+Timed RunProgram(const std::string& program, const fs::path& folder, int count, int frequencies, int headings) {
   Timed t;
   fs::remove(folder / "RS.MOD");
-  if (Korvel(program, folder, "NEW", MakeCommands()) < 0) return t;
+  if (Korvel(program, folder, "NEW", MakeCommands(frequencies, headings)) < 0) return t;
   fs::copy_file(folder / "RS.MOD", folder / "MADE.MOD", fs::copy_options::overwrite_existing);
   for (int k = 0; k < 3; ++k) {
     fs::copy_file(folder / "MADE.MOD", folder / "RS.MOD", fs::copy_options::overwrite_existing);
-    const double run = Korvel(program, folder, "OLD", Spectra(count));
+    const double run = Korvel(program, folder, "OLD", Spectra(count, headings));
     if (run < 0) return t;
     t.run = std::min(t.run, run);
     if (k == 0) {
       t.printed = Printed(folder);
-      t.stored = ReadStored(folder / "RS.MOD", count);
+      t.stored = ReadStored(folder / "RS.MOD", count, headings);
       if (!t.stored.ok) return t;
     }
     fs::copy_file(folder / "MADE.MOD", folder / "RS.MOD", fs::copy_options::overwrite_existing);
@@ -196,14 +215,14 @@ void Write(const fs::path& path, const std::vector<float>& v) {
 
 // The peer's least seconds for the spectra and its first spectrum (the
 // ordinates, then m0, m1, m2, m4, Hs and Tz); negative when it did not run.
-double RunPeer(const fs::path& folder, const Stored& s, int count, std::vector<float>& spectrum) {
+double RunPeer(const fs::path& folder, const Stored& s, int count, int headings, std::vector<float>& spectrum) {
   Write(folder / "sea_w.f32", s.sea.x);
   Write(folder / "sea_s.f32", s.sea.y);
   Write(folder / "tf_f.f32", s.f);
   Write(folder / "tf_re.f32", s.re);
   Write(folder / "tf_im.f32", s.im);
   if (Shell(folder, std::string("/usr/bin/python3 ") + KORVEL_RESPONSE_SPECTRUM_PEER + " . " + std::to_string(count) +
-                        " > peer.txt 2>&1") < 0)
+                        " " + std::to_string(headings) + " > peer.txt 2>&1") < 0)
     return -1.0;
   std::ifstream in(folder / "spectrum.f32", std::ios::binary);
   spectrum.assign(s.sea.x.size() + 6, 0.0f);
@@ -238,13 +257,14 @@ void BM_CreateResponseSpectrum(benchmark::State& state) {
   const fs::path root = Root();
   fs::remove_all(root);
   const char* former = std::getenv("KORVEL_FORMER_PROGRAM");
-  const int count = static_cast<int>(state.range(0));
+  const int count = static_cast<int>(state.range(0)), frequencies = static_cast<int>(state.range(1)),
+            headings = static_cast<int>(state.range(2));
   for (auto _ : state) {
     const fs::path folder = root / "now";
     fs::create_directories(folder);
     fs::copy_file(fs::path(KORVEL_PROGRAM).parent_path() / "respstat.mnu", folder / "respstat.mnu",
                   fs::copy_options::overwrite_existing);
-    const Timed mine = RunProgram(KORVEL_PROGRAM, folder, count);
+    const Timed mine = RunProgram(KORVEL_PROGRAM, folder, count, frequencies, headings);
     if (!mine.ok) {
       const std::string out = ReadText(folder / "out.txt");
       std::printf("%s\n", out.substr(out.size() > 1500 ? out.size() - 1500 : 0).c_str());
@@ -252,11 +272,13 @@ void BM_CreateResponseSpectrum(benchmark::State& state) {
       return;
     }
     const double perSpectrum = (mine.run - mine.open) / count;
-    std::printf("\nCREATE RESPONSE-SPECTRUM, %d spectra of %zu frequencies, processor time per spectrum:\n", count,
-                mine.stored.sea.x.size());
+    std::printf(
+        "\nCREATE RESPONSE-SPECTRUM, %d spectra of %zu frequencies (a transfer function of %d frequencies at %d "
+        "heading%s), processor time per spectrum:\n",
+        count, mine.stored.sea.x.size(), frequencies, headings, headings == 1 ? "" : "s");
     std::printf("  program %8.1f us (run %.3f s, open/close %.3f s)", 1e6 * perSpectrum, mine.run, mine.open);
     std::vector<float> peer;
-    const double peerSeconds = RunPeer(folder, mine.stored, count, peer);
+    const double peerSeconds = RunPeer(folder, mine.stored, count, headings, peer);
     if (peerSeconds > 0.0) {
       std::printf("; numpy peer %.2f us; program / peer %.1f; largest relative difference %.1e\n",
                   1e6 * peerSeconds / count, perSpectrum * count / peerSeconds,
@@ -269,7 +291,7 @@ void BM_CreateResponseSpectrum(benchmark::State& state) {
       const fs::path other = root / "former";
       fs::create_directories(other);
       fs::copy_file(folder / "respstat.mnu", other / "respstat.mnu", fs::copy_options::overwrite_existing);
-      const Timed old = RunProgram(former, other, count);
+      const Timed old = RunProgram(former, other, count, frequencies, headings);
       if (old.ok) {
         std::printf(
             "  former program %8.1f us per spectrum; the same output printed: %s; the same spectra "
@@ -283,6 +305,12 @@ void BM_CreateResponseSpectrum(benchmark::State& state) {
   }
   if (std::getenv("KORVEL_RESPONSE_SPECTRUM_BENCH_KEEP") == nullptr) fs::remove_all(root);
 }
-BENCHMARK(BM_CreateResponseSpectrum)->Arg(300)->Arg(3000)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_CreateResponseSpectrum)
+    ->Args({300, 40, 1})
+    ->Args({3000, 40, 1})
+    ->Args({3000, 40, 12})
+    ->Args({3000, 160, 12})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 }  // namespace

@@ -6,11 +6,13 @@ response spectra |H(w)|^2 S(w) on that grid, their moments of order 0, 1,
 2 and 4 by the trapezoidal rule as one matrix product, and the significant
 heights 4 sqrt(m0) and zero-crossing periods 2 pi sqrt(m0 / m2).
 
-Arguments: folder, number of spectra. Reads (float32) sea_w.f32 and
-sea_s.f32 (the sea's frequencies and ordinates) and tf_f.f32, tf_re.f32 and
-tf_im.f32 (the transfer function's frequencies, real and imaginary parts);
-the spectra's transfer functions (one row a spectrum) are made before the
-timer. Writes spectrum.f32 (the first spectrum's ordinates, then its four
+Arguments: folder, number of spectra and, optionally, of headings (1 when
+not given). Reads (float32) sea_w.f32 and sea_s.f32 (the sea's frequencies
+and ordinates) and tf_f.f32, tf_re.f32 and tf_im.f32 (the transfer
+function's frequencies, and the real and imaginary parts of each heading one
+after another); spectrum k is of heading k modulo the number of headings, as
+the program's commands take them, and the spectra's transfer functions (one
+row a spectrum) are made before the timer. Writes spectrum.f32 (the first spectrum's ordinates, then its four
 moments, height and period) and the least processor seconds of the spectra
 over the repeats to seconds.txt (reading and writing the files not
 counted).
@@ -29,15 +31,17 @@ import numpy as np  # noqa: E402
 def main():
     folder = sys.argv[1]
     count = int(sys.argv[2])
+    headings = int(sys.argv[3]) if len(sys.argv) > 3 else 1
 
     def load(name):
         return np.fromfile(f"{folder}/{name}", dtype=np.float32).astype(np.float64)
 
     w, s = load("sea_w.f32"), load("sea_s.f32")
     f, re, im = load("tf_f.f32"), load("tf_re.f32"), load("tf_im.f32")
-    # The inputs: one transfer function a spectrum.
-    res = np.ascontiguousarray(np.broadcast_to(re, (count, re.size)))
-    ims = np.ascontiguousarray(np.broadcast_to(im, (count, im.size)))
+    # The inputs: one transfer function a spectrum, the headings in turn.
+    rows = np.arange(count) % headings
+    res = np.ascontiguousarray(re.reshape(headings, f.size)[rows])
+    ims = np.ascontiguousarray(im.reshape(headings, f.size)[rows])
     powers = np.array([0.0, 1.0, 2.0, 4.0])
 
     def spectra():

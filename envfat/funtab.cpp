@@ -127,7 +127,42 @@ struct TypedRows {
   std::vector<int> records;
   std::vector<std::array<char, 80>> keys;
   std::vector<std::array<char, 72>> types;
+  std::vector<int> byAddress;  // the records, sorted
+  // The records (in key order) whose type begins with each filter a list
+  // asked for, kept while no row of such a type is written, made or
+  // deleted: a list by type then walks its own rows only.
+  struct Matching {
+    std::string filter;
+    std::vector<int> records;
+  };
+  mutable std::vector<Matching> matching;
 };
+
+// Whether type T begins with FILTER, as a list by type compares them.
+bool Begins(std::string_view filter, const std::array<char, 72>& t) {
+  return filter.size() <= t.size() && (filter.empty() || t[0] == filter[0]) &&
+         std::string_view(t.data(), filter.size()) == filter;
+}
+
+// The filters whose lists a row of type T changes are forgotten.
+void Touched(const TypedRows& r, const std::array<char, 72>& t) {
+  std::erase_if(r.matching, [&t](const TypedRows::Matching& m) { return Begins(m.filter, t); });
+}
+
+// The records of R whose type begins with FILTER, in key order.
+const std::vector<int>& MatchingRecords(const TypedRows& r, std::string_view filter) {
+  for (const TypedRows::Matching& m : r.matching) {
+    if (m.filter == filter) return m.records;
+  }
+  // A few filters a table: the lists of one dialog.
+  if (r.matching.size() >= 8) r.matching.clear();
+  TypedRows::Matching& m = r.matching.emplace_back();
+  m.filter = filter;
+  for (std::size_t i = 0; i < r.records.size(); ++i) {
+    if (Begins(filter, r.types[i])) m.records.push_back(r.records[i]);
+  }
+  return m.records;
+}
 struct KeptRows {
   KeptRows() : tables() {}
   uint64_t clock = 0;
@@ -151,6 +186,7 @@ void ReadAll(TypedRows& r, const FieldId& key, const FieldId& type) {
   r.records.clear();
   r.keys.clear();
   r.types.clear();
+  r.matching.clear();
   int rows = 0;
   QBNREC(key.idtab, rows);
   for (int i = 1; i <= rows; ++i) {
@@ -159,6 +195,8 @@ void ReadAll(TypedRows& r, const FieldId& key, const FieldId& type) {
     r.records.push_back(iarec);
     ReadRow(key, type, iarec, r.keys.emplace_back(), r.types.emplace_back());
   }
+  r.byAddress = r.records;
+  std::sort(r.byAddress.begin(), r.byAddress.end());
 }
 
 bool KeyLess(const std::array<char, 80>& a, const std::array<char, 80>& b) {
@@ -175,20 +213,55 @@ bool ReadWritten(TypedRows& r, const FieldId& key, const FieldId& type) {
   if (written.empty()) return true;
   // Many written records: reading the table again costs as much.
   if (written.size() > 64 + r.records.size() / 8) return false;
-  const auto isWritten = [&](int iarec) { return std::binary_search(written.begin(), written.end(), iarec); };
+  // The places of the rows written (a command writes a few: each is looked
+  // for in the rows, rather than every row in what was written).
+  constexpr std::size_t kFew = 8;
+  const auto placesOf = [&](const std::vector<int>& addresses) {
+    // Most records written are new to the table, or of another table:
+    // only those it holds are looked for among its rows.
+    std::vector<int> held;
+    for (const int iarec : addresses) {
+      if (std::binary_search(r.byAddress.begin(), r.byAddress.end(), iarec)) held.push_back(iarec);
+    }
+    std::vector<size_t> places;
+    if (held.size() <= kFew) {
+      for (const int iarec : held) {
+        const auto at = std::find(r.records.begin(), r.records.end(), iarec);
+        if (at != r.records.end()) places.push_back(static_cast<size_t>(at - r.records.begin()));
+      }
+      std::sort(places.begin(), places.end());
+    } else {
+      std::sort(held.begin(), held.end());
+      for (size_t i = 0; i < r.records.size(); ++i) {
+        if (std::binary_search(held.begin(), held.end(), r.records[i])) places.push_back(i);
+      }
+    }
+    return places;
+  };
   // The rows written go (the rows before the first of them stay as they
   // are).
-  size_t kept = static_cast<size_t>(std::find_if(r.records.begin(), r.records.end(), isWritten) - r.records.begin());
-  for (size_t i = kept; i < r.records.size(); ++i) {
-    if (isWritten(r.records[i])) continue;
-    r.records[kept] = r.records[i];
-    r.keys[kept] = r.keys[i];
-    r.types[kept] = r.types[i];
-    ++kept;
+  const std::vector<size_t> gone = placesOf(written);
+  if (!gone.empty()) {
+    for (const size_t i : gone) {
+      const auto at = std::lower_bound(r.byAddress.begin(), r.byAddress.end(), r.records[i]);
+      if (at != r.byAddress.end() && *at == r.records[i]) r.byAddress.erase(at);
+    }
+    size_t kept = gone.front(), next = 0;
+    for (size_t i = gone.front(); i < r.records.size(); ++i) {
+      if (next < gone.size() && gone[next] == i) {
+        Touched(r, r.types[i]);
+        ++next;
+        continue;
+      }
+      r.records[kept] = r.records[i];
+      r.keys[kept] = r.keys[i];
+      r.types[kept] = r.types[i];
+      ++kept;
+    }
+    r.records.resize(kept);
+    r.keys.resize(kept);
+    r.types.resize(kept);
   }
-  r.records.resize(kept);
-  r.keys.resize(kept);
-  r.types.resize(kept);
   struct Row {
     int iarec;
     std::array<char, 80> key;
@@ -202,8 +275,15 @@ bool ReadWritten(TypedRows& r, const FieldId& key, const FieldId& type) {
     ReadRow(key, type, iarec, row.key, row.type);
   }
   std::stable_sort(made.begin(), made.end(), [](const Row& a, const Row& b) { return KeyLess(a.key, b.key); });
+  // The places the rows read again are put in (a later one put before an
+  // earlier moves it on).
+  std::vector<size_t> again;
   for (const Row& row : made) {
+    Touched(r, row.type);
+    r.byAddress.insert(std::upper_bound(r.byAddress.begin(), r.byAddress.end(), row.iarec), row.iarec);
     const auto at = std::upper_bound(r.keys.begin(), r.keys.end(), row.key, KeyLess) - r.keys.begin();
+    for (size_t& p : again) p += p >= static_cast<size_t>(at) ? 1 : 0;
+    again.push_back(static_cast<size_t>(at));
     r.records.insert(r.records.begin() + at, row.iarec);
     r.keys.insert(r.keys.begin() + at, row.key);
     r.types.insert(r.types.begin() + at, row.type);
@@ -214,8 +294,8 @@ bool ReadWritten(TypedRows& r, const FieldId& key, const FieldId& type) {
   QBNREC(key.idtab, rows);
   if (rows != static_cast<int>(r.records.size())) return false;
   if (made.empty()) return true;
-  for (size_t i = 0; i < r.records.size(); ++i) {
-    if (!isWritten(r.records[i])) continue;
+  std::sort(again.begin(), again.end());
+  for (const size_t i : again) {
     int iarec = JNOADR;
     QBADIX(key.idtab, key.idfld, JNONE, static_cast<int>(i) + 1, iarec);
     if (iarec != r.records[i]) return false;
@@ -296,19 +376,15 @@ bool ZUEXIS(std::string_view FIELD, std::string_view TYPE, std::string_view NAME
   return false;
 }
 
-void ZUFLNA(std::string_view FIELD, std::string_view TYPE, int MAXN, int& N, std::span<char> NAMES, int LEN) {
-  N = 0;
-  const FieldId key = Resolve(FIELD);
-  const FieldId type = ResolveType(FIELD);
-  const bool byType = !IsBlank(TYPE);
-  if (!key.ok || (byType && !type.ok)) return;
-  const TypedRows* typed = byType ? &ReadRows(key, type) : nullptr;
+namespace {
+
+// The names of the rows of TYPE (rows TYPED, or every row of the key's
+// table when the type is blank), as ZUFLNA gives them.
+void ListByType(const FieldId& key, const FieldId& type, const TypedRows* typed, std::string_view FIELD,
+                std::string_view TYPE, int MAXN, int& N, std::span<char> NAMES, int LEN) {
   // The filter's text, as a row's type (72 characters) must begin with it.
   const std::string_view filter = PaddedTrim(TYPE);
-  const auto begins = [&filter](const std::array<char, 72>& t) {
-    return filter.size() <= t.size() && (filter.empty() || t[0] == filter[0]) &&
-           std::string_view(t.data(), filter.size()) == filter;
-  };
+  const auto begins = [&filter](const std::array<char, 72>& t) { return Begins(filter, t); };
   int rows = 0;
   if (typed != nullptr) {
     rows = static_cast<int>(typed->records.size());
@@ -324,6 +400,22 @@ void ZUFLNA(std::string_view FIELD, std::string_view TYPE, int MAXN, int& N, std
     looked = n;
     if (typed != nullptr) QbKept::CountCalls(type.idtab, n);
   };
+  const auto put = [&](int iarec) {
+    std::span<char> element = NAMES.subspan(static_cast<size_t>(N - 1) * LEN, static_cast<size_t>(LEN));
+    std::fill(element.begin(), element.end(), ' ');
+    int nch = 0;
+    QBFC1(JGET, key.idtab, iarec, key.idfld, element, nch);
+  };
+  // The rows of the type, when they fit: the rows of other types are only
+  // looked at (and counted).
+  const std::vector<int>* matching = typed != nullptr ? &MatchingRecords(*typed, filter) : nullptr;
+  if (matching != nullptr && matching->size() <= static_cast<size_t>(std::max(MAXN, 0))) {
+    for (const int iarec : *matching) {
+      ++N;
+      put(iarec);
+    }
+    rows = 0;
+  }
   for (int i = 1; i <= rows; ++i) {
     int iarec = JNOADR;
     if (typed != nullptr) {
@@ -346,13 +438,41 @@ void ZUFLNA(std::string_view FIELD, std::string_view TYPE, int MAXN, int& N, std
       N = MAXN;
       break;
     }
-    std::span<char> element = NAMES.subspan(static_cast<size_t>(N - 1) * LEN, static_cast<size_t>(LEN));
-    std::fill(element.begin(), element.end(), ' ');
-    int nch = 0;
-    QBFC1(JGET, key.idtab, iarec, key.idfld, element, nch);
+    put(iarec);
   }
-  if (looked < 0) countTypeReads(rows);
+  if (looked < 0) countTypeReads(typed != nullptr ? static_cast<int>(typed->records.size()) : rows);
   if (PaddedTrim(FIELD) == "FUN.NAM" && PaddedTrim(TYPE) == "WAV-SPC") ZUJUST(N, NAMES, LEN);
+}
+
+}  // namespace
+
+void ZUFLNA(std::string_view FIELD, std::string_view TYPE, int MAXN, int& N, std::span<char> NAMES, int LEN) {
+  N = 0;
+  const FieldId key = Resolve(FIELD);
+  const FieldId type = ResolveType(FIELD);
+  const bool byType = !IsBlank(TYPE);
+  if (!key.ok || (byType && !type.ok)) return;
+  ListByType(key, type, byType ? &ReadRows(key, type) : nullptr, FIELD, TYPE, MAXN, N, NAMES, LEN);
+}
+
+ZuTypedNames::ZuTypedNames(std::string_view FIELD) : field_(FIELD) {
+  const FieldId key = Resolve(FIELD);
+  const FieldId type = ResolveType(FIELD);
+  keyTab_ = key.idtab;
+  keyFld_ = key.idfld;
+  keyOk_ = key.ok;
+  typeTab_ = type.idtab;
+  typeFld_ = type.idfld;
+  typeOk_ = type.ok;
+}
+
+void ZuTypedNames::List(std::string_view TYPE, int MAXN, int& N, std::span<char> NAMES, int LEN) {
+  N = 0;
+  const FieldId key{keyTab_, keyFld_, keyOk_}, type{typeTab_, typeFld_, typeOk_};
+  const bool byType = !IsBlank(TYPE);
+  if (!key.ok || (byType && !type.ok)) return;
+  if (byType && rows_ == nullptr) rows_ = &ReadRows(key, type);
+  ListByType(key, type, byType ? static_cast<const TypedRows*>(rows_) : nullptr, field_, TYPE, MAXN, N, NAMES, LEN);
 }
 
 void ZUJUST(int N, std::span<char> NAMES, int LEN) {

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace korvel {
@@ -31,6 +32,22 @@ bool ZUEXIS(std::string_view FIELD, std::string_view TYPE, std::string_view NAME
 // the first MAXN. Wave spectra ("FUN.NAM" with "WAV-SPC") come in the
 // numeric ordering of ZUJUST.
 void ZUFLNA(std::string_view FIELD, std::string_view TYPE, int MAXN, int& N, std::span<char> NAMES, int LEN);
+
+// ZUFLNA of one field for several types in turn, the field found and its
+// rows read once: for a caller that lists several types one after another
+// and writes nothing to the database meanwhile.
+class ZuTypedNames {
+ public:
+  explicit ZuTypedNames(std::string_view FIELD);
+  // As ZUFLNA(FIELD, TYPE, MAXN, N, NAMES, LEN).
+  void List(std::string_view TYPE, int MAXN, int& N, std::span<char> NAMES, int LEN);
+
+ private:
+  std::string field_;
+  int keyTab_ = 0, keyFld_ = 0, typeTab_ = 0, typeFld_ = 0;
+  bool keyOk_ = false, typeOk_ = false;
+  const void* rows_ = nullptr;  // the rows read, once a type asked for them
+};
 
 // Reorders N names of LEN characters in place so that a name ending in a
 // number comes in the order of that number: PM2 before PM10.

@@ -338,8 +338,29 @@ void Distinct(std::string_view routine, std::string_view nam, std::string_view d
     STATUS = -1;
     return;
   }
-  std::vector<float> dirs = respstat::Reals(f[1], rec, kRsMaxRows);
-  const std::vector<float> speeds = respstat::Reals(f[2], rec, respstat::kWorkRows);
+  // Only the rows the directions are read to are compared: the speeds are
+  // read to as many. The two lists are kept while the control row is not
+  // written (each command of a response spectrum asks for them).
+  KeptState& k = CheckedKept();
+  const std::string key = KeptKey('F', f[1], rec, kRsMaxRows);
+  KeptData fresh;
+  const KeptData* kept = nullptr;
+  if (const auto it = k.data.find(key); it != k.data.end()) {
+    QbKeptReads::Use(it->second.tally);
+    kept = &it->second;
+  } else {
+    const QbKeptReads::Tally tally;
+    fresh.frq = respstat::Reals(f[1], rec, kRsMaxRows);
+    fresh.re = respstat::Reals(f[2], rec, kRsMaxRows);
+    kept = &fresh;
+    if (k.data.size() < kMaxKept) {
+      k.reads.From(key, rec);
+      fresh.tally = tally.Counted();
+      kept = &k.data.emplace(key, fresh).first->second;
+    }
+  }
+  const std::vector<float>& dirs = kept->frq;
+  const std::vector<float>& speeds = kept->re;
   const std::size_t m = std::min(dirs.size(), speeds.size());
   for (std::size_t i = 0; i < m; ++i) {
     const float d = dirs[i] * kDegPerRad;

@@ -97,8 +97,10 @@ namespace {
 
 using rscb::Steps;
 
+// The codes are views, their lengths known when compiled: each action
+// code of every callback is compared with them.
 struct NameCheck {
-  const char* code;
+  std::string_view code;
   bool common;
   const char* field;
   const char* message;
@@ -112,7 +114,7 @@ constexpr NameCheck kNameChecks[] = {
 };
 
 struct NameList {
-  std::array<const char*, 4> codes;
+  std::array<std::string_view, 4> codes;
   std::array<const char*, 4> idents;  // one per code, or the first for all
   const char* field;
   bool common;
@@ -141,9 +143,9 @@ constexpr NameList kNameLists[] = {
      "No wave statistics exist"},
 };
 
-constexpr const char* kDirectionLists[] = {"Cha+LTR+Di1+Fil", "Cha+LTR+Di2+Fil", "Cha+LTF+Di1+Fil", "Cre+LTF+Di1+Fil",
-                                           "Cre+LTR+Di1+Fil", "Cre+LTR+Di2+Fil", "Cre+RCS+Dir+Fil", "Cre+RSp+Dir+Fil",
-                                           "Cre+STR+Dir+Fil", "Cre+Wor+Dir+Fil", "Cre+LTR+DNW+Fil", "Cha+LTR+DNW+Fil"};
+constexpr std::string_view kDirectionLists[] = {
+    "Cha+LTR+Di1+Fil", "Cha+LTR+Di2+Fil", "Cha+LTF+Di1+Fil", "Cre+LTF+Di1+Fil", "Cre+LTR+Di1+Fil", "Cre+LTR+Di2+Fil",
+    "Cre+RCS+Dir+Fil", "Cre+RSp+Dir+Fil", "Cre+STR+Dir+Fil", "Cre+Wor+Dir+Fil", "Cre+LTR+DNW+Fil", "Cha+LTR+DNW+Fil"};
 
 bool Exists(bool common, std::string_view field, std::string_view type = "") {
   const rscb::Where where(common);
@@ -172,7 +174,10 @@ void CheckName(const NameCheck& c, int& STATUS) {
 }
 
 void FillDirections(std::string_view item, int& STATUS) {
-  std::vector<float> angles(static_cast<std::size_t>(kRsMaxNames));
+  // The room is not cleared: the directions read are written, and only
+  // those are listed.
+  const auto room = std::make_unique_for_overwrite<float[]>(static_cast<std::size_t>(kRsMaxNames));
+  const std::span<float> angles(room.get(), static_cast<std::size_t>(kRsMaxNames));
   int n = 0, st = 0;
   {
     const ScopedDirectory common(1);
@@ -181,8 +186,8 @@ void FillDirections(std::string_view item, int& STATUS) {
   const char* ident = item == "Di1" ? "WavDi1" : item == "Di2" ? "WavDi2" : item == "DNW" ? "WavDi1NW" : "WavDir";
   int put = 0;
   st = 0;
-  XSPRVC(ident, std::span<const float>(angles.data(), static_cast<std::size_t>(std::max(n, 0))), std::max(n, 0), put,
-         st);
+  n = std::clamp(n, 0, kRsMaxNames);
+  XSPRVC(ident, std::span<const float>(angles.data(), static_cast<std::size_t>(n)), n, put, st);
   if (st != 0) STATUS = 1;
 }
 
@@ -420,13 +425,13 @@ void KCCREF(std::string_view ACTION, int& STATUS) {
   }
   for (const NameList& l : kNameLists) {
     for (std::size_t k = 0; k < l.codes.size(); ++k) {
-      if (l.codes[k] == nullptr || whole != l.codes[k]) continue;
+      if (l.codes[k].empty() || whole != l.codes[k]) continue;
       const char* ident = l.idents[k] != nullptr ? l.idents[k] : l.idents[0];
       rscb::FillNames(ident, l.field, l.type, l.common, l.empty == nullptr ? "" : l.empty, l.empty == nullptr, STATUS);
       return;
     }
   }
-  for (const char* d : kDirectionLists) {
+  for (const std::string_view d : kDirectionLists) {
     if (whole == d) return FillDirections(item, STATUS);
   }
   if (item == "Upd") return Update(object, STATUS);

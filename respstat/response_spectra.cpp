@@ -551,6 +551,9 @@ void RSCRSP(int OPTION, std::string_view R1, std::string_view R2, std::span<cons
 
 void CRERCS(std::string_view ACTION, int& STATUS) {
   STATUS = 0;
+  // The tolerances, gravity and the like are read by every accessor the
+  // spectra call and changed by none of them: each is read once.
+  const HbHeldReals heldSettings;
   const auto refuse = [&](std::initializer_list<std::string_view> parts) {
     bool first = true;
     for (std::string_view p : parts) {
@@ -564,12 +567,14 @@ void CRERCS(std::string_view ACTION, int& STATUS) {
     MSGUSE(2);
     STATUS = 1;
   };
-  std::vector<float> dirs(U(kMaxList));
+  // The list's room is not cleared: the dialog's data writes every entry
+  // it delivers, and only those are taken.
+  const auto dirRoom = std::make_unique_for_overwrite<float[]>(U(kMaxList));
   int32_t ndir = 0;
   int st = 0;
-  XSGRVC("WavDir", dirs, kMaxList, ndir, st);
+  XSGRVC("WavDir", std::span<float>(dirRoom.get(), U(kMaxList)), kMaxList, ndir, st);
   if (st != 0 || ndir < 1) return refuse({"No wave directions selected."});
-  dirs.resize(U(ndir));
+  const std::vector<float> dirs(dirRoom.get(), dirRoom.get() + std::min(ndir, kMaxList));
   // The lists' rooms are not cleared: the dialog's data writes every entry
   // it delivers, blanks included, and nothing past them is read.
   const auto buffer = std::make_unique_for_overwrite<char[]>(U(kMaxList) * 72);

@@ -249,14 +249,14 @@ constexpr const char* kTransferTypes[] = {"RIGID-MOTION",     "EXCITATION-FORCE"
 constexpr const char* kBasicTypes[] = {"RIGID-MOTION", "EXCITATION-FORCE", "SECTIONAL-FORCE"};
 
 // Appends the names of one type to the list; false when the list is full.
-bool AppendType(const char* type, int MAXN, int& N, std::span<char> NAMES, int LEN) {
+bool AppendType(ZuTypedNames& names, const char* type, int MAXN, int& N, std::span<char> NAMES, int LEN) {
   const int room = MAXN - N;
   if (room <= 0) return false;
   int got = 0;
-  ZUFLNA("TRC.NAM", type, room, got,
-         NAMES.subspan(static_cast<std::size_t>(N) * static_cast<std::size_t>(LEN),
-                       static_cast<std::size_t>(room) * static_cast<std::size_t>(LEN)),
-         LEN);
+  names.List(type, room, got,
+             NAMES.subspan(static_cast<std::size_t>(N) * static_cast<std::size_t>(LEN),
+                           static_cast<std::size_t>(room) * static_cast<std::size_t>(LEN)),
+             LEN);
   N += std::max(got, 0);
   return N < MAXN;
 }
@@ -269,9 +269,11 @@ void LSTRVA(std::string_view FIELD, std::string_view TYPE, int MAXN, int& N, std
   MAXN = std::clamp(MAXN, 0, static_cast<int>(NAMES.size() / static_cast<std::size_t>(LEN)));
   const bool transfer = respstat::SameText(FIELD, "TRC.NAM");
   if (transfer && PaddedTrim(TYPE).empty()) {
+    // The types are listed one after another, nothing written between them.
+    ZuTypedNames lister("TRC.NAM");
     int firstSorted = 0;
     for (int t = 0; t < 9; ++t) {
-      const bool more = AppendType(kTransferTypes[t], MAXN, N, NAMES, LEN);
+      const bool more = AppendType(lister, kTransferTypes[t], MAXN, N, NAMES, LEN);
       if (t == 1) firstSorted = N;
       if (!more) {
         if (t <= 1) return;
@@ -282,8 +284,9 @@ void LSTRVA(std::string_view FIELD, std::string_view TYPE, int MAXN, int& N, std
     return;
   }
   if (transfer && respstat::SameText(TYPE, "BASIC")) {
+    ZuTypedNames lister("TRC.NAM");
     for (const char* type : kBasicTypes) {
-      if (!AppendType(type, MAXN, N, NAMES, LEN)) return;
+      if (!AppendType(lister, type, MAXN, N, NAMES, LEN)) return;
     }
     return;
   }

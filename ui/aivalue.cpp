@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "foundation/text/chars.h"
@@ -162,12 +163,18 @@ bool WxAiAnyPresent(std::span<const char* const> idents) {
   // Only a buffer that compares keys exactly is looked at in one pass.
   if (buffer == nullptr || buffer->caseFlag != 1) return true;
   constexpr std::string_view kMark = "WxUndefined_";
+  // The idents measured once, not at every entry they are compared with.
+  std::vector<std::string_view> views;
+  views.reserve(idents.size());
+  for (const char* ident : idents) {
+    if (ident != nullptr) views.emplace_back(ident);
+  }
   for (const BfEntry& entry : buffer->entries) {
     const std::string_view key = entry.key;
     const bool isMark = key.size() >= kMark.size() && key.substr(0, kMark.size()) == kMark;
     const std::string_view name = isMark ? key.substr(kMark.size()) : key;
-    for (const char* ident : idents) {
-      if (ident != nullptr && (key == ident || (isMark && name == ident))) return true;
+    for (const std::string_view ident : views) {
+      if (key == ident || (isMark && name == ident)) return true;
     }
   }
   return false;

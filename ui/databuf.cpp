@@ -357,10 +357,13 @@ void BfDeleteKeysAndMarks(std::span<const char* const> keys, std::string_view pr
     return;
   }
   std::array<bool, 2 * kMost> done{};
+  // The keys measured once, not at every entry they are compared with.
+  std::array<std::string_view, kMost> views{};
   std::size_t left = 0;
   for (std::size_t i = 0; i < keys.size(); ++i) {
     done[2 * i] = done[2 * i + 1] = keys[i] == nullptr;
     left += keys[i] == nullptr ? 0 : 2;
+    if (keys[i] != nullptr) views[i] = keys[i];
   }
   for (auto it = buffer->entries.begin(); it != buffer->entries.end() && left > 0;) {
     const std::string_view key = it->key;
@@ -370,8 +373,8 @@ void BfDeleteKeysAndMarks(std::span<const char* const> keys, std::string_view pr
     constexpr std::size_t kNone = static_cast<std::size_t>(-1);
     std::size_t target = kNone;
     for (std::size_t i = 0; i < keys.size() && target == kNone; ++i) {
-      if (isMark && !done[2 * i + 1] && name == keys[i]) target = 2 * i + 1;
-      else if (!done[2 * i] && key == keys[i]) target = 2 * i;
+      if (isMark && !done[2 * i + 1] && name == views[i]) target = 2 * i + 1;
+      else if (!done[2 * i] && key == views[i]) target = 2 * i;
     }
     if (target == kNone) {
       ++it;

@@ -26,7 +26,7 @@ int32_t* StateWord(int slot, int idtab, int k) {
   if (!qb::Initialised()) return nullptr;
   if (slot == 0) slot = qb::CurrentSlot();
   if (!HoldsDirectory(slot)) return nullptr;
-  const qb::SlotOffsets o = qb::OffsetsOfSlot(slot);
+  const qb::SlotStates o = qb::StatesOfSlot(slot);
   if (!qb::InArea(o.dct) || idtab < 1 || idtab > W(int64_t{o.dct} + qb::kDcMXTAB)) return nullptr;
   const int64_t at = int64_t{o.rca} + 10LL * idtab + (k - 1);
   return qb::InArea(at) ? &W(at) : nullptr;
@@ -34,7 +34,7 @@ int32_t* StateWord(int slot, int idtab, int k) {
 
 int TablesOf(int slot) {
   if (!qb::Initialised() || !HoldsDirectory(slot)) return 0;
-  const qb::SlotOffsets o = qb::OffsetsOfSlot(slot);
+  const qb::SlotStates o = qb::StatesOfSlot(slot);
   return qb::InArea(o.dct) ? std::max(W(int64_t{o.dct} + qb::kDcMXTAB), 0) : 0;
 }
 
@@ -47,8 +47,11 @@ std::vector<int32_t> AccessCounts(int slot = 0) {
   const int n = TablesOf(slot);
   if (n < 1 || StateWord(slot, 1, qb::kStNAREC) == nullptr || StateWord(slot, n, qb::kStNAREC) == nullptr)
     return counts;
+  // The state blocks lie ten words apart in one stretch of the area: the
+  // slot's offsets are found once for all its tables.
+  const int64_t first = int64_t{qb::StatesOfSlot(slot).rca} + 10 + (qb::kStNAREC - 1);
   counts.resize(static_cast<std::size_t>(n));
-  for (int t = 1; t <= n; ++t) counts[static_cast<std::size_t>(t - 1)] = *StateWord(slot, t, qb::kStNAREC);
+  for (int t = 0; t < n; ++t) counts[static_cast<std::size_t>(t)] = W(first + 10LL * t);
   return counts;
 }
 

@@ -627,15 +627,21 @@ void PageSlow(int JOP, int IAREC) {
 
 namespace qb {
 
-SlotOffsets OffsetsOfSlot(int d) {
-  SlotOffsets o;
+SlotStates StatesOfSlot(int d) {
   const int32_t c = SlotWord(Slot::kCMDIR, d);
   const int64_t nt = W(c);
   const int64_t nf = W(int64_t{c} + 1);
-  o.dct = c;
-  o.tab = c + 1;
-  o.fld = static_cast<int32_t>(c - 1 + 29 * nt);
-  o.rca = static_cast<int32_t>(o.fld + 31 * nf + 21);
+  return {c, static_cast<int32_t>(c - 1 + 29 * nt + 31 * nf + 21)};
+}
+
+SlotOffsets OffsetsOfSlot(int d) {
+  SlotOffsets o;
+  const SlotStates s = StatesOfSlot(d);
+  const int64_t nt = W(s.dct);
+  o.dct = s.dct;
+  o.tab = s.dct + 1;
+  o.fld = static_cast<int32_t>(s.dct - 1 + 29 * nt);
+  o.rca = s.rca;
   o.dba = static_cast<int32_t>(o.rca + 10 * nt + 10);
   o.cma = o.dba + PagesOfSlot(d);
   return o;

@@ -130,6 +130,12 @@ struct SlotOffsets {
   int32_t dct = 0, tab = 0, fld = 0, rca = 0, dba = 0, cma = 0;
 };
 SlotOffsets OffsetsOfSlot(int d);
+// The directory block and the record-state blocks of slot d alone (the
+// offsets a reader of the access counts needs, without the page count).
+struct SlotStates {
+  int32_t dct = 0, rca = 0;
+};
+SlotStates StatesOfSlot(int d);
 }  // namespace qb
 
 // --- frame hints -------------------------------------------------------------------

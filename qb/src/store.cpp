@@ -145,6 +145,17 @@ struct StoreState {
   };
   int holds = 0;
   std::vector<HeldReal> held;
+  // The real values read, kept from command to command while the record
+  // each was read from is not written (the database's notes of the blocks
+  // written; a directory opened or closed forgets them): a use counts the
+  // accesses of its reading again.
+  struct KeptReal {
+    std::string key;
+    float value = 0.0f;
+    QbKept::Counts tally;
+  };
+  std::vector<KeptReal> kept;
+  QbKeptReads keptReads;  // the records they were read from
 };
 StoreState& State() { return ModuleState<StoreState, Lifetime::Program, ResetLayer::Database>::Get(); }
 
@@ -472,6 +483,7 @@ void HBSDIR(std::string_view MODE, int& IVAL) {
   const std::string_view mode = PaddedTrim(MODE);
   if (mode == "INSTALL") {
     ForgetHeld();
+    s.kept.clear();
     s.directory = IVAL;
     // Another model may be open: its field identifiers are resolved anew.
     for (Ids& ids : s.ids) ids = Ids{};
@@ -612,15 +624,43 @@ struct Typed<double> {
   }
 };
 
+// A real value kept from an earlier reading, its accesses counted again;
+// false when none holds.
+bool KeptValue(StoreState& s, const Normal& normal, float& value) {
+  s.keptReads.Check([&s](const std::string& key) {
+    if (key.empty()) {
+      s.kept.clear();
+    } else {
+      std::erase_if(s.kept, [&key](const StoreState::KeptReal& k) { return k.key == key; });
+    }
+  });
+  for (const StoreState::KeptReal& k : s.kept) {
+    if (k.key != normal.view()) continue;
+    QbKeptReads::Use(k.tally);
+    value = k.value;
+    return true;
+  }
+  return false;
+}
+
 template <typename T>
 void GetValue(std::string_view key, T& value) {
   StoreState& s = State();
   const bool hold = std::is_same_v<T, float> && s.holds > 0;
+  // Values are kept outside the definitions of HbDefineMany, whose records
+  // are not in the key indexes yet.
+  const bool keep = std::is_same_v<T, float> && !s.many;
   std::optional<Normal> normal;
+  if constexpr (std::is_same_v<T, float>) {
+    if (keep) {
+      normal.emplace(key, kValueKey);
+      if (KeptValue(s, *normal, value)) return;
+    }
+  }
   if (hold) {
     // A value held is given without selecting the store's directory; the
     // accesses of reading it are counted when the hold ends.
-    normal.emplace(key, kValueKey);
+    if (!normal) normal.emplace(key, kValueKey);
     for (StoreState::HeldReal& h : s.held) {
       if (std::string_view(h.key.data(), h.key.size()) != normal->view()) continue;
       ++h.again;
@@ -631,12 +671,29 @@ void GetValue(std::string_view key, T& value) {
   Bracket bracket;
   const Ids& ids = Resolve(Typed<T>::kValue);
   if (!normal) normal.emplace(key, kValueKey);
-  const QbKeptReads::Tally tally;
-  const int iarec = Find(ids, *normal);
+  // Only a value to be held needs what its reading counted.
+  std::optional<QbKeptReads::Tally> tally;
+  if (hold) tally.emplace();
+  int iarec = JNOADR;
+  const auto read = [&] {
+    iarec = Find(ids, *normal);
+    if (iarec != JNOADR) Typed<T>::One(JGET, ids.idtab, iarec, ids.cur, value);
+  };
+  if (keep) {
+    const QbKeptReads::Tally reading;
+    read();
+    // The few settings of the commands: a longer list is begun again.
+    if (iarec != JNOADR && s.kept.size() < 64) {
+      StoreState::KeptReal made{std::string(normal->view()), static_cast<float>(value), reading.Counted()};
+      s.keptReads.From(made.key, iarec);
+      s.kept.push_back(std::move(made));
+    }
+  } else {
+    read();
+  }
   if (iarec == JNOADR) return Missing(Typed<T>::kGet, Typed<T>::kWhat, key);
-  Typed<T>::One(JGET, ids.idtab, iarec, ids.cur, value);
   if (hold) {
-    StoreState::HeldReal h{{}, static_cast<float>(value), tally.Counted(), 0};
+    StoreState::HeldReal h{{}, static_cast<float>(value), tally->Counted(), 0};
     std::copy_n(normal->view().begin(), h.key.size(), h.key.begin());
     s.held.push_back(std::move(h));
   }
@@ -645,6 +702,7 @@ void GetValue(std::string_view key, T& value) {
 template <typename T>
 void ChangeValue(std::string_view key, T value) {
   ForgetHeld();
+  State().kept.clear();
   Bracket bracket;
   const Ids& ids = Resolve(Typed<T>::kValue);
   const int iarec = Find(ids, Normal(key, kValueKey));
@@ -657,6 +715,7 @@ void ChangeValue(std::string_view key, T value) {
 template <typename T>
 void DefineValue(std::string_view key, T value, std::string_view resword, int& ierr) {
   ForgetHeld();
+  State().kept.clear();
   Bracket bracket;
   const Ids& ids = Resolve(Typed<T>::kValue);
   ierr = ids.err;

@@ -16,6 +16,7 @@
 #include "tests/respstat/stored_function.h"
 #include "tests/session/opened_model.h"
 #include "tests/support/korvel_run.h"
+#include "tools/wamitgen/wamit_generator.h"
 
 namespace korvel {
 namespace {
@@ -137,6 +138,102 @@ TEST_F(KorvelResponseSpectrum, StoredMomentsEqualATrapezoidOfTheSameArraysWithEn
   }
   // Forward speed in head seas raises the moments of order above 0.
   EXPECT_GT(spectra[1].par[4] / spectra[1].par[1], spectra[0].par[4] / spectra[0].par[1]);
+}
+
+// The dialog's list of wave spectra is kept from command to command while
+// only spectra of other types are stored; a wave spectrum made or deleted
+// between two commands is offered, or refused, by the next one.
+TEST_F(KorvelResponseSpectrum, TheWaveSpectrumListFollowsSpectraMadeAndDeletedBetweenCommands) {
+  const std::filesystem::path menu = std::filesystem::path(KORVEL_PROGRAM).parent_path() / "respstat.mnu";
+  const std::string folder = Folder("rslist");
+  std::filesystem::copy_file(menu, In(folder, "respstat.mnu"));
+  const KorvelResult r = Run(folder, "M", "NEW",
+                             "CREATE RESPONSE-VARIABLE HEAVE 'Heave' USER-SPECIFIED ZERO-SPEED 0 ( "
+                             "0 0.3 1 0  0 0.7 0.8 -0.3  0 1.2 0.4 -0.4  0 2.0 0.1 0.02 )\n"
+                             "CREATE WAVE-SPECTRUM JON 'North Sea' JONSWAP SINGLE HS-TZ 2 8 3.3 0.07 0.09\n"
+                             "CREATE RESPONSE-SPECTRUM HEAVE 0 JON NONE\n"
+                             "CREATE WAVE-SPECTRUM PM 'Swell' PIERSON-MOSKOWITZ SINGLE 3 9\n"
+                             "CREATE RESPONSE-SPECTRUM HEAVE 0 PM NONE\n"
+                             "DELETE WAVE-SPECTRUM JON\n"
+                             "CREATE RESPONSE-SPECTRUM HEAVE 0 PM NONE\n"
+                             "CREATE RESPONSE-SPECTRUM HEAVE 0 JON NONE\n"
+                             "FILE EXIT\n",
+                             "/FORCED-EXIT=ON /MENUFILE=respstat.mnu");
+  const std::string all = r.out + r.err;
+  EXPECT_NE(r.code, 0) << all;
+  EXPECT_TRUE(
+      sessiontest::InOrder(all, {"Number:    1  using: HEAVE  Dir=0.0  JON", "Number:    2  using: HEAVE  Dir=0.0  PM",
+                                 "Deleted Wave Spectrum: JON", "Number:    3  using: HEAVE  Dir=0.0  PM",
+                                 "JON does not match alternative list", "Line 8 of the command file"}))
+      << all;
+  {
+    sessiontest::OpenedModel m(In(folder, "M.MOD"));
+    ASSERT_EQ(m.status(), 0);
+    EXPECT_TRUE(ReadFunction("INRS   3").found);
+    EXPECT_FALSE(ReadFunction("INRS   4").found);
+  }
+}
+
+// The settings a spectrum is made with are kept from command to command:
+// a gravity defined between two commands gives the second the spectra a
+// session that defined it first makes, and at forward speed (where the
+// encounter frequency holds it) other spectra than the first command's.
+TEST_F(KorvelResponseSpectrum, AGravityDefinedBetweenTwoCommandsIsTheOneTheSecondUses) {
+  const std::filesystem::path menu = std::filesystem::path(KORVEL_PROGRAM).parent_path() / "respstat.mnu";
+  const std::string made =
+      "CREATE RESPONSE-VARIABLE HEAVE 'User heave' USER-SPECIFIED SPEED-INCLUDED 0 ( "
+      "0 0 0.1 1 0  0 0 0.7 0.8 -0.3  0 0 1.2 0.4 -0.4  0 0 2.0 0.1 0.02  "
+      "0.1 0 0.1 1.1 0  0.1 0 0.7 0.9 -0.2  0.1 0 1.2 0.5 -0.3  0.1 0 2.0 0.1 0.05 )\n"
+      "CREATE WAVE-SPECTRUM JON 'North Sea' JONSWAP SINGLE HS-TZ 2 8 3.3 0.07 0.09\n";
+  const std::string spectra = "CREATE RESPONSE-SPECTRUM HEAVE 0 JON NONE\n", gravity = "DEFINE CONSTANTS 4.0 : : : :\n";
+  const auto run = [&](const char* name, const std::string& commands) {
+    const std::string folder = Folder(name);
+    std::filesystem::copy_file(menu, In(folder, "respstat.mnu"));
+    const KorvelResult r =
+        Run(folder, "M", "NEW", made + commands + "FILE EXIT\n", "/FORCED-EXIT=ON /MENUFILE=respstat.mnu");
+    EXPECT_EQ(r.code, 0) << r.out + r.err;
+    std::vector<Function> stored;
+    sessiontest::OpenedModel m(In(folder, "M.MOD"));
+    EXPECT_EQ(m.status(), 0);
+    for (const char* n : {"INRS   1", "INRS   2", "INRS   3", "INRS   4"}) stored.push_back(ReadFunction(n));
+    return stored;
+  };
+  const std::vector<Function> between = run("rsgrav1", spectra + gravity + spectra);
+  const std::vector<Function> first = run("rsgrav2", gravity + spectra);
+  ASSERT_TRUE(between[3].found);
+  ASSERT_TRUE(first[1].found);
+  EXPECT_FALSE(first[2].found);
+  for (int k = 0; k < 2; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(between[static_cast<std::size_t>(k) + 2].par, first[static_cast<std::size_t>(k)].par);
+    EXPECT_EQ(between[static_cast<std::size_t>(k) + 2].y, first[static_cast<std::size_t>(k)].y);
+  }
+  // At Froude number 0.1 the first moment moves with the gravity.
+  EXPECT_FLOAT_EQ(between[3].par[9], 0.1f);
+  EXPECT_NE(between[1].par[2], between[3].par[2]);
+}
+
+// The directions of a response variable are kept from command to command:
+// a variable mirrored between two commands gives the second its new
+// directions (the barge's heave at 0 and 90 degrees, mirrored onto 270).
+TEST_F(KorvelResponseSpectrum, AVariableMirroredBetweenTwoCommandsGivesTheSecondItsDirections) {
+  const std::filesystem::path menu = std::filesystem::path(KORVEL_PROGRAM).parent_path() / "respstat.mnu";
+  const std::string folder = Folder("rsmirror");
+  std::filesystem::copy_file(menu, In(folder, "respstat.mnu"));
+  ASSERT_TRUE(wamitgen::WriteBargeSet(wamitgen::BargeSet{}, In(folder, "barge")));
+  const KorvelResult r = Run(folder, "M", "NEW",
+                             "FILE READ ' ' 'barge' WAMIT-OUTPUT\n"
+                             "CREATE WAVE-SPECTRUM PM4 'Hs 4 m, Tz 8 s' PIERSON-MOSKOWITZ SINGLE 4 8\n"
+                             "CREATE RESPONSE-SPECTRUM HEAVE 90 PM4 NONE\n"
+                             "CHANGE RESPONSE-VARIABLE MIRROR HEAVE\n"
+                             "CREATE RESPONSE-SPECTRUM HEAVE 270 PM4 NONE\n"
+                             "FILE EXIT\n",
+                             "/FORCED-EXIT=ON /MENUFILE=respstat.mnu");
+  const std::string all = r.out + r.err;
+  EXPECT_EQ(r.code, 0) << all;
+  EXPECT_TRUE(sessiontest::InOrder(all, {"Number:    1  using: HEAVE  Dir=90.0  PM4", "CHANGE RESPONSE-VARIABLE MIRROR",
+                                         "Number:    2  using: HEAVE  Dir=270.0  PM4"}))
+      << all;
 }
 
 TEST_F(KorvelResponseSpectrum, CombinationsDerivativesAndCoSpectraThroughTheMenu) {
