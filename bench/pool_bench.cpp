@@ -17,9 +17,6 @@
 // same table of the highest usage factors.
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -29,6 +26,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "bench/program_run.h"
 
 namespace {
 
@@ -40,22 +39,15 @@ struct ProgramRun {
   std::string out;
 };
 
-fs::path Root() {
-  const char* tmp = std::getenv("TMPDIR");
-  return fs::path(tmp != nullptr && *tmp != '\0' ? tmp : fs::temp_directory_path()) / "korvel_pool_bench";
-}
+fs::path Root() { return korvel::bench::BenchRoot("korvel_pool_bench"); }
 
-std::string Quoted(const std::string& s) { return "'" + s + "'"; }
+using korvel::bench::Quoted;
 
 ProgramRun Shell(const fs::path& folder, const std::string& line) {
-  rusage before{}, after{};
-  getrusage(RUSAGE_CHILDREN, &before);
-  const int raw = std::system(("cd " + Quoted(folder.string()) + " && " + line).c_str());
-  getrusage(RUSAGE_CHILDREN, &after);
-  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + 1e-6 * t.tv_usec; };
+  const korvel::bench::ProgramRun run = korvel::bench::RunShell(folder, line);
   ProgramRun r;
-  r.cpu = seconds(after.ru_utime) - seconds(before.ru_utime) + seconds(after.ru_stime) - seconds(before.ru_stime);
-  r.code = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  r.cpu = run.cpu;
+  r.code = run.code;
   std::ifstream in(folder / "out.txt");
   std::ostringstream text;
   text << in.rdbuf();

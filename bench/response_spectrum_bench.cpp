@@ -19,9 +19,6 @@
 // models and files are left in the benchmark's folder (for a profile).
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -36,28 +33,18 @@
 #include "envfat/funtab.h"
 #include "respstat/accessors.h"
 #include "tests/session/opened_model.h"
+#include "bench/program_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path Root() {
-  const char* tmp = std::getenv("TMPDIR");
-  return fs::path(tmp != nullptr && *tmp != '\0' ? tmp : fs::temp_directory_path()) / "korvel_response_spectrum_bench";
-}
+fs::path Root() { return korvel::bench::BenchRoot("korvel_response_spectrum_bench"); }
 
-std::string Quoted(const std::string& s) { return "'" + s + "'"; }
+using korvel::bench::Quoted;
 
 // The processor seconds of a shell line run in FOLDER; negative on failure.
-double Shell(const fs::path& folder, const std::string& line) {
-  rusage before{}, after{};
-  getrusage(RUSAGE_CHILDREN, &before);
-  const int raw = std::system(("cd " + Quoted(folder.string()) + " && " + line).c_str());
-  getrusage(RUSAGE_CHILDREN, &after);
-  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + 1e-6 * t.tv_usec; };
-  if (!WIFEXITED(raw) || WEXITSTATUS(raw) != 0) return -1.0;
-  return seconds(after.ru_utime) - seconds(before.ru_utime) + seconds(after.ru_stime) - seconds(before.ru_stime);
-}
+double Shell(const fs::path& folder, const std::string& line) { return korvel::bench::ShellSeconds(folder, line); }
 
 double Korvel(const std::string& program, const fs::path& folder, const char* status, const std::string& commands) {
   std::ofstream(folder / "cmd.jnl") << commands;

@@ -17,9 +17,6 @@
 // checked against the loop's.
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -32,6 +29,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/program_run.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -41,29 +40,13 @@ constexpr double kSpacing = 0.1;  // the generator's node spacing
 constexpr int kRounds = 7;
 constexpr int kLater = 10;  // the later selections of the third run
 
-fs::path Root() {
-  const char* tmp = std::getenv("TMPDIR");
-  return fs::path(tmp != nullptr && *tmp != '\0' ? tmp : fs::temp_directory_path()) / "korvel_select_bench";
-}
+fs::path Root() { return korvel::bench::BenchRoot("korvel_select_bench"); }
 
-std::string Quoted(const std::string& s) { return "'" + s + "'"; }
+using korvel::bench::Quoted;
 
-struct ProgramRun {
-  double cpu = 0.0;
-  int code = -1;
-};
+using korvel::bench::ProgramRun;
 
-ProgramRun Shell(const fs::path& folder, const std::string& line) {
-  rusage before{}, after{};
-  getrusage(RUSAGE_CHILDREN, &before);
-  const int raw = std::system(("cd " + Quoted(folder.string()) + " && " + line).c_str());
-  getrusage(RUSAGE_CHILDREN, &after);
-  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + 1e-6 * t.tv_usec; };
-  ProgramRun r;
-  r.cpu = seconds(after.ru_utime) - seconds(before.ru_utime) + seconds(after.ru_stime) - seconds(before.ru_stime);
-  r.code = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return r;
-}
+ProgramRun Shell(const fs::path& folder, const std::string& line) { return korvel::bench::RunShell(folder, line); }
 
 ProgramRun Korvel(const fs::path& folder, const char* status, const std::string& commands) {
   std::ofstream(folder / "cmd.jnl") << commands;
