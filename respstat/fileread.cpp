@@ -106,16 +106,22 @@ int SupCount() {
   return n;
 }
 
+// The end of a refusal: its last line, the message issued at severity 2,
+// the source closed when CLOSE, the common directory selected, status 1.
+void Terminated(bool close, int& STATUS) {
+  MSGPUT("The FILE READ command is terminated");
+  MSGUSE(2);
+  if (close) CLORES();
+  int st = 0;
+  RSSELD(1, st);
+  STATUS = 1;
+}
+
 void Refuse3(std::string_view a, std::string_view b, int value, int& STATUS) {
   MSGPUT(a);
   MSGPUT(b);
   if (value >= 0) MSGINT(value);
-  MSGPUT("The FILE READ command is terminated");
-  MSGUSE(2);
-  CLORES();
-  int st = 0;
-  RSSELD(1, st);
-  STATUS = 1;
+  Terminated(true, STATUS);
 }
 
 std::string Today() {
@@ -176,12 +182,7 @@ void RefuseNoDirectory(int needed, int left, bool opened, int& STATUS) {
   MSGINT(needed);
   MSGINT(left);
   MSGPUT("into a model database of their own.");
-  MSGPUT("The FILE READ command is terminated");
-  MSGUSE(2);
-  if (opened) CLORES();
-  int st = 0;
-  RSSELD(1, st);
-  STATUS = 1;
+  Terminated(opened, STATUS);
 }
 
 // The words a body's data set may grow to, and the share of them its
@@ -209,12 +210,7 @@ bool SecondOrderFits(const std::vector<HydroBodyEntry>& bodies, int& STATUS) {
     MSGINT(static_cast<int>(kSecondOrderRoom));
     MSGPUT("body's data set holds for them. Read the body with fewer second-order");
     MSGPUT("direction or frequency pairs.");
-    MSGPUT("The FILE READ command is terminated");
-    MSGUSE(2);
-    CLORES();
-    int st = 0;
-    RSSELD(1, st);
-    STATUS = 1;
+    Terminated(true, STATUS);
     return false;
   }
   return true;
