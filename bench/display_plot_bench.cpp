@@ -44,21 +44,13 @@ using korvel::bench::Quoted;
 
 using korvel::bench::ProgramRun;
 
-ProgramRun Shell(const fs::path& folder, const std::string& line) { return korvel::bench::RunShell(folder, line); }
+using korvel::bench::RunShell;
 
 ProgramRun Korvel(const std::string& program, const fs::path& folder, const char* status, const std::string& commands) {
-  std::ofstream(folder / "cmd.jnl") << commands;
-  std::ofstream(folder / "input.txt").flush();
-  return Shell(folder, Quoted(program) + " /INTERFACE=LINE /PREFIX=\" \" /NAME=EXA /STATUS=" + status +
-                           " /COMMAND-FILE=cmd.jnl /FORCED-EXIT=ON > out.txt 2> err.txt < input.txt");
+  return korvel::bench::RunKorvel(program, folder, "EXA", status, commands);
 }
 
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using korvel::bench::ReadAll;
 
 // The plot file without its creation date.
 std::string Undated(const std::string& ps) {
@@ -218,7 +210,7 @@ void BM_DisplayAndPlot(benchmark::State& state) {
       const fs::path folder = root / s.name;
       fs::create_directories(folder);
       const std::string grid = std::to_string(s.nx) + " " + std::to_string(s.ny);
-      if (Shell(folder, Quoted(KORVEL_RESGEN) + " --grid " + grid + " BENCH.VKB > out.txt 2>&1").code != 0) {
+      if (RunShell(folder, Quoted(KORVEL_RESGEN) + " --grid " + grid + " BENCH.VKB > out.txt 2>&1").code != 0) {
         state.SkipWithError("the results file could not be written");
         return;
       }

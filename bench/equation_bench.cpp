@@ -63,15 +63,13 @@ fs::path Root() { return korvel::bench::BenchRoot("korvel_equation_bench"); }
 
 using korvel::bench::Quoted;
 
-// The processor seconds of a shell line run in FOLDER; negative on failure.
-double Shell(const fs::path& folder, const std::string& line) { return korvel::bench::ShellSeconds(folder, line); }
+using korvel::bench::ShellSeconds;
 
+// The processor seconds of PROGRAM run on COMMANDS; negative on failure.
 double Korvel(const std::string& program, const fs::path& folder, const char* status, const std::string& commands) {
-  std::ofstream(folder / "cmd.jnl") << commands;
-  std::ofstream(folder / "input.txt").flush();
-  return Shell(folder, Quoted(program) + " /INTERFACE=LINE /PREFIX=\" \" /NAME=BARGE /STATUS=" + status +
-                           " /COMMAND-FILE=cmd.jnl /FORCED-EXIT=ON /MENUFILE=respstat.mnu > out.txt 2> err.txt" +
-                           " < input.txt");
+  const korvel::bench::ProgramRun r =
+      korvel::bench::RunKorvel(program, folder, "BARGE", status, commands, " /MENUFILE=respstat.mnu");
+  return r.code == 0 ? r.cpu : -1.0;
 }
 
 korvel::wamitgen::BargeSet Set(int frequencies) {
@@ -179,8 +177,8 @@ double RunPeer(const fs::path& folder, const korvel::wamitgen::Barge& b, std::ve
   Write(folder / "damping.f32", damping);
   Write(folder / "force.f32", force);
   Write(folder / "omega.f32", omega);
-  if (Shell(folder, std::string("/usr/bin/python3 ") + KORVEL_EQUATION_PEER + " . " + std::to_string(nf) + " " +
-                        std::to_string(kHeadings) + " > peer.txt 2>&1") < 0)
+  if (ShellSeconds(folder, std::string("/usr/bin/python3 ") + KORVEL_EQUATION_PEER + " . " + std::to_string(nf) + " " +
+                               std::to_string(kHeadings) + " > peer.txt 2>&1") < 0)
     return -1.0;
   std::ifstream in(folder / "motion.f32", std::ios::binary);
   motion.assign(12 * nf, 0.0f);

@@ -43,23 +43,13 @@ fs::path Root() { return korvel::bench::BenchRoot("korvel_pool_bench"); }
 
 using korvel::bench::Quoted;
 
-ProgramRun Shell(const fs::path& folder, const std::string& line) {
-  const korvel::bench::ProgramRun run = korvel::bench::RunShell(folder, line);
+ProgramRun Korvel(const std::string& program, const fs::path& folder, const char* status, const std::string& commands) {
   ProgramRun r;
+  const korvel::bench::ProgramRun run = korvel::bench::RunKorvel(program, folder, "EXA", status, commands);
   r.cpu = run.cpu;
   r.code = run.code;
-  std::ifstream in(folder / "out.txt");
-  std::ostringstream text;
-  text << in.rdbuf();
-  r.out = text.str();
+  r.out = korvel::bench::ReadAll(folder / "out.txt");
   return r;
-}
-
-ProgramRun Korvel(const std::string& program, const fs::path& folder, const char* status, const std::string& commands) {
-  std::ofstream(folder / "cmd.jnl") << commands;
-  std::ofstream(folder / "input.txt").flush();
-  return Shell(folder, Quoted(program) + " /INTERFACE=LINE /PREFIX=\" \" /NAME=EXA /STATUS=" + status +
-                           " /COMMAND-FILE=cmd.jnl /FORCED-EXIT=ON > out.txt 2> err.txt < input.txt");
 }
 
 // The table of the highest usage factors a run prints (its rows of '|').
@@ -122,7 +112,8 @@ void BM_FatigueRunLargerThanPool(benchmark::State& state) {
   set(cases[0], "1,650 shells, 104 MB", root / "large", root / "large" / "LARGE", 1650);
   set(cases[1], "bundled 360 shells, 24 MB", root / "bundled", fs::path(KORVEL_EXAMPLE_DIR) / "PANEL", 360);
   for (Case& c : cases) fs::create_directories(c.folder);
-  if (Shell(cases[0].folder, Quoted(KORVEL_RESGEN) + " --panel 50 25 LARGE.VKB > out.txt 2>&1").code != 0) {
+  if (korvel::bench::RunShell(cases[0].folder, Quoted(KORVEL_RESGEN) + " --panel 50 25 LARGE.VKB > out.txt 2>&1")
+          .code != 0) {
     state.SkipWithError("the large results file could not be written");
     return;
   }

@@ -9,6 +9,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace korvel::bench {
@@ -43,6 +45,26 @@ inline ProgramRun RunShell(const std::filesystem::path& folder, const std::strin
 inline double ShellSeconds(const std::filesystem::path& folder, const std::string& line) {
   const ProgramRun r = RunShell(folder, line);
   return r.code == 0 ? r.cpu : -1.0;
+}
+
+// PROGRAM run in line mode in FOLDER on the model NAME with STATUS (NEW or
+// OLD) and the command file cmd.jnl holding COMMANDS, with OPTIONS after
+// the usual ones; its output goes to out.txt and err.txt, its input is an
+// empty input.txt.
+inline ProgramRun RunKorvel(const std::string& program, const std::filesystem::path& folder, const char* name,
+                            const char* status, const std::string& commands, const std::string& options = "") {
+  std::ofstream(folder / "cmd.jnl") << commands;
+  std::ofstream(folder / "input.txt").flush();
+  return RunShell(folder, Quoted(program) + " /INTERFACE=LINE /PREFIX=\" \" /NAME=" + name + " /STATUS=" + status +
+                              " /COMMAND-FILE=cmd.jnl /FORCED-EXIT=ON" + options + " > out.txt 2> err.txt < input.txt");
+}
+
+// The whole of file P; empty when it cannot be read.
+inline std::string ReadAll(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
 }
 
 }  // namespace korvel::bench

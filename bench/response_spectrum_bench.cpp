@@ -43,15 +43,13 @@ fs::path Root() { return korvel::bench::BenchRoot("korvel_response_spectrum_benc
 
 using korvel::bench::Quoted;
 
-// The processor seconds of a shell line run in FOLDER; negative on failure.
-double Shell(const fs::path& folder, const std::string& line) { return korvel::bench::ShellSeconds(folder, line); }
+using korvel::bench::ShellSeconds;
 
+// The processor seconds of PROGRAM run on COMMANDS; negative on failure.
 double Korvel(const std::string& program, const fs::path& folder, const char* status, const std::string& commands) {
-  std::ofstream(folder / "cmd.jnl") << commands;
-  std::ofstream(folder / "input.txt").flush();
-  return Shell(folder, Quoted(program) + " /INTERFACE=LINE /PREFIX=\" \" /NAME=RS /STATUS=" + status +
-                           " /COMMAND-FILE=cmd.jnl /FORCED-EXIT=ON /MENUFILE=respstat.mnu > out.txt 2> err.txt" +
-                           " < input.txt");
+  const korvel::bench::ProgramRun r =
+      korvel::bench::RunKorvel(program, folder, "RS", status, commands, " /MENUFILE=respstat.mnu");
+  return r.code == 0 ? r.cpu : -1.0;
 }
 
 // The headings of the transfer function, 30 degrees apart from head seas.
@@ -208,8 +206,8 @@ double RunPeer(const fs::path& folder, const Stored& s, int count, int headings,
   Write(folder / "tf_f.f32", s.f);
   Write(folder / "tf_re.f32", s.re);
   Write(folder / "tf_im.f32", s.im);
-  if (Shell(folder, std::string("/usr/bin/python3 ") + KORVEL_RESPONSE_SPECTRUM_PEER + " . " + std::to_string(count) +
-                        " " + std::to_string(headings) + " > peer.txt 2>&1") < 0)
+  if (ShellSeconds(folder, std::string("/usr/bin/python3 ") + KORVEL_RESPONSE_SPECTRUM_PEER + " . " +
+                               std::to_string(count) + " " + std::to_string(headings) + " > peer.txt 2>&1") < 0)
     return -1.0;
   std::ifstream in(folder / "spectrum.f32", std::ios::binary);
   spectrum.assign(s.sea.x.size() + 6, 0.0f);

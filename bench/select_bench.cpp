@@ -46,21 +46,13 @@ using korvel::bench::Quoted;
 
 using korvel::bench::ProgramRun;
 
-ProgramRun Shell(const fs::path& folder, const std::string& line) { return korvel::bench::RunShell(folder, line); }
+using korvel::bench::RunShell;
 
 ProgramRun Korvel(const fs::path& folder, const char* status, const std::string& commands) {
-  std::ofstream(folder / "cmd.jnl") << commands;
-  std::ofstream(folder / "input.txt").flush();
-  return Shell(folder, Quoted(KORVEL_PROGRAM) + " /INTERFACE=LINE /PREFIX=\" \" /NAME=SEL /STATUS=" + status +
-                           " /COMMAND-FILE=cmd.jnl /FORCED-EXIT=ON > out.txt 2> err.txt < input.txt");
+  return korvel::bench::RunKorvel(KORVEL_PROGRAM, folder, "SEL", status, commands);
 }
 
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using korvel::bench::ReadAll;
 
 // The element count of the last selection the program printed; -1 if none.
 long PrintedCount(const fs::path& folder) {
@@ -142,7 +134,7 @@ void BM_SelectCommand(benchmark::State& state) {
   fs::remove_all(folder);
   fs::create_directories(folder);
   const std::string grid = std::to_string(kNx) + " " + std::to_string(kNy);
-  if (Shell(folder, Quoted(KORVEL_RESGEN) + " --grid " + grid + " BENCH.VKB > gen.txt 2>&1").code != 0 ||
+  if (RunShell(folder, Quoted(KORVEL_RESGEN) + " --grid " + grid + " BENCH.VKB > gen.txt 2>&1").code != 0 ||
       Korvel(folder, "NEW", "FILE OPEN ' ' 'BENCH' VKB\nFILE TRANSFER 1 'BENCH' 'LOADS' 'Benchmark loads'\nFILE EXIT\n")
               .code != 0) {
     state.SkipWithError("the benchmark model could not be made");
