@@ -48,7 +48,7 @@ bool PlotPatternAccepted(std::string_view driver, int32_t pattern, int32_t colum
 
 PlotWriter::PlotWriter(int32_t threshold, int32_t block)
     : threshold_(threshold < 1 ? 1 : threshold), blockSize_(block < threshold ? threshold : block) {
-  buffer_.reserve(static_cast<std::size_t>(threshold_));
+  buffer_.assign(static_cast<std::size_t>(threshold_), 0);
   block_.reserve(static_cast<std::size_t>(blockSize_) + static_cast<std::size_t>(threshold_));
 }
 
@@ -57,27 +57,34 @@ void PlotWriter::Open(int32_t descriptor) {
   column_ = 0;
   failed_ = false;
   handed_ = 0;
-  buffer_.clear();
+  used_ = 0;
   block_.clear();
 }
 
+// As Put of every character: the buffer is handed over where Put would.
 void PlotWriter::Text(std::string_view text) {
-  for (const char c : text) Put(static_cast<unsigned char>(c));
+  int32_t* out = buffer_.data();
+  for (const char c : text) {
+    const int32_t v = static_cast<unsigned char>(c);
+    out[used_++] = v;
+    column_ = v == 10 ? 0 : column_ + 1;
+    if (used_ >= threshold_) Hand();
+  }
 }
 
 void PlotWriter::Hand() {
-  if (buffer_.empty()) return;
+  if (used_ == 0) return;
   ++handed_;
-  block_.insert(block_.end(), buffer_.begin(), buffer_.end());
-  buffer_.clear();
+  block_.insert(block_.end(), buffer_.begin(), buffer_.begin() + used_);
+  used_ = 0;
   if (static_cast<int32_t>(block_.size()) >= blockSize_) Drain();
 }
 
 void PlotWriter::Drain() {
-  if (!buffer_.empty()) {
+  if (used_ > 0) {
     ++handed_;
-    block_.insert(block_.end(), buffer_.begin(), buffer_.end());
-    buffer_.clear();
+    block_.insert(block_.end(), buffer_.begin(), buffer_.begin() + used_);
+    used_ = 0;
   }
   if (block_.empty()) return;
   const int32_t n = static_cast<int32_t>(block_.size());

@@ -60,16 +60,16 @@ class PlotWriter {
   // Appends one character (the low byte counts); a line feed resets the
   // column. Hands the buffer over when it is full.
   void Put(int32_t character) {
-    buffer_.push_back(character & 0xFF);
+    buffer_[static_cast<std::size_t>(used_++)] = character & 0xFF;
     column_ = (character & 0xFF) == 10 ? 0 : column_ + 1;
-    if (static_cast<int32_t>(buffer_.size()) >= threshold_) Hand();
+    if (used_ >= threshold_) Hand();
   }
   // Appends every character of TEXT.
   void Text(std::string_view text);
   // Characters on the current line.
   int32_t column() const { return column_; }
   // Characters in the driver's buffer.
-  int32_t pending() const { return static_cast<int32_t>(buffer_.size()); }
+  int32_t pending() const { return used_; }
 
   // Hands the driver's buffer over (it reaches the block beneath).
   void Hand();
@@ -89,7 +89,8 @@ class PlotWriter {
   int32_t column_ = 0;
   bool failed_ = false;
   int64_t handed_ = 0;
-  std::vector<int32_t> buffer_;
+  std::vector<int32_t> buffer_;  // THRESHOLD places, the first USED filled
+  int32_t used_ = 0;
   std::vector<int32_t> block_;
 };
 

@@ -142,12 +142,19 @@ void G2MMUL(const GraphicsMatrix& a, const GraphicsMatrix& b, GraphicsMatrix& d)
 }
 
 void G2VMAT(std::array<float, 4>& p, const GraphicsMatrix& m) {
-  std::array<float, 4> r{};
-  for (int i = 0; i < 4; ++i) {
-    if (p[static_cast<std::size_t>(i)] == 0.0f) continue;
-    for (int j = 0; j < 4; ++j) r[static_cast<std::size_t>(j)] += p[static_cast<std::size_t>(i)] * At(m, i + 1, j + 1);
+  // Row by row, the four sums side by side (each in the order of the rows);
+  // a zero coordinate adds nothing.
+  float r0 = 0.0f, r1 = 0.0f, r2 = 0.0f, r3 = 0.0f;
+  for (std::size_t i = 0; i < 4; ++i) {
+    const float v = p[i];
+    if (v == 0.0f) continue;
+    const float* row = m.data() + 4 * i;
+    r0 += v * row[0];
+    r1 += v * row[1];
+    r2 += v * row[2];
+    r3 += v * row[3];
   }
-  p = r;
+  p = {r0, r1, r2, r3};
 }
 
 void G1CONC(const GraphicsMatrix& w) {
