@@ -1479,14 +1479,15 @@ namespace {
 // Writes the decimal digits of MAGNITUDE (not negative) at OUT; returns the
 // end of the written digits.
 char* Digits(char* out, uint64_t magnitude) {
-  char reversed[20];
-  int n = 0;
+  // The number of digits first, then the digits from the last one back.
+  int n = 1;
+  for (uint64_t limit = 10; n < 20 && magnitude >= limit; limit *= 10) ++n;
+  char* p = out + n;
   do {
-    reversed[n++] = static_cast<char>('0' + magnitude % 10);
+    *--p = static_cast<char>('0' + magnitude % 10);
     magnitude /= 10;
   } while (magnitude != 0);
-  while (n > 0) *out++ = reversed[--n];
-  return out;
+  return out + n;
 }
 
 }  // namespace
@@ -1508,10 +1509,13 @@ std::size_t PostScriptRealChars(float value, int32_t decimals, char* out) {
   // Far beyond any page: kept within what the integer part can hold.
   value = std::clamp(value, -1.0e9f, 1.0e9f);
   const float magnitude = std::fabs(value) + kHalf[d];
-  const float whole = std::trunc(magnitude);
+  // The whole part by conversion: MAGNITUDE is far below 2^63 and every
+  // whole float is exact, so this is its truncation.
+  const int64_t units = static_cast<int64_t>(magnitude);
+  const float whole = static_cast<float>(units);
   char* p = out;
   if (value < 0.0f) *p++ = '-';
-  p = Digits(p, static_cast<uint64_t>(static_cast<int64_t>(whole)));
+  p = Digits(p, static_cast<uint64_t>(units));
   if (d > 0) {
     int32_t fraction =
         std::clamp(static_cast<int32_t>((magnitude - whole) * static_cast<float>(kScale[d])), 0, kScale[d] - 1);
