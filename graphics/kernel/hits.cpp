@@ -97,6 +97,8 @@ bool Recording() { return HState().mode == 2 && HState().buffer != 0 && !HState(
 // they do not fit.
 bool Store(std::span<const int32_t> items) {
   HitState& h = HState();
+  // The record's buffer is found once for all the items (word I at I - 1).
+  int32_t* const words = Words(h.buffer);
   for (int32_t item : items) {
     const int32_t v = item & 65535;
     if (!h.high) {
@@ -106,10 +108,10 @@ bool Store(std::span<const int32_t> items) {
         return false;
       }
       ++h.written;
-      At(h.buffer, h.written) = v;
+      words[h.written - 1] = v;
       h.high = true;
     } else {
-      At(h.buffer, h.written) |= static_cast<int32_t>(static_cast<uint32_t>(v) << 16);
+      words[h.written - 1] |= static_cast<int32_t>(static_cast<uint32_t>(v) << 16);
       h.high = false;
     }
   }
