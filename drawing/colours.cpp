@@ -91,7 +91,8 @@ int Match(std::string_view key, std::span<const std::string_view> list) {
 
 // The index of a colour name among the table's names, or -1.
 int32_t ColourIndex(std::string_view name) {
-  const ColourTable& t = State().colours;
+  ColourTable& t = State().colours;
+  if (t.foundIndex >= 0 && t.foundIndex < t.count && name == t.foundName) return t.foundIndex;
   // A name given whole (as the drawing routines give theirs) is the first
   // entry of that name, as the abbreviation match would find it.
   const auto upper = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; };
@@ -101,7 +102,11 @@ int32_t ColourIndex(std::string_view name) {
     if (static_cast<std::size_t>(LSTNBL(e)) != n) continue;
     std::size_t k = 0;
     while (k < n && upper(name[k]) == upper(e[k])) ++k;
-    if (k == n) return i;
+    if (k == n) {
+      t.foundName.assign(name);
+      t.foundIndex = i;
+      return i;
+    }
   }
   std::vector<std::string_view> names;
   for (int32_t i = 0; i < t.count; ++i) names.emplace_back(t.entries[static_cast<std::size_t>(i)].name);
@@ -116,6 +121,7 @@ int32_t drawing::ColourOfName(std::string_view name) { return ColourIndex(name);
 
 void SKWCDF(std::string_view mode, int32_t ncol, std::span<const std::string_view> names, std::span<const float> hls) {
   ColourTable& t = State().colours;
+  t.foundIndex = -1;
   t.logo1 = t.logo2 = -1;
   const int32_t n = std::clamp(ncol, 0, 254);
   const std::string_view m = PaddedTrim(mode);

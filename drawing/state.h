@@ -109,6 +109,11 @@ struct ColourTable {
   std::array<float, 256> deviceHue{};
   std::array<float, 256> deviceLightness{};
   std::array<float, 256> deviceSaturation{};
+  // The name last found whole and its entry, forgotten when the table is
+  // defined again: the drawing routines name the same colour element after
+  // element.
+  std::string foundName;
+  int32_t foundIndex = -1;
 };
 
 struct DeviceEntry {

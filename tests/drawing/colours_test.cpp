@@ -144,6 +144,20 @@ TEST_F(Colours, GivenTablesAndUnknownModes) {
                                                   "The colour table has not been initialized"}));
 }
 
+// A name found once is found again at its place in a table defined after
+// it, and not at all in a table without it.
+TEST_F(Colours, ANameFollowsTheTableDefinedAfterItsLookup) {
+  const std::vector<float> hls = {10, 20, 30, 40, 50, 60};
+  const std::vector<std::string_view> first = {"Sea", "Sky"}, second = {"Sky", "Sea"}, neither = {"Sun", "Sand"};
+  SKWCDF("Specified", 2, first, hls);
+  EXPECT_EQ(drawing::ColourOfName("Sky"), 3);
+  EXPECT_EQ(drawing::ColourOfName("Sky"), 3);
+  SKWCDF("Specified", 2, second, hls);
+  EXPECT_EQ(drawing::ColourOfName("Sky"), 2);
+  SKWCDF("Specified", 2, neither, hls);
+  EXPECT_EQ(drawing::ColourOfName("Sky"), -1);
+}
+
 TEST_F(Colours, TheColourToDrawWith) {
   struct Case {
     int32_t object, colour;
