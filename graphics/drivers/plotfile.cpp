@@ -61,13 +61,22 @@ void PlotWriter::Open(int32_t descriptor) {
   block_.clear();
 }
 
-// As Put of every character: the buffer is handed over where Put would.
+// As Put of every character: each run fills the buffer at most up to its
+// threshold, so the buffer is handed over where Put would.
 void PlotWriter::Text(std::string_view text) {
-  int32_t* out = buffer_.data();
-  for (const char c : text) {
-    const int32_t v = static_cast<unsigned char>(c);
-    out[used_++] = v;
-    column_ = v == 10 ? 0 : column_ + 1;
+  while (!text.empty()) {
+    const auto room = static_cast<std::size_t>(threshold_ - used_);
+    const std::size_t n = text.size() < room ? text.size() : room;
+    int32_t* const out = buffer_.data() + used_;
+    int32_t column = column_;
+    for (std::size_t i = 0; i < n; ++i) {
+      const int32_t v = static_cast<unsigned char>(text[i]);
+      out[i] = v;
+      column = v == 10 ? 0 : column + 1;
+    }
+    column_ = column;
+    used_ += static_cast<int32_t>(n);
+    text.remove_prefix(n);
     if (used_ >= threshold_) Hand();
   }
 }
