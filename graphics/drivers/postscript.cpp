@@ -272,6 +272,66 @@ Point Transform(int32_t xw, int32_t yw) {
 
 bool InPolygon() { return PS().mode == kPolyStart || PS().mode == kPolyContinuing; }
 
+// The characters of a path collected in a piece and handed to the output
+// whole (or a piece at a time for a long path), its column followed here as
+// the output would follow it, so that the line ends fall where they would
+// if every number were written on its own.
+class PathText {
+ public:
+  PathText() : column_(Column()) {}
+  PathText(const PathText&) = delete;
+  PathText& operator=(const PathText&) = delete;
+  ~PathText() { Flush(); }
+
+  void Real(float value) {
+    Room();
+    Count(PostScriptRealChars(value, 1, text_ + n_));
+  }
+  void Int(int32_t value) {
+    Room();
+    Count(PostScriptIntegerChars(value, text_ + n_));
+  }
+  // As TextW: "^" is a line end written only when the line is not empty.
+  void Text(std::string_view piece) {
+    Room();
+    for (const char c : piece) {
+      if (c != '^') {
+        text_[n_++] = c;
+        ++column_;
+      } else if (column_ > 0) {
+        text_[n_++] = '\n';
+        column_ = 0;
+      }
+    }
+  }
+  // As NewLineAfter.
+  void NewLineAfter(int32_t column) {
+    if (column_ <= column) return;
+    Room();
+    text_[n_++] = '\n';
+    column_ = 0;
+  }
+
+ private:
+  void Count(std::size_t n) {
+    n_ += n;
+    column_ += static_cast<int32_t>(n);
+  }
+  // Room for the longest piece, the collected characters handed over first
+  // when there is not.
+  void Room() {
+    if (n_ + 2 * kPostScriptNumberChars > sizeof text_) Flush();
+  }
+  void Flush() {
+    if (n_ > 0) PutChars(text_, n_);
+    n_ = 0;
+  }
+
+  char text_[2048];
+  std::size_t n_ = 0;
+  int32_t column_;
+};
+
 void WritePath(int32_t flag) {
   PsState& s = PS();
   if (s.count < 1) return;
@@ -297,29 +357,32 @@ void WritePath(int32_t flag) {
       }
     }
   }
-  if (s.mode == kNewPath || s.mode == kPolyStart) {
-    RealW(s.points[0].x, 1);
-    RealW(s.points[0].y, 1);
-    TextW("VxS^");
-  }
-  if (!dots) {
-    IntW(flag);
-  }
-  for (int32_t i = s.count - 1; i >= 1; --i) {
-    NewLineAfter(63);
-    RealW(s.points[static_cast<std::size_t>(i)].x - s.points[static_cast<std::size_t>(i - 1)].x, 1);
-    RealW(s.points[static_cast<std::size_t>(i)].y - s.points[static_cast<std::size_t>(i - 1)].y, 1);
-  }
-  IntW(s.count - 1);
-  if (s.mode == kSubPath) {
-    NewLineAfter(60);
-    RealW(s.points[0].x - s.chunkEnd.x, 1);
-    RealW(s.points[0].y - s.chunkEnd.y, 1);
-    TextW("VxR^");
-  } else if (polygon) {
-    TextW("VxP^");
-  } else {
-    TextW(dots ? "Vx2^" : "VxV^");
+  {
+    PathText t;
+    if (s.mode == kNewPath || s.mode == kPolyStart) {
+      t.Real(s.points[0].x);
+      t.Real(s.points[0].y);
+      t.Text("VxS^");
+    }
+    if (!dots) {
+      t.Int(flag);
+    }
+    for (int32_t i = s.count - 1; i >= 1; --i) {
+      t.NewLineAfter(63);
+      t.Real(s.points[static_cast<std::size_t>(i)].x - s.points[static_cast<std::size_t>(i - 1)].x);
+      t.Real(s.points[static_cast<std::size_t>(i)].y - s.points[static_cast<std::size_t>(i - 1)].y);
+    }
+    t.Int(s.count - 1);
+    if (s.mode == kSubPath) {
+      t.NewLineAfter(60);
+      t.Real(s.points[0].x - s.chunkEnd.x);
+      t.Real(s.points[0].y - s.chunkEnd.y);
+      t.Text("VxR^");
+    } else if (polygon) {
+      t.Text("VxP^");
+    } else {
+      t.Text(dots ? "Vx2^" : "VxV^");
+    }
   }
   s.chunkEnd = s.points[static_cast<std::size_t>(s.count - 1)];
   s.pathCount += s.count;

@@ -8,8 +8,12 @@ namespace korvel {
 namespace {
 
 void Divide(const std::array<float, 4>& h, std::array<float, 4>& out) {
-  for (std::size_t i = 0; i < 3; ++i) out[i] = h[3] == 1.0f ? h[i] : h[i] / h[3];
-  out[3] = 1.0f;
+  const float w = h[3];
+  if (w == 1.0f) {
+    out = {h[0], h[1], h[2], 1.0f};
+  } else {
+    out = {h[0] / w, h[1] / w, h[2] / w, 1.0f};
+  }
 }
 
 void SendPoint(int32_t sub, const std::array<float, 4>& p) {
