@@ -1579,7 +1579,14 @@ std::size_t PostScriptRealChars(float value, int32_t decimals, char* out) {
   char* p = out;
   if (value < 0.0f) *p++ = '-';
   p = Digits(p, static_cast<uint64_t>(units));
-  if (d > 0) {
+  if (d == 1) {
+    // One decimal, left out when it is zero.
+    const int32_t tenth = std::clamp(static_cast<int32_t>((magnitude - whole) * 10.0f), 0, 9);
+    if (tenth != 0) {
+      *p++ = '.';
+      *p++ = static_cast<char>('0' + tenth);
+    }
+  } else if (d > 0) {
     int32_t fraction =
         std::clamp(static_cast<int32_t>((magnitude - whole) * static_cast<float>(kScale[d])), 0, kScale[d] - 1);
     // The decimals without their trailing zeros; none when all are zero.
