@@ -81,8 +81,10 @@ void ComputeScale() {
 int32_t Fixed(int axis, float coordinate) {
   HitState& h = HState();
   if (!h.scaleValid) ComputeScale();
-  const double f = std::trunc(static_cast<double>(coordinate) * h.scale[axis] + h.offset[axis]);
-  if (!(f > 0.0)) return 0;
+  // Truncated: below 1 (or not a number) is 0, from the reach on the reach,
+  // the conversion truncating in between.
+  const double f = static_cast<double>(coordinate) * h.scale[axis] + h.offset[axis];
+  if (!(f >= 1.0)) return 0;
   return f >= kMaxFixed ? kMaxFixed : static_cast<int32_t>(f);
 }
 
