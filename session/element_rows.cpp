@@ -139,8 +139,10 @@ bool ReadCurveNames(const KvElementRows& rows, const YxField& positions, KvEleme
   std::vector<int32_t> addresses, rowsOf, lengths, words;
   addresses.reserve(kBatch);
   rowsOf.reserve(kBatch);
+  bool asked = false;  // with no record to read, the table is still asked once
   const auto batch = [&] {
-    if (addresses.empty()) return true;
+    if (addresses.empty() && asked) return true;
+    asked = true;
     if (!QbReadFirstWords(positions.tab, {positions.fld, kCurveWords}, addresses, lengths, words)) return false;
     for (std::size_t k = 0; k < addresses.size(); ++k) {
       if (lengths[k] < 1) continue;
