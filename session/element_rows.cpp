@@ -6,9 +6,11 @@
 #include "session/element_rows.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "foundation/state/module_state.h"
 #include "foundation/text/packing.h"
@@ -119,6 +121,54 @@ bool Read(KvElementRows& r) {
   return read;
 }
 
+// The check-position records of the live elements read in batches of a
+// few hundred (in the order of the rows), each name kept once: false when
+// a record cannot be read in place.
+bool ReadCurveNames(const KvElementRows& rows, const YxField& positions, KvElementCurveNames& out) {
+  constexpr std::size_t kBatch = 512;
+  const auto live = [&](std::size_t i) { return rows.checks[i] >= 1 && (!rows.key.ok || rows.keys[i] >= 0); };
+  std::array<char, 16> blank{};
+  blank.fill(' ');
+  out.names.push_back(blank);
+  out.index.assign(rows.checks.size(), 0);
+  // Each name once, found again by its words; a run of elements of one
+  // name finds it as the last one found.
+  std::map<std::array<int32_t, kCurveWords>, int32_t> known;
+  std::array<int32_t, kCurveWords> lastKey{};
+  int32_t lastName = -1;
+  std::vector<int32_t> addresses, rowsOf, lengths, words;
+  addresses.reserve(kBatch);
+  rowsOf.reserve(kBatch);
+  bool asked = false;  // with no record to read, the table is still asked once
+  const auto batch = [&] {
+    if (addresses.empty() && asked) return true;
+    asked = true;
+    if (!QbReadFirstWords(positions.tab, {positions.fld, kCurveWords}, addresses, lengths, words)) return false;
+    for (std::size_t k = 0; k < addresses.size(); ++k) {
+      if (lengths[k] < 1) continue;
+      std::array<int32_t, kCurveWords> key{};
+      std::copy_n(words.begin() + static_cast<std::ptrdiff_t>(k * kCurveWords), kCurveWords, key.begin());
+      if (lastName < 0 || key != lastKey) {
+        const auto [at, made] = known.try_emplace(key, static_cast<int32_t>(out.names.size()));
+        if (made) out.names.push_back(Text<16>(key.data()));
+        lastKey = key;
+        lastName = at->second;
+      }
+      out.index[static_cast<std::size_t>(rowsOf[k])] = lastName;
+    }
+    addresses.clear();
+    rowsOf.clear();
+    return true;
+  };
+  for (std::size_t i = 0; i < rows.checks.size(); ++i) {
+    if (!live(i)) continue;
+    addresses.push_back(rows.checks[i]);
+    rowsOf.push_back(static_cast<int32_t>(i));
+    if (addresses.size() == kBatch && !batch()) return false;
+  }
+  return batch();
+}
+
 }  // namespace
 
 const KvElementRows* KvKeptElementRows() {
@@ -152,40 +202,17 @@ const KvElementCurveNames* KvElementCurves(const KvElementRows& ROWS, const YxFi
   ElementRowsState& s = State();
   if (&ROWS != &s.rows || !POSITIONS.ok) return nullptr;
   if (s.curvesTable == POSITIONS.tab && s.curvesKept.Holds()) return &s.curves;
-  // The check-position records of the live elements.
-  const auto live = [&](std::size_t i) { return ROWS.checks[i] >= 1 && (!ROWS.key.ok || ROWS.keys[i] >= 0); };
-  std::vector<int32_t> addresses;
-  for (std::size_t i = 0; i < ROWS.checks.size(); ++i)
-    if (live(i)) addresses.push_back(ROWS.checks[i]);
-  std::vector<int32_t> lengths, words;
+  s.curves = KvElementCurveNames{};
   bool read = false;
   {
     const QbKept::Reading reading(s.curvesKept);
-    read = QbReadFirstWords(POSITIONS.tab, {POSITIONS.fld, kCurveWords}, addresses, lengths, words);
+    read = ReadCurveNames(ROWS, POSITIONS, s.curves);
   }
-  s.curves = KvElementCurveNames{};
   if (!read) {
+    s.curves = KvElementCurveNames{};
     s.curvesKept.Forget();
     s.curvesTable = 0;
     return nullptr;
-  }
-  std::array<char, 16> blank{};
-  blank.fill(' ');
-  s.curves.names.push_back(blank);
-  s.curves.index.assign(ROWS.checks.size(), 0);
-  // Each name once, found again by its words.
-  std::map<std::array<int32_t, kCurveWords>, int32_t> known;
-  std::size_t k = 0;
-  for (std::size_t i = 0; i < ROWS.checks.size(); ++i) {
-    if (!live(i)) continue;
-    if (lengths[k] >= 1) {
-      std::array<int32_t, kCurveWords> key{};
-      std::copy_n(words.begin() + static_cast<std::ptrdiff_t>(k * kCurveWords), kCurveWords, key.begin());
-      const auto [at, made] = known.try_emplace(key, static_cast<int32_t>(s.curves.names.size()));
-      if (made) s.curves.names.push_back(Text<16>(key.data()));
-      s.curves.index[i] = at->second;
-    }
-    ++k;
   }
   s.curvesKept.OnTable(POSITIONS.tab);
   s.curvesTable = POSITIONS.tab;

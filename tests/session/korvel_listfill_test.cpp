@@ -6,6 +6,7 @@
 // run's journal replays to the same model.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -182,6 +183,31 @@ TEST_F(KorvelLists, CurveThroughThePlainDialogWithItsCheckPositionsAndItsJournal
   ASSERT_EQ(p.code, 0) << p.out << p.err;
   EXPECT_EQ(CurvesByElement(In(Folder("replay"), "R.MOD")), curves);
 }
+
+#ifdef KORVEL_RESGEN
+// The S-N curve list of a model of more elements than the list reads check
+// positions at a time (800 shells of a generated grid): a curve assigned to
+// a band of every row, so that both names occur in every batch of records,
+// is offered beside the default once each, with no other entry.
+TEST_F(KorvelLists, CurveListOfALargeModelOffersEachNameOnce) {
+  const std::string folder = Folder("large");
+  ASSERT_EQ(
+      std::system(("cd \"" + folder + "\" && \"" KORVEL_RESGEN "\" --grid 40 20 GRID.VKB > gen.txt 2>&1").c_str()), 0);
+  const KorvelResult r = Run(folder, "M", "NEW",
+                             "FILE OPEN ' ' 'GRID' VKB\n"
+                             "FILE TRANSFER 1 'GRID' 'LOADS' 'Grid'\n"
+                             "SELECT ELEMENTS DEFAULT ONLY VOLUME 0 1 0 2 -1 1\n"
+                             "ASSIGN SN-CURVE CURRENT CHORD-SIDE-1.0000 YTXC-III\n"
+                             "SELECT ELEMENTS DEFAULT ONLY WITH-SN-CURVE YTXC-III\n"
+                             "SELECT ELEMENTS DEFAULT ONLY WITH-SN-CURVE ?\n");
+  EXPECT_EQ(CountLines(r.out), (std::vector<std::string>{Count(200), Count(200)})) << r.out;
+  // The entries are written 11 characters each after the line's indent.
+  const std::size_t asked = r.out.find("WITH-SN-CURVE ?\n  or\n");
+  ASSERT_NE(asked, std::string::npos) << r.out;
+  const std::size_t from = r.out.find("  or\n", asked) + 5;
+  EXPECT_EQ(r.out.substr(from, r.out.find('\n', from) - from), "     YTXC-III   YTXC-I     ") << r.out;
+}
+#endif
 
 #endif
 
