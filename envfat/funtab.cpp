@@ -580,6 +580,11 @@ void ZUGFUA(std::string_view NAME, int& N, std::span<float> FRQ, std::span<float
   }
 }
 
+int ZuFunctionRecord(std::string_view NAME) {
+  const FieldId key = Resolve("FUN.NAM");
+  return key.ok ? FindByName(key, NAME) : JNOADR;
+}
+
 void ZUPFUA(std::string_view NAME, int N, std::span<const float> FRQ, std::span<const float> AMP, int& STATUS) {
   STATUS = 0;
   const FunIds f = ResolveFun();
