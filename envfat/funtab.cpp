@@ -238,9 +238,12 @@ bool ReadWritten(TypedRows& r, const FieldId& key, const FieldId& type) {
     }
     std::vector<size_t> places;
     if (held.size() <= kFew) {
+      // Looked for from the last row: a table grows by records made after
+      // the others, and it is mostly the one made last (whose successor is
+      // made) that is written again.
       for (const int iarec : held) {
-        const auto at = std::find(r.records.begin(), r.records.end(), iarec);
-        if (at != r.records.end()) places.push_back(static_cast<size_t>(at - r.records.begin()));
+        const auto at = std::find(r.records.rbegin(), r.records.rend(), iarec);
+        if (at != r.records.rend()) places.push_back(static_cast<size_t>(r.records.rend() - at) - 1);
       }
       std::sort(places.begin(), places.end());
     } else {
