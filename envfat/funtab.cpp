@@ -1,9 +1,12 @@
 // The field identifiers are resolved at every call: the routines serve the
-// common-data directory and every body directory, and a fresh lookup is
-// the one way that never applies one directory's identifiers to another.
+// common-data directory and every body directory, and a lookup in the
+// registry as it stands (which keeps its answers only while the registry
+// and the current directory are unchanged) is the one way that never
+// applies one directory's identifiers to another.
 #include "envfat/funtab.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -90,9 +93,19 @@ struct FunIds {
   FieldId nam, typ, txt, scl, par, frq, amp;
 };
 
+// The function table's fields, looked up together: the registry gives its
+// answer for the list again while the registry and the current directory
+// stand as they were. Past a name not found each is looked up alone, as
+// single look-ups would find them.
 FunIds ResolveFun() {
-  return {Resolve("FUN.NAM"), Resolve("FUN.TYP"), Resolve("FUN.TXT"), Resolve("FUN.SCL"),
-          Resolve("FUN.PAR"), Resolve("FUN.FRQ"), Resolve("FUN.AMP")};
+  static constexpr std::array<std::string_view, 7> kNames{"FUN.NAM", "FUN.TYP", "FUN.TXT", "FUN.SCL",
+                                                          "FUN.PAR", "FUN.FRQ", "FUN.AMP"};
+  std::array<std::array<int32_t, 3>, kNames.size()> triples{};
+  const size_t found = QbResolveConstantNames(kNames, triples);
+  std::array<FieldId, kNames.size()> ids{};
+  for (size_t i = 0; i < found; ++i) ids[i] = {triples[i][0], triples[i][1], true};
+  for (size_t i = found + 1; i < kNames.size(); ++i) ids[i] = Resolve(kNames[i]);
+  return {ids[0], ids[1], ids[2], ids[3], ids[4], ids[5], ids[6]};
 }
 
 int Count(const FieldId& f, int iarec) {
@@ -225,9 +238,12 @@ bool ReadWritten(TypedRows& r, const FieldId& key, const FieldId& type) {
     }
     std::vector<size_t> places;
     if (held.size() <= kFew) {
+      // Looked for from the last row: a table grows by records made after
+      // the others, and it is mostly the one made last (whose successor is
+      // made) that is written again.
       for (const int iarec : held) {
-        const auto at = std::find(r.records.begin(), r.records.end(), iarec);
-        if (at != r.records.end()) places.push_back(static_cast<size_t>(at - r.records.begin()));
+        const auto at = std::find(r.records.rbegin(), r.records.rend(), iarec);
+        if (at != r.records.rend()) places.push_back(static_cast<size_t>(r.records.rend() - at) - 1);
       }
       std::sort(places.begin(), places.end());
     } else {
@@ -565,6 +581,11 @@ void ZUGFUA(std::string_view NAME, int& N, std::span<float> FRQ, std::span<float
     int m = std::min<int>(kMaxTabulated, static_cast<int>(AMP.size()));
     DEDYAR(JGET, f.amp.idtab, iarec, f.amp.idfld, 1, m, AMP);
   }
+}
+
+int ZuFunctionRecord(std::string_view NAME) {
+  const FieldId key = Resolve("FUN.NAM");
+  return key.ok ? FindByName(key, NAME) : JNOADR;
 }
 
 void ZUPFUA(std::string_view NAME, int N, std::span<const float> FRQ, std::span<const float> AMP, int& STATUS) {

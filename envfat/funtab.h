@@ -69,6 +69,11 @@ void ZUAFUN(std::string_view OPER, std::string_view NAME, std::span<char> TYP, s
 // exist (nothing read).
 void ZUGFUA(std::string_view NAME, int& N, std::span<float> FRQ, std::span<float> AMP, int& STATUS);
 
+// The address of the record of function NAME in the current directory, as
+// ZUAFUN and ZUGFUA find it; JNOADR when there is none. For a reader that
+// keeps what it read of a function while that record is not written.
+int ZuFunctionRecord(std::string_view NAME);
+
 // Stores N abscissae and ordinates of the existing function NAME in place
 // of those it holds. STATUS 0, or -1 when NAME does not exist (nothing
 // stored).

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "envfat/gengamma.h"
@@ -21,8 +22,13 @@
 #include "envfat/moments.h"
 #include "foundation/messages/msg.h"
 #include "foundation/numerics/constants.h"
+#include "foundation/state/module_state.h"
 #include "foundation/text/chars.h"
 #include "modeldir/records.h"
+#include "qb/src/jcon.h"
+#include "qb/src/kept.h"
+#include "qb/src/names.h"
+#include "qb/src/records.h"
 #include "qb/src/settings.h"
 #include "qb/src/store.h"
 #include "respstat/accessors.h"
@@ -72,12 +78,14 @@ struct Spectrum {
   bool directional() const { return type == "WAV-SPC-US2D"; }
 };
 
-Spectrum ReadSpectrum(std::string_view name) {
+// The control data of NAME, a directional spectrum first, else a function
+// (FROMFUNCTION then tells so).
+Spectrum ReadSpectrumRecords(std::string_view name, bool& fromFunction) {
   Spectrum s;
-  const ScopedDirectory common(1);
   Chars<216> text;
   std::array<int32_t, 2> scl{};
   int npar = 9, st = 0;
+  fromFunction = false;
   if (ZUEXIS("DWC.NAM", "", name)) {
     ZUADWC("GET", name, s.type.span(), text.span(), scl, npar, s.par, st);
     s.found = st == 0;
@@ -86,8 +94,121 @@ Spectrum ReadSpectrum(std::string_view name) {
     npar = 9;
     ZUAFUN("GET", name, s.type.span(), text.span(), scl, npar, s.par, st);
     s.found = st == 0;
+    fromFunction = s.found;
   }
   return s;
+}
+
+// A function's tabulated values as ZUGFUA reads them.
+struct Tabulated {
+  int n = 0, st = 0;
+  std::array<float, kGrid> f{}, a{};
+};
+
+// What was read of the wave spectra of the common directory that are
+// functions (their control data and their tabulated values), kept from
+// command to command, for each command of a command file reads the same
+// sea again, while the function's record (its fields and arrays) is not
+// written. A use counts the accesses of the reading it stands for, so the
+// access counts are those of reading again.
+struct KeptSea {
+  struct Entry {
+    bool spectrum = false, tabulated = false;
+    Spectrum spc;
+    Tabulated tab;
+    QbKept::Counts spcCounts, tabCounts;
+  };
+  KeptSea() : reads(), entries() {}
+  QbKeptReads reads;
+  std::unordered_map<std::string, Entry> entries;  // by directory slot and name
+};
+
+// The kept spectra, those whose records were written since forgotten.
+KeptSea& CheckedSea() {
+  KeptSea& k = ModuleState<KeptSea, Lifetime::Model, ResetLayer::Database>::Get();
+  k.reads.Check([&k](const std::string& key) {
+    if (key.empty()) {
+      k.entries.clear();
+    } else {
+      k.entries.erase(key);
+    }
+  });
+  return k;
+}
+
+std::string SeaKey(std::string_view name) {
+  return std::string(1, static_cast<char>(QbCurrentSlot())) + std::string(name);
+}
+
+// The entry of NAME, now kept: it rests on the function's record (found
+// without counting: the reading it stands for did not look for it). Null
+// when the function has no record.
+KeptSea::Entry* Keep(KeptSea& k, const std::string& key, std::string_view name) {
+  int tab = 0, fld = 0, kind = 0, ierr = 0;
+  QBGTID("FUN.NAM", tab, fld, kind, ierr);
+  if (ierr != 0 || QbCurrentSlot() < 1) return nullptr;
+  int record = JNOADR;
+  {
+    const QbKept::Uncounted lookUp(tab);
+    record = ZuFunctionRecord(name);
+  }
+  if (record == JNOADR) return nullptr;
+  k.reads.From(key, record);
+  return &k.entries[key];
+}
+
+// Whether a directional spectrum NAME exists now (looked for without
+// counting: a kept function's reading looked for it, and its use counts
+// that).
+bool DirectionalNamed(std::string_view name) {
+  int tab = 0, fld = 0, kind = 0, ierr = 0;
+  QBGTID("DWC.NAM", tab, fld, kind, ierr);
+  if (ierr != 0) return false;
+  const QbKept::Uncounted lookUp(tab);
+  return ZUEXIS("DWC.NAM", "", name);
+}
+
+Spectrum ReadSpectrum(std::string_view name) {
+  const ScopedDirectory common(1);
+  KeptSea& k = CheckedSea();
+  const std::string key = SeaKey(name);
+  if (const auto it = k.entries.find(key); it != k.entries.end() && it->second.spectrum && !DirectionalNamed(name)) {
+    QbKeptReads::Use(it->second.spcCounts);
+    return it->second.spc;
+  }
+  const QbKeptReads::Tally tally;
+  bool fromFunction = false;
+  const Spectrum s = ReadSpectrumRecords(name, fromFunction);
+  const QbKept::Counts counts = tally.Counted();
+  if (!fromFunction) return s;
+  if (KeptSea::Entry* e = Keep(k, key, name)) {
+    e->spectrum = true;
+    e->spc = s;
+    e->spcCounts = counts;
+  }
+  return s;
+}
+
+// The tabulated values of function NAME of the current directory (the
+// common one).
+Tabulated ReadTabulated(std::string_view name) {
+  KeptSea& k = CheckedSea();
+  const std::string key = SeaKey(name);
+  if (const auto it = k.entries.find(key); it != k.entries.end() && it->second.tabulated) {
+    QbKeptReads::Use(it->second.tabCounts);
+    return it->second.tab;
+  }
+  const QbKeptReads::Tally tally;
+  Tabulated t;
+  ZUGFUA(name, t.n, t.f, t.a, t.st);
+  const QbKept::Counts counts = tally.Counted();
+  if (t.st != 0) return t;
+  if (KeptSea::Entry* e = Keep(k, key, name)) {
+    e->tabulated = true;
+    e->tab = t;
+    e->tabCounts = counts;
+  }
+  return t;
 }
 
 // The wave spectrum at direction DIR (degrees) on its grid; false when it
@@ -99,9 +220,11 @@ bool SpectrumGrid(std::string_view name, const Spectrum& spc, float dir, Grid& g
     ZUGDWF(name, dir, g.n, g.w, g.s, st);
     return st == 0 && g.n > 0;
   }
-  std::array<float, kGrid> f{}, a{};
-  int n = 0;
-  ZUGFUA(name, n, f, a, st);
+  const Tabulated t = ReadTabulated(name);
+  const std::array<float, kGrid>& f = t.f;
+  const std::array<float, kGrid>& a = t.a;
+  int n = t.n;
+  st = t.st;
   // A General Gamma sea is integrated in closed form: its grid only counts.
   if (spc.gamma()) {
     g.n = st == 0 ? std::min(n, kGrid) : 0;

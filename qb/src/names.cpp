@@ -658,4 +658,10 @@ void RegistryForget() {
 void ResetRegistryState() { ModuleState<RegistryState, Lifetime::Program, ResetLayer::Database>::Reset(); }
 
 }  // namespace qb
+
+std::size_t QbResolveConstantNames(std::span<const std::string_view> NAMES,
+                                   std::span<std::array<std::int32_t, 3>> TRIPLES) {
+  return qb::LookUpConstantNames(NAMES, TRIPLES);
+}
+
 }  // namespace korvel

@@ -9,6 +9,10 @@
 // "ID.KEY", table 2 its key-block table, field 2 "ID.TBL".
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace korvel {
@@ -26,5 +30,14 @@ void DEDCID(int& IERR);
 // and kind. IERR 0 when found; -1 when absent, and the outputs are then not
 // written.
 void QBGTID(std::string_view NAME, int& IDTAB, int& IDFLD, int& KIND, int& IERR);
+
+// QBGTID for each of NAMES in turn, up to the first name not found: the
+// triples (table, field, kind) into TRIPLES and the count of names found
+// (0 also when the registry cannot be used). NAMES is a constant list of
+// the caller's (static views whose characters never change): its answer,
+// once found, is given again by the list's address while the registry and
+// the current directory stand as they were.
+std::size_t QbResolveConstantNames(std::span<const std::string_view> NAMES,
+                                   std::span<std::array<std::int32_t, 3>> TRIPLES);
 
 }  // namespace korvel

@@ -213,6 +213,46 @@ TEST_F(KorvelResponseSpectrum, AGravityDefinedBetweenTwoCommandsIsTheOneTheSecon
   EXPECT_NE(between[1].par[2], between[3].par[2]);
 }
 
+// The sea a spectrum is made from is kept from command to command: a sea
+// changed, or deleted and made again under its name as another kind,
+// between two commands gives the second the spectrum a session that had
+// that sea from the start makes.
+TEST_F(KorvelResponseSpectrum, ASeaChangedOrMadeAgainBetweenTwoCommandsIsTheOneTheSecondUses) {
+  const std::filesystem::path menu = std::filesystem::path(KORVEL_PROGRAM).parent_path() / "respstat.mnu";
+  const std::string made =
+      "CREATE RESPONSE-VARIABLE HEAVE 'Heave' USER-SPECIFIED ZERO-SPEED 0 ( "
+      "0 0.3 1 0  0 0.7 0.8 -0.3  0 1.2 0.4 -0.4  0 2.0 0.1 0.02 )\n"
+      "CREATE WAVE-SPECTRUM JON 'North Sea' JONSWAP SINGLE HS-TZ 2 8 3.3 0.07 0.09\n";
+  const std::string spectrum = "CREATE RESPONSE-SPECTRUM HEAVE 0 JON NONE\n",
+                    changed = "CHANGE CHANGE-WAVE-SPECTRUM JON 'North Sea' JONSWAP HS-TZ 3 9 3.3 0.07 0.09\n",
+                    again = "DELETE WAVE-SPECTRUM JON\nCREATE WAVE-SPECTRUM JON 'Swell' PIERSON-MOSKOWITZ SINGLE 3 9\n";
+  const auto run = [&](const char* name, const std::string& commands) {
+    const std::string folder = Folder(name);
+    std::filesystem::copy_file(menu, In(folder, "respstat.mnu"));
+    const KorvelResult r =
+        Run(folder, "M", "NEW", made + commands + "FILE EXIT\n", "/FORCED-EXIT=ON /MENUFILE=respstat.mnu");
+    EXPECT_EQ(r.code, 0) << r.out + r.err;
+    std::vector<Function> stored;
+    sessiontest::OpenedModel m(In(folder, "M.MOD"));
+    EXPECT_EQ(m.status(), 0);
+    for (const char* n : {"INRS   1", "INRS   2", "INRS   3"}) stored.push_back(ReadFunction(n));
+    return stored;
+  };
+  const std::vector<Function> between = run("rssea1", spectrum + changed + spectrum + again + spectrum);
+  const std::vector<Function> changedFirst = run("rssea2", changed + spectrum);
+  const std::vector<Function> againFirst = run("rssea3", again + spectrum);
+  ASSERT_TRUE(between[2].found);
+  ASSERT_TRUE(changedFirst[0].found);
+  ASSERT_TRUE(againFirst[0].found);
+  EXPECT_NE(between[0].y, between[1].y);
+  EXPECT_NE(between[1].y, between[2].y);
+  EXPECT_EQ(between[1].par, changedFirst[0].par);
+  EXPECT_EQ(between[1].y, changedFirst[0].y);
+  EXPECT_EQ(between[2].par, againFirst[0].par);
+  EXPECT_EQ(between[2].x, againFirst[0].x);
+  EXPECT_EQ(between[2].y, againFirst[0].y);
+}
+
 // The directions of a response variable are kept from command to command:
 // a variable mirrored between two commands gives the second its new
 // directions (the barge's heave at 0 and 90 degrees, mirrored onto 270).
