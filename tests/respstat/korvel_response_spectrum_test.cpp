@@ -23,7 +23,36 @@ namespace {
 
 using sessiontest::KorvelResult;
 
-class KorvelResponseSpectrum : public sessiontest::KorvelRun {};
+class KorvelResponseSpectrum : public sessiontest::KorvelRun {
+ protected:
+  // A folder of NAME holding the response statistics' menu.
+  std::string MenuFolder(const std::string& name) {
+    const std::string folder = Folder(name);
+    std::filesystem::copy_file(std::filesystem::path(KORVEL_PROGRAM).parent_path() / "respstat.mnu",
+                               In(folder, "respstat.mnu"));
+    return folder;
+  }
+  // A new model M in FOLDER made by COMMANDS through that menu.
+  KorvelResult RunMenu(const std::string& folder, const std::string& commands) {
+    return Run(folder, "M", "NEW", commands, "/FORCED-EXIT=ON /MENUFILE=respstat.mnu");
+  }
+  // The response spectra INRS 1 .. COUNT of a model made in a folder of
+  // NAME by COMMANDS through the menu (one not stored is not found).
+  std::vector<StoredFunction> SpectraMadeBy(const char* name, const std::string& commands, int count) {
+    const std::string folder = MenuFolder(name);
+    const KorvelResult r = RunMenu(folder, commands + "FILE EXIT\n");
+    EXPECT_EQ(r.code, 0) << r.out + r.err;
+    std::vector<StoredFunction> stored;
+    sessiontest::OpenedModel m(In(folder, "M.MOD"));
+    EXPECT_EQ(m.status(), 0);
+    for (int k = 1; k <= count; ++k) {
+      char spectrum[16];
+      std::snprintf(spectrum, sizeof spectrum, "INRS%4d", k);
+      stored.push_back(ReadFunction(spectrum));
+    }
+    return stored;
+  }
+};
 
 using Function = StoredFunction;
 
@@ -37,18 +66,16 @@ std::string List(const std::vector<float>& v) {
 }
 
 TEST_F(KorvelResponseSpectrum, StoredMomentsEqualATrapezoidOfTheSameArraysWithEncounterPowers) {
-  const std::filesystem::path menu = std::filesystem::path(KORVEL_PROGRAM).parent_path() / "respstat.mnu";
-  const std::string folder = Folder("rs");
-  std::filesystem::copy_file(menu, In(folder, "respstat.mnu"));
+  const std::string folder = MenuFolder("rs");
   // HEAVE at Froude numbers 0 and 0.1 in head seas, typed out of order.
-  const KorvelResult r = Run(folder, "M", "NEW",
-                             "CREATE RESPONSE-VARIABLE HEAVE 'User heave' USER-SPECIFIED SPEED-INCLUDED 0 ( "
-                             "0.1 0 2.0 0.1 0.05  0 0 0.1 1 0  0 0 0.7 0.8 -0.3  0.1 0 0.1 1.1 0  0 0 2.0 0.1 0.02  "
-                             "0.1 0 0.7 0.9 -0.2  0 0 1.2 0.4 -0.4  0.1 0 1.2 0.5 -0.3 )\n"
-                             "CREATE WAVE-SPECTRUM JON 'North Sea' JONSWAP SINGLE HS-TZ 2 8 3.3 0.07 0.09\n"
-                             "CREATE RESPONSE-SPECTRUM HEAVE 0 JON NONE\n"
-                             "FILE EXIT\n",
-                             "/FORCED-EXIT=ON /MENUFILE=respstat.mnu");
+  const KorvelResult r =
+      RunMenu(folder,
+              "CREATE RESPONSE-VARIABLE HEAVE 'User heave' USER-SPECIFIED SPEED-INCLUDED 0 ( "
+              "0.1 0 2.0 0.1 0.05  0 0 0.1 1 0  0 0 0.7 0.8 -0.3  0.1 0 0.1 1.1 0  0 0 2.0 0.1 0.02  "
+              "0.1 0 0.7 0.9 -0.2  0 0 1.2 0.4 -0.4  0.1 0 1.2 0.5 -0.3 )\n"
+              "CREATE WAVE-SPECTRUM JON 'North Sea' JONSWAP SINGLE HS-TZ 2 8 3.3 0.07 0.09\n"
+              "CREATE RESPONSE-SPECTRUM HEAVE 0 JON NONE\n"
+              "FILE EXIT\n");
   const std::string all = r.out + r.err;
   ASSERT_EQ(r.code, 0) << all;
   EXPECT_NE(all.find("Created response spectrum"), std::string::npos) << all;
@@ -144,21 +171,18 @@ TEST_F(KorvelResponseSpectrum, StoredMomentsEqualATrapezoidOfTheSameArraysWithEn
 // only spectra of other types are stored; a wave spectrum made or deleted
 // between two commands is offered, or refused, by the next one.
 TEST_F(KorvelResponseSpectrum, TheWaveSpectrumListFollowsSpectraMadeAndDeletedBetweenCommands) {
-  const std::filesystem::path menu = std::filesystem::path(KORVEL_PROGRAM).parent_path() / "respstat.mnu";
-  const std::string folder = Folder("rslist");
-  std::filesystem::copy_file(menu, In(folder, "respstat.mnu"));
-  const KorvelResult r = Run(folder, "M", "NEW",
-                             "CREATE RESPONSE-VARIABLE HEAVE 'Heave' USER-SPECIFIED ZERO-SPEED 0 ( "
-                             "0 0.3 1 0  0 0.7 0.8 -0.3  0 1.2 0.4 -0.4  0 2.0 0.1 0.02 )\n"
-                             "CREATE WAVE-SPECTRUM JON 'North Sea' JONSWAP SINGLE HS-TZ 2 8 3.3 0.07 0.09\n"
-                             "CREATE RESPONSE-SPECTRUM HEAVE 0 JON NONE\n"
-                             "CREATE WAVE-SPECTRUM PM 'Swell' PIERSON-MOSKOWITZ SINGLE 3 9\n"
-                             "CREATE RESPONSE-SPECTRUM HEAVE 0 PM NONE\n"
-                             "DELETE WAVE-SPECTRUM JON\n"
-                             "CREATE RESPONSE-SPECTRUM HEAVE 0 PM NONE\n"
-                             "CREATE RESPONSE-SPECTRUM HEAVE 0 JON NONE\n"
-                             "FILE EXIT\n",
-                             "/FORCED-EXIT=ON /MENUFILE=respstat.mnu");
+  const std::string folder = MenuFolder("rslist");
+  const KorvelResult r = RunMenu(folder,
+                                 "CREATE RESPONSE-VARIABLE HEAVE 'Heave' USER-SPECIFIED ZERO-SPEED 0 ( "
+                                 "0 0.3 1 0  0 0.7 0.8 -0.3  0 1.2 0.4 -0.4  0 2.0 0.1 0.02 )\n"
+                                 "CREATE WAVE-SPECTRUM JON 'North Sea' JONSWAP SINGLE HS-TZ 2 8 3.3 0.07 0.09\n"
+                                 "CREATE RESPONSE-SPECTRUM HEAVE 0 JON NONE\n"
+                                 "CREATE WAVE-SPECTRUM PM 'Swell' PIERSON-MOSKOWITZ SINGLE 3 9\n"
+                                 "CREATE RESPONSE-SPECTRUM HEAVE 0 PM NONE\n"
+                                 "DELETE WAVE-SPECTRUM JON\n"
+                                 "CREATE RESPONSE-SPECTRUM HEAVE 0 PM NONE\n"
+                                 "CREATE RESPONSE-SPECTRUM HEAVE 0 JON NONE\n"
+                                 "FILE EXIT\n");
   const std::string all = r.out + r.err;
   EXPECT_NE(r.code, 0) << all;
   EXPECT_TRUE(
@@ -179,7 +203,6 @@ TEST_F(KorvelResponseSpectrum, TheWaveSpectrumListFollowsSpectraMadeAndDeletedBe
 // session that defined it first makes, and at forward speed (where the
 // encounter frequency holds it) other spectra than the first command's.
 TEST_F(KorvelResponseSpectrum, AGravityDefinedBetweenTwoCommandsIsTheOneTheSecondUses) {
-  const std::filesystem::path menu = std::filesystem::path(KORVEL_PROGRAM).parent_path() / "respstat.mnu";
   const std::string made =
       "CREATE RESPONSE-VARIABLE HEAVE 'User heave' USER-SPECIFIED SPEED-INCLUDED 0 ( "
       "0 0 0.1 1 0  0 0 0.7 0.8 -0.3  0 0 1.2 0.4 -0.4  0 0 2.0 0.1 0.02  "
@@ -187,16 +210,7 @@ TEST_F(KorvelResponseSpectrum, AGravityDefinedBetweenTwoCommandsIsTheOneTheSecon
       "CREATE WAVE-SPECTRUM JON 'North Sea' JONSWAP SINGLE HS-TZ 2 8 3.3 0.07 0.09\n";
   const std::string spectra = "CREATE RESPONSE-SPECTRUM HEAVE 0 JON NONE\n", gravity = "DEFINE CONSTANTS 4.0 : : : :\n";
   const auto run = [&](const char* name, const std::string& commands) {
-    const std::string folder = Folder(name);
-    std::filesystem::copy_file(menu, In(folder, "respstat.mnu"));
-    const KorvelResult r =
-        Run(folder, "M", "NEW", made + commands + "FILE EXIT\n", "/FORCED-EXIT=ON /MENUFILE=respstat.mnu");
-    EXPECT_EQ(r.code, 0) << r.out + r.err;
-    std::vector<Function> stored;
-    sessiontest::OpenedModel m(In(folder, "M.MOD"));
-    EXPECT_EQ(m.status(), 0);
-    for (const char* n : {"INRS   1", "INRS   2", "INRS   3", "INRS   4"}) stored.push_back(ReadFunction(n));
-    return stored;
+    return SpectraMadeBy(name, made + commands, 4);
   };
   const std::vector<Function> between = run("rsgrav1", spectra + gravity + spectra);
   const std::vector<Function> first = run("rsgrav2", gravity + spectra);
@@ -218,7 +232,6 @@ TEST_F(KorvelResponseSpectrum, AGravityDefinedBetweenTwoCommandsIsTheOneTheSecon
 // between two commands gives the second the spectrum a session that had
 // that sea from the start makes.
 TEST_F(KorvelResponseSpectrum, ASeaChangedOrMadeAgainBetweenTwoCommandsIsTheOneTheSecondUses) {
-  const std::filesystem::path menu = std::filesystem::path(KORVEL_PROGRAM).parent_path() / "respstat.mnu";
   const std::string made =
       "CREATE RESPONSE-VARIABLE HEAVE 'Heave' USER-SPECIFIED ZERO-SPEED 0 ( "
       "0 0.3 1 0  0 0.7 0.8 -0.3  0 1.2 0.4 -0.4  0 2.0 0.1 0.02 )\n"
@@ -227,16 +240,7 @@ TEST_F(KorvelResponseSpectrum, ASeaChangedOrMadeAgainBetweenTwoCommandsIsTheOneT
                     changed = "CHANGE CHANGE-WAVE-SPECTRUM JON 'North Sea' JONSWAP HS-TZ 3 9 3.3 0.07 0.09\n",
                     again = "DELETE WAVE-SPECTRUM JON\nCREATE WAVE-SPECTRUM JON 'Swell' PIERSON-MOSKOWITZ SINGLE 3 9\n";
   const auto run = [&](const char* name, const std::string& commands) {
-    const std::string folder = Folder(name);
-    std::filesystem::copy_file(menu, In(folder, "respstat.mnu"));
-    const KorvelResult r =
-        Run(folder, "M", "NEW", made + commands + "FILE EXIT\n", "/FORCED-EXIT=ON /MENUFILE=respstat.mnu");
-    EXPECT_EQ(r.code, 0) << r.out + r.err;
-    std::vector<Function> stored;
-    sessiontest::OpenedModel m(In(folder, "M.MOD"));
-    EXPECT_EQ(m.status(), 0);
-    for (const char* n : {"INRS   1", "INRS   2", "INRS   3"}) stored.push_back(ReadFunction(n));
-    return stored;
+    return SpectraMadeBy(name, made + commands, 3);
   };
   const std::vector<Function> between = run("rssea1", spectrum + changed + spectrum + again + spectrum);
   const std::vector<Function> changedFirst = run("rssea2", changed + spectrum);
@@ -257,18 +261,15 @@ TEST_F(KorvelResponseSpectrum, ASeaChangedOrMadeAgainBetweenTwoCommandsIsTheOneT
 // a variable mirrored between two commands gives the second its new
 // directions (the barge's heave at 0 and 90 degrees, mirrored onto 270).
 TEST_F(KorvelResponseSpectrum, AVariableMirroredBetweenTwoCommandsGivesTheSecondItsDirections) {
-  const std::filesystem::path menu = std::filesystem::path(KORVEL_PROGRAM).parent_path() / "respstat.mnu";
-  const std::string folder = Folder("rsmirror");
-  std::filesystem::copy_file(menu, In(folder, "respstat.mnu"));
+  const std::string folder = MenuFolder("rsmirror");
   ASSERT_TRUE(wamitgen::WriteBargeSet(wamitgen::BargeSet{}, In(folder, "barge")));
-  const KorvelResult r = Run(folder, "M", "NEW",
-                             "FILE READ ' ' 'barge' WAMIT-OUTPUT\n"
-                             "CREATE WAVE-SPECTRUM PM4 'Hs 4 m, Tz 8 s' PIERSON-MOSKOWITZ SINGLE 4 8\n"
-                             "CREATE RESPONSE-SPECTRUM HEAVE 90 PM4 NONE\n"
-                             "CHANGE RESPONSE-VARIABLE MIRROR HEAVE\n"
-                             "CREATE RESPONSE-SPECTRUM HEAVE 270 PM4 NONE\n"
-                             "FILE EXIT\n",
-                             "/FORCED-EXIT=ON /MENUFILE=respstat.mnu");
+  const KorvelResult r = RunMenu(folder,
+                                 "FILE READ ' ' 'barge' WAMIT-OUTPUT\n"
+                                 "CREATE WAVE-SPECTRUM PM4 'Hs 4 m, Tz 8 s' PIERSON-MOSKOWITZ SINGLE 4 8\n"
+                                 "CREATE RESPONSE-SPECTRUM HEAVE 90 PM4 NONE\n"
+                                 "CHANGE RESPONSE-VARIABLE MIRROR HEAVE\n"
+                                 "CREATE RESPONSE-SPECTRUM HEAVE 270 PM4 NONE\n"
+                                 "FILE EXIT\n");
   const std::string all = r.out + r.err;
   EXPECT_EQ(r.code, 0) << all;
   EXPECT_TRUE(sessiontest::InOrder(all, {"Number:    1  using: HEAVE  Dir=90.0  PM4", "CHANGE RESPONSE-VARIABLE MIRROR",
@@ -277,21 +278,18 @@ TEST_F(KorvelResponseSpectrum, AVariableMirroredBetweenTwoCommandsGivesTheSecond
 }
 
 TEST_F(KorvelResponseSpectrum, CombinationsDerivativesAndCoSpectraThroughTheMenu) {
-  const std::filesystem::path menu = std::filesystem::path(KORVEL_PROGRAM).parent_path() / "respstat.mnu";
-  const std::string folder = Folder("cs");
-  std::filesystem::copy_file(menu, In(folder, "respstat.mnu"));
+  const std::string folder = MenuFolder("cs");
   const KorvelResult r =
-      Run(folder, "M", "NEW",
-          "CREATE RESPONSE-VARIABLE HEAVE 'User heave' USER-SPECIFIED ZERO-SPEED 0 ( 0 1.2 0.5 0.1  0 0.2 1 0  "
-          "0 2.2 0.2 0.1 )\n"
-          "CREATE RESPONSE-VARIABLE TWICE 'Twice' GENERAL-COMBINATION ( HEAVE 1 heave 1 )\n"
-          "CREATE RESPONSE-VARIABLE ACC 'Accel' SECOND-DERIVATED HEAVE\n"
-          "CREATE WAVE-SPECTRUM JON 'North Sea' JONSWAP SINGLE HS-TZ 2 8 3.3 0.07 0.09\n"
-          "CREATE CROSS-SPECTRUM HEAVE TWICE 0 JON NONE\n"
-          "CREATE RESPONSE-SPECTRUM ACC 0 JON NONE\n"
-          "CREATE RESPONSE-VARIABLE ACC 'Again' SECOND-DERIVATED HEAVE\n"
-          "FILE EXIT\n",
-          "/FORCED-EXIT=ON /MENUFILE=respstat.mnu");
+      RunMenu(folder,
+              "CREATE RESPONSE-VARIABLE HEAVE 'User heave' USER-SPECIFIED ZERO-SPEED 0 ( 0 1.2 0.5 0.1  0 0.2 1 0  "
+              "0 2.2 0.2 0.1 )\n"
+              "CREATE RESPONSE-VARIABLE TWICE 'Twice' GENERAL-COMBINATION ( HEAVE 1 heave 1 )\n"
+              "CREATE RESPONSE-VARIABLE ACC 'Accel' SECOND-DERIVATED HEAVE\n"
+              "CREATE WAVE-SPECTRUM JON 'North Sea' JONSWAP SINGLE HS-TZ 2 8 3.3 0.07 0.09\n"
+              "CREATE CROSS-SPECTRUM HEAVE TWICE 0 JON NONE\n"
+              "CREATE RESPONSE-SPECTRUM ACC 0 JON NONE\n"
+              "CREATE RESPONSE-VARIABLE ACC 'Again' SECOND-DERIVATED HEAVE\n"
+              "FILE EXIT\n");
   const std::string all = r.out + r.err;
   EXPECT_NE(all.find("Number:    1  using: HEAVE-TWICE  Dir=0.0  JON"), std::string::npos) << all;
   EXPECT_NE(all.find("Number:    1  using: ACC  Dir=0.0  JON"), std::string::npos) << all;
