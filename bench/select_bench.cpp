@@ -13,7 +13,8 @@
 // node lists held in memory (made before its timer), the passing elements
 // collected, its least processor time of ten runs. Printed: the medians of
 // the rounds (the least and the greatest in brackets) and the ratios
-// selection / loop of the same round; the count the program printed is
+// selection / loop of the same round, then the same from the least run of
+// each kind against the least loop; the count the program printed is
 // checked against the loop's.
 #include <benchmark/benchmark.h>
 
@@ -144,7 +145,7 @@ void BM_SelectCommand(benchmark::State& state) {
   const Peer peer = PeerArrays();
   std::size_t peerCount = 0;
   long printed = -1;
-  std::vector<double> first, later, peerTimes, firstRatio, laterRatio;
+  std::vector<double> first, later, peerTimes, firstRatio, laterRatio, opens, onces, mores;
   const auto run = [&](const std::string& commands, double& cpu) {
     fs::copy_file(folder / "MADE.MOD", folder / "SEL.MOD", fs::copy_options::overwrite_existing);
     const ProgramRun r = Korvel(folder, "OLD", commands + "FILE EXIT\n");
@@ -163,6 +164,9 @@ void BM_SelectCommand(benchmark::State& state) {
       }
       printed = PrintedCount(folder);
       peerSeconds = std::min(peerSeconds, PeerSeconds(peer, 10, peerCount));
+      opens.push_back(open);
+      onces.push_back(once);
+      mores.push_back(more);
       first.push_back(once - open);
       later.push_back((more - once) / kLater);
       peerTimes.push_back(peerSeconds);
@@ -184,10 +188,19 @@ void BM_SelectCommand(benchmark::State& state) {
               1e3 * p.least, 1e3 * p.greatest);
   std::printf("  command / loop of the same round: first %.1f (%.1f to %.1f), later %.1f (%.1f to %.1f)\n", fr.median,
               fr.least, fr.greatest, lr.median, lr.least, lr.greatest);
+  // The least run of each kind: the time a run loses to the machine (the
+  // system's first touches of new memory at the model's open swing by tens
+  // of milliseconds between like runs) only adds, so the least runs' difference holds
+  // where one round's difference may even come out negative.
+  const double leastOpen = SpreadOf(opens).least, leastOnce = SpreadOf(onces).least, leastMore = SpreadOf(mores).least;
+  const double leastFirst = leastOnce - leastOpen, leastLater = (leastMore - leastOnce) / kLater;
+  std::printf("  the least runs' differences: first %.1f ms, later %.2f ms; / the least loop: first %.1f, later %.1f\n",
+              1e3 * leastFirst, 1e3 * leastLater, leastFirst / p.least, leastLater / p.least);
   if (printed != static_cast<long>(peerCount)) std::printf("  THE PROGRAM'S COUNT DIFFERS FROM THE LOOP'S\n");
   state.counters["selected"] = static_cast<double>(printed);
   state.counters["ratio_first_over_loop"] = fr.median;
   state.counters["ratio_later_over_loop"] = lr.median;
+  state.counters["least_first_over_loop"] = leastFirst / p.least;
   fs::remove_all(folder);
 }
 BENCHMARK(BM_SelectCommand)->Iterations(1)->Unit(benchmark::kSecond);
