@@ -91,6 +91,25 @@ class ModelDisplay : public FatigueTest {
       for (const std::string& l : m.lines) all += l + "\n";
     return all;
   }
+#ifndef _WIN32
+  // The element YCXMEM picks DX pixels right of the screen window's centre,
+  // "(none)" when it picks none.
+  std::string PickedAt(int32_t dx) const {
+    const DrawWindow& win = ScreenState().windows[1];
+    GwRasterPush({GwScriptEvent::Type::Move, 1, win.width1 / 2 + dx, win.height1 / 2});
+    int xs = 0;
+    XSPINT("PickX", 0, xs);
+    XSPINT("PickY", 0, xs);
+    XSPUND("PickHitValue", xs);
+    int s = -9;
+    EXPECT_EQ(RtnCallByName("YCXMEM", "Sel+Mem+Pck", &s), 0);
+    EXPECT_EQ(s, 0) << All();
+    Chars<8> value;
+    int32_t got = 0;
+    XSGTVC("PickHitValue", value.span(), 1, got, xs, 8);
+    return xs == 0 && got == 1 ? std::string(PaddedTrim(value.view())) : std::string("(none)");
+  }
+#endif
   OpenResultsFile file_;
 };
 
@@ -302,27 +321,12 @@ TEST_F(ModelDisplay, APickInTheElementSelectionNamesTheElementUnderTheMouse) {
   int status = -9;
   DSPHID("Wireframe", 1.0f, false, false, status);
   ASSERT_EQ(status, 0) << All();
-  auto pickAt = [&](int32_t dx) {
-    const DrawWindow& win = ScreenState().windows[1];
-    GwRasterPush({GwScriptEvent::Type::Move, 1, win.width1 / 2 + dx, win.height1 / 2});
-    int xs = 0;
-    XSPINT("PickX", 0, xs);
-    XSPINT("PickY", 0, xs);
-    XSPUND("PickHitValue", xs);
-    int s = -9;
-    EXPECT_EQ(RtnCallByName("YCXMEM", "Sel+Mem+Pck", &s), 0);
-    EXPECT_EQ(s, 0) << All();
-    Chars<8> value;
-    int32_t got = 0;
-    XSGTVC("PickHitValue", value.span(), 1, got, xs, 8);
-    return xs == 0 && got == 1 ? std::string(PaddedTrim(value.view())) : std::string("(none)");
-  };
   const int32_t quarter = ScreenState().windows[1].height1 / 4;  // half the shell's side
   // A wireframe element is picked on its outline: here its right edge.
-  EXPECT_EQ(pickAt(quarter), "7") << "on the element's edge";
-  EXPECT_EQ(pickAt(quarter / 2), "(none)") << "inside the outline";
-  EXPECT_EQ(pickAt(3 * quarter), "(none)") << "beside it nothing is picked";
-  EXPECT_EQ(pickAt(quarter), "7") << "and again after a miss";
+  EXPECT_EQ(PickedAt(quarter), "7") << "on the element's edge";
+  EXPECT_EQ(PickedAt(quarter / 2), "(none)") << "inside the outline";
+  EXPECT_EQ(PickedAt(3 * quarter), "(none)") << "beside it nothing is picked";
+  EXPECT_EQ(PickedAt(quarter), "7") << "and again after a miss";
   CloseScreenDisplay();
 #endif
 }
@@ -346,18 +350,7 @@ TEST_F(ModelDisplay, APickAfterTheElementsMembersChangedNamesTheNewMember) {
     int status = -9;
     DSPHID("Wireframe", 1.0f, false, false, status);
     EXPECT_EQ(status, 0) << All();
-    const DrawWindow& win = ScreenState().windows[1];
-    GwRasterPush({GwScriptEvent::Type::Move, 1, win.width1 / 2 + win.height1 / 4, win.height1 / 2});
-    int xs = 0;
-    XSPINT("PickX", 0, xs);
-    XSPINT("PickY", 0, xs);
-    XSPUND("PickHitValue", xs);
-    int s = -9;
-    EXPECT_EQ(RtnCallByName("YCXMEM", "Sel+Mem+Pck", &s), 0);
-    Chars<8> value;
-    int32_t got = 0;
-    XSGTVC("PickHitValue", value.span(), 1, got, xs, 8);
-    const std::string picked = xs == 0 && got == 1 ? std::string(PaddedTrim(value.view())) : "(none)";
+    const std::string picked = PickedAt(ScreenState().windows[1].height1 / 4);
     SKEDIS(status);
     SKEDRW(status);
     SKBDRW(status);
