@@ -477,20 +477,45 @@ class BoxGeometry {
   // those reads whole.
   void FillElements() {
     elementsFilled_ = true;
+    referencesUsed_ = references_.size();
     if (!ReadRecordRun("GELMNT1", kMaxElementWords, elementLimit_, [this](int32_t ref, std::span<const float> record) {
           if (ref > elementLimit_) return;
           if (elements_.empty()) {
             elements_.resize(static_cast<std::size_t>(elementLimit_) + 1);
             words_.resize(static_cast<std::size_t>(elementLimit_) + 1);
             // Room for four nodes an element, as most shell models have.
-            references_.reserve(4 * static_cast<std::size_t>(elementLimit_));
+            references_.resize(referencesUsed_ + 4 * static_cast<std::size_t>(elementLimit_));
           }
           const int nw = static_cast<int>(record.size());
-          words_[static_cast<std::size_t>(ref)] = {true, WordInt(record, nw, 4), WordInt(record, nw, 3)};
-          Keep(elements_[static_cast<std::size_t>(ref)], record, nw, references_);
+          const int type = WordInt(record, nw, 4);
+          words_[static_cast<std::size_t>(ref)] = {true, type, WordInt(record, nw, 3)};
+          KeepRun(elements_[static_cast<std::size_t>(ref)], record, nw, type);
         })) {
       elementLimit_ = RecordCount("GELMNT1");
     }
+    references_.resize(referencesUsed_);
+  }
+
+  // Keep for the run of FillElements: the references go to the end of
+  // references_, grown by doubling and cut to referencesUsed_ once the run
+  // is over, rather than resized for each element.
+  void KeepRun(Element& e, std::span<const float> record, int nw, int type) {
+    const int nnod = NodeCount(type);
+    if (nnod < 1 || 5 + nnod > nw) return;
+    const std::size_t at = referencesUsed_, n = static_cast<std::size_t>(nnod);
+    if (at + n > references_.size()) references_.resize(std::max(2 * references_.size(), at + n));
+    int32_t* out = references_.data() + at;
+    // Words 6 to 5 + NNOD, all within the record (5 + NNOD <= NW).
+    const float* in = record.data() + 5;
+    if (record.size() >= 5 + n) {
+      for (std::size_t k = 0; k < n; ++k) out[k] = Rounded(in[k]);
+    } else {
+      for (int k = 0; k < nnod; ++k) out[k] = WordInt(record, nw, 6 + k);
+    }
+    referencesUsed_ = at + n;
+    e.first = static_cast<std::uint32_t>(at);
+    e.count = static_cast<std::uint32_t>(nnod);
+    e.state = kUsable;
   }
   void FillNodes() {
     nodesFilled_ = true;
@@ -565,6 +590,7 @@ class BoxGeometry {
   int lastType_ = 0, lastNodes_ = -1;  // the element type NodeCount last gave, and its count
   std::vector<Element> elements_;
   std::vector<int32_t> references_;  // the node references of the elements kept
+  std::size_t referencesUsed_ = 0;   // of references_, while FillElements runs
   std::vector<Node> nodes_;
   // An element or node that is not kept, and its references.
   Element freshElement_;

@@ -189,7 +189,8 @@ bool QbKept::Holds() {
     if (Touches(slot, address)) {
       changed = true;
     } else if (std::any_of(tables_.begin(), tables_.end(), [slot](const Table& t) { return t.slot == slot; })) {
-      written.emplace_back(slot, address);
+      // A block written again at once is noted again: looked at once.
+      if (written.empty() || written.back() != std::pair{slot, address}) written.emplace_back(slot, address);
     }
   });
   if (changed) {
@@ -197,9 +198,10 @@ bool QbKept::Holds() {
     return false;
   }
   // A record made or written in one of its tables is live there; one
-  // deleted changes the table's record count.
-  std::sort(written.begin(), written.end());
-  written.erase(std::unique(written.begin(), written.end()), written.end());
+  // deleted changes the table's record count. The notes are looked at in
+  // their order, unsorted: a table's answer is whether any of them is one
+  // of its records, and sorting thousands of notes for each answer cost
+  // more than looking at a note twice.
   std::vector<int> slots;
   for (const Table& t : tables_)
     if (std::find(slots.begin(), slots.end(), t.slot) == slots.end()) slots.push_back(t.slot);
@@ -208,9 +210,8 @@ bool QbKept::Holds() {
     for (const Table& t : tables_) {
       if (t.slot != slot) continue;
       bool now = in.Current() && RowsOf(slot, t.idtab) == t.rows;
-      for (auto it = std::lower_bound(written.begin(), written.end(), std::pair{slot, 0});
-           now && it != written.end() && it->first == slot; ++it)
-        now = !QbIsRecordOf(it->second, t.idtab);
+      for (auto it = written.begin(); now && it != written.end(); ++it)
+        now = it->first != slot || !QbIsRecordOf(it->second, t.idtab);
       if (!now) {
         Forget();
         return false;
