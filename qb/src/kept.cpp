@@ -184,15 +184,23 @@ bool QbKept::Holds() {
     Forget();
     return false;
   }
-  QbWrittenSince(reached ? writes_ + 1 : w.since, [&](int slot, int address) {
-    if (changed) return;
+  // The notes since, walked here rather than through QbWrittenSince's
+  // callback: a selection writes thousands of blocks, and every list's
+  // answer walks them all at its next use.
+  const uint64_t from = reached ? writes_ + 1 : w.since;
+  const auto first = std::lower_bound(w.notes.begin(), w.notes.end(), from,
+                                      [](const qb::WriteCount::Note& n, uint64_t c) { return n.count < c; });
+  for (auto n = first; n != w.notes.end(); ++n) {
+    const int slot = n->slot, address = n->address;
     if (Touches(slot, address)) {
       changed = true;
-    } else if (std::any_of(tables_.begin(), tables_.end(), [slot](const Table& t) { return t.slot == slot; })) {
+      break;
+    }
+    if (std::any_of(tables_.begin(), tables_.end(), [slot](const Table& t) { return t.slot == slot; })) {
       // A block written again at once is noted again: looked at once.
       if (written.empty() || written.back() != std::pair{slot, address}) written.emplace_back(slot, address);
     }
-  });
+  }
   if (changed) {
     Forget();
     return false;
@@ -208,11 +216,16 @@ bool QbKept::Holds() {
   for (const int slot : slots) {
     const InSlot in(slot);
     for (const Table& t : tables_) {
-      if (t.slot != slot) continue;
-      bool now = in.Current() && RowsOf(slot, t.idtab) == t.rows;
-      for (auto it = written.begin(); now && it != written.end(); ++it)
-        now = it->first != slot || !QbIsRecordOf(it->second, t.idtab);
-      if (!now) {
+      if (t.slot == slot && !(in.Current() && RowsOf(slot, t.idtab) == t.rows)) {
+        Forget();
+        return false;
+      }
+    }
+    for (const auto& [at, address] : written) {
+      if (at != slot) continue;
+      const int table = QbRecordTable(address);
+      if (table != 0 && std::any_of(tables_.begin(), tables_.end(),
+                                    [&](const Table& t) { return t.slot == slot && t.idtab == table; })) {
         Forget();
         return false;
       }

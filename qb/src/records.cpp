@@ -734,10 +734,13 @@ int QbFieldKind(int IDFLD) {
   return Fld(IDFLD, qb::kFdKDFLD);
 }
 
-bool QbIsRecordOf(int IAREC, int IDTAB) {
-  if (IAREC == JNOADR || IAREC < 1 || IDTAB < 1 || !qb::Initialised() || !qb::HaveDirectory()) return false;
+bool QbIsRecordOf(int IAREC, int IDTAB) { return IDTAB >= 1 && QbRecordTable(IAREC) == IDTAB; }
+
+int QbRecordTable(int IAREC) {
+  if (IAREC == JNOADR || IAREC < 1 || !qb::Initialised() || !qb::HaveDirectory()) return 0;
   const int64_t p = qb::Locate(IAREC);
-  return qb::InArea(p) && W(p) == IAREC && qb::Blk(p, qb::kBkIDTAB) == IDTAB;
+  if (!qb::InArea(p) || W(p) != IAREC) return 0;
+  return std::max(qb::Blk(p, qb::kBkIDTAB), 0);
 }
 
 int QBIRGF(int IDTAB) { return qb::FirstRegistryRecord(IDTAB); }

@@ -110,6 +110,9 @@ int QbCurrentSlot();
 // Whether IAREC is a live record of table IDTAB, whatever the check level
 // (QBRECX takes any address for one at level 1).
 bool QbIsRecordOf(int IAREC, int IDTAB);
+// The table IAREC is a live record of; 0 when it is none's (QbIsRecordOf
+// of every table at once).
+int QbRecordTable(int IAREC);
 // The kind of field IDFLD of the current directory (JCKEY, JCVAF ...); 0
 // for none.
 int QbFieldKind(int IDFLD);
