@@ -331,26 +331,71 @@ void Compute(bool co, const Tf& t1, const Tf& t2, const Spectrum& spc, const Gri
   r.p = {static_cast<float>(n), mc, Correlation(mc, m01, m02), m01, m02, 0, 0, 0, depth, fn};
 }
 
-bool IsDrift(std::string_view name, bool& ok) {
+// The type and depth of a response variable's control row, as ACCTRC
+// gets them, kept while the row's record is not written: a command reads
+// them twice (whether the variable is a drift force, then its depth), and
+// each command of a command file again. A use counts the accesses of the
+// reading it stands for.
+struct Control {
+  bool ok = false;
   Chars<16> type;
+  float dep = 0.0f;
+};
+
+struct KeptControls {
+  KeptControls() : reads(), controls() {}
+  QbKeptReads reads;
+  std::unordered_map<std::string, std::pair<Control, QbKept::Counts>> controls;  // by directory slot and name
+};
+
+Control ReadControl(std::string_view name) {
+  Control c;
   Chars<216> text;
   int32_t cpx = 0;
-  float dep = 0.0f;
   int st = 0;
-  ACCTRC("GET", name, type, text, 72, cpx, dep, st);
-  ok = st == 0;
-  return ok && (type == "DRIFT-FORCE" || type == "MEAN-DRIFT-FORCE");
+  ACCTRC("GET", name, c.type, text, 72, cpx, c.dep, st);
+  c.ok = st == 0;
+  return c;
 }
 
-float Depth(std::string_view name) {
-  Chars<16> type;
-  Chars<216> text;
-  int32_t cpx = 0;
-  float dep = 0.0f;
-  int st = 0;
-  ACCTRC("GET", name, type, text, 72, cpx, dep, st);
-  return dep;
+Control KeptControl(std::string_view name) {
+  KeptControls& k = ModuleState<KeptControls, Lifetime::Model, ResetLayer::Database>::Get();
+  k.reads.Check([&k](const std::string& key) {
+    if (key.empty()) {
+      k.controls.clear();
+    } else {
+      k.controls.erase(key);
+    }
+  });
+  const std::string key = SeaKey(name);
+  if (const auto it = k.controls.find(key); it != k.controls.end()) {
+    QbKeptReads::Use(it->second.second);
+    return it->second.first;
+  }
+  const QbKeptReads::Tally tally;
+  const Control c = ReadControl(name);
+  if (!c.ok || QbCurrentSlot() < 1) return c;
+  // The row it rests on, found without counting: the reading looked for it.
+  const auto f = respstat::Fields("RSCRSP", {"TRC.NAM"});
+  if (f.empty()) return c;
+  int record = JNOADR;
+  {
+    const QbKept::Uncounted lookUp(f[0].tab);
+    record = respstat::FindKey(f[0], name, 8);
+  }
+  if (record == JNOADR) return c;
+  k.reads.From(key, record);
+  k.controls.emplace(key, std::pair{c, tally.Counted()});
+  return c;
 }
+
+bool IsDrift(std::string_view name, bool& ok) {
+  const Control c = KeptControl(name);
+  ok = c.ok;
+  return ok && (c.type == "DRIFT-FORCE" || c.type == "MEAN-DRIFT-FORCE");
+}
+
+float Depth(std::string_view name) { return KeptControl(name).dep; }
 
 void MissingSpectrum(std::string_view name) {
   MSGPUT("Cannot find wavespectrum:");
