@@ -597,8 +597,17 @@ bool SpectraRun::Store(const std::string& name, const Spectrum& spc, float beta,
   }
   if (!reported) MSGPUT(co ? "Created response co spectrum" : "Created response spectrum");
   reported = true;
-  MSGPUT("  Number: $$$$");
-  MSGINT(counter[0]);
+  // The number written here as its four-place field writes it (right
+  // aligned); a number too wide for the field is left to the field's stars.
+  const int32_t number = counter[0];
+  if (number >= 0 && number <= 9999) {
+    char line[24];
+    std::snprintf(line, sizeof line, "  Number: %4d", static_cast<int>(number));
+    MSGPUT(line);
+  } else {
+    MSGPUT("  Number: $$$$");
+    MSGINT(number);
+  }
   MSGADD(2, "using:");
   MSGADD(1, label);
   MSGUSE(0);
