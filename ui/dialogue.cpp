@@ -439,14 +439,16 @@ StrList WxTtyAlternatives(WxMenuItem* item, StrArg pattern) {
   const bool abbreviation = !pattern.is_null() && !pattern.view().empty() && !StrHasWildcard(pattern);
   const char first = abbreviation ? str_detail::ToUpperAscii(pattern.view().front()) : '\0';
   for (WxMenuItem* c = item->child; c != nullptr; c = c->next) {
-    if (!WxTtySelectable(c)) continue;
+    // The label is looked at first: whether an item can be chosen takes
+    // longer to tell, and most labels fail an abbreviation's first letter.
     WxMenuItem* stand = StandIn(c);
-    if (stand != c && !WxTtySelectable(stand) && stand->type != kWxDialogBox) continue;
-    if ((c->type == kWxRadioButton || c->type == kWxOptionButton) && Transparent(c)) continue;
     const std::string* l = Label(stand);
     if (l == nullptr) l = Label(c);
     if (l == nullptr) continue;
     if (abbreviation && NormalisedFirst(*l) != first) continue;
+    if (!WxTtySelectable(c)) continue;
+    if (stand != c && !WxTtySelectable(stand) && stand->type != kWxDialogBox) continue;
+    if ((c->type == kWxRadioButton || c->type == kWxOptionButton) && Transparent(c)) continue;
     WxTtyNormaliseInto(true, *l, label);
     if (abbreviation ? StrAbbrevMatch(label, pattern) == 0 : !PatternMatches(pattern, label)) continue;
     labels.push_back(label);
