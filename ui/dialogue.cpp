@@ -641,11 +641,12 @@ WxMenuItem* WxTtyMatchAlt(WxTtyToken& token, int& outcome, WxMenuItem* item) {
     }
     label = *std::next(alternatives.begin(), index);
     std::string normalised;
+    const char first = NormalisedFirst(label);
     for (WxMenuItem* c = item->child; c != nullptr && chosen == nullptr; c = c->next) {
-      if (!WxTtySelectable(c)) continue;
       const std::string* l = Label(StandIn(c));
       if (l == nullptr) l = Label(c);
-      if (l == nullptr || NormalisedFirst(*l) != NormalisedFirst(label)) continue;
+      if (l == nullptr || NormalisedFirst(*l) != first) continue;
+      if (!WxTtySelectable(c)) continue;
       WxTtyNormaliseInto(true, *l, normalised);
       if (normalised == label) chosen = c;
     }
