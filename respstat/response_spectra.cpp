@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -570,13 +571,28 @@ void SpectraRun::Characteristics(const Spectrum& spc, const Tf& t1, const Grid& 
   a[9] = fn;
 }
 
+// VALUE (0 to 9999) right aligned in four places, as "%4d" writes it.
+void FourPlaces(int value, char* out) {
+  for (int i = 3; i >= 0; --i) {
+    out[i] = i == 3 || value > 0 ? static_cast<char>('0' + value % 10) : ' ';
+    value /= 10;
+  }
+}
+
 // The spectrum stored under the next number (INRS or INRC), and its
 // message; false ends the main directions of this wave spectrum.
 bool SpectraRun::Store(const std::string& name, const Spectrum& spc, float beta, float fn, Result& sum,
                        const Grid& last, int& STATUS) {
   ++counter[0];
   char nm[16];
-  std::snprintf(nm, sizeof nm, "%s%4d", co ? "INRC" : "INRS", static_cast<int>(counter[0] % 10000));
+  const int place = static_cast<int>(counter[0] % 10000);
+  if (place >= 0) {
+    std::memcpy(nm, co ? "INRC" : "INRS", 4);
+    FourPlaces(place, nm + 4);
+    nm[8] = '\0';
+  } else {
+    std::snprintf(nm, sizeof nm, "%s%4d", co ? "INRC" : "INRS", place);
+  }
   const std::string label = RSLABL(r1.view(), r2.view(), beta, name, "", SPREAD, fn);
   Chars<16> ftype(co ? "RES-SPC-CROSS" : "RES-SPC-AUTO");
   Chars<216> ftext(std::string(Chars<72>(label).view()) + std::string(Chars<72>("Angular Frequency (rad/s)").view()) +
@@ -601,8 +617,8 @@ bool SpectraRun::Store(const std::string& name, const Spectrum& spc, float beta,
   // aligned); a number too wide for the field is left to the field's stars.
   const int32_t number = counter[0];
   if (number >= 0 && number <= 9999) {
-    char line[24];
-    std::snprintf(line, sizeof line, "  Number: %4d", static_cast<int>(number));
+    char line[] = "  Number: 0000";
+    FourPlaces(static_cast<int>(number), line + 10);
     MSGPUT(line);
   } else {
     MSGPUT("  Number: $$$$");
