@@ -15,6 +15,7 @@
 #include "foundation/text/padded.h"
 #include "modeldir/records.h"
 #include "qb/src/kept.h"
+#include "qb/src/names.h"
 #include "respstat/callbacks.h"
 #include "respstat/callbacks_internal.h"
 #include "respstat/longterm.h"
@@ -117,7 +118,12 @@ void ListNames(std::string_view field, std::string_view type, bool common, int m
     LSTRVA(field, type, maxn, n, names, kRsNameLength);
   }
   k.kept.OnTablesRead();
-  if (n < 0 || n >= maxn) {
+  // It rests on its own table too: a list of no rows (or of rows whose
+  // reading counts nothing) read no table that says so.
+  int tab = 0, fld = 0, kind = 0, ierr = 0;
+  QBGTID(field, tab, fld, kind, ierr);
+  if (ierr == 0) k.kept.OnTable(tab);
+  if (ierr != 0 || n < 0 || n >= maxn) {
     k.kept.Forget();
     return;
   }
