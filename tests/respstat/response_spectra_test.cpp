@@ -375,6 +375,32 @@ TEST_F(ResponseSpectrumTest, TheVariablesDepthAndTypeAreThoseOfItsRowWhenMade) {
   EXPECT_EQ(Counter("MAX_RE_SPEC"), 9);
 }
 
+// The number of a spectrum in its name (four places, the count past 9999
+// starting again) and in its message (four places, stars past 9999).
+TEST_F(ResponseSpectrumTest, NumbersAreWrittenInFourPlacesInNameAndMessage) {
+  const struct {
+    int32_t before;
+    std::vector<std::string> names, lines;
+  } cases[] = {
+      {0, {"INRS   1", "INRS   2", "INRS   3"}, {"Number:    1  using:", "Number:    3  using:"}},
+      {8, {"INRS   9", "INRS  10", "INRS  11"}, {"Number:    9  using:", "Number:   10  using:"}},
+      {998, {"INRS 999", "INRS1000", "INRS1001"}, {"Number:  999  using:", "Number: 1000  using:"}},
+      {9998, {"INRS9999", "INRS   0", "INRS   1"}, {"Number: 9999  using:", "Number: ****  using:"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.before);
+    std::array<int32_t, 1> counter{c.before};
+    int ierr = 0;
+    HBPUIA("MAX_RE_SPEC", 1, counter, 2, ierr);
+    ASSERT_EQ(ierr, 0);
+    IssuedMessages().clear();
+    ASSERT_EQ(Create("Cre+RSp+Acc", {0}, {"SEA1"}, {"HEAVE"}), 0);
+    EXPECT_EQ(Counter("MAX_RE_SPEC"), c.before + 3);
+    for (const std::string& name : c.names) EXPECT_TRUE(Read(name).found) << name;
+    for (const std::string& line : c.lines) EXPECT_TRUE(Issued(line, 0)) << line;
+  }
+}
+
 TEST_F(ResponseSpectrumTest, RefusalsAndSkipsSayWhy) {
   const struct {
     std::vector<float> dirs;
