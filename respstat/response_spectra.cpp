@@ -375,6 +375,7 @@ Control KeptControl(std::string_view name) {
   }
   const QbKeptReads::Tally tally;
   const Control c = ReadControl(name);
+  const QbKept::Counts counts = tally.Counted();
   if (!c.ok || QbCurrentSlot() < 1) return c;
   // The row it rests on, found without counting: the reading looked for it.
   const auto f = respstat::Fields("RSCRSP", {"TRC.NAM"});
@@ -386,7 +387,7 @@ Control KeptControl(std::string_view name) {
   }
   if (record == JNOADR) return c;
   k.reads.From(key, record);
-  k.controls.emplace(key, std::pair{c, tally.Counted()});
+  k.controls.emplace(key, std::pair{c, counts});
   return c;
 }
 
