@@ -3,15 +3,19 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "envfat/funtab.h"
 #include "envfat/wavedirs.h"
 #include "foundation/callbyname/callbyname.h"
 #include "foundation/messages/msg.h"
+#include "foundation/state/module_state.h"
 #include "foundation/text/chars.h"
 #include "foundation/text/padded.h"
 #include "modeldir/records.h"
+#include "qb/src/kept.h"
+#include "qb/src/names.h"
 #include "respstat/callbacks.h"
 #include "respstat/callbacks_internal.h"
 #include "respstat/longterm.h"
@@ -65,6 +69,70 @@ void Refuse(std::initializer_list<std::string_view> lines, int& STATUS, bool new
   STATUS = 1;
 }
 
+namespace {
+
+// The names a list was filled with, kept while nothing its reading read has
+// been written, made or deleted: a dialog fills its lists each time it is
+// opened (each command of a command file), and a use of the kept names
+// counts the accesses of the reading it stands for again.
+struct KeptNames {
+  QbKept kept;
+  std::vector<char> names;
+  int n = 0;
+};
+
+struct KeptLists {
+  KeptLists() : lists() {}
+  std::unordered_map<std::string, KeptNames> lists;  // by field, type, directory and room
+};
+
+KeptLists& Lists() { return ModuleState<KeptLists, Lifetime::Model, ResetLayer::Database>::Get(); }
+
+// The names of FIELD's rows of TYPE, at most MAXN, into NAMES: those kept
+// when they still hold, else listed (and kept unless the room was filled,
+// when the listing may have said so: it says it again next time). The
+// functions are listed anew each time: nearly every command of the module
+// makes one (a spectrum), so their list would not hold from one command to
+// the next, and its check would only add to the listing.
+void ListNames(std::string_view field, std::string_view type, bool common, int maxn, int& n, std::span<char> names) {
+  if (field == "FUN.NAM") {
+    const rscb::Where where(common);
+    LSTRVA(field, type, maxn, n, names, kRsNameLength);
+    return;
+  }
+  std::string key(field);
+  key += '\0';
+  key += type;
+  key += common ? 'C' : 'D';
+  key += std::to_string(maxn);
+  KeptNames& k = Lists().lists[key];
+  const rscb::Where where(common);
+  if (k.kept.Holds()) {
+    std::copy(k.names.begin(), k.names.end(), names.begin());
+    n = k.n;
+    k.kept.Use();
+    return;
+  }
+  {
+    const QbKept::Reading reading(k.kept, QbKept::Scope::kEveryDirectory);
+    LSTRVA(field, type, maxn, n, names, kRsNameLength);
+  }
+  k.kept.OnTablesRead();
+  // It rests on its own table too: a list of no rows (or of rows whose
+  // reading counts nothing) read no table that says so.
+  int tab = 0, fld = 0, kind = 0, ierr = 0;
+  QBGTID(field, tab, fld, kind, ierr);
+  if (ierr == 0) k.kept.OnTable(tab);
+  if (ierr != 0 || n < 0 || n >= maxn) {
+    k.kept.Forget();
+    return;
+  }
+  k.n = n;
+  k.names.assign(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(n) * kRsNameLength);
+}
+
+}  // namespace
+
 bool FillNames(std::string_view ident, std::string_view field, std::string_view type, bool common,
                std::string_view empty, bool spreading, int& STATUS) {
   // The list's room is not cleared: the listing writes every entry it
@@ -73,10 +141,7 @@ bool FillNames(std::string_view ident, std::string_view field, std::string_view 
   const auto buffer = std::make_unique_for_overwrite<char[]>(room);
   const std::span<char> names(buffer.get(), room);
   int n = 0;
-  {
-    const rscb::Where where(common);
-    LSTRVA(field, type, kRsMaxNames - (spreading ? 1 : 0), n, names, kRsNameLength);
-  }
+  ListNames(field, type, common, kRsMaxNames - (spreading ? 1 : 0), n, names);
   if (spreading) {
     PadInto(names.subspan(static_cast<std::size_t>(n) * kRsNameLength, kRsNameLength), "NONE");
     ++n;

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -331,26 +332,72 @@ void Compute(bool co, const Tf& t1, const Tf& t2, const Spectrum& spc, const Gri
   r.p = {static_cast<float>(n), mc, Correlation(mc, m01, m02), m01, m02, 0, 0, 0, depth, fn};
 }
 
-bool IsDrift(std::string_view name, bool& ok) {
+// The type and depth of a response variable's control row, as ACCTRC
+// gets them, kept while the row's record is not written: a command reads
+// them twice (whether the variable is a drift force, then its depth), and
+// each command of a command file again. A use counts the accesses of the
+// reading it stands for.
+struct Control {
+  bool ok = false;
   Chars<16> type;
+  float dep = 0.0f;
+};
+
+struct KeptControls {
+  KeptControls() : reads(), controls() {}
+  QbKeptReads reads;
+  std::unordered_map<std::string, std::pair<Control, QbKept::Counts>> controls;  // by directory slot and name
+};
+
+Control ReadControl(std::string_view name) {
+  Control c;
   Chars<216> text;
   int32_t cpx = 0;
-  float dep = 0.0f;
   int st = 0;
-  ACCTRC("GET", name, type, text, 72, cpx, dep, st);
-  ok = st == 0;
-  return ok && (type == "DRIFT-FORCE" || type == "MEAN-DRIFT-FORCE");
+  ACCTRC("GET", name, c.type, text, 72, cpx, c.dep, st);
+  c.ok = st == 0;
+  return c;
 }
 
-float Depth(std::string_view name) {
-  Chars<16> type;
-  Chars<216> text;
-  int32_t cpx = 0;
-  float dep = 0.0f;
-  int st = 0;
-  ACCTRC("GET", name, type, text, 72, cpx, dep, st);
-  return dep;
+Control KeptControl(std::string_view name) {
+  KeptControls& k = ModuleState<KeptControls, Lifetime::Model, ResetLayer::Database>::Get();
+  k.reads.Check([&k](const std::string& key) {
+    if (key.empty()) {
+      k.controls.clear();
+    } else {
+      k.controls.erase(key);
+    }
+  });
+  const std::string key = SeaKey(name);
+  if (const auto it = k.controls.find(key); it != k.controls.end()) {
+    QbKeptReads::Use(it->second.second);
+    return it->second.first;
+  }
+  const QbKeptReads::Tally tally;
+  const Control c = ReadControl(name);
+  const QbKept::Counts counts = tally.Counted();
+  if (!c.ok || QbCurrentSlot() < 1) return c;
+  // The row it rests on, found without counting: the reading looked for it.
+  const auto f = respstat::Fields("RSCRSP", {"TRC.NAM"});
+  if (f.empty()) return c;
+  int record = JNOADR;
+  {
+    const QbKept::Uncounted lookUp(f[0].tab);
+    record = respstat::FindKey(f[0], name, 8);
+  }
+  if (record == JNOADR) return c;
+  k.reads.From(key, record);
+  k.controls.emplace(key, std::pair{c, counts});
+  return c;
 }
+
+bool IsDrift(std::string_view name, bool& ok) {
+  const Control c = KeptControl(name);
+  ok = c.ok;
+  return ok && (c.type == "DRIFT-FORCE" || c.type == "MEAN-DRIFT-FORCE");
+}
+
+float Depth(std::string_view name) { return KeptControl(name).dep; }
 
 void MissingSpectrum(std::string_view name) {
   MSGPUT("Cannot find wavespectrum:");
@@ -525,13 +572,28 @@ void SpectraRun::Characteristics(const Spectrum& spc, const Tf& t1, const Grid& 
   a[9] = fn;
 }
 
+// VALUE (0 to 9999) right aligned in four places, as "%4d" writes it.
+void FourPlaces(int value, char* out) {
+  for (int i = 3; i >= 0; --i) {
+    out[i] = i == 3 || value > 0 ? static_cast<char>('0' + value % 10) : ' ';
+    value /= 10;
+  }
+}
+
 // The spectrum stored under the next number (INRS or INRC), and its
 // message; false ends the main directions of this wave spectrum.
 bool SpectraRun::Store(const std::string& name, const Spectrum& spc, float beta, float fn, Result& sum,
                        const Grid& last, int& STATUS) {
   ++counter[0];
   char nm[16];
-  std::snprintf(nm, sizeof nm, "%s%4d", co ? "INRC" : "INRS", static_cast<int>(counter[0] % 10000));
+  const int place = static_cast<int>(counter[0] % 10000);
+  if (place >= 0) {
+    std::memcpy(nm, co ? "INRC" : "INRS", 4);
+    FourPlaces(place, nm + 4);
+    nm[8] = '\0';
+  } else {
+    std::snprintf(nm, sizeof nm, "%s%4d", co ? "INRC" : "INRS", place);
+  }
   const std::string label = RSLABL(r1.view(), r2.view(), beta, name, "", SPREAD, fn);
   Chars<16> ftype(co ? "RES-SPC-CROSS" : "RES-SPC-AUTO");
   Chars<216> ftext(std::string(Chars<72>(label).view()) + std::string(Chars<72>("Angular Frequency (rad/s)").view()) +
@@ -552,8 +614,17 @@ bool SpectraRun::Store(const std::string& name, const Spectrum& spc, float beta,
   }
   if (!reported) MSGPUT(co ? "Created response co spectrum" : "Created response spectrum");
   reported = true;
-  MSGPUT("  Number: $$$$");
-  MSGINT(counter[0]);
+  // The number written here as its four-place field writes it (right
+  // aligned); a number too wide for the field is left to the field's stars.
+  const int32_t number = counter[0];
+  if (number >= 0 && number <= 9999) {
+    char line[] = "  Number: 0000";
+    FourPlaces(static_cast<int>(number), line + 10);
+    MSGPUT(line);
+  } else {
+    MSGPUT("  Number: $$$$");
+    MSGINT(number);
+  }
   MSGADD(2, "using:");
   MSGADD(1, label);
   MSGUSE(0);

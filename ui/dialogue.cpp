@@ -439,14 +439,16 @@ StrList WxTtyAlternatives(WxMenuItem* item, StrArg pattern) {
   const bool abbreviation = !pattern.is_null() && !pattern.view().empty() && !StrHasWildcard(pattern);
   const char first = abbreviation ? str_detail::ToUpperAscii(pattern.view().front()) : '\0';
   for (WxMenuItem* c = item->child; c != nullptr; c = c->next) {
-    if (!WxTtySelectable(c)) continue;
+    // The label is looked at first: whether an item can be chosen takes
+    // longer to tell, and most labels fail an abbreviation's first letter.
     WxMenuItem* stand = StandIn(c);
-    if (stand != c && !WxTtySelectable(stand) && stand->type != kWxDialogBox) continue;
-    if ((c->type == kWxRadioButton || c->type == kWxOptionButton) && Transparent(c)) continue;
     const std::string* l = Label(stand);
     if (l == nullptr) l = Label(c);
     if (l == nullptr) continue;
     if (abbreviation && NormalisedFirst(*l) != first) continue;
+    if (!WxTtySelectable(c)) continue;
+    if (stand != c && !WxTtySelectable(stand) && stand->type != kWxDialogBox) continue;
+    if ((c->type == kWxRadioButton || c->type == kWxOptionButton) && Transparent(c)) continue;
     WxTtyNormaliseInto(true, *l, label);
     if (abbreviation ? StrAbbrevMatch(label, pattern) == 0 : !PatternMatches(pattern, label)) continue;
     labels.push_back(label);
@@ -639,11 +641,12 @@ WxMenuItem* WxTtyMatchAlt(WxTtyToken& token, int& outcome, WxMenuItem* item) {
     }
     label = *std::next(alternatives.begin(), index);
     std::string normalised;
+    const char first = NormalisedFirst(label);
     for (WxMenuItem* c = item->child; c != nullptr && chosen == nullptr; c = c->next) {
-      if (!WxTtySelectable(c)) continue;
       const std::string* l = Label(StandIn(c));
       if (l == nullptr) l = Label(c);
-      if (l == nullptr || NormalisedFirst(*l) != NormalisedFirst(label)) continue;
+      if (l == nullptr || NormalisedFirst(*l) != first) continue;
+      if (!WxTtySelectable(c)) continue;
       WxTtyNormaliseInto(true, *l, normalised);
       if (normalised == label) chosen = c;
     }

@@ -1,6 +1,7 @@
 // The CREATE and CHANGE callbacks: name checks, lists, dialog defaults,
 // refused codes and computations not in this program.
 #include <array>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "respstat/accessors.h"
 #include "respstat/callbacks.h"
 #include "respstat/matrices.h"
+#include "tests/respstat/access_counts.h"
 #include "tests/respstat/respstat_fixture.h"
 #include "ui/aivalue.h"
 #include "ui/xs.h"
@@ -99,6 +101,39 @@ TEST_F(CallbackTest, AnIllegalCodeIsReportedWithTheCodeItself) {
               (std::vector<std::string>{"Callback to S/R " + routine + " is illegal. Action code:", code}));
     EXPECT_GE(IssuedMessages()[0].severity, 2);
   }
+}
+
+// A list filled again while its table is not written gives the names it
+// gave, and counts the accesses its reading counted; a row made since is
+// listed, as a reading lists it.
+TEST_F(CallbackTest, AListFilledAgainGivesAndCountsWhatItsReadingDidUntilARowIsMade) {
+  Transfer("SEC2", "SECTIONAL-FORCE");
+  Transfer("RAO1", "RIGID-MOTION");
+  struct Fill {
+    std::vector<std::string> names;
+    std::map<std::string, long> rise;
+  };
+  const auto fill = [this] {
+    const auto before = respstat::AccessCounts();
+    int st = -9;
+    KCCREF("Cre+RSp+RNm+Fil", st);
+    EXPECT_EQ(st, 0);
+    Fill f{Texts("ResNam"), {}};
+    for (const auto& [table, n] : respstat::AccessCounts())
+      if (n != before.at(table)) f.rise[table] = n - before.at(table);
+    return f;
+  };
+  const Fill read = fill(), kept = fill(), again = fill();
+  EXPECT_EQ(read.names, (std::vector<std::string>{"RAO1", "SEC2"}));
+  ASSERT_FALSE(read.rise.empty());
+  EXPECT_EQ(kept.names, read.names);
+  EXPECT_EQ(kept.rise, read.rise);
+  EXPECT_EQ(again.rise, read.rise);
+  Transfer("RAO3", "RIGID-MOTION");
+  const Fill made = fill(), keptAfter = fill();
+  EXPECT_EQ(made.names, (std::vector<std::string>{"RAO1", "RAO3", "SEC2"}));
+  EXPECT_EQ(keptAfter.names, made.names);
+  EXPECT_EQ(keptAfter.rise, made.rise);
 }
 
 TEST_F(CallbackTest, ListsAreFilledAndASpreadingListIsNeverEmpty) {

@@ -3,6 +3,7 @@
 // co-spectra, spreading over a half circle and the refusals.
 #include <array>
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "qb/src/store.h"
 #include "respstat/accessors.h"
 #include "respstat/response_spectra.h"
+#include "tests/respstat/access_counts.h"
 #include "tests/respstat/respstat_fixture.h"
 #include "ui/xs.h"
 
@@ -332,6 +334,71 @@ TEST_F(ResponseSpectrumTest, GeneralGammaSeaStoresOnlyTheParameters) {
   EXPECT_NEAR(s.par[5], 4.0f * std::sqrt(s.par[1]), 1e-5f);
   EXPECT_NEAR(s.par[7], std::sqrt(1.0f - s.par[2] * s.par[2] / (s.par[1] * s.par[3])), 1e-5f);
   EXPECT_TRUE(s.x.empty());
+}
+
+// Each spectrum made takes the variable's type and depth as its control row
+// holds them when it is made: a row written between two commands is read
+// again.
+TEST_F(ResponseSpectrumTest, TheVariablesDepthAndTypeAreThoseOfItsRowWhenMade) {
+  // Three spectra a command, one for each Froude number; the second
+  // command counts in the variable's directory what the first counted.
+  std::vector<std::map<std::string, long>> rises;
+  for (int k = 0; k < 2; ++k) {
+    const auto before = respstat::AccessCounts();
+    ASSERT_EQ(Create("Cre+RSp+Acc", {0}, {"SEA1"}, {"HEAVE"}), 0);
+    std::map<std::string, long>& rise = rises.emplace_back();
+    for (const auto& [table, n] : respstat::AccessCounts())
+      if (n != before.at(table)) rise[table] = n - before.at(table);
+  }
+  EXPECT_TRUE(rises[0].contains("TRC"));
+  EXPECT_EQ(rises[1], rises[0]);
+  ASSERT_EQ(Counter("MAX_RE_SPEC"), 6);
+  const auto depth = [](int k) {
+    const Stored s = Read(Name("INRS", k));
+    return s.par.size() > 8 ? s.par[8] : -1.0f;
+  };
+  for (int k = 1; k <= 6; ++k) EXPECT_EQ(depth(k), 30.0f) << k;
+  const auto rewrite = [](std::string_view type, float dep) {
+    Chars<16> t(type);
+    Chars<216> text("Response");
+    int32_t cpx = 1;
+    int st = -9;
+    ACCTRC("PUT", "HEAVE", t, text, 72, cpx, dep, st);
+    ASSERT_EQ(st, 0);
+  };
+  rewrite("RIGID-MOTION", 55.0f);
+  ASSERT_EQ(Create("Cre+RSp+Acc", {0}, {"SEA1"}, {"HEAVE"}), 0);
+  for (int k = 7; k <= 9; ++k) EXPECT_EQ(depth(k), 55.0f) << k;
+  rewrite("DRIFT-FORCE", 55.0f);
+  EXPECT_EQ(Create("Cre+RSp+Acc", {0}, {"SEA1"}, {"HEAVE"}), 0);
+  EXPECT_TRUE(Issued("Cannot create response spectrum for drift forces", 0));
+  EXPECT_EQ(Counter("MAX_RE_SPEC"), 9);
+}
+
+// The number of a spectrum in its name (four places, the count past 9999
+// starting again) and in its message (four places, stars past 9999).
+TEST_F(ResponseSpectrumTest, NumbersAreWrittenInFourPlacesInNameAndMessage) {
+  const struct {
+    int32_t before;
+    std::vector<std::string> names, lines;
+  } cases[] = {
+      {0, {"INRS   1", "INRS   2", "INRS   3"}, {"Number:    1  using:", "Number:    3  using:"}},
+      {8, {"INRS   9", "INRS  10", "INRS  11"}, {"Number:    9  using:", "Number:   10  using:"}},
+      {998, {"INRS 999", "INRS1000", "INRS1001"}, {"Number:  999  using:", "Number: 1000  using:"}},
+      {9998, {"INRS9999", "INRS   0", "INRS   1"}, {"Number: 9999  using:", "Number: ****  using:"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.before);
+    std::array<int32_t, 1> counter{c.before};
+    int ierr = 0;
+    HBPUIA("MAX_RE_SPEC", 1, counter, 2, ierr);
+    ASSERT_EQ(ierr, 0);
+    IssuedMessages().clear();
+    ASSERT_EQ(Create("Cre+RSp+Acc", {0}, {"SEA1"}, {"HEAVE"}), 0);
+    EXPECT_EQ(Counter("MAX_RE_SPEC"), c.before + 3);
+    for (const std::string& name : c.names) EXPECT_TRUE(Read(name).found) << name;
+    for (const std::string& line : c.lines) EXPECT_TRUE(Issued(line, 0)) << line;
+  }
 }
 
 TEST_F(ResponseSpectrumTest, RefusalsAndSkipsSayWhy) {
