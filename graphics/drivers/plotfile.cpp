@@ -62,19 +62,17 @@ void PlotWriter::Open(int32_t descriptor) {
 }
 
 // As Put of every character: each run fills the buffer at most up to its
-// threshold, so the buffer is handed over where Put would.
+// threshold, so the buffer is handed over where Put would. The column is
+// the characters after the run's last line feed, or grows by the run.
 void PlotWriter::Text(std::string_view text) {
   while (!text.empty()) {
     const auto room = static_cast<std::size_t>(threshold_ - used_);
     const std::size_t n = text.size() < room ? text.size() : room;
     int32_t* const out = buffer_.data() + used_;
-    int32_t column = column_;
-    for (std::size_t i = 0; i < n; ++i) {
-      const int32_t v = static_cast<unsigned char>(text[i]);
-      out[i] = v;
-      column = v == 10 ? 0 : column + 1;
-    }
-    column_ = column;
+    const auto* const in = reinterpret_cast<const unsigned char*>(text.data());
+    for (std::size_t i = 0; i < n; ++i) out[i] = in[i];
+    const std::size_t lf = text.substr(0, n).rfind('\n');
+    column_ = lf == std::string_view::npos ? column_ + static_cast<int32_t>(n) : static_cast<int32_t>(n - 1 - lf);
     used_ += static_cast<int32_t>(n);
     text.remove_prefix(n);
     if (used_ >= threshold_) Hand();

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <span>
 #include <string_view>
@@ -1541,17 +1542,7 @@ namespace {
 
 // Writes the decimal digits of MAGNITUDE (not negative) at OUT; returns the
 // end of the written digits.
-char* Digits(char* out, uint64_t magnitude) {
-  // The number of digits first, then the digits from the last one back.
-  int n = 1;
-  for (uint64_t limit = 10; n < 20 && magnitude >= limit; limit *= 10) ++n;
-  char* p = out + n;
-  do {
-    *--p = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  return out + n;
-}
+char* Digits(char* out, uint64_t magnitude) { return std::to_chars(out, out + 20, magnitude).ptr; }
 
 }  // namespace
 

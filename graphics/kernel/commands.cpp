@@ -55,6 +55,16 @@ void G1CMDA(int32_t kind, int32_t sub, const int32_t* args, int32_t n) {
   G1EXEC();
 }
 
+void G1CMDP(int32_t sub, const float* p) {
+  KernelState& k = Kernel();
+  k.words[0] = CommandWord(5, sub, 0);
+  k.words[1] = PutReal(p[0]);
+  k.words[2] = PutReal(p[1]);
+  k.words[3] = PutReal(p[2]);
+  k.wordCount = 4;
+  G1EXEC();
+}
+
 void G1CMD1(int32_t kind, int32_t sub) {
   KernelState& k = Kernel();
   k.words[0] = CommandWord(kind, sub, 0);
@@ -78,15 +88,21 @@ void G1EXEC() {
   k.executeStatus = 0;
   int32_t code = kDriverExecute;
   if (k.pickOnly || k.pickAndDriver) {
-    GraphicsDriver pick = CState().pickDevice != nullptr ? CState().pickDevice : HitDeviceDriver;
-    pick(code);
-    if (Kernel().executeStatus == 0 && (Kernel().pickAlsoDevice || Kernel().pickAndDriver)) G1DRIV(kDriverExecute);
+    const GraphicsDriver installed = CState().pickDevice;
+    if (installed != nullptr) {
+      installed(code);
+    } else {
+      G1HITD(code);
+    }
+    // The pick device may change the routing: read again after it.
+    if (k.executeStatus == 0 && (k.pickAlsoDevice || k.pickAndDriver)) G1DRIV(kDriverExecute);
   } else {
     G1DRIV(kDriverExecute);
   }
-  KernelState& s = Kernel();
+  KernelState& s = k;
   const int32_t status = s.executeStatus;
-  if (status == 0) return;
+  if (status == 0) [[likely]]
+    return;
   if (status != 1 || s.bufferHead == 0) {
     G1ERR(233, status);
     return;

@@ -319,6 +319,9 @@ int32_t CommandWord(int32_t kind, int32_t sub, int32_t value);
 void G1CMDA(int32_t kind, int32_t sub, const int32_t* args, int32_t n);
 void G1CMD1(int32_t kind, int32_t sub);
 void G1CMDV(int32_t kind, int32_t sub, int32_t value);
+// The position run of SUB (class 5) with the first three coordinates of P,
+// as G1CMDA(5, SUB, their words, 3) makes it.
+void G1CMDP(int32_t sub, const float* p);
 // Executes the run in the buffer on the current device.
 void G1EXEC();
 // Ends the open picture segment.
