@@ -70,7 +70,14 @@ void PlotWriter::Text(std::string_view text) {
     const std::size_t n = text.size() < room ? text.size() : room;
     int32_t* const out = buffer_.data() + used_;
     const auto* const in = reinterpret_cast<const unsigned char*>(text.data());
-    for (std::size_t i = 0; i < n; ++i) out[i] = in[i];
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+      out[i] = in[i];
+      out[i + 1] = in[i + 1];
+      out[i + 2] = in[i + 2];
+      out[i + 3] = in[i + 3];
+    }
+    for (; i < n; ++i) out[i] = in[i];
     const std::size_t lf = text.substr(0, n).rfind('\n');
     column_ = lf == std::string_view::npos ? column_ + static_cast<int32_t>(n) : static_cast<int32_t>(n - 1 - lf);
     used_ += static_cast<int32_t>(n);

@@ -1542,7 +1542,38 @@ namespace {
 
 // Writes the decimal digits of MAGNITUDE (not negative) at OUT; returns the
 // end of the written digits.
-char* Digits(char* out, uint64_t magnitude) { return std::to_chars(out, out + 20, magnitude).ptr; }
+// The numbers of a page have at most four digits nearly always: those are
+// written by pairs from a table, longer ones by the library.
+char* Digits(char* out, uint64_t magnitude) {
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  const auto pair = [&](char* at, uint32_t v) {
+    at[0] = kPairs[2 * v];
+    at[1] = kPairs[2 * v + 1];
+  };
+  if (magnitude < 10) {
+    *out = static_cast<char>('0' + magnitude);
+    return out + 1;
+  }
+  const auto m = static_cast<uint32_t>(magnitude);
+  if (magnitude < 100) {
+    pair(out, m);
+    return out + 2;
+  }
+  if (magnitude < 1000) {
+    *out = static_cast<char>('0' + m / 100);
+    pair(out + 1, m % 100);
+    return out + 3;
+  }
+  if (magnitude < 10000) {
+    pair(out, m / 100);
+    pair(out + 2, m % 100);
+    return out + 4;
+  }
+  return std::to_chars(out, out + 20, magnitude).ptr;
+}
 
 }  // namespace
 

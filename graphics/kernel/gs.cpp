@@ -203,7 +203,14 @@ int32_t GsWriteBlock(int32_t descriptor, const int32_t* chars, int32_t n) {
   std::vector<char>& bytes = s.bytes;
   if (bytes.size() < static_cast<std::size_t>(n)) bytes.resize(static_cast<std::size_t>(n));
   char* const out = bytes.data();
-  for (int32_t i = 0; i < n; ++i) out[i] = static_cast<char>(chars[i] & 0xFF);
+  int32_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    out[i] = static_cast<char>(chars[i] & 0xFF);
+    out[i + 1] = static_cast<char>(chars[i + 1] & 0xFF);
+    out[i + 2] = static_cast<char>(chars[i + 2] & 0xFF);
+    out[i + 3] = static_cast<char>(chars[i + 3] & 0xFF);
+  }
+  for (; i < n; ++i) out[i] = static_cast<char>(chars[i] & 0xFF);
   if (standard) {
     std::fwrite(out, 1, static_cast<std::size_t>(n), stdout);
     std::fflush(stdout);

@@ -99,7 +99,8 @@ bool Recording() { return HState().mode == 2 && HState().buffer != 0 && !HState(
 
 // Puts the N ITEMS into the record; false (and the reply end of medium) when
 // they do not fit (the items before the first that does not fit are kept).
-bool Store(const int32_t* items, std::size_t n) {
+// Inlined where the items of a command are made: every stored point passes.
+[[gnu::always_inline]] inline bool Store(const int32_t* items, std::size_t n) {
   HitState& h = HState();
   // The record's buffer is found once for the record (word I at I - 1);
   // the fill position is followed in locals, written back once.
@@ -133,7 +134,7 @@ bool Store(const int32_t* items, std::size_t n) {
   return fits;
 }
 
-void StoreRun() {
+[[gnu::always_inline]] inline void StoreRun() {
   const KernelState& k = Kernel();
   const int32_t w = k.words[0];
   const int32_t kind = Kind(w), sub = Sub(w);

@@ -183,10 +183,32 @@ inline float GetReal(int32_t word) { return std::bit_cast<float>(word); }
 // call, records the running routine and counts the call, then tests the
 // requirement (kNoRequirement .. kNoSegment). True: go on; false: return at
 // once. A missing device is fatal (code 43); an open segment met by a routine
-// that forbids one is ended with a warning (code 72).
-bool G1ENTR(int32_t routine, int32_t requirement);
+// that forbids one is ended with a warning (code 72). Inline: every
+// primitive point passes here; the requirements other than none and an open
+// segment that is there are tested out of line (GraphicsEntryRequirement).
+inline bool G1ENTR(int32_t routine, int32_t requirement);
 // Sets every default of the kernel state.
 void G1INIT();
+// The test of REQUIREMENT (kNeedSegment .. kNoSegment) of G1ENTR, with its
+// reports.
+bool GraphicsEntryRequirement(int32_t requirement);
+
+inline bool G1ENTR(int32_t routine, int32_t requirement) {
+  KernelState& k = Kernel();
+  if (!k.initialised) [[unlikely]] {
+    k.initialised = true;
+    G1INIT();
+  }
+  k.routine = routine;
+  ++k.callCount;
+  k.error.routine = routine;
+  k.error.call = k.callCount;
+  k.error.argument = 0;
+  k.error.message = 0;
+  if (requirement < 0) return true;
+  if (requirement == kNeedSegment && k.segment != 0) return true;
+  return GraphicsEntryRequirement(requirement);
+}
 // Returns VALUE when LOW <= VALUE <= HIGH, else reports code 113 (fatal) with
 // the value and the argument number the caller stored in error.argument.
 int32_t G2ICHK(int32_t value, int32_t low, int32_t high);
