@@ -211,7 +211,7 @@ inline bool G1ENTR(int32_t routine, int32_t requirement) {
 }
 // Returns VALUE when LOW <= VALUE <= HIGH, else reports code 113 (fatal) with
 // the value and the argument number the caller stored in error.argument.
-int32_t G2ICHK(int32_t value, int32_t low, int32_t high);
+inline int32_t G2ICHK(int32_t value, int32_t low, int32_t high);
 // Stores the number of the argument under test for the error reports.
 inline void G1ARGN(int32_t argument) { Kernel().error.argument = argument; }
 
@@ -222,6 +222,12 @@ inline void G1ARGN(int32_t argument) { Kernel().error.argument = argument; }
 // severity 3 or 4 winds up the devices, runs the program's wind-up and ends
 // the process with exit code 1.
 void G1ERR(int32_t code, int32_t value);
+
+inline int32_t G2ICHK(int32_t value, int32_t low, int32_t high) {
+  if (value < low || value > high) [[unlikely]]
+    G1ERR(113, value);
+  return value;
+}
 // Writes the report of CODE and VALUE as G1ERR does, whatever the severity,
 // and goes on.
 void GraphicsReportOnly(int32_t code, int32_t value);

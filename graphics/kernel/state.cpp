@@ -59,9 +59,4 @@ void VRAX() {
   G1ENTR(17, kNoRequirement);
 }
 
-int32_t G2ICHK(int32_t value, int32_t low, int32_t high) {
-  if (value < low || value > high) G1ERR(113, value);
-  return value;
-}
-
 }  // namespace korvel
