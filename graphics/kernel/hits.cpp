@@ -110,19 +110,29 @@ bool Recording() { return HState().mode == 2 && HState().buffer != 0 && !HState(
   bool high = h.high;
   const int32_t last = h.last;
   bool fits = true;
-  for (std::size_t i = 0; i < n; ++i) {
-    const int32_t v = items[i] & 65535;
-    if (!high) {
-      if (written + 1 > last) {
-        fits = false;
-        break;
-      }
-      ++written;
-      words[written - 1] = v;
-      high = true;
+  std::size_t i = 0;
+  // The high half of the word begun last, then whole words of two items,
+  // then a low half; the room is tested for every word begun.
+  if (high && n > 0) {
+    words[written - 1] |= static_cast<int32_t>(static_cast<uint32_t>(items[0] & 65535) << 16);
+    high = false;
+    i = 1;
+  }
+  for (; i + 1 < n; i += 2) {
+    if (written + 1 > last) {
+      fits = false;
+      break;
+    }
+    ++written;
+    words[written - 1] = (items[i] & 65535) | static_cast<int32_t>(static_cast<uint32_t>(items[i + 1] & 65535) << 16);
+  }
+  if (fits && i < n) {
+    if (written + 1 > last) {
+      fits = false;
     } else {
-      words[written - 1] |= static_cast<int32_t>(static_cast<uint32_t>(v) << 16);
-      high = false;
+      ++written;
+      words[written - 1] = items[i] & 65535;
+      high = true;
     }
   }
   h.written = written;
@@ -501,22 +511,6 @@ HitItemReader::HitItemReader(int32_t buffer, int32_t record, int32_t last) {
 }
 
 int32_t HitItemReader::Word(int32_t j) const { return words_ == nullptr ? 0 : words_[j]; }
-
-int32_t HitItemReader::Read(int32_t n, int32_t* out) {
-  for (int32_t i = 0; i < n; ++i) {
-    if (words_ == nullptr || next_ > end_) return i == n - 1 ? -1 : 1;
-    const uint32_t word = static_cast<uint32_t>(words_[next_]);
-    if (!high_) {
-      out[i] = static_cast<int32_t>(word & 65535u);
-      high_ = true;
-    } else {
-      out[i] = static_cast<int32_t>(word >> 16);
-      high_ = false;
-      ++next_;
-    }
-  }
-  return 0;
-}
 
 void G1HWLK(int32_t mode, int32_t window, HitVisit visit, void* context) {
   KernelState& k = Kernel();

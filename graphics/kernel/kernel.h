@@ -400,7 +400,21 @@ class HitItemReader {
   HitItemReader(int32_t buffer, int32_t record, int32_t last);
   // N items into OUT: 0 read, -1 the record ended at the request's last item
   // (or before its first when N is 1), 1 the record ended earlier (damage).
-  int32_t Read(int32_t n, int32_t* out);
+  int32_t Read(int32_t n, int32_t* out) {
+    for (int32_t i = 0; i < n; ++i) {
+      if (words_ == nullptr || next_ > end_) return i == n - 1 ? -1 : 1;
+      const auto word = static_cast<uint32_t>(words_[next_]);
+      if (!high_) {
+        out[i] = static_cast<int32_t>(word & 65535u);
+        high_ = true;
+      } else {
+        out[i] = static_cast<int32_t>(word >> 16);
+        high_ = false;
+        ++next_;
+      }
+    }
+    return 0;
+  }
   int32_t Word(int32_t j) const;  // word J of the record (0 the length word)
  private:
   int32_t* words_ = nullptr;  // the record's word 0

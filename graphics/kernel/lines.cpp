@@ -58,8 +58,7 @@ void G1LOUT() {
   Divide(p, k.clipB);
   if (k.clipping || k.pendingMove) Divide(k.previous, k.clipA);
   if (k.clipping) {
-    std::array<float, 4> start = k.previous;
-    k.clipResult = G1CLIP(start, p);
+    k.clipResult = G1CLIP(k.previous, p);
     if (k.clipResult == 4) {
       k.previous = p;
       k.pendingMove = true;
