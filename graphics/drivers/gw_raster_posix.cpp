@@ -106,11 +106,22 @@ void Segment(RasterWindow& w, int32_t c0, int32_t r0, int32_t c1, int32_t r1, in
   const int32_t sc = c0 < c1 ? 1 : -1, sr = r0 < r1 ? 1 : -1;
   int32_t err = dc + dr;
   int32_t c = c0, r = r0;
+  // The pattern step is followed here and written back at the end; a pen
+  // of one pixel (or none) plots the point itself.
+  int32_t step = s.patternStep;
+  const bool solid = style < 3 || style > 5;
+  const bool thin = width == 0 || width == 1;
   for (;;) {
     const bool end = c == c1 && r == r1;
     if (end && !last) break;
-    if (PatternOn(style, s.patternStep)) Stamp(w, c, r, width, rgb);
-    ++s.patternStep;
+    if (solid || PatternOn(style, step)) {
+      if (thin) {
+        Plot(w, c, r, rgb);
+      } else {
+        Stamp(w, c, r, width, rgb);
+      }
+    }
+    ++step;
     if (end) break;
     const int32_t e2 = 2 * err;
     if (e2 >= dr) {
@@ -122,6 +133,7 @@ void Segment(RasterWindow& w, int32_t c0, int32_t r0, int32_t c1, int32_t r1, in
       r += sr;
     }
   }
+  s.patternStep = step;
 }
 
 int32_t Row(const RasterWindow& w, int32_t y) { return w.height - 1 - y; }

@@ -1,6 +1,7 @@
 // Shared parts of the plot-file drivers.
 #include "graphics/drivers/plotfile.h"
 
+#include <algorithm>
 #include <string>
 
 #include "foundation/utility/run.h"
@@ -47,34 +48,30 @@ bool PlotPatternAccepted(std::string_view driver, int32_t pattern, int32_t colum
 }
 
 PlotWriter::PlotWriter(int32_t threshold, int32_t block)
-    : threshold_(threshold < 1 ? 1 : threshold), blockSize_(block < threshold ? threshold : block) {
-  buffer_.assign(static_cast<std::size_t>(threshold_), 0);
-  block_.reserve(static_cast<std::size_t>(blockSize_) + static_cast<std::size_t>(threshold_));
-}
+    : threshold_(threshold < 1 ? 1 : threshold),
+      blockSize_(block < threshold ? threshold : block),
+      block_(static_cast<std::size_t>(blockSize_) + static_cast<std::size_t>(threshold_)) {}
 
 void PlotWriter::Open(int32_t descriptor) {
   descriptor_ = descriptor;
   column_ = 0;
   failed_ = false;
   handed_ = 0;
+  held_ = 0;
   used_ = 0;
-  block_.clear();
 }
 
 // As Put of every character: each run fills the buffer at most up to its
-// threshold, so the buffer is handed over where Put would.
+// threshold, so the buffer is handed over where Put would. The column is
+// the characters after the run's last line feed, or grows by the run.
 void PlotWriter::Text(std::string_view text) {
   while (!text.empty()) {
     const auto room = static_cast<std::size_t>(threshold_ - used_);
     const std::size_t n = text.size() < room ? text.size() : room;
-    int32_t* const out = buffer_.data() + used_;
-    int32_t column = column_;
-    for (std::size_t i = 0; i < n; ++i) {
-      const int32_t v = static_cast<unsigned char>(text[i]);
-      out[i] = v;
-      column = v == 10 ? 0 : column + 1;
-    }
-    column_ = column;
+    const std::string_view run = text.substr(0, n);
+    std::copy(run.begin(), run.end(), block_.begin() + held_ + used_);
+    const std::size_t lf = run.rfind('\n');
+    column_ = lf == std::string_view::npos ? column_ + static_cast<int32_t>(n) : static_cast<int32_t>(n - 1 - lf);
     used_ += static_cast<int32_t>(n);
     text.remove_prefix(n);
     if (used_ >= threshold_) Hand();
@@ -84,21 +81,20 @@ void PlotWriter::Text(std::string_view text) {
 void PlotWriter::Hand() {
   if (used_ == 0) return;
   ++handed_;
-  block_.insert(block_.end(), buffer_.begin(), buffer_.begin() + used_);
+  held_ += used_;
   used_ = 0;
-  if (static_cast<int32_t>(block_.size()) >= blockSize_) Drain();
+  if (held_ >= blockSize_) Drain();
 }
 
 void PlotWriter::Drain() {
   if (used_ > 0) {
     ++handed_;
-    block_.insert(block_.end(), buffer_.begin(), buffer_.begin() + used_);
+    held_ += used_;
     used_ = 0;
   }
-  if (block_.empty()) return;
-  const int32_t n = static_cast<int32_t>(block_.size());
-  if (!failed_ && GsWriteBlock(descriptor_, block_.data(), n) != n) failed_ = true;
-  block_.clear();
+  if (held_ == 0) return;
+  if (!failed_ && GsWriteBytes(descriptor_, block_.data(), held_) != held_) failed_ = true;
+  held_ = 0;
 }
 
 }  // namespace korvel

@@ -1,7 +1,7 @@
 // What every plot-file driver shares: the choice of the output descriptor,
 // opening a named plot file, the checks of a user fill-pattern definition,
-// and the character output that collects a driver's characters (one per
-// word) and hands them to the kernel's GsWriteBlock.
+// and the character output that collects a driver's characters and hands
+// them to the kernel's GsWriteBytes.
 //
 // The drivers fill a buffer of their own size (300 characters for
 // PostScript, 228 for HP-GL, ...) and hand it over when full and at their
@@ -60,7 +60,7 @@ class PlotWriter {
   // Appends one character (the low byte counts); a line feed resets the
   // column. Hands the buffer over when it is full.
   void Put(int32_t character) {
-    buffer_[static_cast<std::size_t>(used_++)] = character & 0xFF;
+    block_[static_cast<std::size_t>(held_ + used_++)] = static_cast<char>(character & 0xFF);
     column_ = (character & 0xFF) == 10 ? 0 : column_ + 1;
     if (used_ >= threshold_) Hand();
   }
@@ -89,9 +89,12 @@ class PlotWriter {
   int32_t column_ = 0;
   bool failed_ = false;
   int64_t handed_ = 0;
-  std::vector<int32_t> buffer_;  // THRESHOLD places, the first USED filled
+  // The block and, after its HELD characters, the driver's buffer with its
+  // USED ones: handing the buffer over adds them to the block in place.
+  // Room for a block that has not reached its size and a full buffer.
+  std::vector<char> block_;
+  int32_t held_ = 0;
   int32_t used_ = 0;
-  std::vector<int32_t> block_;
 };
 
 }  // namespace korvel

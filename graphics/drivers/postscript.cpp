@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <span>
 #include <string_view>
@@ -163,6 +164,87 @@ struct PsState {
 using Store = ModuleState<PsState, Lifetime::Program, ResetLayer::Interface>;
 PsState& PS() { return Store::Get(); }
 
+// Writes the decimal digits of MAGNITUDE (not negative) at OUT; returns the
+// end of the written digits.
+// The numbers of a page have at most four digits nearly always: those are
+// written by pairs from a table, longer ones by the library.
+char* Digits(char* out, uint64_t magnitude) {
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  const auto pair = [&](char* at, uint32_t v) {
+    at[0] = kPairs[2 * v];
+    at[1] = kPairs[2 * v + 1];
+  };
+  if (magnitude < 10) {
+    *out = static_cast<char>('0' + magnitude);
+    return out + 1;
+  }
+  const auto m = static_cast<uint32_t>(magnitude);
+  if (magnitude < 100) {
+    pair(out, m);
+    return out + 2;
+  }
+  if (magnitude < 1000) {
+    *out = static_cast<char>('0' + m / 100);
+    pair(out + 1, m % 100);
+    return out + 3;
+  }
+  if (magnitude < 10000) {
+    pair(out, m / 100);
+    pair(out + 2, m % 100);
+    return out + 4;
+  }
+  return std::to_chars(out, out + 20, magnitude).ptr;
+}
+
+// The characters of PostScriptRealChars; inlined where a path writes its
+// numbers.
+[[gnu::always_inline]] inline std::size_t RealChars(float value, int32_t decimals, char* out) {
+  static constexpr float kHalf[4] = {0.0f, 0.05f, 0.005f, 0.0005f};
+  static constexpr int32_t kScale[4] = {1, 10, 100, 1000};
+  const int32_t d = std::clamp(decimals, 0, 3);
+  if (!std::isfinite(value)) value = 0.0f;
+  // Far beyond any page: kept within what the integer part can hold.
+  value = std::clamp(value, -1.0e9f, 1.0e9f);
+  const float magnitude = std::fabs(value) + kHalf[d];
+  // The whole part by conversion: MAGNITUDE is far below 2^63 and every
+  // whole float is exact, so this is its truncation.
+  const int64_t units = static_cast<int64_t>(magnitude);
+  const float whole = static_cast<float>(units);
+  char* p = out;
+  if (value < 0.0f) *p++ = '-';
+  p = Digits(p, static_cast<uint64_t>(units));
+  if (d == 1) {
+    // One decimal, left out when it is zero.
+    const int32_t tenth = std::clamp(static_cast<int32_t>((magnitude - whole) * 10.0f), 0, 9);
+    if (tenth != 0) {
+      *p++ = '.';
+      *p++ = static_cast<char>('0' + tenth);
+    }
+  } else if (d > 0) {
+    int32_t fraction =
+        std::clamp(static_cast<int32_t>((magnitude - whole) * static_cast<float>(kScale[d])), 0, kScale[d] - 1);
+    // The decimals without their trailing zeros; none when all are zero.
+    int32_t places = d;
+    while (places > 0 && fraction % 10 == 0) {
+      fraction /= 10;
+      --places;
+    }
+    if (places > 0) {
+      *p++ = '.';
+      for (int32_t k = places - 1; k >= 0; --k) {
+        p[k] = static_cast<char>('0' + fraction % 10);
+        fraction /= 10;
+      }
+      p += places;
+    }
+  }
+  *p++ = ' ';
+  return static_cast<std::size_t>(p - out);
+}
+
 // ---- character writers ----
 
 void Put(int32_t c) {
@@ -285,7 +367,7 @@ class PathText {
 
   void Real(float value) {
     Room();
-    Count(PostScriptRealChars(value, 1, text_ + n_));
+    Count(RealChars(value, 1, text_ + n_));
   }
   void Int(int32_t value) {
     Room();
@@ -1537,24 +1619,6 @@ PostScriptGeometry PostScriptPageGeometry() {
   return g;
 }
 
-namespace {
-
-// Writes the decimal digits of MAGNITUDE (not negative) at OUT; returns the
-// end of the written digits.
-char* Digits(char* out, uint64_t magnitude) {
-  // The number of digits first, then the digits from the last one back.
-  int n = 1;
-  for (uint64_t limit = 10; n < 20 && magnitude >= limit; limit *= 10) ++n;
-  char* p = out + n;
-  do {
-    *--p = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  return out + n;
-}
-
-}  // namespace
-
 std::size_t PostScriptIntegerChars(int32_t value, char* out) {
   char* p = out;
   if (value < 0) *p++ = '-';
@@ -1564,49 +1628,7 @@ std::size_t PostScriptIntegerChars(int32_t value, char* out) {
   return static_cast<std::size_t>(p - out);
 }
 
-std::size_t PostScriptRealChars(float value, int32_t decimals, char* out) {
-  static constexpr float kHalf[4] = {0.0f, 0.05f, 0.005f, 0.0005f};
-  static constexpr int32_t kScale[4] = {1, 10, 100, 1000};
-  const int32_t d = std::clamp(decimals, 0, 3);
-  if (!std::isfinite(value)) value = 0.0f;
-  // Far beyond any page: kept within what the integer part can hold.
-  value = std::clamp(value, -1.0e9f, 1.0e9f);
-  const float magnitude = std::fabs(value) + kHalf[d];
-  // The whole part by conversion: MAGNITUDE is far below 2^63 and every
-  // whole float is exact, so this is its truncation.
-  const int64_t units = static_cast<int64_t>(magnitude);
-  const float whole = static_cast<float>(units);
-  char* p = out;
-  if (value < 0.0f) *p++ = '-';
-  p = Digits(p, static_cast<uint64_t>(units));
-  if (d == 1) {
-    // One decimal, left out when it is zero.
-    const int32_t tenth = std::clamp(static_cast<int32_t>((magnitude - whole) * 10.0f), 0, 9);
-    if (tenth != 0) {
-      *p++ = '.';
-      *p++ = static_cast<char>('0' + tenth);
-    }
-  } else if (d > 0) {
-    int32_t fraction =
-        std::clamp(static_cast<int32_t>((magnitude - whole) * static_cast<float>(kScale[d])), 0, kScale[d] - 1);
-    // The decimals without their trailing zeros; none when all are zero.
-    int32_t places = d;
-    while (places > 0 && fraction % 10 == 0) {
-      fraction /= 10;
-      --places;
-    }
-    if (places > 0) {
-      *p++ = '.';
-      for (int32_t k = places - 1; k >= 0; --k) {
-        p[k] = static_cast<char>('0' + fraction % 10);
-        fraction /= 10;
-      }
-      p += places;
-    }
-  }
-  *p++ = ' ';
-  return static_cast<std::size_t>(p - out);
-}
+std::size_t PostScriptRealChars(float value, int32_t decimals, char* out) { return RealChars(value, decimals, out); }
 
 std::string PostScriptInteger(int32_t value) {
   char t[kPostScriptNumberChars];

@@ -176,7 +176,18 @@ void Transform(const DrawState& s, float x, float y, float& X, float& Y) {
 // pixel off where the same glyph stands nearer its start) does not decide
 // which pixel it falls in: the dots of a colon after "Parameter" and after
 // a blank are the same pixels.
-int32_t PixelOf(float v) { return static_cast<int32_t>(std::round(v * 1024.0f) / 1024.0f); }
+// std::round(X) (halves away from zero) without the library call: below
+// 2^23 the truncation and the fraction are exact; above it X is whole.
+float RoundHalfAway(float x) {
+  if (!(std::fabs(x) < 8388608.0f)) return std::round(x);
+  const float whole = static_cast<float>(static_cast<int32_t>(x));
+  const float fraction = x - whole;
+  if (fraction >= 0.5f) return whole + 1.0f;
+  if (fraction <= -0.5f) return whole - 1.0f;
+  return whole;
+}
+
+int32_t PixelOf(float v) { return static_cast<int32_t>(RoundHalfAway(v * 1024.0f) / 1024.0f); }
 
 void Append(DrawState& s, float X, float Y) {
   int32_t at = s.count < kDrawBuffer ? s.count++ : kDrawBuffer - 1;

@@ -20,6 +20,46 @@ bool SegmentIsStored() {
   return type == 1 || (type == 4 && k.retain == 1);
 }
 
+// The reply STATUS (not 0) of a device to a run.
+void RunRefused(int32_t status) {
+  KernelState& k = Kernel();
+  if (status != 1 || k.bufferHead == 0) {
+    G1ERR(233, status);
+    return;
+  }
+  // The device's record is full: reported once for the segment; the picture
+  // goes on being drawn without being stored further.
+  if (k.segmentReport == 1) return;
+  k.segmentReport = 1;
+  G1ERR(13, k.segment);
+}
+
+// The body of G1EXEC, inlined where the position runs are made: every
+// point passes.
+[[gnu::always_inline]] inline void ExecuteRun() {
+  KernelState& k = Kernel();
+  if (k.currentIndex <= 0) {
+    G1ERR(43, k.currentIndex);
+    return;
+  }
+  k.executeStatus = 0;
+  int32_t code = kDriverExecute;
+  if (k.pickOnly || k.pickAndDriver) {
+    const GraphicsDriver installed = CState().pickDevice;
+    if (installed != nullptr) {
+      installed(code);
+    } else {
+      G1HITD(code);
+    }
+    // The pick device may change the routing: read again after it.
+    if (k.executeStatus == 0 && (k.pickAlsoDevice || k.pickAndDriver)) G1DRIV(kDriverExecute);
+  } else {
+    G1DRIV(kDriverExecute);
+  }
+  if (k.executeStatus != 0) [[unlikely]]
+    RunRefused(k.executeStatus);
+}
+
 }  // namespace
 
 void G1SETP(GraphicsDriver pickDevice) { CState().pickDevice = pickDevice; }
@@ -55,6 +95,16 @@ void G1CMDA(int32_t kind, int32_t sub, const int32_t* args, int32_t n) {
   G1EXEC();
 }
 
+void G1CMDP(int32_t sub, const float* p) {
+  KernelState& k = Kernel();
+  k.words[0] = CommandWord(5, sub, 0);
+  k.words[1] = PutReal(p[0]);
+  k.words[2] = PutReal(p[1]);
+  k.words[3] = PutReal(p[2]);
+  k.wordCount = 4;
+  ExecuteRun();
+}
+
 void G1CMD1(int32_t kind, int32_t sub) {
   KernelState& k = Kernel();
   k.words[0] = CommandWord(kind, sub, 0);
@@ -69,34 +119,7 @@ void G1CMDV(int32_t kind, int32_t sub, int32_t value) {
   G1EXEC();
 }
 
-void G1EXEC() {
-  KernelState& k = Kernel();
-  if (k.currentIndex <= 0) {
-    G1ERR(43, k.currentIndex);
-    return;
-  }
-  k.executeStatus = 0;
-  int32_t code = kDriverExecute;
-  if (k.pickOnly || k.pickAndDriver) {
-    GraphicsDriver pick = CState().pickDevice != nullptr ? CState().pickDevice : HitDeviceDriver;
-    pick(code);
-    if (Kernel().executeStatus == 0 && (Kernel().pickAlsoDevice || Kernel().pickAndDriver)) G1DRIV(kDriverExecute);
-  } else {
-    G1DRIV(kDriverExecute);
-  }
-  KernelState& s = Kernel();
-  const int32_t status = s.executeStatus;
-  if (status == 0) return;
-  if (status != 1 || s.bufferHead == 0) {
-    G1ERR(233, status);
-    return;
-  }
-  // The device's record is full: reported once for the segment; the picture
-  // goes on being drawn without being stored further.
-  if (s.segmentReport == 1) return;
-  s.segmentReport = 1;
-  G1ERR(13, s.segment);
-}
+void G1EXEC() { ExecuteRun(); }
 
 void G1ENDP() {
   KernelState& k = Kernel();

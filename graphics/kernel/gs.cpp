@@ -38,6 +38,7 @@ struct ServicesState {
   std::map<int32_t, GsFile> files;
   std::string stdinAhead;
   GsSleeper sleeper = nullptr;
+  std::vector<char> bytes;  // the characters of a block being written, kept for the next
 };
 
 ServicesState& SState() {
@@ -195,19 +196,26 @@ int32_t GsWriteChars(int32_t descriptor, const int32_t* chars, int32_t n) {
 
 int32_t GsWriteBlock(int32_t descriptor, const int32_t* chars, int32_t n) {
   if (n < 1) return n;
+  std::vector<char>& bytes = SState().bytes;
+  if (bytes.size() < static_cast<std::size_t>(n)) bytes.resize(static_cast<std::size_t>(n));
+  char* const out = bytes.data();
+  for (int32_t i = 0; i < n; ++i) out[i] = static_cast<char>(chars[i] & 0xFF);
+  return GsWriteBytes(descriptor, out, n);
+}
+
+int32_t GsWriteBytes(int32_t descriptor, const char* bytes, int32_t n) {
+  if (n < 1) return n;
   ServicesState& s = SState();
   const bool standard = descriptor == 0 || descriptor == 1;
   auto file = s.files.find(descriptor);
   if (!standard && file == s.files.end()) return n;
-  std::string bytes(static_cast<std::size_t>(n), '\0');
-  for (int32_t i = 0; i < n; ++i) bytes[static_cast<std::size_t>(i)] = static_cast<char>(chars[i] & 0xFF);
   if (standard) {
-    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+    std::fwrite(bytes, 1, static_cast<std::size_t>(n), stdout);
     std::fflush(stdout);
     return n;
   }
   int err = 0;
-  if (!platform::RawWriteAt(file->second.handle, bytes.data(), bytes.size(), file->second.position, err)) {
+  if (!platform::RawWriteAt(file->second.handle, bytes, static_cast<std::size_t>(n), file->second.position, err)) {
     if (file->second.writeError == 0) file->second.writeError = err != 0 ? err : EIO;
     return 0;
   }

@@ -52,6 +52,8 @@ int32_t GsWriteChars(int32_t descriptor, const int32_t* chars, int32_t n);
 // The same for the low bytes of the N words in one write (a plot file's
 // block): returns N, or 0 when the write to a file failed.
 int32_t GsWriteBlock(int32_t descriptor, const int32_t* chars, int32_t n);
+// The same for N bytes that are the characters themselves.
+int32_t GsWriteBytes(int32_t descriptor, const char* bytes, int32_t n);
 // Reads one line from DESCRIPTOR (1 is standard input as 0 is): stores each
 // character before the line feed (sign-extended) in one word, at most
 // MAXIMUM of them, and consumes the rest of the line; returns the number

@@ -48,6 +48,8 @@ struct HitState {
   // the announced record
   int32_t announcedBuffer = 0;
   int32_t announcedRecord = 0;
+  // the words of BUFFER, found once for the record being recorded
+  int32_t* words = nullptr;
   // fixed-point mapping
   bool scaleValid = false;
   float scale[2] = {kHitScale, kHitScale};
@@ -95,74 +97,111 @@ int32_t FixedValue(int32_t word) {
 
 bool Recording() { return HState().mode == 2 && HState().buffer != 0 && !HState().full; }
 
-// Puts the ITEMS into the record; false (and the reply end of medium) when
-// they do not fit.
-bool Store(std::span<const int32_t> items) {
+// Puts the N ITEMS into the record; false (and the reply end of medium) when
+// they do not fit (the items before the first that does not fit are kept).
+// Inlined where the items of a command are made: every stored point passes.
+[[gnu::always_inline]] inline bool Store(const int32_t* items, std::size_t n) {
   HitState& h = HState();
-  // The record's buffer is found once for all the items (word I at I - 1).
-  int32_t* const words = Words(h.buffer);
-  for (int32_t item : items) {
-    const int32_t v = item & 65535;
-    if (!h.high) {
-      if (h.written + 1 > h.last) {
-        h.full = true;
-        Kernel().executeStatus = 1;
-        return false;
-      }
-      ++h.written;
-      words[h.written - 1] = v;
-      h.high = true;
+  // The record's buffer is found once for the record (word I at I - 1);
+  // the fill position is followed in locals, written back once.
+  if (h.words == nullptr) h.words = Words(h.buffer);
+  int32_t* const words = h.words;
+  int32_t written = h.written;
+  bool high = h.high;
+  const int32_t last = h.last;
+  bool fits = true;
+  std::size_t i = 0;
+  // The high half of the word begun last, then whole words of two items,
+  // then a low half; the room is tested for every word begun.
+  if (high && n > 0) {
+    words[written - 1] |= static_cast<int32_t>(static_cast<uint32_t>(items[0] & 65535) << 16);
+    high = false;
+    i = 1;
+  }
+  for (; i + 1 < n; i += 2) {
+    if (written + 1 > last) {
+      fits = false;
+      break;
+    }
+    ++written;
+    words[written - 1] = (items[i] & 65535) | static_cast<int32_t>(static_cast<uint32_t>(items[i + 1] & 65535) << 16);
+  }
+  if (fits && i < n) {
+    if (written + 1 > last) {
+      fits = false;
     } else {
-      words[h.written - 1] |= static_cast<int32_t>(static_cast<uint32_t>(v) << 16);
-      h.high = false;
+      ++written;
+      words[written - 1] = items[i] & 65535;
+      high = true;
     }
   }
-  return true;
+  h.written = written;
+  h.high = high;
+  if (!fits) {
+    h.full = true;
+    Kernel().executeStatus = 1;
+  }
+  return fits;
 }
 
-void StoreRun() {
+[[gnu::always_inline]] inline void StoreRun() {
   const KernelState& k = Kernel();
   const int32_t w = k.words[0];
   const int32_t kind = Kind(w), sub = Sub(w);
-  // The items of the command, at most its words (a run of words is copied).
-  std::array<int32_t, kCommandWords> items;
-  std::size_t n = 0;
-  const auto put = [&](std::initializer_list<int32_t> list) {
-    for (const int32_t v : list) items[n++] = v;
-  };
-  const auto words = [&] {
-    n = static_cast<std::size_t>(std::clamp(k.wordCount, int32_t{1}, kCommandWords));
-    std::copy_n(k.words.begin(), n, items.begin());
-  };
+  // The items of the command: at most five of its own, or its words (a run
+  // of words is stored as it stands).
+  int32_t items[5];
   switch (kind) {
-    case 3: put({w}); break;
+    case 3:
+    case 8:
+      items[0] = w;
+      Store(items, 1);
+      return;
     case 4:
-      if (sub == 4 || sub == 7) put({w, FixedValue(k.words[1]), FixedValue(k.words[2])});
-      if (sub == 6) put({w, FixedValue(k.words[1])});
-      break;
+      if (sub == 4 || sub == 7) {
+        items[0] = w;
+        items[1] = FixedValue(k.words[1]);
+        items[2] = FixedValue(k.words[2]);
+        Store(items, 3);
+      } else if (sub == 6) {
+        items[0] = w;
+        items[1] = FixedValue(k.words[1]);
+        Store(items, 2);
+      }
+      return;
     case 5: {
-      if (sub > 9) break;
+      if (sub > 9) return;
       const int32_t x = Fixed(0, GetReal(k.words[1])), y = Fixed(1, GetReal(k.words[2]));
       if (x < 32768 && y < 32768) {
-        put({w, x, y});
+        items[0] = w;
+        items[1] = x;
+        items[2] = y;
+        Store(items, 3);
       } else {
-        put({w + kLongForm, x / kHalf, x % kHalf, y / kHalf, y % kHalf});
+        items[0] = w + kLongForm;
+        items[1] = x / kHalf;
+        items[2] = x % kHalf;
+        items[3] = y / kHalf;
+        items[4] = y % kHalf;
+        Store(items, 5);
       }
-      break;
+      return;
     }
     case 7:
-      if (sub == 1) words();
-      break;
-    case 8: put({w}); break;
+      if (sub == 1) break;
+      return;
     case 11:
-      if (sub != 1) words();
-      break;
+      if (sub != 1) break;
+      return;
     case 12:
-      if (sub <= 3) put({w});
-      break;
-    default: break;
+      if (sub <= 3) {
+        items[0] = w;
+        Store(items, 1);
+      }
+      return;
+    default: return;
   }
-  if (n > 0) Store(std::span<const int32_t>(items.data(), n));
+  Store(k.words.data(), static_cast<std::size_t>(std::clamp(k.wordCount, int32_t{1}, kCommandWords)));
 }
 
 // ---- sending to the driver ----
@@ -252,7 +291,14 @@ void Replay(int32_t buffer, int32_t record, int32_t last) {
         if (status != 0) break;
         const float px = (static_cast<float>(x) + offset[0]) * factor[0] + origin[0];
         const float py = (static_cast<float>(y) + offset[1]) * factor[1] + origin[1];
-        Send({w, PutReal(px), PutReal(py), PutReal(0.0f)});
+        KernelState& k = Kernel();
+        k.words[0] = w;
+        k.words[1] = PutReal(px);
+        k.words[2] = PutReal(py);
+        k.words[3] = PutReal(0.0f);
+        k.wordCount = 4;
+        k.executeStatus = 0;
+        G1DRIV(kDriverExecute);
         break;
       }
       case 7:
@@ -324,6 +370,7 @@ void Show(bool erase) {
 void BeginSegment(int32_t identifier) {
   HitState& h = HState();
   h.scaleValid = false;
+  h.words = nullptr;
   ComputeScale();
   if (h.mode != 2 || h.buffer == 0) return;
   h.segment = identifier;
@@ -356,6 +403,7 @@ void EndSegment() {
   h.segment = 0;
   h.mode = 0;
   h.buffer = 0;
+  h.words = nullptr;
   h.record = 0;
 }
 
@@ -416,6 +464,7 @@ void Inquiry() {
     case 66: {
       const bool hitStored = k.currentIndex > 0 && k.device[static_cast<std::size_t>(k.currentIndex)].storageType == 4;
       const int32_t mode = k.params[4] & 7;
+      h.words = nullptr;
       if (!hitStored || mode == 0 || k.params[5] == 0) {
         h.mode = 0;
         if (!hitStored) h.buffer = 0;
@@ -462,22 +511,6 @@ HitItemReader::HitItemReader(int32_t buffer, int32_t record, int32_t last) {
 }
 
 int32_t HitItemReader::Word(int32_t j) const { return words_ == nullptr ? 0 : words_[j]; }
-
-int32_t HitItemReader::Read(int32_t n, int32_t* out) {
-  for (int32_t i = 0; i < n; ++i) {
-    if (words_ == nullptr || next_ > end_) return i == n - 1 ? -1 : 1;
-    const uint32_t word = static_cast<uint32_t>(words_[next_]);
-    if (!high_) {
-      out[i] = static_cast<int32_t>(word & 65535u);
-      high_ = true;
-    } else {
-      out[i] = static_cast<int32_t>(word >> 16);
-      high_ = false;
-      ++next_;
-    }
-  }
-  return 0;
-}
 
 void G1HWLK(int32_t mode, int32_t window, HitVisit visit, void* context) {
   KernelState& k = Kernel();

@@ -183,13 +183,35 @@ inline float GetReal(int32_t word) { return std::bit_cast<float>(word); }
 // call, records the running routine and counts the call, then tests the
 // requirement (kNoRequirement .. kNoSegment). True: go on; false: return at
 // once. A missing device is fatal (code 43); an open segment met by a routine
-// that forbids one is ended with a warning (code 72).
-bool G1ENTR(int32_t routine, int32_t requirement);
+// that forbids one is ended with a warning (code 72). Inline: every
+// primitive point passes here; the requirements other than none and an open
+// segment that is there are tested out of line (GraphicsEntryRequirement).
+inline bool G1ENTR(int32_t routine, int32_t requirement);
 // Sets every default of the kernel state.
 void G1INIT();
+// The test of REQUIREMENT (kNeedSegment .. kNoSegment) of G1ENTR, with its
+// reports.
+bool GraphicsEntryRequirement(int32_t requirement);
+
+inline bool G1ENTR(int32_t routine, int32_t requirement) {
+  KernelState& k = Kernel();
+  if (!k.initialised) [[unlikely]] {
+    k.initialised = true;
+    G1INIT();
+  }
+  k.routine = routine;
+  ++k.callCount;
+  k.error.routine = routine;
+  k.error.call = k.callCount;
+  k.error.argument = 0;
+  k.error.message = 0;
+  if (requirement < 0) return true;
+  if (requirement == kNeedSegment && k.segment != 0) return true;
+  return GraphicsEntryRequirement(requirement);
+}
 // Returns VALUE when LOW <= VALUE <= HIGH, else reports code 113 (fatal) with
 // the value and the argument number the caller stored in error.argument.
-int32_t G2ICHK(int32_t value, int32_t low, int32_t high);
+inline int32_t G2ICHK(int32_t value, int32_t low, int32_t high);
 // Stores the number of the argument under test for the error reports.
 inline void G1ARGN(int32_t argument) { Kernel().error.argument = argument; }
 
@@ -200,6 +222,12 @@ inline void G1ARGN(int32_t argument) { Kernel().error.argument = argument; }
 // severity 3 or 4 winds up the devices, runs the program's wind-up and ends
 // the process with exit code 1.
 void G1ERR(int32_t code, int32_t value);
+
+inline int32_t G2ICHK(int32_t value, int32_t low, int32_t high) {
+  if (value < low || value > high) [[unlikely]]
+    G1ERR(113, value);
+  return value;
+}
 // Writes the report of CODE and VALUE as G1ERR does, whatever the severity,
 // and goes on.
 void GraphicsReportOnly(int32_t code, int32_t value);
@@ -319,6 +347,9 @@ int32_t CommandWord(int32_t kind, int32_t sub, int32_t value);
 void G1CMDA(int32_t kind, int32_t sub, const int32_t* args, int32_t n);
 void G1CMD1(int32_t kind, int32_t sub);
 void G1CMDV(int32_t kind, int32_t sub, int32_t value);
+// The position run of SUB (class 5) with the first three coordinates of P,
+// as G1CMDA(5, SUB, their words, 3) makes it.
+void G1CMDP(int32_t sub, const float* p);
 // Executes the run in the buffer on the current device.
 void G1EXEC();
 // Ends the open picture segment.
@@ -369,7 +400,21 @@ class HitItemReader {
   HitItemReader(int32_t buffer, int32_t record, int32_t last);
   // N items into OUT: 0 read, -1 the record ended at the request's last item
   // (or before its first when N is 1), 1 the record ended earlier (damage).
-  int32_t Read(int32_t n, int32_t* out);
+  int32_t Read(int32_t n, int32_t* out) {
+    for (int32_t i = 0; i < n; ++i) {
+      if (words_ == nullptr || next_ > end_) return i == n - 1 ? -1 : 1;
+      const auto word = static_cast<uint32_t>(words_[next_]);
+      if (!high_) {
+        out[i] = static_cast<int32_t>(word & 65535u);
+        high_ = true;
+      } else {
+        out[i] = static_cast<int32_t>(word >> 16);
+        high_ = false;
+        ++next_;
+      }
+    }
+    return 0;
+  }
   int32_t Word(int32_t j) const;  // word J of the record (0 the length word)
  private:
   int32_t* words_ = nullptr;  // the record's word 0

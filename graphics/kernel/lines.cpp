@@ -16,14 +16,12 @@ void Divide(const std::array<float, 4>& h, std::array<float, 4>& out) {
   }
 }
 
-void SendPoint(int32_t sub, const std::array<float, 4>& p) {
-  const int32_t words[3] = {PutReal(p[0]), PutReal(p[1]), PutReal(p[2])};
-  G1CMDA(5, sub, words, 3);
-}
+void SendPoint(int32_t sub, const std::array<float, 4>& p) { G1CMDP(sub, p.data()); }
 
 // Common body of the line routines; the caller has set the work point, the
-// line kind and the argument number of the line type.
-void G1PRIM(int32_t routine, bool relative) {
+// line kind and the argument number of the line type. Inlined into each
+// line routine: every point passes here.
+[[gnu::always_inline]] inline void G1PRIM(int32_t routine, bool relative) {
   KernelState& k = Kernel();
   if (relative) {
     for (std::size_t i = 0; i < 3; ++i) k.userPoint[i] += k.work[i];
@@ -44,6 +42,7 @@ void G1PRIM(int32_t routine, bool relative) {
 }  // namespace
 
 void G1LOUT() {
+  // One state record serves the process: K stays valid across the runs.
   KernelState& k = Kernel();
   std::array<float, 4> p = k.work;
   if (k.matrixActive) G2VMAT(p, k.matrix);
@@ -59,27 +58,24 @@ void G1LOUT() {
   Divide(p, k.clipB);
   if (k.clipping || k.pendingMove) Divide(k.previous, k.clipA);
   if (k.clipping) {
-    std::array<float, 4> start = k.previous;
-    k.clipResult = G1CLIP(start, p);
+    k.clipResult = G1CLIP(k.previous, p);
     if (k.clipResult == 4) {
       k.previous = p;
       k.pendingMove = true;
       return;
     }
   }
-  if (k.pendingMove || k.clipResult == 1 || k.clipResult == 3) SendPoint(1, Kernel().clipA);
-  KernelState& s = Kernel();
-  if (s.lineKind != s.lineTypeSent) {
-    s.lineTypeSent = s.lineKind;
-    G1CMDV(8, 1, s.lineKind);
+  if (k.pendingMove || k.clipResult == 1 || k.clipResult == 3) G1CMDP(1, k.clipA.data());
+  if (k.lineKind != k.lineTypeSent) {
+    k.lineTypeSent = k.lineKind;
+    G1CMDV(8, 1, k.lineKind);
   }
-  const int32_t kind = Kernel().primitiveKind;
-  SendPoint(kind == 2 ? 5 : kind == 3 ? 9 : 3, Kernel().clipB);
-  KernelState& t = Kernel();
-  t.pendingMove = false;
+  const int32_t kind = k.primitiveKind;
+  G1CMDP(kind == 2 ? 5 : kind == 3 ? 9 : 3, k.clipB.data());
+  k.pendingMove = false;
   if (kind == 3) return;
-  t.previous = p;
-  if (t.clipResult == 2 || t.clipResult == 3) t.pendingMove = true;
+  k.previous = p;
+  if (k.clipResult == 2 || k.clipResult == 3) k.pendingMove = true;
 }
 
 int32_t G2RELC(const float* point) {

@@ -29,18 +29,8 @@ void G1INIT() {
   G1DEVT();
 }
 
-bool G1ENTR(int32_t routine, int32_t requirement) {
+bool GraphicsEntryRequirement(int32_t requirement) {
   KernelState& k = Kernel();
-  if (!k.initialised) {
-    k.initialised = true;
-    G1INIT();
-  }
-  k.routine = routine;
-  ++k.callCount;
-  k.error.routine = routine;
-  k.error.call = k.callCount;
-  k.error.argument = 0;
-  k.error.message = 0;
   if (requirement < 0) return true;
   if (requirement == kNeedSegment) {
     if (k.segment != 0) return true;
@@ -67,11 +57,6 @@ void VRAX() {
   k.initialised = false;
   k.inputInitialised = false;
   G1ENTR(17, kNoRequirement);
-}
-
-int32_t G2ICHK(int32_t value, int32_t low, int32_t high) {
-  if (value < low || value > high) G1ERR(113, value);
-  return value;
 }
 
 }  // namespace korvel

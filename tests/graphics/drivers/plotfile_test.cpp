@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "graphics/kernel/gs.h"
@@ -85,6 +86,44 @@ TEST_F(PlotFileTest, WriterContentDoesNotDependOnItsBufferSizes) {
       EXPECT_FALSE(w.failed());
       GsCloseFile(d);
       EXPECT_EQ(ReadAll(name), text) << threshold << " " << block;
+    }
+  }
+}
+
+// Text is Put of each of its characters: after every piece the column, the
+// characters waiting in the driver's buffer and the hand-overs agree, and
+// both files hold the text, whatever the sizes of the buffer and the block
+// and wherever the pieces' line feeds fall.
+TEST_F(PlotFileTest, TextWritesAsPutOfEveryCharacter) {
+  std::string text;
+  for (int i = 0; i < 3000; ++i) text += static_cast<char>(i % 11 == 10 || i % 37 == 36 ? '\n' : 'A' + i % 26);
+  for (const int32_t threshold : {1, 7, 300}) {
+    for (const int32_t block : {1, 50, 8192}) {
+      const std::string tag = std::to_string(threshold) + "-" + std::to_string(block);
+      const int32_t dp = PlotOpenFile("put" + tag), dt = PlotOpenFile("text" + tag);
+      ASSERT_GE(dp, 3);
+      ASSERT_GE(dt, 3);
+      PlotWriter byPut(threshold, block), byText(threshold, block);
+      byPut.Open(dp);
+      byText.Open(dt);
+      for (std::size_t at = 0, n = 1; at < text.size(); at += n, n = n % 41 + 3) {
+        const std::string_view piece = std::string_view(text).substr(at, n);
+        for (const char c : piece) byPut.Put(static_cast<unsigned char>(c));
+        byText.Text(piece);
+        ASSERT_EQ(byText.column(), byPut.column()) << tag << " at " << at;
+        ASSERT_EQ(byText.pending(), byPut.pending()) << tag << " at " << at;
+        ASSERT_EQ(byText.handed(), byPut.handed()) << tag << " at " << at;
+        if (at % 5 == 0) {
+          byPut.Hand();
+          byText.Hand();
+        }
+      }
+      byPut.Drain();
+      byText.Drain();
+      GsCloseFile(dp);
+      GsCloseFile(dt);
+      EXPECT_EQ(ReadAll(RunFolderText() + "put" + tag), text) << tag;
+      EXPECT_EQ(ReadAll(RunFolderText() + "text" + tag), text) << tag;
     }
   }
 }

@@ -216,7 +216,8 @@ TEST(PostScriptNumbersTest, DirectWriterGivesTheTextOfTheStandardConversion) {
       ASSERT_EQ(PostScriptReal(v, d), ReferenceReal(v, d)) << v << " " << d;
     }
   }
-  for (const int32_t i : {0, 1, -1, 9, 10, -10, 99999, 2147483647, -2147483647 - 1}) {
+  for (const int32_t i :
+       {0, 1, -1, 9, 10, -10, 99, 100, -100, 999, 1000, 9999, 10000, -10000, 99999, 2147483647, -2147483647 - 1}) {
     EXPECT_EQ(std::string(t, PostScriptIntegerChars(i, t)), std::to_string(i) + " ");
     EXPECT_EQ(PostScriptInteger(i), std::to_string(i) + " ");
   }

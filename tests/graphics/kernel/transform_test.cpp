@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <limits>
 #include <cmath>
 #include <random>
 
@@ -216,9 +217,16 @@ TEST_F(KernelTest, OutcodesAndSegmentClipping) {
     int32_t code;
   } points[] = {{{0, 10, 5}, 0}, {{-1, 5, 0}, 1}, {{11, 5, 0}, 2}, {{5, -1, 0}, 4}, {{5, 11, 0}, 8}, {{11, 11, 7}, 10}};
   for (const auto& p : points) EXPECT_EQ(G2OUTC(p.p), p.code) << p.p[0] << " " << p.p[1];
+  // A coordinate that is not a number lies inside on its axis.
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float unordered[3] = {nan, 11, 0};
+  EXPECT_EQ(G2OUTC(unordered), 8);
   WINDW3(0, 10, 0, 10, 0, 1);
-  const float deep[3] = {5, 5, 2};
-  EXPECT_EQ(G2OUTC(deep), 32);
+  const struct {
+    float p[3];
+    int32_t code;
+  } deep[] = {{{5, 5, 2}, 32}, {{5, 5, -1}, 16}, {{-1, 11, -1}, 25}, {{11, -1, 2}, 38}, {{5, 5, nan}, 0}};
+  for (const auto& p : deep) EXPECT_EQ(G2OUTC(p.p), p.code) << p.p[0] << " " << p.p[1] << " " << p.p[2];
 
   WINDW(0, 10, 0, 10);
   struct Segment {
