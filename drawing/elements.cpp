@@ -43,6 +43,23 @@ std::array<float, 6> TempWindow() {
   return DisplayOf(m.selectedType, m.selectedId).temp;
 }
 
+// The selected display, or null when none is selected (the routines that
+// would read or set it then say their programming errors themselves).
+Display* SelectedOrNull() {
+  const Module& m = State();
+  return m.selectedType >= 1 ? &DisplayOf(m.selectedType, m.selectedId) : nullptr;
+}
+
+// SKWCIN of one primitive's colour source as SKDELE sets it round each
+// element: written into the selected display at once, or said as refused.
+void PutSource(Display* d, int32_t primitive, int32_t source) {
+  if (d != nullptr) {
+    d->colourSource[static_cast<std::size_t>(primitive - 1)] = source;
+  } else {
+    SetColourSource(primitive, source, "SKWCIN");
+  }
+}
+
 struct LabelSlot {
   int32_t count = 0;
   std::array<std::string, 2> texts;
@@ -268,6 +285,7 @@ struct ElementToDraw {
   std::span<const int32_t> ids;
   std::span<float> xyz;
   ElementLabels::TypeShape& shape;
+  const Display* display;  // the selected display, null when none is
   Vec Node(int i) const {
     const auto k = 3 * static_cast<std::size_t>(i - 1);
     return Vec{xyz[k], xyz[k + 1], xyz[k + 2]};
@@ -282,8 +300,8 @@ Vec ShrunkAboutCentre(const ElementToDraw& e) {
     const Vec p = e.Node(i);
     for (std::size_t a = 0; a < 3; ++a) g[a] += p[a] / nnod;
   }
-  float s = 1.0f;
-  SKOSRK("G", s);
+  // SKOSRK's factor: 1 without a selected display.
+  const float s = e.display != nullptr ? e.display->shrink : 1.0f;
   for (int i = 0; i < nnod; ++i) {
     for (std::size_t a = 0; a < 3; ++a) {
       float& c = e.xyz[3 * static_cast<std::size_t>(i) + a];
@@ -373,7 +391,7 @@ bool DrawFaces(const ElementToDraw& e, const Vec& g, int32_t& status) {
   const bool hidden = Items().hiddenState == 1;
   const int nfaces = dim != 1 ? e.shape.nfaces : 1;
   const int32_t mode = dim == 1 ? kOutline : (hidden ? 1 : kOutline);
-  const std::array<float, 6> w = TempWindow();
+  const std::array<float, 6> w = e.display != nullptr ? e.display->temp : TempWindow();
   const Vec eye{(w[0] + w[1]) / 2.0, (w[2] + w[3]) / 2.0, 1000.0 * w[5]};
   const Vec gw = Window(g[0], g[1], g[2]);
   for (int f = 1; f <= nfaces && status == 0; ++f) {
@@ -384,8 +402,9 @@ bool DrawFaces(const ElementToDraw& e, const Vec& g, int32_t& status) {
     if (are == FaceNodesAre::kEnd) break;
     const auto kk = std::min(static_cast<std::size_t>(std::max(k, 0)), std::size_t{27});
     // A face holds at most 27 nodes: its lists live on the stack.
-    std::array<float, 27> fxa{}, fya{}, fza{};
-    std::array<int32_t, 27> fida{};
+    // Only the first KK (and NFID) entries are filled and read.
+    std::array<float, 27> fxa, fya, fza;
+    std::array<int32_t, 27> fida;
     std::size_t nfid = 0;
     for (std::size_t i = 0; i < kk; ++i) {
       const Vec p = e.Node(faceNodes[i]);
@@ -465,8 +484,9 @@ void SKDELE(int32_t id, int32_t nids, std::span<const int32_t> ids, std::span<fl
   // The states and colour sources by their numbers: an element is drawn
   // per call, and matching their names each time cost more than the drawing.
   if (drawing::CheckState(drawing::kStateDrawing3D, false, true, "SKDELE")) return;
-  drawing::SetColourSource(drawing::kPolygonEdge, drawing::kFromElementEdge, "SKWCIN");
-  drawing::SetColourSource(drawing::kPolygonSurface, drawing::kFromDefault, "SKWCIN");
+  drawing::Display* const d = drawing::SelectedOrNull();
+  drawing::PutSource(d, drawing::kPolygonEdge, drawing::kFromElementEdge);
+  drawing::PutSource(d, drawing::kPolygonSurface, drawing::kFromDefault);
   drawing::PutObjectColour(drawing::kPolygonSurface, "POLYGON-SURFACE", "BLUE");
   drawing::Primitives().textAngle = 0.0f;
   status = 0;
@@ -483,7 +503,7 @@ void SKDELE(int32_t id, int32_t nids, std::span<const int32_t> ids, std::span<fl
     status = -1;
   }
   if (ierr == 0 && nnod > 0 && dim >= 1 && dim <= 3) {
-    drawing::ElementToDraw e{id, type, nids, ids, xyz, shape};
+    drawing::ElementToDraw e{id, type, nids, ids, xyz, shape, d};
     // The label's angle from the element's own ends, before the shrink.
     const float angle = drawing::BeamLabelAngle(e);
     const drawing::Vec g = drawing::ShrunkAboutCentre(e);
@@ -494,8 +514,8 @@ void SKDELE(int32_t id, int32_t nids, std::span<const int32_t> ids, std::span<fl
     }
   }
   labels.pending = -1;
-  drawing::SetColourSource(drawing::kPolygonEdge, drawing::kFromDefault, "SKWCIN");
-  drawing::SetColourSource(drawing::kText, drawing::kFromDefault, "SKWCIN");
+  drawing::PutSource(d, drawing::kPolygonEdge, drawing::kFromDefault);
+  drawing::PutSource(d, drawing::kText, drawing::kFromDefault);
 }
 
 void SkDrawElementLabels(int32_t id, int32_t type, int32_t nnod, std::span<const float> xyz,

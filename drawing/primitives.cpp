@@ -129,7 +129,7 @@ void DrawPolygon(int32_t id, int32_t nids, std::span<const int32_t> ids, std::sp
   std::array<int32_t, kMaxEdges> edgeColours{};
   int32_t nc = 0;
   if (d.colourSource[3] >= 5 && d.colourSource[3] <= 7) {
-    edgeColours[0] = ObjectColour(4);
+    edgeColours[0] = ObjectColourOf(d, 4);
     nc = 1;
   } else if (edged) {
     nc = 1;
@@ -140,7 +140,7 @@ void DrawPolygon(int32_t id, int32_t nids, std::span<const int32_t> ids, std::sp
     }
   }
 
-  int32_t colour = ObjectColour(3);
+  int32_t colour = ObjectColourOf(d, 3);
   if (Items().hiddenState == 1) {
     // A polygon that spans no plane takes the first lit grey.
     colour = 2;
@@ -192,8 +192,9 @@ void DrawPolygon(int32_t id, int32_t nids, std::span<const int32_t> ids, std::sp
 TextAndShading& Primitives() { return Store::Get(); }
 void ResetPrimitivesState() { Store::Reset(); }
 
-int32_t ObjectColour(int32_t object) {
-  const Display& d = Drawn();
+int32_t ObjectColour(int32_t object) { return ObjectColourOf(Drawn(), object); }
+
+int32_t ObjectColourOf(const Display& d, int32_t object) {
   const int32_t source = d.colourSource[static_cast<std::size_t>(object - 1)];
   if (source >= 5 && source <= 7) return SKWGCO(source, d.colours[static_cast<std::size_t>(source - 1)]);
   return SKWGCO(object, d.colours[static_cast<std::size_t>(object - 1)]);

@@ -284,16 +284,19 @@ void Position(int32_t option, std::span<const float, 3> v) {
   }
 }
 
-void Extend(std::array<float, 6>& box, float x, float y, float z, bool first) {
-  const std::array<float, 3> p{x, y, z};
-  for (std::size_t a = 0; a < 3; ++a) {
-    if (first) {
-      box[2 * a] = box[2 * a + 1] = p[a];
-    } else {
-      box[2 * a] = std::min(box[2 * a], p[a]);
-      box[2 * a + 1] = std::max(box[2 * a + 1], p[a]);
-    }
+// Written out axis by axis: the drawing extends the boxes at every vertex
+// of every polygon.
+inline void Extend(std::array<float, 6>& box, float x, float y, float z, bool first) {
+  if (first) {
+    box = {x, x, y, y, z, z};
+    return;
   }
+  box[0] = std::min(box[0], x);
+  box[1] = std::max(box[1], x);
+  box[2] = std::min(box[2], y);
+  box[3] = std::max(box[3], y);
+  box[4] = std::min(box[4], z);
+  box[5] = std::max(box[5], z);
 }
 
 // Adds user point (X, Y, Z), whose window point is (WX, WY), to the
