@@ -286,29 +286,29 @@ struct ElementToDraw {
   std::span<float> xyz;
   ElementLabels::TypeShape& shape;
   const Display* display;  // the selected display, null when none is
-  Vec Node(int i) const {
-    const auto k = 3 * static_cast<std::size_t>(i - 1);
-    return Vec{xyz[k], xyz[k + 1], xyz[k + 2]};
-  }
 };
 
 // The element's centre; its nodes are drawn toward it by the shrink factor.
 Vec ShrunkAboutCentre(const ElementToDraw& e) {
-  const int nnod = e.shape.nnod;
-  Vec g{};
-  for (int i = 1; i <= nnod; ++i) {
-    const Vec p = e.Node(i);
-    for (std::size_t a = 0; a < 3; ++a) g[a] += p[a] / nnod;
+  const auto nnod = static_cast<std::size_t>(std::max(e.shape.nnod, 0));
+  const double count = e.shape.nnod;
+  // The sums and the coordinates in locals and through a pointer, in the
+  // same order of operations as node by node, axis by axis.
+  float* const c = e.xyz.data();
+  double gx = 0, gy = 0, gz = 0;
+  for (std::size_t i = 0; i < nnod; ++i) {
+    gx += static_cast<double>(c[3 * i]) / count;
+    gy += static_cast<double>(c[3 * i + 1]) / count;
+    gz += static_cast<double>(c[3 * i + 2]) / count;
   }
   // SKOSRK's factor: 1 without a selected display.
-  const float s = e.display != nullptr ? e.display->shrink : 1.0f;
-  for (int i = 0; i < nnod; ++i) {
-    for (std::size_t a = 0; a < 3; ++a) {
-      float& c = e.xyz[3 * static_cast<std::size_t>(i) + a];
-      c = static_cast<float>(g[a] + (c - g[a]) * s);
-    }
+  const double s = e.display != nullptr ? e.display->shrink : 1.0f;
+  for (std::size_t i = 0; i < nnod; ++i) {
+    c[3 * i] = static_cast<float>(gx + (c[3 * i] - gx) * s);
+    c[3 * i + 1] = static_cast<float>(gy + (c[3 * i + 1] - gy) * s);
+    c[3 * i + 2] = static_cast<float>(gz + (c[3 * i + 2] - gz) * s);
   }
-  return g;
+  return {gx, gy, gz};
 }
 
 // The angle of a beam's label along the member, in degrees (0 otherwise).
@@ -407,8 +407,8 @@ bool DrawFaces(const ElementToDraw& e, const Vec& g, int32_t& status) {
     std::array<int32_t, 27> fida;
     std::size_t nfid = 0;
     for (std::size_t i = 0; i < kk; ++i) {
-      const Vec p = e.Node(faceNodes[i]);
-      fxa[i] = static_cast<float>(p[0]), fya[i] = static_cast<float>(p[1]), fza[i] = static_cast<float>(p[2]);
+      const std::size_t at = 3 * static_cast<std::size_t>(faceNodes[i] - 1);
+      fxa[i] = e.xyz[at], fya[i] = e.xyz[at + 1], fza[i] = e.xyz[at + 2];
       if (static_cast<int32_t>(i) < e.nids && faceNodes[i] <= e.nids)
         fida[nfid++] = e.ids[static_cast<std::size_t>(faceNodes[i] - 1)];
     }

@@ -202,11 +202,6 @@ void DecodeItem(int32_t pointer, Item& it) {
   // The vectors keep their room from the item decoded before: a display
   // of many items decodes them all into one.
   it.mode = it.np = it.colour = it.nc = it.nl = it.lineType = 0;
-  it.edgeColours.clear();
-  it.edgeLineTypes.clear();
-  it.x.clear();
-  it.y.clear();
-  it.z.clear();
   it.hasPick = false;
   it.pickId = 0;
   const int32_t head = word(0);
@@ -220,21 +215,30 @@ void DecodeItem(int32_t pointer, Item& it) {
     it.nl = word(3);
     it.colour = word(4);
     at = 5;
+    it.edgeColours.resize(static_cast<std::size_t>(std::max(it.nc, int32_t{0})));
+    it.edgeLineTypes.resize(static_cast<std::size_t>(std::max(it.nl, int32_t{0})));
     const int32_t m = std::max(it.nc, it.nl);
     for (int32_t j = 0; j < m; ++j, at += 2) {
-      if (j < it.nc) it.edgeColours.push_back(word(at));
-      if (j < it.nl) it.edgeLineTypes.push_back(word(at + 1));
+      const auto k = static_cast<std::size_t>(j);
+      if (j < it.nc) it.edgeColours[k] = word(at);
+      if (j < it.nl) it.edgeLineTypes[k] = word(at + 1);
     }
     nv = std::max(it.np, int32_t{2});
   } else {
+    it.edgeColours.clear();
+    it.edgeLineTypes.clear();
     it.colour = word(1);
     it.lineType = word(2);
     at = 3;
   }
-  for (int32_t i = 0; i < nv; ++i, at += 3) {
-    it.x.push_back(r[at]);
-    it.y.push_back(r[at + 1]);
-    it.z.push_back(r[at + 2]);
+  const auto n = static_cast<std::size_t>(std::max(nv, int32_t{0}));
+  it.x.resize(n);
+  it.y.resize(n);
+  it.z.resize(n);
+  for (std::size_t i = 0; i < n; ++i, at += 3) {
+    it.x[i] = r[at];
+    it.y[i] = r[at + 1];
+    it.z[i] = r[at + 2];
   }
   if (at + 1 < r.size()) {
     it.hasPick = true;

@@ -326,7 +326,12 @@ void drawing::AddExtentPoints(std::size_t n, std::span<const float> x, std::span
   if (!t.enabled) return;
   if (t.added < 0) TrackerMisuse("SKWCTR must be called with the SET or RESET", "before ADD.");
   const std::size_t count = std::min({n, x.size(), y.size(), z.size(), wx.size(), wy.size()});
-  for (std::size_t i = 0; i < count; ++i) AddExtentPoint(t, m.window, x[i], y[i], z[i], wx[i], wy[i]);
+  // The boxes are grown in locals: the points cannot then be taken to alias
+  // them, point after point.
+  ExtentTracker grown = t;
+  const std::array<float, 6> window = m.window;
+  for (std::size_t i = 0; i < count; ++i) AddExtentPoint(grown, window, x[i], y[i], z[i], wx[i], wy[i]);
+  t = grown;
 }
 
 bool drawing::TrackingExtents() { return State().tracker.enabled; }
