@@ -487,7 +487,14 @@ void SKDELE(int32_t id, int32_t nids, std::span<const int32_t> ids, std::span<fl
   drawing::Display* const d = drawing::SelectedOrNull();
   drawing::PutSource(d, drawing::kPolygonEdge, drawing::kFromElementEdge);
   drawing::PutSource(d, drawing::kPolygonSurface, drawing::kFromDefault);
-  drawing::PutObjectColour(drawing::kPolygonSurface, "POLYGON-SURFACE", "BLUE");
+  // The surfaces blue: set at once in the selected display; a table without
+  // blue (or no display) is said by the general routine.
+  const int32_t blue = d != nullptr ? drawing::ColourOfName("BLUE") : -1;
+  if (blue >= 0) {
+    d->colours[static_cast<std::size_t>(drawing::kPolygonSurface - 1)] = blue;
+  } else {
+    drawing::PutObjectColour(drawing::kPolygonSurface, "POLYGON-SURFACE", "BLUE");
+  }
   drawing::Primitives().textAngle = 0.0f;
   status = 0;
   nids = std::clamp(nids, int32_t{0}, static_cast<int32_t>(ids.size()));
