@@ -58,8 +58,7 @@ bool AddExtentsAndOutside(int32_t n, std::span<const float> x, std::span<const f
   std::array<float, kMost> wx, wy, wz;
   const auto k = static_cast<std::size_t>(n);
   for (std::size_t i = 0; i < k; ++i) USRWIN(x[i], y[i], z[i], wx[i], wy[i], wz[i]);
-  AddExtentPoints(k, x, y, z, wx, wy);
-  return SKWOUT(0, n, wx, wy, wz);
+  return AddExtentPointsOutside(k, x, y, z, std::span<const float>(wx.data(), k), std::span<const float>(wy.data(), k));
 }
 
 bool Holds(std::span<const float> x, std::span<const float> y, std::span<const float> z, int32_t n) {

@@ -334,6 +334,38 @@ void drawing::AddExtentPoints(std::size_t n, std::span<const float> x, std::span
   t = grown;
 }
 
+bool drawing::AddExtentPointsOutside(std::size_t n, std::span<const float> x, std::span<const float> y,
+                                    std::span<const float> z, std::span<const float> wx, std::span<const float> wy) {
+  Module& m = State();
+  ExtentTracker& t = m.tracker;
+  const std::size_t count = std::min(std::min(std::min(n, x.size()), std::min(y.size(), z.size())),
+                                     std::min(wx.size(), wy.size()));
+  const std::array<float, 6> w = m.window;
+  // One pass over the window points for the extents and the four sides.
+  bool left = count > 0, right = count > 0, below = count > 0, above = count > 0;
+  if (t.enabled) {
+    if (t.added < 0) TrackerMisuse("SKWCTR must be called with the SET or RESET", "before ADD.");
+    ExtentTracker grown = t;
+    for (std::size_t i = 0; i < count; ++i) {
+      const float px = wx[i], py = wy[i];
+      AddExtentPoint(grown, w, x[i], y[i], z[i], px, py);
+      left = left && px < w[0];
+      right = right && px > w[1];
+      below = below && py < w[2];
+      above = above && py > w[3];
+    }
+    t = grown;
+  } else {
+    for (std::size_t i = 0; i < count; ++i) {
+      left = left && wx[i] < w[0];
+      right = right && wx[i] > w[1];
+      below = below && wy[i] < w[2];
+      above = above && wy[i] > w[3];
+    }
+  }
+  return left || right || below || above;
+}
+
 bool drawing::TrackingExtents() { return State().tracker.enabled; }
 
 void SKWCTR(std::string_view option, int32_t& n, std::span<float> x, std::span<float> y, std::span<float> z) {
