@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
@@ -115,12 +116,15 @@ double WindowDiagonal() {
 
 // Draws one flat piece of the face through the polygon routine; its status
 // is not passed on (a memory failure of the store is reported there).
-void Piece(int32_t id, std::span<const int32_t> ids, const std::vector<Vec>& p, int32_t mode) {
+// The corners come as a list on the stack: a face is cut into many pieces.
+void Piece(int32_t id, std::span<const int32_t> ids, std::initializer_list<Vec> p, int32_t mode) {
   std::array<float, 4> x{}, y{}, z{};
-  for (std::size_t i = 0; i < p.size(); ++i) {
-    x[i] = static_cast<float>(p[i][0]);
-    y[i] = static_cast<float>(p[i][1]);
-    z[i] = static_cast<float>(p[i][2]);
+  std::size_t i = 0;
+  for (const Vec& q : p) {
+    x[i] = static_cast<float>(q[0]);
+    y[i] = static_cast<float>(q[1]);
+    z[i] = static_cast<float>(q[2]);
+    ++i;
   }
   int32_t status = 0;
   const auto n = static_cast<int32_t>(p.size());
@@ -156,7 +160,7 @@ double RelativeOffset(const Vec& m, const Vec& a, const Vec& b) {
   return Length(Cross(ab, Sub(m, a))) / (len * len);
 }
 
-void EightNodeFace(int32_t id, int32_t nids, std::span<const int32_t> ids, const std::vector<Vec>& v, int32_t mode) {
+void EightNodeFace(int32_t id, int32_t nids, std::span<const int32_t> ids, std::span<const Vec, 8> v, int32_t mode) {
   const std::array<double, 8> at0 = Shape(0, 0);
   Vec m{};
   for (std::size_t i = 0; i < 8; ++i)
@@ -454,8 +458,11 @@ void SKDEPL(int32_t id, int32_t nids, std::span<const int32_t> ids, std::span<co
     status = -1;
     return;
   }
-  std::vector<drawing::Vec> v(n);
-  for (std::size_t i = 0; i < n; ++i) v[i] = {x[i], y[i], z[i]};
+  // The corners in double, for the faces that are cut into pieces (six and
+  // eight nodes).
+  std::array<drawing::Vec, 8> v{};
+  if (nv == 6 || nv == 8)
+    for (std::size_t i = 0; i < n; ++i) v[i] = {x[i], y[i], z[i]};
   auto idOf = [&](int32_t vertex) { return vertex <= nids ? ids[static_cast<std::size_t>(vertex - 1)] : 0; };
   if (nv == 3 || nv == 4) {
     int32_t piece = 0;
@@ -472,7 +479,7 @@ void SKDEPL(int32_t id, int32_t nids, std::span<const int32_t> ids, std::span<co
                      mode);
     }
   } else if (nv == 8) {
-    drawing::EightNodeFace(id, nids, ids, v, mode);
+    drawing::EightNodeFace(id, nids, ids, std::span<const drawing::Vec, 8>(v), mode);
   } else {
     status = -1;
   }

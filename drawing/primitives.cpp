@@ -54,8 +54,7 @@ bool AddExtentsAndOutside(int32_t n, std::span<const float> x, std::span<const f
     SKWCTR("ADD", count, cx, cy, cz);
     return SKWOUT(1, n, x, y, z);
   }
-  // Only the first N entries are written and read.
-  std::array<float, kMost> wx, wy, wz;
+  std::array<float, kMost> wx{}, wy{}, wz{};
   const auto k = static_cast<std::size_t>(n);
   for (std::size_t i = 0; i < k; ++i) USRWIN(x[i], y[i], z[i], wx[i], wy[i], wz[i]);
   return AddExtentPointsOutside(k, x, y, z, std::span<const float>(wx.data(), k), std::span<const float>(wy.data(), k));
