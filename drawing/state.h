@@ -238,8 +238,8 @@ void AddExtentPoints(std::size_t n, std::span<const float> x, std::span<const fl
                      std::span<const float> wx, std::span<const float> wy);
 // The same, and then whether all N window points lie on one outer side of
 // the window (SKWOUT of window points), in one pass.
-bool AddExtentPointsOutside(std::size_t n, std::span<const float> x, std::span<const float> y,
-                            std::span<const float> z, std::span<const float> wx, std::span<const float> wy);
+bool AddExtentPointsOutside(std::size_t n, std::span<const float> x, std::span<const float> y, std::span<const float> z,
+                            std::span<const float> wx, std::span<const float> wy);
 // Whether SKWCTR("ADD") takes points now (the extents are being tracked).
 bool TrackingExtents();
 

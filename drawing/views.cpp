@@ -335,11 +335,11 @@ void drawing::AddExtentPoints(std::size_t n, std::span<const float> x, std::span
 }
 
 bool drawing::AddExtentPointsOutside(std::size_t n, std::span<const float> x, std::span<const float> y,
-                                    std::span<const float> z, std::span<const float> wx, std::span<const float> wy) {
+                                     std::span<const float> z, std::span<const float> wx, std::span<const float> wy) {
   Module& m = State();
   ExtentTracker& t = m.tracker;
-  const std::size_t count = std::min(std::min(std::min(n, x.size()), std::min(y.size(), z.size())),
-                                     std::min(wx.size(), wy.size()));
+  const std::size_t count =
+      std::min(std::min(std::min(n, x.size()), std::min(y.size(), z.size())), std::min(wx.size(), wy.size()));
   const std::array<float, 6> w = m.window;
   // One pass over the window points for the extents and the four sides.
   bool left = count > 0, right = count > 0, below = count > 0, above = count > 0;
