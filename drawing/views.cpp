@@ -311,6 +311,26 @@ void AddExtentPoint(ExtentTracker& t, const std::array<float, 6>& window, float 
   }
 }
 
+// A box (xmin, xmax, ymin, ymax, zmin, zmax) as its low and high corners,
+// lanes x, y, z and a spare one, grown four lanes at a time: each lane as
+// Extend grows its axis.
+using Lanes = std::array<float, 4>;
+struct Corners {
+  Lanes lo, hi;
+};
+Corners CornersOf(const std::array<float, 6>& b) { return {{b[0], b[2], b[4], 0.0f}, {b[1], b[3], b[5], 0.0f}}; }
+std::array<float, 6> BoxOf(const Corners& c) { return {c.lo[0], c.hi[0], c.lo[1], c.hi[1], c.lo[2], c.hi[2]}; }
+[[gnu::always_inline]] inline void Grow(Corners& c, const Lanes& p, bool first) {
+  if (first) {
+    c.lo = c.hi = p;
+    return;
+  }
+  for (std::size_t k = 0; k < 4; ++k) {
+    c.lo[k] = p[k] < c.lo[k] ? p[k] : c.lo[k];  // std::min(lo, p)
+    c.hi[k] = c.hi[k] < p[k] ? p[k] : c.hi[k];  // std::max(hi, p)
+  }
+}
+
 [[noreturn]] void TrackerMisuse(std::string_view line1, std::string_view line2) {
   MSGPUT(line1);
   if (!line2.empty()) MSGADD(1, line2);
@@ -345,16 +365,23 @@ bool drawing::AddExtentPointsOutside(std::size_t n, std::span<const float> x, st
   bool left = count > 0, right = count > 0, below = count > 0, above = count > 0;
   if (t.enabled) {
     if (t.added < 0) TrackerMisuse("SKWCTR must be called with the SET or RESET", "before ADD.");
-    ExtentTracker grown = t;
+    Corners all = CornersOf(t.all), seen = CornersOf(t.seen);
     for (std::size_t i = 0; i < count; ++i) {
       const float px = wx[i], py = wy[i];
-      AddExtentPoint(grown, w, x[i], y[i], z[i], px, py);
+      const Lanes p{x[i], y[i], z[i], 0.0f};
+      Grow(all, p, t.added == 0);
+      ++t.added;
+      if (px >= w[0] && px <= w[1] && py >= w[2] && py <= w[3]) {
+        Grow(seen, p, t.visible == 0);
+        ++t.visible;
+      }
       left = left && px < w[0];
       right = right && px > w[1];
       below = below && py < w[2];
       above = above && py > w[3];
     }
-    t = grown;
+    t.all = BoxOf(all);
+    t.seen = BoxOf(seen);
   } else {
     for (std::size_t i = 0; i < count; ++i) {
       left = left && wx[i] < w[0];
