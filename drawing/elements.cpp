@@ -424,6 +424,12 @@ bool DrawFaces(const ElementToDraw& e, const Vec& g, int32_t& status) {
       SKDPOL(e.id, m, fid, fx, fy, fz, k - 1, kOutline, st);
     } else {
       if (dim == 3 && hidden && FacesAway(fx, fy, fz, k, gw, eye)) continue;
+      if (!hidden && m == 0 && k >= 3 && k <= 16) {
+        // SKDEPL outside the hidden display is SKDPOL of the outline, whose
+        // checks the element's face passes: drawn at once.
+        DrawCheckedOutline(e.id, fx, fy, fz, k, st);
+        continue;
+      }
       SKDEPL(e.id, m, fid, fx, fy, fz, k, mode, st);
       if (st == 0 && hidden) SKDPOL(e.id, m, fid, fx, fy, fz, k, kOutline, st);
     }

@@ -191,6 +191,12 @@ void DrawPolygon(int32_t id, int32_t nids, std::span<const int32_t> ids, std::sp
 TextAndShading& Primitives() { return Store::Get(); }
 void ResetPrimitivesState() { Store::Reset(); }
 
+void DrawCheckedOutline(int32_t id, std::span<const float> x, std::span<const float> y, std::span<const float> z,
+                        int32_t nedge, int32_t& status) {
+  if (AddExtentsAndOutside(nedge, x, y, z)) return;
+  DrawPolygon(id, 0, {}, x, y, z, nedge, kEdgesOnly, status);
+}
+
 int32_t ObjectColour(int32_t object) { return ObjectColourOf(Drawn(), object); }
 
 int32_t ObjectColourOf(const Display& d, int32_t object) {
