@@ -256,6 +256,41 @@ TEST_F(Elements, AnOutlineTheStoreCannotTakeEndsTheElementWithMinusOne) {
   EXPECT_EQ(Items().hiddenState, 1);
 }
 
+// Outside the hidden display a face's outline that the store cannot take is
+// said and lost, but the element ends well: the status of its faces is not
+// passed on. A face wholly outside the window is not drawn and still
+// widens the extents.
+TEST_F(Elements, OutsideTheHiddenDisplayAFaceTheStoreCannotTakeIsSaidAndTheElementEndsWell) {
+  Collect();
+  drawing::SetAllocationRefusal(&StoreFull);
+  g_storeFull = false;
+  const std::array<float, 3> x{1, 2, 1}, y{1, 1, 2}, z{5, 5, 5};
+  int32_t status = 0;
+  while (Items().count < Items().capacity) SKDPOL(1, 0, {}, x, y, z, 3, 2001, status);
+  g_storeFull = true;
+  Messages().clear();
+  std::array<float, 12> xyz = Square(5, 5, 5, 1);
+  status = 9;
+  SKDELE(2, 0, {}, xyz, kThinShellQuad4, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(Messages().size(), 1u) << "the store's failure is said once";
+  EXPECT_EQ(Items().count, 0) << "and the store emptied";
+  g_storeFull = false;
+  drawing::SetAllocationRefusal(nullptr);
+
+  Collect();
+  int32_t n = 0;
+  std::array<float, 1> none{};
+  SKWCTR("RESET", n, none, none, none);
+  xyz = Square(-20, 5, 5, 1);
+  SKDELE(3, 0, {}, xyz, kThinShellQuad4, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(Items().count, 0) << "left of the window: not drawn";
+  EXPECT_EQ(drawing::State().tracker.added, 4);
+  EXPECT_EQ(drawing::State().tracker.all[0], -21.0f);
+  EXPECT_EQ(drawing::State().tracker.visible, 0);
+}
+
 TEST_F(Elements, LabelsWaitForTheirElementAndAreCutToThirtyCharacters) {
   const std::string longer = "ELEMENT 5 WITH A LABEL LONGER THAN THIRTY";
   const std::array<std::string_view, 3> texts = {longer, "B", "C"};
