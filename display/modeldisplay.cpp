@@ -1302,7 +1302,8 @@ void DSPHID(std::string_view PREMOD, float RESOL, bool MEMFLG, bool NODFLG, int&
   const std::vector<int>& members = KeptMembersOfElements(nel);
   const auto draw = [&](int i, ModelElement& e) {
     const int id = members[static_cast<std::size_t>(i)];
-    Labels(id, e, MEMFLG, NODFLG, {});
+    // Without numbers asked for there is no label to attach.
+    if (MEMFLG || NODFLG) Labels(id, e, MEMFLG, NODFLG, {});
     SKDELE(id, 0, {}, e.xyz, e.type, st);
     return st == 0;
   };
@@ -1318,8 +1319,10 @@ void DSPHID(std::string_view PREMOD, float RESOL, bool MEMFLG, bool NODFLG, int&
       e.type = kept.type[k];
       e.nnod = kept.nnod[k];
       const std::size_t n = static_cast<std::size_t>(e.nnod), f = kept.first[k];
-      e.nodes.assign(kept.nodes.begin() + static_cast<std::ptrdiff_t>(f),
-                     kept.nodes.begin() + static_cast<std::ptrdiff_t>(f + n));
+      // The node numbers only label the nodes.
+      if (NODFLG)
+        e.nodes.assign(kept.nodes.begin() + static_cast<std::ptrdiff_t>(f),
+                       kept.nodes.begin() + static_cast<std::ptrdiff_t>(f + n));
       e.xyz.assign(kept.xyz.begin() + static_cast<std::ptrdiff_t>(3 * f),
                    kept.xyz.begin() + static_cast<std::ptrdiff_t>(3 * (f + n)));
       if (!draw(i, e)) ++skipped;

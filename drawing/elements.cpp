@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
@@ -41,6 +42,23 @@ std::array<float, 6> TempWindow() {
   if (CheckState(kStateSelectedDis, false, true, "SKWIND")) return w;
   const Module& m = State();
   return DisplayOf(m.selectedType, m.selectedId).temp;
+}
+
+// The selected display, or null when none is selected (the routines that
+// would read or set it then say their programming errors themselves).
+Display* SelectedOrNull() {
+  const Module& m = State();
+  return m.selectedType >= 1 ? &DisplayOf(m.selectedType, m.selectedId) : nullptr;
+}
+
+// SKWCIN of one primitive's colour source as SKDELE sets it round each
+// element: written into the selected display at once, or said as refused.
+void PutSource(Display* d, int32_t primitive, int32_t source) {
+  if (d != nullptr) {
+    d->colourSource[static_cast<std::size_t>(primitive - 1)] = source;
+  } else {
+    SetColourSource(primitive, source, "SKWCIN");
+  }
 }
 
 struct LabelSlot {
@@ -98,12 +116,15 @@ double WindowDiagonal() {
 
 // Draws one flat piece of the face through the polygon routine; its status
 // is not passed on (a memory failure of the store is reported there).
-void Piece(int32_t id, std::span<const int32_t> ids, const std::vector<Vec>& p, int32_t mode) {
+// The corners come as a list on the stack: a face is cut into many pieces.
+void Piece(int32_t id, std::span<const int32_t> ids, std::initializer_list<Vec> p, int32_t mode) {
   std::array<float, 4> x{}, y{}, z{};
-  for (std::size_t i = 0; i < p.size(); ++i) {
-    x[i] = static_cast<float>(p[i][0]);
-    y[i] = static_cast<float>(p[i][1]);
-    z[i] = static_cast<float>(p[i][2]);
+  std::size_t i = 0;
+  for (const Vec& q : p) {
+    x[i] = static_cast<float>(q[0]);
+    y[i] = static_cast<float>(q[1]);
+    z[i] = static_cast<float>(q[2]);
+    ++i;
   }
   int32_t status = 0;
   const auto n = static_cast<int32_t>(p.size());
@@ -139,7 +160,7 @@ double RelativeOffset(const Vec& m, const Vec& a, const Vec& b) {
   return Length(Cross(ab, Sub(m, a))) / (len * len);
 }
 
-void EightNodeFace(int32_t id, int32_t nids, std::span<const int32_t> ids, const std::vector<Vec>& v, int32_t mode) {
+void EightNodeFace(int32_t id, int32_t nids, std::span<const int32_t> ids, std::span<const Vec, 8> v, int32_t mode) {
   const std::array<double, 8> at0 = Shape(0, 0);
   Vec m{};
   for (std::size_t i = 0; i < 8; ++i)
@@ -268,29 +289,30 @@ struct ElementToDraw {
   std::span<const int32_t> ids;
   std::span<float> xyz;
   ElementLabels::TypeShape& shape;
-  Vec Node(int i) const {
-    const auto k = 3 * static_cast<std::size_t>(i - 1);
-    return Vec{xyz[k], xyz[k + 1], xyz[k + 2]};
-  }
+  const Display* display;  // the selected display, null when none is
 };
 
 // The element's centre; its nodes are drawn toward it by the shrink factor.
 Vec ShrunkAboutCentre(const ElementToDraw& e) {
-  const int nnod = e.shape.nnod;
-  Vec g{};
-  for (int i = 1; i <= nnod; ++i) {
-    const Vec p = e.Node(i);
-    for (std::size_t a = 0; a < 3; ++a) g[a] += p[a] / nnod;
+  const auto nnod = static_cast<std::size_t>(std::max(e.shape.nnod, 0));
+  const double count = e.shape.nnod;
+  // The sums and the coordinates in locals and through a pointer, in the
+  // same order of operations as node by node, axis by axis.
+  float* const c = e.xyz.data();
+  double gx = 0, gy = 0, gz = 0;
+  for (std::size_t i = 0; i < nnod; ++i) {
+    gx += static_cast<double>(c[3 * i]) / count;
+    gy += static_cast<double>(c[3 * i + 1]) / count;
+    gz += static_cast<double>(c[3 * i + 2]) / count;
   }
-  float s = 1.0f;
-  SKOSRK("G", s);
-  for (int i = 0; i < nnod; ++i) {
-    for (std::size_t a = 0; a < 3; ++a) {
-      float& c = e.xyz[3 * static_cast<std::size_t>(i) + a];
-      c = static_cast<float>(g[a] + (c - g[a]) * s);
-    }
+  // SKOSRK's factor: 1 without a selected display.
+  const double s = e.display != nullptr ? e.display->shrink : 1.0f;
+  for (std::size_t i = 0; i < nnod; ++i) {
+    c[3 * i] = static_cast<float>(gx + (c[3 * i] - gx) * s);
+    c[3 * i + 1] = static_cast<float>(gy + (c[3 * i + 1] - gy) * s);
+    c[3 * i + 2] = static_cast<float>(gz + (c[3 * i + 2] - gz) * s);
   }
-  return g;
+  return {gx, gy, gz};
 }
 
 // The angle of a beam's label along the member, in degrees (0 otherwise).
@@ -373,7 +395,7 @@ bool DrawFaces(const ElementToDraw& e, const Vec& g, int32_t& status) {
   const bool hidden = Items().hiddenState == 1;
   const int nfaces = dim != 1 ? e.shape.nfaces : 1;
   const int32_t mode = dim == 1 ? kOutline : (hidden ? 1 : kOutline);
-  const std::array<float, 6> w = TempWindow();
+  const std::array<float, 6> w = e.display != nullptr ? e.display->temp : TempWindow();
   const Vec eye{(w[0] + w[1]) / 2.0, (w[2] + w[3]) / 2.0, 1000.0 * w[5]};
   const Vec gw = Window(g[0], g[1], g[2]);
   for (int f = 1; f <= nfaces && status == 0; ++f) {
@@ -384,12 +406,13 @@ bool DrawFaces(const ElementToDraw& e, const Vec& g, int32_t& status) {
     if (are == FaceNodesAre::kEnd) break;
     const auto kk = std::min(static_cast<std::size_t>(std::max(k, 0)), std::size_t{27});
     // A face holds at most 27 nodes: its lists live on the stack.
-    std::array<float, 27> fxa{}, fya{}, fza{};
-    std::array<int32_t, 27> fida{};
+    // Only the first KK (and NFID) entries are filled and read.
+    std::array<float, 27> fxa, fya, fza;
+    std::array<int32_t, 27> fida;
     std::size_t nfid = 0;
     for (std::size_t i = 0; i < kk; ++i) {
-      const Vec p = e.Node(faceNodes[i]);
-      fxa[i] = static_cast<float>(p[0]), fya[i] = static_cast<float>(p[1]), fza[i] = static_cast<float>(p[2]);
+      const std::size_t at = 3 * static_cast<std::size_t>(faceNodes[i] - 1);
+      fxa[i] = e.xyz[at], fya[i] = e.xyz[at + 1], fza[i] = e.xyz[at + 2];
       if (static_cast<int32_t>(i) < e.nids && faceNodes[i] <= e.nids)
         fida[nfid++] = e.ids[static_cast<std::size_t>(faceNodes[i] - 1)];
     }
@@ -401,6 +424,12 @@ bool DrawFaces(const ElementToDraw& e, const Vec& g, int32_t& status) {
       SKDPOL(e.id, m, fid, fx, fy, fz, k - 1, kOutline, st);
     } else {
       if (dim == 3 && hidden && FacesAway(fx, fy, fz, k, gw, eye)) continue;
+      if (!hidden && m == 0 && k >= 3 && k <= 16) {
+        // SKDEPL outside the hidden display is SKDPOL of the outline, whose
+        // checks the element's face passes: drawn at once.
+        DrawCheckedOutline(e.id, fx, fy, fz, k, st);
+        continue;
+      }
       SKDEPL(e.id, m, fid, fx, fy, fz, k, mode, st);
       if (st == 0 && hidden) SKDPOL(e.id, m, fid, fx, fy, fz, k, kOutline, st);
     }
@@ -435,8 +464,11 @@ void SKDEPL(int32_t id, int32_t nids, std::span<const int32_t> ids, std::span<co
     status = -1;
     return;
   }
-  std::vector<drawing::Vec> v(n);
-  for (std::size_t i = 0; i < n; ++i) v[i] = {x[i], y[i], z[i]};
+  // The corners in double, for the faces that are cut into pieces (six and
+  // eight nodes).
+  std::array<drawing::Vec, 8> v{};
+  if (nv == 6 || nv == 8)
+    for (std::size_t i = 0; i < n; ++i) v[i] = {x[i], y[i], z[i]};
   auto idOf = [&](int32_t vertex) { return vertex <= nids ? ids[static_cast<std::size_t>(vertex - 1)] : 0; };
   if (nv == 3 || nv == 4) {
     int32_t piece = 0;
@@ -453,7 +485,7 @@ void SKDEPL(int32_t id, int32_t nids, std::span<const int32_t> ids, std::span<co
                      mode);
     }
   } else if (nv == 8) {
-    drawing::EightNodeFace(id, nids, ids, v, mode);
+    drawing::EightNodeFace(id, nids, ids, std::span<const drawing::Vec, 8>(v), mode);
   } else {
     status = -1;
   }
@@ -465,9 +497,17 @@ void SKDELE(int32_t id, int32_t nids, std::span<const int32_t> ids, std::span<fl
   // The states and colour sources by their numbers: an element is drawn
   // per call, and matching their names each time cost more than the drawing.
   if (drawing::CheckState(drawing::kStateDrawing3D, false, true, "SKDELE")) return;
-  drawing::SetColourSource(drawing::kPolygonEdge, drawing::kFromElementEdge, "SKWCIN");
-  drawing::SetColourSource(drawing::kPolygonSurface, drawing::kFromDefault, "SKWCIN");
-  drawing::PutObjectColour(drawing::kPolygonSurface, "POLYGON-SURFACE", "BLUE");
+  drawing::Display* const d = drawing::SelectedOrNull();
+  drawing::PutSource(d, drawing::kPolygonEdge, drawing::kFromElementEdge);
+  drawing::PutSource(d, drawing::kPolygonSurface, drawing::kFromDefault);
+  // The surfaces blue: set at once in the selected display; a table without
+  // blue (or no display) is said by the general routine.
+  const int32_t blue = d != nullptr ? drawing::ColourOfName("BLUE") : -1;
+  if (blue >= 0) {
+    d->colours[static_cast<std::size_t>(drawing::kPolygonSurface - 1)] = blue;
+  } else {
+    drawing::PutObjectColour(drawing::kPolygonSurface, "POLYGON-SURFACE", "BLUE");
+  }
   drawing::Primitives().textAngle = 0.0f;
   status = 0;
   nids = std::clamp(nids, int32_t{0}, static_cast<int32_t>(ids.size()));
@@ -483,7 +523,7 @@ void SKDELE(int32_t id, int32_t nids, std::span<const int32_t> ids, std::span<fl
     status = -1;
   }
   if (ierr == 0 && nnod > 0 && dim >= 1 && dim <= 3) {
-    drawing::ElementToDraw e{id, type, nids, ids, xyz, shape};
+    drawing::ElementToDraw e{id, type, nids, ids, xyz, shape, d};
     // The label's angle from the element's own ends, before the shrink.
     const float angle = drawing::BeamLabelAngle(e);
     const drawing::Vec g = drawing::ShrunkAboutCentre(e);
@@ -494,8 +534,8 @@ void SKDELE(int32_t id, int32_t nids, std::span<const int32_t> ids, std::span<fl
     }
   }
   labels.pending = -1;
-  drawing::SetColourSource(drawing::kPolygonEdge, drawing::kFromDefault, "SKWCIN");
-  drawing::SetColourSource(drawing::kText, drawing::kFromDefault, "SKWCIN");
+  drawing::PutSource(d, drawing::kPolygonEdge, drawing::kFromDefault);
+  drawing::PutSource(d, drawing::kText, drawing::kFromDefault);
 }
 
 void SkDrawElementLabels(int32_t id, int32_t type, int32_t nnod, std::span<const float> xyz,

@@ -7,6 +7,7 @@
 #include "drawing/items.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <new>
@@ -68,22 +69,30 @@ int32_t KeyOf(float cx, float cy, float cz) {
 // A record word holds a whole number exactly up to 2^24 only: the pick
 // identifier, which may be any positive 32-bit number, takes two words of
 // 16 bits each.
-void PushPickId(std::vector<float>& r, int32_t id) {
+constexpr std::size_t kPickIdWords = 2;
+float* PutPickId(float* r, int32_t id) {
   const auto bits = static_cast<uint32_t>(id);
-  r.push_back(static_cast<float>(bits >> 16));
-  r.push_back(static_cast<float>(bits & 0xFFFFu));
+  *r++ = static_cast<float>(bits >> 16);
+  *r++ = static_cast<float>(bits & 0xFFFFu);
+  return r;
+}
+void PushPickId(std::vector<float>& r, int32_t id) {
+  std::array<float, kPickIdWords> w{};
+  PutPickId(w.data(), id);
+  r.insert(r.end(), w.begin(), w.end());
 }
 
-// Adds RECORD to the store under KEY.
-void Keep(const std::vector<float>& record, int32_t key, int32_t& status) {
+// Room for a new record of WORDS words at the end of the records, to be
+// written there and then filed with Filed; null when the store cannot hold
+// it (the store is then emptied and the failure said, STATUS -1).
+float* NewRecord(std::size_t words, int32_t& status) {
   ItemStore& s = Items();
-  const auto words = static_cast<int64_t>(record.size());
-  bool made = Fits(s, words);
+  bool made = Fits(s, static_cast<int64_t>(words));
+  const std::size_t before = s.records.size();
   if (made) {
-    const std::size_t before = s.records.size();
     try {
       s.starts.push_back(before);
-      s.records.insert(s.records.end(), record.begin(), record.end());
+      s.records.resize(before + words);
     } catch (const std::bad_alloc&) {
       made = false;  // the store is emptied below
     }
@@ -95,10 +104,21 @@ void Keep(const std::vector<float>& record, int32_t key, int32_t& status) {
     MSGADD(1, hidden ? "Cannot complete hidden display" : "Cannot complete display");
     MSGUSE(2);
     status = -1;
-    return;
+    return nullptr;
   }
-  s.words += words;
-  SKWKEY(key, static_cast<int32_t>(s.starts.size()), status);
+  s.words += static_cast<int64_t>(words);
+  return s.records.data() + before;
+}
+
+// Files the record made last under KEY.
+void Filed(int32_t key, int32_t& status) { SKWKEY(key, static_cast<int32_t>(Items().starts.size()), status); }
+
+// Adds RECORD to the store under KEY.
+void Keep(const std::vector<float>& record, int32_t key, int32_t& status) {
+  float* r = NewRecord(record.size(), status);
+  if (r == nullptr) return;
+  std::copy(record.begin(), record.end(), r);
+  Filed(key, status);
 }
 
 // The kernel fills with codes 1 to 127 and takes any other as an error
@@ -182,11 +202,6 @@ void DecodeItem(int32_t pointer, Item& it) {
   // The vectors keep their room from the item decoded before: a display
   // of many items decodes them all into one.
   it.mode = it.np = it.colour = it.nc = it.nl = it.lineType = 0;
-  it.edgeColours.clear();
-  it.edgeLineTypes.clear();
-  it.x.clear();
-  it.y.clear();
-  it.z.clear();
   it.hasPick = false;
   it.pickId = 0;
   const int32_t head = word(0);
@@ -200,21 +215,30 @@ void DecodeItem(int32_t pointer, Item& it) {
     it.nl = word(3);
     it.colour = word(4);
     at = 5;
+    it.edgeColours.resize(static_cast<std::size_t>(std::max(it.nc, int32_t{0})));
+    it.edgeLineTypes.resize(static_cast<std::size_t>(std::max(it.nl, int32_t{0})));
     const int32_t m = std::max(it.nc, it.nl);
     for (int32_t j = 0; j < m; ++j, at += 2) {
-      if (j < it.nc) it.edgeColours.push_back(word(at));
-      if (j < it.nl) it.edgeLineTypes.push_back(word(at + 1));
+      const auto k = static_cast<std::size_t>(j);
+      if (j < it.nc) it.edgeColours[k] = word(at);
+      if (j < it.nl) it.edgeLineTypes[k] = word(at + 1);
     }
     nv = std::max(it.np, int32_t{2});
   } else {
+    it.edgeColours.clear();
+    it.edgeLineTypes.clear();
     it.colour = word(1);
     it.lineType = word(2);
     at = 3;
   }
-  for (int32_t i = 0; i < nv; ++i, at += 3) {
-    it.x.push_back(r[at]);
-    it.y.push_back(r[at + 1]);
-    it.z.push_back(r[at + 2]);
+  const auto n = static_cast<std::size_t>(std::max(nv, int32_t{0}));
+  it.x.resize(n);
+  it.y.resize(n);
+  it.z.resize(n);
+  for (std::size_t i = 0; i < n; ++i, at += 3) {
+    it.x[i] = r[at];
+    it.y[i] = r[at + 1];
+    it.z[i] = r[at + 2];
   }
   if (at + 1 < r.size()) {
     it.hasPick = true;
@@ -254,26 +278,29 @@ void SKWSPL(int32_t id, std::span<const float> x, std::span<const float> y, std:
   const int32_t key =
       drawing::KeyOf(static_cast<float>(cx / nv), static_cast<float>(cy / nv), static_cast<float>(cz / nv));
   const int32_t m = std::max(nc, nl);
-  std::vector<float>& r = Items().making;
-  r.clear();
-  r.push_back(static_cast<float>(mode * 100 + 1));
-  r.push_back(static_cast<float>(np));
-  r.push_back(static_cast<float>(nc));
-  r.push_back(static_cast<float>(nl));
-  r.push_back(static_cast<float>(colour));
+  // The record is written in place at the end of the store.
+  const std::size_t words = 5 + 2 * static_cast<std::size_t>(m) + 3 * static_cast<std::size_t>(nv) +
+                            (s.pickState != 0 ? drawing::kPickIdWords : 0);
+  float* r = drawing::NewRecord(words, status);
+  if (r == nullptr) return;
+  *r++ = static_cast<float>(mode * 100 + 1);
+  *r++ = static_cast<float>(np);
+  *r++ = static_cast<float>(nc);
+  *r++ = static_cast<float>(nl);
+  *r++ = static_cast<float>(colour);
   for (int32_t j = 0; j < m; ++j) {
     const auto k = static_cast<std::size_t>(j);
-    r.push_back(j < nc ? static_cast<float>(edgecol[k]) : 0.0f);
-    r.push_back(j < nl ? static_cast<float>(edgelt[k]) : 0.0f);
+    *r++ = j < nc ? static_cast<float>(edgecol[k]) : 0.0f;
+    *r++ = j < nl ? static_cast<float>(edgelt[k]) : 0.0f;
   }
   for (int32_t i = 0; i < nv; ++i) {
     const auto k = static_cast<std::size_t>(i);
-    r.push_back(x[k]);
-    r.push_back(y[k]);
-    r.push_back(z[k]);
+    *r++ = x[k];
+    *r++ = y[k];
+    *r++ = z[k];
   }
-  if (s.pickState != 0) drawing::PushPickId(r, s.pickState == 1 ? id : 0);
-  drawing::Keep(r, key, status);
+  if (s.pickState != 0) drawing::PutPickId(r, s.pickState == 1 ? id : 0);
+  drawing::Filed(key, status);
 }
 
 void SKWSLN(int32_t id, std::span<const float> x, std::span<const float> y, std::span<const float> z, int32_t colour,

@@ -57,8 +57,7 @@ bool AddExtentsAndOutside(int32_t n, std::span<const float> x, std::span<const f
   std::array<float, kMost> wx{}, wy{}, wz{};
   const auto k = static_cast<std::size_t>(n);
   for (std::size_t i = 0; i < k; ++i) USRWIN(x[i], y[i], z[i], wx[i], wy[i], wz[i]);
-  AddExtentPoints(k, x, y, z, wx, wy);
-  return SKWOUT(0, n, wx, wy, wz);
+  return AddExtentPointsOutside(k, x, y, z, std::span<const float>(wx.data(), k), std::span<const float>(wy.data(), k));
 }
 
 bool Holds(std::span<const float> x, std::span<const float> y, std::span<const float> z, int32_t n) {
@@ -129,7 +128,7 @@ void DrawPolygon(int32_t id, int32_t nids, std::span<const int32_t> ids, std::sp
   std::array<int32_t, kMaxEdges> edgeColours{};
   int32_t nc = 0;
   if (d.colourSource[3] >= 5 && d.colourSource[3] <= 7) {
-    edgeColours[0] = ObjectColour(4);
+    edgeColours[0] = ObjectColourOf(d, 4);
     nc = 1;
   } else if (edged) {
     nc = 1;
@@ -140,7 +139,7 @@ void DrawPolygon(int32_t id, int32_t nids, std::span<const int32_t> ids, std::sp
     }
   }
 
-  int32_t colour = ObjectColour(3);
+  int32_t colour = ObjectColourOf(d, 3);
   if (Items().hiddenState == 1) {
     // A polygon that spans no plane takes the first lit grey.
     colour = 2;
@@ -192,8 +191,15 @@ void DrawPolygon(int32_t id, int32_t nids, std::span<const int32_t> ids, std::sp
 TextAndShading& Primitives() { return Store::Get(); }
 void ResetPrimitivesState() { Store::Reset(); }
 
-int32_t ObjectColour(int32_t object) {
-  const Display& d = Drawn();
+void DrawCheckedOutline(int32_t id, std::span<const float> x, std::span<const float> y, std::span<const float> z,
+                        int32_t nedge, int32_t& status) {
+  if (AddExtentsAndOutside(nedge, x, y, z)) return;
+  DrawPolygon(id, 0, {}, x, y, z, nedge, kEdgesOnly, status);
+}
+
+int32_t ObjectColour(int32_t object) { return ObjectColourOf(Drawn(), object); }
+
+int32_t ObjectColourOf(const Display& d, int32_t object) {
   const int32_t source = d.colourSource[static_cast<std::size_t>(object - 1)];
   if (source >= 5 && source <= 7) return SKWGCO(source, d.colours[static_cast<std::size_t>(source - 1)]);
   return SKWGCO(object, d.colours[static_cast<std::size_t>(object - 1)]);

@@ -58,6 +58,8 @@ void SKWSHD(int32_t mode, int32_t n, std::span<const float> x, std::span<const f
 
 namespace drawing {
 
+struct Display;
+
 struct TextAndShading {
   int32_t labelAlign = 0;
   float textAngle = 0.0f;
@@ -74,6 +76,15 @@ void ResetPrimitivesState();
 // POLYGON-EDGE, 8 TEXT) of the display being drawn takes: its bound
 // element-level object's colour when bound, else its own.
 int32_t ObjectColour(int32_t object);
+// The same of display D, for a caller that holds it.
+int32_t ObjectColourOf(const Display& d, int32_t object);
+
+// SKDPOL of an outline (MODE 2001) of NEDGE edges, 3 to 16, without vertex
+// identifiers, in a display being drawn: what SKDPOL would check holds, so
+// the polygon goes straight to the window test and the drawing. X, Y, Z
+// hold NEDGE vertices.
+void DrawCheckedOutline(int32_t id, std::span<const float> x, std::span<const float> y, std::span<const float> z,
+                        int32_t nedge, int32_t& status);
 
 }  // namespace drawing
 }  // namespace korvel

@@ -236,6 +236,10 @@ void PutObjectColour(int32_t object, std::string_view objectName, std::string_vi
 // in WX, WY (as USRWIN makes them), without copying them.
 void AddExtentPoints(std::size_t n, std::span<const float> x, std::span<const float> y, std::span<const float> z,
                      std::span<const float> wx, std::span<const float> wy);
+// The same, and then whether all N window points lie on one outer side of
+// the window (SKWOUT of window points), in one pass.
+bool AddExtentPointsOutside(std::size_t n, std::span<const float> x, std::span<const float> y, std::span<const float> z,
+                            std::span<const float> wx, std::span<const float> wy);
 // Whether SKWCTR("ADD") takes points now (the extents are being tracked).
 bool TrackingExtents();
 

@@ -284,16 +284,19 @@ void Position(int32_t option, std::span<const float, 3> v) {
   }
 }
 
-void Extend(std::array<float, 6>& box, float x, float y, float z, bool first) {
-  const std::array<float, 3> p{x, y, z};
-  for (std::size_t a = 0; a < 3; ++a) {
-    if (first) {
-      box[2 * a] = box[2 * a + 1] = p[a];
-    } else {
-      box[2 * a] = std::min(box[2 * a], p[a]);
-      box[2 * a + 1] = std::max(box[2 * a + 1], p[a]);
-    }
+// Written out axis by axis: the drawing extends the boxes at every vertex
+// of every polygon.
+inline void Extend(std::array<float, 6>& box, float x, float y, float z, bool first) {
+  if (first) {
+    box = {x, x, y, y, z, z};
+    return;
   }
+  box[0] = std::min(box[0], x);
+  box[1] = std::max(box[1], x);
+  box[2] = std::min(box[2], y);
+  box[3] = std::max(box[3], y);
+  box[4] = std::min(box[4], z);
+  box[5] = std::max(box[5], z);
 }
 
 // Adds user point (X, Y, Z), whose window point is (WX, WY), to the
@@ -305,6 +308,26 @@ void AddExtentPoint(ExtentTracker& t, const std::array<float, 6>& window, float 
   if (wx >= window[0] && wx <= window[1] && wy >= window[2] && wy <= window[3]) {
     Extend(t.seen, x, y, z, t.visible == 0);
     ++t.visible;
+  }
+}
+
+// A box (xmin, xmax, ymin, ymax, zmin, zmax) as its low and high corners,
+// lanes x, y, z and a spare one, grown four lanes at a time: each lane as
+// Extend grows its axis.
+using Lanes = std::array<float, 4>;
+struct Corners {
+  Lanes lo, hi;
+};
+Corners CornersOf(const std::array<float, 6>& b) { return {{b[0], b[2], b[4], 0.0f}, {b[1], b[3], b[5], 0.0f}}; }
+std::array<float, 6> BoxOf(const Corners& c) { return {c.lo[0], c.hi[0], c.lo[1], c.hi[1], c.lo[2], c.hi[2]}; }
+[[gnu::always_inline]] inline void Grow(Corners& c, const Lanes& p, bool first) {
+  if (first) {
+    c.lo = c.hi = p;
+    return;
+  }
+  for (std::size_t k = 0; k < 4; ++k) {
+    c.lo[k] = p[k] < c.lo[k] ? p[k] : c.lo[k];  // std::min(lo, p)
+    c.hi[k] = c.hi[k] < p[k] ? p[k] : c.hi[k];  // std::max(hi, p)
   }
 }
 
@@ -323,7 +346,51 @@ void drawing::AddExtentPoints(std::size_t n, std::span<const float> x, std::span
   if (!t.enabled) return;
   if (t.added < 0) TrackerMisuse("SKWCTR must be called with the SET or RESET", "before ADD.");
   const std::size_t count = std::min({n, x.size(), y.size(), z.size(), wx.size(), wy.size()});
-  for (std::size_t i = 0; i < count; ++i) AddExtentPoint(t, m.window, x[i], y[i], z[i], wx[i], wy[i]);
+  // The boxes are grown in locals: the points cannot then be taken to alias
+  // them, point after point.
+  ExtentTracker grown = t;
+  const std::array<float, 6> window = m.window;
+  for (std::size_t i = 0; i < count; ++i) AddExtentPoint(grown, window, x[i], y[i], z[i], wx[i], wy[i]);
+  t = grown;
+}
+
+bool drawing::AddExtentPointsOutside(std::size_t n, std::span<const float> x, std::span<const float> y,
+                                     std::span<const float> z, std::span<const float> wx, std::span<const float> wy) {
+  Module& m = State();
+  ExtentTracker& t = m.tracker;
+  const std::size_t count =
+      std::min(std::min(std::min(n, x.size()), std::min(y.size(), z.size())), std::min(wx.size(), wy.size()));
+  const std::array<float, 6> w = m.window;
+  // One pass over the window points for the extents and the four sides.
+  bool left = count > 0, right = count > 0, below = count > 0, above = count > 0;
+  if (t.enabled) {
+    if (t.added < 0) TrackerMisuse("SKWCTR must be called with the SET or RESET", "before ADD.");
+    Corners all = CornersOf(t.all), seen = CornersOf(t.seen);
+    for (std::size_t i = 0; i < count; ++i) {
+      const float px = wx[i], py = wy[i];
+      const Lanes p{x[i], y[i], z[i], 0.0f};
+      Grow(all, p, t.added == 0);
+      ++t.added;
+      if (px >= w[0] && px <= w[1] && py >= w[2] && py <= w[3]) {
+        Grow(seen, p, t.visible == 0);
+        ++t.visible;
+      }
+      left = left && px < w[0];
+      right = right && px > w[1];
+      below = below && py < w[2];
+      above = above && py > w[3];
+    }
+    t.all = BoxOf(all);
+    t.seen = BoxOf(seen);
+  } else {
+    for (std::size_t i = 0; i < count; ++i) {
+      left = left && wx[i] < w[0];
+      right = right && wx[i] > w[1];
+      below = below && wy[i] < w[2];
+      above = above && wy[i] > w[3];
+    }
+  }
+  return left || right || below || above;
 }
 
 bool drawing::TrackingExtents() { return State().tracker.enabled; }

@@ -57,6 +57,54 @@ TEST_F(Elements, TheShrinkFactorPullsTheNodesTowardsTheCentreAndLeavesThemShrunk
   EXPECT_EQ(items[0].pickId, 7);
 }
 
+// Round each element the selected display's colour sources are set for it
+// and given back: its edges take the element-edge colour, its surface blue
+// from the default source, and the edge and text sources go back to their
+// defaults. A table without blue leaves the surface colour as it was and
+// says so for each element.
+TEST_F(Elements, AnElementSetsItsColoursInTheSelectedDisplayAndGivesItsSourcesBack) {
+  drawing::Display& d = Model();
+  d.colourSource[2] = 5;  // surface, edge and text sources left bound by an earlier caller
+  d.colourSource[3] = 6;
+  d.colourSource[7] = 5;
+  d.colours[6] = 4;  // the element-edge colour
+  d.colours[2] = 7;
+  Collect();
+  std::array<float, 12> xyz = Square(5, 5, 5, 1);
+  int32_t status = 9;
+  SKDELE(3, 0, {}, xyz, kThinShellQuad4, status);
+  EXPECT_EQ(status, 0);
+  const int32_t blue = drawing::ColourOfName("BLUE");
+  ASSERT_GE(blue, 0);
+  EXPECT_EQ(d.colours[2], blue);
+  EXPECT_EQ(d.colourSource[2], -1);
+  EXPECT_EQ(d.colourSource[3], -1);
+  EXPECT_EQ(d.colourSource[7], -1);
+  std::vector<drawing::Item> items = Stored();
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(items[0].colour, SKWGCO(3, blue));
+  EXPECT_EQ(items[0].edgeColours, (std::vector<int32_t>{SKWGCO(7, 4)}));
+
+  const std::vector<std::string_view> names = {"Sea", "Sky"};
+  const std::vector<float> hls = {10, 20, 30, 40, 50, 60};
+  SKWCDF("Specified", 2, names, hls);
+  d.colours[2] = 3;
+  Messages().clear();
+  for (int32_t id : {4, 5}) {
+    xyz = Square(5, 5, 5, 1);
+    SKDELE(id, 0, {}, xyz, kThinShellQuad4, status);
+    EXPECT_EQ(status, 0);
+  }
+  EXPECT_EQ(d.colours[2], 3) << "no blue in the table: the surface colour is kept";
+  const std::string said = Joined();
+  const std::size_t first = said.find("BLUE");
+  ASSERT_NE(first, std::string::npos) << said;
+  EXPECT_NE(said.find("BLUE", first + 4), std::string::npos) << "said for each element: " << said;
+  items = Stored();
+  ASSERT_EQ(items.size(), 3u) << "the elements are drawn all the same";
+  EXPECT_EQ(items[2].pickId, 5);
+}
+
 TEST_F(Elements, ASixNodeTriangleIsFourTrianglesAndAnOutlineOnlyInTheHiddenDisplay) {
   // Round the face: corner, mid-side, corner, ... at depth 5. The element
   // lists its corners first and then the mid-side nodes.
@@ -206,6 +254,41 @@ TEST_F(Elements, AnOutlineTheStoreCannotTakeEndsTheElementWithMinusOne) {
   EXPECT_EQ(status, -1);
   EXPECT_EQ(Messages().size(), 2u) << "the store reports each failure";
   EXPECT_EQ(Items().hiddenState, 1);
+}
+
+// Outside the hidden display a face's outline that the store cannot take is
+// said and lost, but the element ends well: the status of its faces is not
+// passed on. A face wholly outside the window is not drawn and still
+// widens the extents.
+TEST_F(Elements, OutsideTheHiddenDisplayAFaceTheStoreCannotTakeIsSaidAndTheElementEndsWell) {
+  Collect();
+  drawing::SetAllocationRefusal(&StoreFull);
+  g_storeFull = false;
+  const std::array<float, 3> x{1, 2, 1}, y{1, 1, 2}, z{5, 5, 5};
+  int32_t status = 0;
+  while (Items().count < Items().capacity) SKDPOL(1, 0, {}, x, y, z, 3, 2001, status);
+  g_storeFull = true;
+  Messages().clear();
+  std::array<float, 12> xyz = Square(5, 5, 5, 1);
+  status = 9;
+  SKDELE(2, 0, {}, xyz, kThinShellQuad4, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(Messages().size(), 1u) << "the store's failure is said once";
+  EXPECT_EQ(Items().count, 0) << "and the store emptied";
+  g_storeFull = false;
+  drawing::SetAllocationRefusal(nullptr);
+
+  Collect();
+  int32_t n = 0;
+  std::array<float, 1> none{};
+  SKWCTR("RESET", n, none, none, none);
+  xyz = Square(-20, 5, 5, 1);
+  SKDELE(3, 0, {}, xyz, kThinShellQuad4, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(Items().count, 0) << "left of the window: not drawn";
+  EXPECT_EQ(drawing::State().tracker.added, 4);
+  EXPECT_EQ(drawing::State().tracker.all[0], -21.0f);
+  EXPECT_EQ(drawing::State().tracker.visible, 0);
 }
 
 TEST_F(Elements, LabelsWaitForTheirElementAndAreCutToThirtyCharacters) {

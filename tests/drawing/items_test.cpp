@@ -143,6 +143,48 @@ TEST_F(ItemStoreTest, RecordsGiveBackEveryValueIncludingLargeColoursAndLineTypes
   EXPECT_EQ(Items().keys[2], 0);
 }
 
+// The replays decode every item into one Item: what an item leaves there
+// (more edge colours, more vertices, a pick identifier) never shows in the
+// next one, and identifiers beyond what one record word holds come back.
+TEST_F(ItemStoreTest, ItemsDecodedIntoOneAreTheItemsDecodedAlone) {
+  Items().pickState = 1;
+  ASSERT_TRUE(drawing::StartItemStore(10, 10, 0, 1));
+  const std::array<float, 5> x{0, 1, 2, 3, 4}, y{4, 3, 2, 1, 0}, z{0.1f, 0.2f, 0.3f, 0.4f, 0.5f};
+  const std::array<int32_t, 3> colours{7, 8, 9};
+  const std::array<int32_t, 1> types{4};
+  int32_t status = 9;
+  SKWSPL(40000001, x, y, z, 5, 2001, 6, 3, colours, 1, types, status);  // three colours, one line type
+  Line(0.5f, status, 11, 2);
+  SKWSPL(3, x, y, z, 3, 12, 5, 0, {}, 2, types, status);  // clamped to the one line type given
+  Items().pickState = -1;
+  SKWSPL(8, x, y, z, 1, 2001, 6, 0, {}, 0, {}, status);  // picking closing: no identifier
+  ASSERT_EQ(Items().count, 4);
+  const auto same = [](const drawing::Item& a, const drawing::Item& b) {
+    return a.kind == b.kind && a.mode == b.mode && a.np == b.np && a.colour == b.colour && a.nc == b.nc &&
+           a.nl == b.nl && a.edgeColours == b.edgeColours && a.edgeLineTypes == b.edgeLineTypes &&
+           a.lineType == b.lineType && a.x == b.x && a.y == b.y && a.z == b.z && a.hasPick == b.hasPick &&
+           a.pickId == b.pickId;
+  };
+  drawing::Item reused;
+  for (int round = 0; round < 2; ++round) {
+    for (int32_t i = 0; i < Items().count; ++i) {
+      const int32_t p = Items().pointers[static_cast<std::size_t>(i)];
+      drawing::DecodeItem(p, reused);
+      EXPECT_TRUE(same(reused, drawing::DecodeItem(p))) << "item " << i << " of round " << round;
+    }
+  }
+  const drawing::Item first = drawing::DecodeItem(Items().pointers[0]);
+  EXPECT_EQ(first.pickId, 40000001);
+  EXPECT_EQ(first.edgeColours, (std::vector<int32_t>{7, 8, 9}));
+  EXPECT_EQ(first.edgeLineTypes, (std::vector<int32_t>{4}));
+  EXPECT_EQ(first.z, (std::vector<float>{0.1f, 0.2f, 0.3f, 0.4f, 0.5f}));
+  const drawing::Item third = drawing::DecodeItem(Items().pointers[2]);
+  EXPECT_EQ(third.nl, 1);
+  EXPECT_TRUE(third.edgeColours.empty());
+  EXPECT_EQ(third.x, (std::vector<float>{0, 1, 2}));
+  EXPECT_EQ(drawing::DecodeItem(Items().pointers[3]).x, (std::vector<float>{0, 1})) << "one edge keeps two vertices";
+}
+
 TEST_F(ItemStoreTest, DepthKeysAreScaledClampedAndSafeForAnyDepth) {
   Items().hiddenState = 1;
   ASSERT_TRUE(drawing::StartItemStore(100, 100, 2.0f, 4.0f));

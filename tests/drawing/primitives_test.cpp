@@ -136,6 +136,43 @@ TEST_F(Primitives, PolygonOutsideTheWindowIsNotDrawnButWidensTheExtents) {
   EXPECT_FALSE(Commands().empty());
 }
 
+// The extents and the window test of a polygon come from one pass over its
+// window points: every point widens the box of all points, only the points
+// inside the window the box of the seen ones, and the polygon is left out
+// only when all its points lie beyond one side, tracked or not.
+TEST_F(Primitives, APolygonWidensTheBoxOfAllItsPointsAndTheSeenBoxOfThoseInside) {
+  const drawing::ExtentTracker& t = drawing::State().tracker;
+  int32_t status = 42;
+  // Left of the window, above it, inside.
+  const std::array<float, 3> x{-5, 2, 3}, y{1, 12, 4}, z{0, 1, 2};
+  SKDPOL(1, 0, {}, x, y, z, 3, 1, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_FALSE(Commands().empty());
+  EXPECT_EQ(t.added, 3);
+  EXPECT_EQ(t.visible, 1);
+  EXPECT_EQ(t.all, (std::array<float, 6>{-5, 3, 1, 12, 0, 2}));
+  EXPECT_EQ(t.seen, (std::array<float, 6>{3, 3, 4, 4, 2, 2})) << "the first seen point starts the seen box";
+  // A second polygon widens both boxes from where the first left them.
+  const std::array<float, 4> x2{1, 9, 9, 1}, y2{2, 2, 3, 3}, z2{5, 5, 5, 5};
+  SKDPOL(2, 0, {}, x2, y2, z2, 4, 1, status);
+  EXPECT_EQ(t.added, 7);
+  EXPECT_EQ(t.visible, 5);
+  EXPECT_EQ(t.all, (std::array<float, 6>{-5, 9, 1, 12, 0, 5}));
+  EXPECT_EQ(t.seen, (std::array<float, 6>{1, 9, 2, 4, 2, 5}));
+  // Not tracked: the boxes stay, and the window test still leaves out a
+  // polygon wholly below the window and draws one inside it.
+  int32_t n = 0;
+  SKWCTR("DISABLE", n, {}, {}, {});
+  RecorderClear(slot_);
+  const std::array<float, 3> below{-1, -2, -3};
+  SKDPOL(3, 0, {}, x2, below, z2, 3, 1, status);
+  EXPECT_TRUE(Commands().empty());
+  SKDPOL(4, 0, {}, x2, y2, z2, 3, 1, status);
+  EXPECT_FALSE(Commands().empty());
+  EXPECT_EQ(t.added, 7);
+  EXPECT_EQ(t.all, (std::array<float, 6>{-5, 9, 1, 12, 0, 5}));
+}
+
 TEST_F(Primitives, WindowTestNeedsOneSideSharedByEveryPoint) {
   struct Case {
     std::vector<float> x, y;
