@@ -49,6 +49,36 @@ std::array<char, N> Text(const int32_t* words) {
   return t;
 }
 
+// The first names of one text column, each kept once in NAMES and found
+// again by its words; a run of records of one name finds it as the name
+// found last.
+template <std::size_t N>
+class NamePlaces {
+ public:
+  static constexpr std::size_t kWords = (N + 3) / 4;
+  explicit NamePlaces(std::vector<std::array<char, N>>& names) : names_(names) {}
+  // The place of the name of WORDS (of a field of LENGTH characters or
+  // entries: blanks when it is empty).
+  int32_t Place(int32_t length, const int32_t* words) {
+    std::array<int32_t, kWords> key;
+    if (length >= 1) std::copy_n(words, kWords, key.begin());
+    else key.fill(kBlankWord);
+    if (last_ >= 0 && key == lastKey_) return last_;
+    const auto [at, made] = known_.try_emplace(key, static_cast<int32_t>(names_.size()));
+    if (made) names_.push_back(Text<N>(key.data()));
+    lastKey_ = key;
+    last_ = at->second;
+    return last_;
+  }
+
+ private:
+  static constexpr int32_t kBlankWord = 0x20202020;  // four blanks
+  std::vector<std::array<char, N>>& names_;
+  std::map<std::array<int32_t, kWords>, int32_t> known_;
+  std::array<int32_t, kWords> lastKey_{};
+  int32_t last_ = -1;
+};
+
 // One pass over the element table: false when it cannot be read in place.
 bool Read(KvElementRows& r) {
   r = KvElementRows{};
@@ -71,52 +101,52 @@ bool Read(KvElementRows& r) {
   };
   const int key = add(r.key, 1), material = add(r.material, kMaterialWords), check = add(r.check, 1);
   const int connection = add(r.connection, 1), curve = add(r.curve, kCurveWords);
-  std::vector<int> at(columns.size(), 0);  // each column's first word in a row
-  int stride = 0;
+  std::vector<std::size_t> at(columns.size(), 0);  // each column's first word in a row
+  std::size_t stride = 0;
   for (std::size_t c = 0; c < columns.size(); ++c) {
     at[c] = stride;
-    stride += columns[c].words;
+    stride += static_cast<std::size_t>(columns[c].words);
   }
-  const int32_t expected = [&] {
+  const auto expected = static_cast<std::size_t>([&] {
     int n = 0;
     QBNREC(r.table, n);
     return std::clamp(n, 0, 1 << 20);
-  }();
-  const auto reserve = [&](auto& v, bool wanted) {
-    if (wanted) v.reserve(static_cast<std::size_t>(expected));
+  }());
+  const auto reserve = [&](std::vector<int32_t>& v, int c) {
+    if (c >= 0) v.reserve(expected);
   };
-  reserve(r.records, true);
-  reserve(r.types, true);
-  reserve(r.keys, key >= 0);
-  reserve(r.checks, check >= 0);
-  reserve(r.connections, connection >= 0);
-  reserve(r.connectionLengths, connection >= 0);
-  reserve(r.materials, material >= 0);
-  reserve(r.curves, curve >= 0);
-  std::array<char, 8> blank8{};
-  blank8.fill(' ');
-  std::array<char, 16> blank16{};
-  blank16.fill(' ');
+  reserve(r.records, 0);
+  reserve(r.types, 0);
+  reserve(r.keys, key);
+  reserve(r.checks, check);
+  reserve(r.connections, connection);
+  reserve(r.connectionLengths, connection);
+  reserve(r.materials, material);
+  reserve(r.curves, curve);
+  NamePlaces<8> materials(r.materialNames);
+  NamePlaces<16> curves(r.curveNames);
   const std::size_t width = columns.size();
   const bool read = QbGatherFirstWords(
       r.table, columns, [&](std::span<const int32_t> records, const int32_t* lengths, const int32_t* words) {
-        for (std::size_t i = 0; i < records.size(); ++i) {
-          const int32_t* l = lengths + i * width;
-          const int32_t* w = words + i * static_cast<std::size_t>(stride);
-          const auto word = [&](int c) { return w[at[static_cast<std::size_t>(c)]]; };
-          r.records.push_back(records[i]);
-          r.types.push_back(word(0));
-          if (key >= 0) r.keys.push_back(word(key));
-          if (check >= 0) r.checks.push_back(word(check));
-          if (connection >= 0) {
-            r.connections.push_back(word(connection));
-            r.connectionLengths.push_back(l[connection]);
-          }
-          if (material >= 0)
-            r.materials.push_back(l[material] >= 1 ? Text<8>(w + at[static_cast<std::size_t>(material)]) : blank8);
-          if (curve >= 0)
-            r.curves.push_back(l[curve] >= 1 ? Text<16>(w + at[static_cast<std::size_t>(curve)]) : blank16);
-        }
+        const std::size_t base = r.records.size(), n = records.size();
+        r.records.insert(r.records.end(), records.begin(), records.end());
+        // Column C of each record of the batch into V, through VALUE (of
+        // the column's length and first words).
+        const auto fill = [&](std::vector<int32_t>& v, int c, auto&& value) {
+          if (c < 0) return;
+          v.resize(base + n);
+          const int32_t* l = lengths + c;
+          const int32_t* w = words + at[static_cast<std::size_t>(c)];
+          for (std::size_t i = 0; i < n; ++i, l += width, w += stride) v[base + i] = value(*l, w);
+        };
+        const auto first = [](int32_t, const int32_t* w) { return *w; };
+        fill(r.types, 0, first);
+        fill(r.keys, key, first);
+        fill(r.checks, check, first);
+        fill(r.connections, connection, first);
+        fill(r.connectionLengths, connection, [](int32_t l, const int32_t*) { return l; });
+        fill(r.materials, material, [&](int32_t l, const int32_t* w) { return materials.Place(l, w); });
+        fill(r.curves, curve, [&](int32_t l, const int32_t* w) { return curves.Place(l, w); });
       });
   return read;
 }

@@ -111,7 +111,11 @@ struct WordsColumn {
   int entry = 1;          // words of one entry
   int words = 1;          // words taken
   bool text = false;      // words past the entry are blanks (else zeros)
+  int taken = 1;          // of a fixed field, the words of its entry taken
 };
+
+// The words of a fixed field taken from its entry, once for every record.
+void SetTaken(WordsColumn& c) { c.taken = !c.variable && c.length >= 1 ? std::min(c.words, c.entry) : 0; }
 
 bool WordsColumns(int IDTAB, std::span<const QbWordsColumn> COLUMNS, std::vector<WordsColumn>& columns) {
   if (!qb::HaveDirectory()) return false;
@@ -144,6 +148,7 @@ bool WordsColumns(int IDTAB, std::span<const QbWordsColumn> COLUMNS, std::vector
     } else {
       return false;
     }
+    SetTaken(c);
     columns.push_back(c);
   }
   return true;
@@ -175,37 +180,89 @@ struct PageSource {
 // The field C of the block at P of W: its length into LENGTH, its first
 // words into OUT (C.words of them); false when its words lie outside W.
 template <typename Source>
-bool ReadWordsInPlace(const Source& w, int64_t p, const WordsColumn& c, int32_t& length, int32_t* out) {
+inline bool ReadWordsInPlace(const Source& w, int64_t p, const WordsColumn& c, int32_t& length, int32_t* out) {
   const int64_t start = p + c.offset;
   int64_t data = start;
+  int taken = c.taken;
   length = c.length;
   if (c.variable) {
     if (!w.Inside(start) || !w.Inside(start + 2)) return false;
     const int32_t current = w[start + 1];
     length = current < 0 ? w[start] : current;
     data = start + w[start + 2];
+    taken = length >= 1 ? std::min(c.words, c.entry) : 0;
+  } else if (taken == 1 && c.words == 1) {
+    // A single word (an integer or an address): most fields.
+    if (!w.Inside(start)) return false;
+    *out = w[start];
+    return true;
   }
-  const int taken = length >= 1 ? std::min(c.words, c.entry) : 0;
   if (taken > 0 && (!w.Inside(data) || !w.Inside(data + taken - 1))) return false;
   constexpr int32_t kBlanks = 0x20202020;
   int k = 0;
   for (; k < taken; ++k) out[k] = w[data + k];
-  for (; k < c.words; ++k) out[k] = c.text ? kBlanks : 0;
+  const int32_t rest = c.text ? kBlanks : 0;
+  for (; k < c.words; ++k) out[k] = rest;
   return true;
 }
 
-// Every column of the block at P of W into LENGTHS and WORDS; the block's
-// next record into NEXT.
-template <typename Source>
-bool ReadColumns(const Source& w, int64_t p, std::span<const WordsColumn> columns, int32_t* lengths, int32_t* words,
-                 int& next) {
-  for (const WordsColumn& c : columns) {
-    if (!ReadWordsInPlace(w, p, c, *lengths++, words)) return false;
-    words += c.words;
+// The columns of one gather arranged for its record loop: the single
+// words of fixed fields (most fields) read at their offsets alone, their
+// lengths the same in every record; the other fields read one by one.
+class ColumnPlan {
+ public:
+  explicit ColumnPlan(std::span<const WordsColumn> columns) : columns_(columns.begin(), columns.end()) {
+    std::size_t word = 0;
+    for (std::size_t k = 0; k < columns.size(); ++k) {
+      const WordsColumn& c = columns[k];
+      if (!c.variable && c.taken == 1 && c.words == 1) {
+        if (singles_.empty() || c.offset < low_) low_ = c.offset;
+        if (singles_.empty() || c.offset > high_) high_ = c.offset;
+        singles_.push_back({c.offset, word});
+      } else {
+        others_.push_back({c, k, word});
+      }
+      word += static_cast<std::size_t>(c.words);
+    }
+    stride_ = word;
   }
-  next = w[p + 2];
-  return true;
-}
+  std::size_t Width() const { return columns_.size(); }
+  std::size_t Stride() const { return stride_; }
+  // The lengths of the single words into LENGTHS, room for RECORDS records.
+  void FillLengths(int32_t* lengths, std::size_t records) const {
+    for (std::size_t r = 0; r < records; ++r, lengths += columns_.size()) {
+      for (std::size_t k = 0; k < columns_.size(); ++k) lengths[k] = columns_[k].length;
+    }
+  }
+  // The columns of the block at P of W into LENGTHS (those of the other
+  // fields) and WORDS; its next record into NEXT. False when a field's
+  // words lie outside W.
+  template <typename Source>
+  bool Read(const Source& w, int64_t p, int32_t* lengths, int32_t* words, int& next) const {
+    if (!singles_.empty() && (!w.Inside(p + low_) || !w.Inside(p + high_))) return false;
+    for (const Single& s : singles_) words[s.word] = w[p + s.offset];
+    for (const Other& o : others_) {
+      if (!ReadWordsInPlace(w, p, o.column, lengths[o.length], words + o.word)) return false;
+    }
+    next = w[p + 2];
+    return true;
+  }
+
+ private:
+  struct Single {
+    int32_t offset = 0;
+    std::size_t word = 0;  // its place among a record's words
+  };
+  struct Other {
+    WordsColumn column;
+    std::size_t length = 0, word = 0;  // its places among a record's lengths and words
+  };
+  std::vector<WordsColumn> columns_;
+  std::vector<Single> singles_;
+  std::vector<Other> others_;
+  int32_t low_ = 0, high_ = 0;  // the least and the greatest offset of the singles
+  std::size_t stride_ = 0;
+};
 
 // Blocks of records looked at in the file's view when their pages are not
 // in the page area, with the checks the page area's locator makes of a
@@ -266,11 +323,12 @@ void Touch(int64_t p, int32_t reads) {
 bool QbGatherFirstWords(int IDTAB, std::span<const QbWordsColumn> COLUMNS, const QbWordsVisit& VISIT) {
   std::vector<WordsColumn> columns;
   if (!WordsColumns(IDTAB, COLUMNS, columns)) return false;
-  int stride = 0;
-  for (const WordsColumn& c : columns) stride += c.words;
+  const ColumnPlan plan(columns);
+  const std::size_t width = plan.Width(), stride = plan.Stride();
   // The records are handed on in batches.
   constexpr std::size_t kBatch = 512;
-  std::vector<int32_t> records, lengths(kBatch * columns.size()), words(kBatch * static_cast<std::size_t>(stride));
+  std::vector<int32_t> records, lengths(kBatch * width), words(kBatch * stride);
+  plan.FillLengths(lengths.data(), kBatch);
   records.reserve(kBatch);
   const auto hand = [&] {
     if (!records.empty()) VISIT(records, lengths.data(), words.data());
@@ -278,13 +336,13 @@ bool QbGatherFirstWords(int IDTAB, std::span<const QbWordsColumn> COLUMNS, const
   };
   qb::BlockLocator locator;
   RecordPeek peek;
-  const auto reads = static_cast<int32_t>(columns.size());
+  const auto reads = static_cast<int32_t>(width);
   int iarec = JNOADR;
   QBADAD(IDTAB, JALLNX, iarec);
   while (iarec != JNOADR) {
     const std::size_t at = records.size();
-    int32_t* length = lengths.data() + at * columns.size();
-    int32_t* out = words.data() + at * static_cast<std::size_t>(stride);
+    int32_t* length = lengths.data() + at * width;
+    int32_t* out = words.data() + at * stride;
     int next = JNOADR;
     // A record whose page is not in the page area is looked at in the
     // file: the pages of a large table are not brought in (and others not
@@ -292,10 +350,10 @@ bool QbGatherFirstWords(int IDTAB, std::span<const QbWordsColumn> COLUMNS, const
     PageSource page;
     int64_t p = 0;
     if (peek.Find(iarec, IDTAB, page, p)) {
-      if (!ReadColumns(page, p, columns, length, out, next)) return false;
+      if (!plan.Read(page, p, length, out, next)) return false;
     } else {
       p = locator.Live(iarec, IDTAB);
-      if (p == qb::kUndefined || !ReadColumns(AreaSource::Now(), p, columns, length, out, next)) return false;
+      if (p == qb::kUndefined || !plan.Read(AreaSource::Now(), p, length, out, next)) return false;
       Touch(p, reads);
     }
     records.push_back(iarec);
@@ -317,6 +375,7 @@ bool QbReadFirstWords(int IDTAB, QbWordsColumn COLUMN, std::span<const int32_t> 
     return false;
   };
   if (!WordsColumns(IDTAB, std::span<const QbWordsColumn>(&COLUMN, 1), columns)) return fail();
+  const WordsColumn& column = columns.front();
   qb::BlockLocator locator;
   RecordPeek peek;
   LENGTHS.resize(RECORDS.size());
@@ -325,12 +384,11 @@ bool QbReadFirstWords(int IDTAB, QbWordsColumn COLUMN, std::span<const int32_t> 
   for (std::size_t r = 0; r < RECORDS.size(); ++r, out += COLUMN.words) {
     PageSource page;
     int64_t p = 0;
-    int next = 0;
     if (peek.Find(RECORDS[r], IDTAB, page, p)) {
-      if (!ReadColumns(page, p, columns, &LENGTHS[r], out, next)) return fail();
+      if (!ReadWordsInPlace(page, p, column, LENGTHS[r], out)) return fail();
     } else {
       p = locator.Live(RECORDS[r], IDTAB);
-      if (p == qb::kUndefined || !ReadColumns(AreaSource::Now(), p, columns, &LENGTHS[r], out, next)) return fail();
+      if (p == qb::kUndefined || !ReadWordsInPlace(AreaSource::Now(), p, column, LENGTHS[r], out)) return fail();
       Touch(p, 1);
     }
   }
