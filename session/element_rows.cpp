@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <map>
 #include <span>
 #include <string_view>
@@ -49,33 +50,64 @@ std::array<char, N> Text(const int32_t* words) {
   return t;
 }
 
-// The first names of one text column, each kept once in NAMES and found
-// again by its words; a run of records of one name finds it as the name
-// found last.
+// The first names of one text column, each kept once in NAMES (after
+// those it holds already) and found again by its words: as the name found
+// last (a run of records of one name), among a few names by looking at
+// each, among more through a map.
 template <std::size_t N>
 class NamePlaces {
  public:
   static constexpr std::size_t kWords = (N + 3) / 4;
-  explicit NamePlaces(std::vector<std::array<char, N>>& names) : names_(names) {}
-  // The place of the name of WORDS (of a field of LENGTH characters or
-  // entries: blanks when it is empty).
+  explicit NamePlaces(std::vector<std::array<char, N>>& names)
+      : names_(names), first_(static_cast<int32_t>(names.size())) {}
+  // The place in NAMES of the name of WORDS (of a field of LENGTH
+  // characters or entries: blanks when it is empty).
   int32_t Place(int32_t length, const int32_t* words) {
-    std::array<int32_t, kWords> key;
+    Key key;
     if (length >= 1) std::copy_n(words, kWords, key.begin());
     else key.fill(kBlankWord);
-    if (last_ >= 0 && key == lastKey_) return last_;
-    const auto [at, made] = known_.try_emplace(key, static_cast<int32_t>(names_.size()));
-    if (made) names_.push_back(Text<N>(key.data()));
-    lastKey_ = key;
-    last_ = at->second;
-    return last_;
+    if (last_ < 0 || key != keys_[static_cast<std::size_t>(last_)]) {
+      // Names that alternate are found again in a small table by their
+      // words' hash.
+      int32_t& cached = cache_[Slot(key)];
+      if (cached < 0 || key != keys_[static_cast<std::size_t>(cached)]) cached = Find(key);
+      last_ = cached;
+    }
+    return first_ + last_;
   }
 
  private:
+  using Key = std::array<int32_t, kWords>;
   static constexpr int32_t kBlankWord = 0x20202020;  // four blanks
+  static constexpr std::size_t kFew = 8;
+  static constexpr std::size_t kSlots = 64;
+  static std::size_t Slot(const Key& key) {
+    uint32_t h = 0;
+    for (const int32_t w : key) h = (h ^ static_cast<uint32_t>(w)) * 0x9E3779B1u;
+    return h >> 26;  // the top six bits: one of kSlots
+  }
+  int32_t Find(const Key& key) {
+    if (keys_.size() <= kFew) {
+      for (std::size_t k = 0; k < keys_.size(); ++k)
+        if (keys_[k] == key) return static_cast<int32_t>(k);
+    } else if (const auto at = known_.find(key); at != known_.end()) {
+      return at->second;
+    }
+    const auto k = static_cast<int32_t>(keys_.size());
+    keys_.push_back(key);
+    known_.emplace(key, k);
+    names_.push_back(Text<N>(key.data()));
+    return k;
+  }
   std::vector<std::array<char, N>>& names_;
-  std::map<std::array<int32_t, kWords>, int32_t> known_;
-  std::array<int32_t, kWords> lastKey_{};
+  int32_t first_;  // the place of the first name found
+  std::vector<Key> keys_;
+  std::map<Key, int32_t> known_;
+  std::array<int32_t, kSlots> cache_ = [] {
+    std::array<int32_t, kSlots> none{};
+    none.fill(-1);
+    return none;
+  }();
   int32_t last_ = -1;
 };
 
@@ -161,11 +193,7 @@ bool ReadCurveNames(const KvElementRows& rows, const YxField& positions, KvEleme
   blank.fill(' ');
   out.names.push_back(blank);
   out.index.assign(rows.checks.size(), 0);
-  // Each name once, found again by its words; a run of elements of one
-  // name finds it as the last one found.
-  std::map<std::array<int32_t, kCurveWords>, int32_t> known;
-  std::array<int32_t, kCurveWords> lastKey{};
-  int32_t lastName = -1;
+  NamePlaces<16> places(out.names);
   std::vector<int32_t> addresses, rowsOf, lengths, words;
   addresses.reserve(kBatch);
   rowsOf.reserve(kBatch);
@@ -175,16 +203,8 @@ bool ReadCurveNames(const KvElementRows& rows, const YxField& positions, KvEleme
     asked = true;
     if (!QbReadFirstWords(positions.tab, {positions.fld, kCurveWords}, addresses, lengths, words)) return false;
     for (std::size_t k = 0; k < addresses.size(); ++k) {
-      if (lengths[k] < 1) continue;
-      std::array<int32_t, kCurveWords> key{};
-      std::copy_n(words.begin() + static_cast<std::ptrdiff_t>(k * kCurveWords), kCurveWords, key.begin());
-      if (lastName < 0 || key != lastKey) {
-        const auto [at, made] = known.try_emplace(key, static_cast<int32_t>(out.names.size()));
-        if (made) out.names.push_back(Text<16>(key.data()));
-        lastKey = key;
-        lastName = at->second;
-      }
-      out.index[static_cast<std::size_t>(rowsOf[k])] = lastName;
+      if (lengths[k] >= 1)
+        out.index[static_cast<std::size_t>(rowsOf[k])] = places.Place(lengths[k], words.data() + k * kCurveWords);
     }
     addresses.clear();
     rowsOf.clear();

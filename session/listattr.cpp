@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <initializer_list>
 #include <new>
 #include <string>
 #include <vector>
@@ -228,28 +227,34 @@ int WordInt(std::span<const float> record, int nw, int w) {
 
 // The words a thickness walk takes from each record of one type, read in
 // long runs of the file: for each reference value delivered whole, the
-// integer words asked for (half away from zero, 0 beyond the record) and,
+// integer word asked for (half away from zero, 0 beyond the record) or,
 // for GELTH, the thickness. A reference the run passed over (or a type the
 // runs cannot read) is not held, and is read one by one as before.
 class RecordWords {
  public:
-  RecordWords(std::string_view type, int room, std::initializer_list<int> words, bool thickness)
-      : words_(words), thickness_(thickness) {
+  // WORD: the word taken (0 for none); THICKNESS: whether the third word is
+  // taken as the thickness.
+  RecordWords(std::string_view type, int room, int word, bool thickness) : word_(word), thickness_(thickness) {
     int nrec = 0;
-    const std::size_t stride = words_.size();
     held_ = ReadRecordRun(type, room, nrec, [&](int32_t ref, std::span<const float> record) {
       if (ref < 1 || ref > nrec) return;
       const auto at = static_cast<std::size_t>(ref);
       if (have_.empty()) {
         have_.assign(static_cast<std::size_t>(nrec) + 1, 0);
-        values_.assign((static_cast<std::size_t>(nrec) + 1) * stride, 0);
+        if (word_ > 0) values_.assign(static_cast<std::size_t>(nrec) + 1, 0);
         if (thickness_) reals_.assign(static_cast<std::size_t>(nrec) + 1, 0.0f);
       }
       const int nw = static_cast<int>(record.size());
-      for (std::size_t k = 0; k < stride; ++k) values_[at * stride + k] = WordInt(record, nw, words_[k]);
+      if (word_ > 0) values_[at] = WordInt(record, nw, word_);
       // A thickness record shorter than three words adds nothing.
-      have_[at] = thickness_ && nw < 3 ? 2 : 1;
-      if (thickness_ && nw >= 3) reals_[at] = record[2];
+      if (!thickness_) {
+        have_[at] = 1;
+      } else if (nw < 3) {
+        have_[at] = 2;
+      } else {
+        have_[at] = 1;
+        reals_[at] = record[2];
+      }
     });
   }
   // Whether reference REF was delivered whole by the run; USABLE then says
@@ -260,16 +265,32 @@ class RecordWords {
     usable = have_[static_cast<std::size_t>(ref)] == 1;
     return true;
   }
-  int Word(int ref, std::size_t k) const { return values_[static_cast<std::size_t>(ref) * words_.size() + k]; }
+  int Word(int ref) const { return values_[static_cast<std::size_t>(ref)]; }
   float Thickness(int ref) const { return reals_[static_cast<std::size_t>(ref)]; }
 
  private:
-  std::vector<int> words_;
+  int word_ = 0;
   bool thickness_ = false;
   bool held_ = false;
   std::vector<uint8_t> have_;
   std::vector<int32_t> values_;
   std::vector<float> reals_;
+};
+
+// The thicknesses found, each once, in the order found.
+class FoundThicknesses {
+ public:
+  explicit FoundThicknesses(std::vector<float>& reals) : reals_(reals) {}
+  void Add(float thickness) {
+    // A run of elements of one thickness finds it as the one added last.
+    if (!reals_.empty() && thickness == last_) return;
+    if (std::find(reals_.begin(), reals_.end(), thickness) == reals_.end()) reals_.push_back(thickness);
+    last_ = thickness;
+  }
+
+ private:
+  std::vector<float>& reals_;
+  float last_ = 0.0f;
 };
 
 void Thicknesses(Built& b) {
@@ -284,9 +305,10 @@ void Thicknesses(Built& b) {
   // record at a time, as is the last record of each type the walk reads,
   // so that each type's reading cursor is left where single reads leave it.
   const std::span<const KvResultElement> kept = KvResultElements();
-  const RecordWords refs("GELREF1", kElementWords, {10}, false);
-  const RecordWords geometries("GELTH", kGeometryWords, {}, true);
+  const RecordWords refs("GELREF1", kElementWords, 10, false);
+  const RecordWords geometries("GELTH", kGeometryWords, 0, true);
   std::vector<float> element(kElementWords), ref(kElementWords), geometry(kGeometryWords);
+  FoundThicknesses found(b.reals);
   int lastElement = 0, lastRef = 0, lastGeometry = 0;
   int lastType = -1;
   bool shell = false;
@@ -306,20 +328,22 @@ void Thicknesses(Built& b) {
       type = YxWordInt(element, nw, 4);
       number = YxWordInt(element, nw, 3);
     }
-    if (!Handled(marks, type)) continue;
     // The category of the type asked for last is remembered: a model's
     // elements come in long runs of one type.
     if (type != lastType) {
-      int category = 0, e = 0;
-      ELCATG(type, category, e);
+      shell = false;
+      if (Handled(marks, type)) {
+        int category = 0, e = 0;
+        ELCATG(type, category, e);
+        shell = e == 0 && category == kShellCategory;
+      }
       lastType = type;
-      shell = e == 0 && category == kShellCategory;
     }
     if (!shell) continue;
     lastRef = number;
     int property = 0;
     if (refs.Held(number, usable)) {
-      property = refs.Word(number, 0);
+      property = refs.Word(number);
     } else {
       lastRef = 0;
       int nr = 0;
@@ -337,7 +361,7 @@ void Thicknesses(Built& b) {
       if (!YxRecordDelivered(YxReadRecord("GELTH", property, geometry, ng)) || ng < 3) continue;
       thickness = geometry[2];
     }
-    if (std::find(b.reals.begin(), b.reals.end(), thickness) == b.reals.end()) b.reals.push_back(thickness);
+    found.Add(thickness);
   }
   // The last reads of the walk that the runs stood for, made once more.
   int nw = 0;

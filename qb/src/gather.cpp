@@ -180,7 +180,7 @@ struct PageSource {
 // The field C of the block at P of W: its length into LENGTH, its first
 // words into OUT (C.words of them); false when its words lie outside W.
 template <typename Source>
-inline bool ReadWordsInPlace(const Source& w, int64_t p, const WordsColumn& c, int32_t& length, int32_t* out) {
+bool ReadWordsInPlace(const Source& w, int64_t p, const WordsColumn& c, int32_t& length, int32_t* out) {
   const int64_t start = p + c.offset;
   int64_t data = start;
   int taken = c.taken;
@@ -191,11 +191,6 @@ inline bool ReadWordsInPlace(const Source& w, int64_t p, const WordsColumn& c, i
     length = current < 0 ? w[start] : current;
     data = start + w[start + 2];
     taken = length >= 1 ? std::min(c.words, c.entry) : 0;
-  } else if (taken == 1 && c.words == 1) {
-    // A single word (an integer or an address): most fields.
-    if (!w.Inside(start)) return false;
-    *out = w[start];
-    return true;
   }
   if (taken > 0 && (!w.Inside(data) || !w.Inside(data + taken - 1))) return false;
   constexpr int32_t kBlanks = 0x20202020;
@@ -206,61 +201,95 @@ inline bool ReadWordsInPlace(const Source& w, int64_t p, const WordsColumn& c, i
   return true;
 }
 
-// The columns of one gather arranged for its record loop: the single
-// words of fixed fields (most fields) read at their offsets alone, their
-// lengths the same in every record; the other fields read one by one.
+// The columns of a gather arranged for its record loop. Every word a
+// record's fields are read from at fixed offsets (the single words of
+// fixed fields, most fields; the words of the other fixed fields; the
+// headers of the variable ones) lies between two offsets, which are
+// checked once a record; the lengths of the fixed fields are the same in
+// every record.
 class ColumnPlan {
  public:
-  explicit ColumnPlan(std::span<const WordsColumn> columns) : columns_(columns.begin(), columns.end()) {
+  explicit ColumnPlan(std::span<const WordsColumn> columns) {
     std::size_t word = 0;
+    bool any = false;
+    const auto reach = [&](int32_t from, int32_t to) {
+      if (!any || from < low_) low_ = from;
+      if (!any || to > high_) high_ = to;
+      any = true;
+    };
     for (std::size_t k = 0; k < columns.size(); ++k) {
       const WordsColumn& c = columns[k];
-      if (!c.variable && c.taken == 1 && c.words == 1) {
-        if (singles_.empty() || c.offset < low_) low_ = c.offset;
-        if (singles_.empty() || c.offset > high_) high_ = c.offset;
-        singles_.push_back({c.offset, word});
+      constexpr int32_t kBlanks = 0x20202020;
+      const Place at{c.offset, k, word, c.words, c.text ? kBlanks : 0};
+      if (c.variable) {
+        reach(c.offset, c.offset + 2);
+        variables_.push_back({at, std::min(c.words, c.entry)});
       } else {
-        others_.push_back({c, k, word});
+        if (c.taken > 0) reach(c.offset, c.offset + c.taken - 1);
+        if (c.taken == 1 && c.words == 1) singles_.push_back(at);
+        else fixed_.push_back({at, c.taken});
       }
+      lengths_.push_back(c.length);
       word += static_cast<std::size_t>(c.words);
     }
     stride_ = word;
+    checked_ = any;
   }
-  std::size_t Width() const { return columns_.size(); }
+  std::size_t Width() const { return lengths_.size(); }
   std::size_t Stride() const { return stride_; }
-  // The lengths of the single words into LENGTHS, room for RECORDS records.
+  // The lengths of the fixed fields into LENGTHS, room for RECORDS records.
   void FillLengths(int32_t* lengths, std::size_t records) const {
-    for (std::size_t r = 0; r < records; ++r, lengths += columns_.size()) {
-      for (std::size_t k = 0; k < columns_.size(); ++k) lengths[k] = columns_[k].length;
-    }
+    for (std::size_t r = 0; r < records; ++r, lengths += lengths_.size())
+      std::copy(lengths_.begin(), lengths_.end(), lengths);
   }
-  // The columns of the block at P of W into LENGTHS (those of the other
+  // The columns of the block at P of W into LENGTHS (those of the variable
   // fields) and WORDS; its next record into NEXT. False when a field's
   // words lie outside W.
   template <typename Source>
   bool Read(const Source& w, int64_t p, int32_t* lengths, int32_t* words, int& next) const {
-    if (!singles_.empty() && (!w.Inside(p + low_) || !w.Inside(p + high_))) return false;
-    for (const Single& s : singles_) words[s.word] = w[p + s.offset];
-    for (const Other& o : others_) {
-      if (!ReadWordsInPlace(w, p, o.column, lengths[o.length], words + o.word)) return false;
+    if (checked_ && (!w.Inside(p + low_) || !w.Inside(p + high_))) return false;
+    for (const Place& s : singles_) words[s.word] = w[p + s.offset];
+    for (const Taken& f : fixed_) Copy(w, p + f.at.offset, f.taken, f.at, words);
+    for (const Taken& v : variables_) {
+      const int64_t start = p + v.at.offset;
+      const int32_t current = w[start + 1];
+      const int32_t length = current < 0 ? w[start] : current;
+      const int64_t data = start + w[start + 2];
+      lengths[v.at.column] = length;
+      const int taken = length >= 1 ? v.taken : 0;
+      if (taken > 0 && (!w.Inside(data) || !w.Inside(data + taken - 1))) return false;
+      Copy(w, data, taken, v.at, words);
     }
     next = w[p + 2];
     return true;
   }
 
  private:
-  struct Single {
+  // A column's offset in the record, its places among a record's lengths
+  // and words, the words it takes and the word past what its field holds.
+  struct Place {
     int32_t offset = 0;
-    std::size_t word = 0;  // its place among a record's words
+    std::size_t column = 0, word = 0;
+    int words = 1;
+    int32_t rest = 0;
   };
-  struct Other {
-    WordsColumn column;
-    std::size_t length = 0, word = 0;  // its places among a record's lengths and words
+  struct Taken {
+    Place at;
+    int taken = 0;  // the words of its first entry taken (a fixed field's always)
   };
-  std::vector<WordsColumn> columns_;
-  std::vector<Single> singles_;
-  std::vector<Other> others_;
-  int32_t low_ = 0, high_ = 0;  // the least and the greatest offset of the singles
+  // TAKEN words of W from FROM into the words of AT, the rest filled.
+  template <typename Source>
+  static void Copy(const Source& w, int64_t from, int taken, const Place& at, int32_t* words) {
+    int32_t* out = words + at.word;
+    int k = 0;
+    for (; k < taken; ++k) out[k] = w[from + k];
+    for (; k < at.words; ++k) out[k] = at.rest;
+  }
+  std::vector<Place> singles_;
+  std::vector<Taken> fixed_, variables_;
+  std::vector<int32_t> lengths_;  // of the fixed fields (a variable one's is read)
+  int32_t low_ = 0, high_ = 0;    // the least and the greatest offset read at
+  bool checked_ = false;          // whether any word is read at an offset
   std::size_t stride_ = 0;
 };
 
