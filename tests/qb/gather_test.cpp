@@ -123,6 +123,52 @@ TEST_F(GatherTest, ReadsWhatTheAccessorsReadWhereverThePagesLieAndCountsNothing)
   }
 }
 
+// The columns in another order, one field twice and a single word asked
+// for two words: each column keeps its place among a record's lengths and
+// words, the word past what a field holds zero or blanks.
+TEST_F(GatherTest, EachColumnKeepsItsPlaceWhateverTheOrderOfTheFields) {
+  const std::array<QbWordsColumn, 5> columns{{{names, 4}, {number, 1}, {list, 1}, {number, 2}, {text, 3}}};
+  constexpr std::size_t kStride = 4 + 1 + 1 + 2 + 3;
+  std::vector<int32_t> seen, lengths, words;
+  ASSERT_TRUE(QbGatherFirstWords(tab, columns, [&](std::span<const int32_t> r, const int32_t* l, const int32_t* w) {
+    seen.insert(seen.end(), r.begin(), r.end());
+    lengths.insert(lengths.end(), l, l + columns.size() * r.size());
+    words.insert(words.end(), w, w + kStride * r.size());
+  }));
+  ASSERT_EQ(seen, records);
+  const int32_t blanks = 0x20202020;
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    SCOPED_TRACE(i);
+    const int32_t r = records[i];
+    const int32_t* l = lengths.data() + columns.size() * i;
+    const int32_t* w = words.data() + kStride * i;
+    std::string all(32, ' ');
+    int nval = 0, nch = 0;
+    QBFCA1(JGET, tab, r, names, std::span<char>(all), 2, nval, nch, 16);
+    EXPECT_EQ(l[0], nval);
+    EXPECT_EQ(qb::UnpackString(std::span<const int32_t>(w, 4), 16),
+              nval >= 1 ? all.substr(0, 16) : std::string(16, ' '));
+    int32_t v = 0;
+    QBFI1(JGET, tab, r, number, v);
+    EXPECT_EQ(l[1], 1);
+    EXPECT_EQ(w[4], v);
+    std::array<int32_t, 4> values{};
+    int n = 0;
+    QBFIA1(JGET, tab, r, list, values, 4, n);
+    EXPECT_EQ(l[2], n);
+    EXPECT_EQ(w[5], n >= 1 ? values[0] : 0);
+    EXPECT_EQ(l[3], 1);
+    EXPECT_EQ(w[6], v);
+    EXPECT_EQ(w[7], 0);
+    Chars<8> t;
+    int nt = 8;
+    QBFC1(JGET, tab, r, text, t.span(), nt);
+    EXPECT_EQ(l[4], 8);
+    EXPECT_EQ(qb::UnpackString(std::span<const int32_t>(w + 8, 2), 8), std::string(t.view()));
+    EXPECT_EQ(w[10], blanks);
+  }
+}
+
 TEST_F(GatherTest, AFieldItCannotReadInPlaceLeavesTheReadingToTheAccessors) {
   const std::array<QbWordsColumn, 2> columns{{{number, 1}, {filler, 1}}};  // a real array
   int visits = 0;
