@@ -183,40 +183,26 @@ bool Read(KvElementRows& r) {
   return read;
 }
 
-// The check-position records of the live elements read in batches of a
-// few hundred (in the order of the rows), each name kept once: false when
-// a record cannot be read in place.
+// The check-position records of the live elements read one by one (in the
+// order of the rows), each name kept once: false when a record cannot be
+// read in place.
 bool ReadCurveNames(const KvElementRows& rows, const YxField& positions, KvElementCurveNames& out) {
-  constexpr std::size_t kBatch = 512;
-  const auto live = [&](std::size_t i) { return rows.checks[i] >= 1 && (!rows.key.ok || rows.keys[i] >= 0); };
   std::array<char, 16> blank{};
   blank.fill(' ');
   out.names.push_back(blank);
   out.index.assign(rows.checks.size(), 0);
   NamePlaces<16> places(out.names);
-  std::vector<int32_t> addresses, rowsOf, lengths, words;
-  addresses.reserve(kBatch);
-  rowsOf.reserve(kBatch);
-  bool asked = false;  // with no record to read, the table is still asked once
-  const auto batch = [&] {
-    if (addresses.empty() && asked) return true;
-    asked = true;
-    if (!QbReadFirstWords(positions.tab, {positions.fld, kCurveWords}, addresses, lengths, words)) return false;
-    for (std::size_t k = 0; k < addresses.size(); ++k) {
-      if (lengths[k] >= 1)
-        out.index[static_cast<std::size_t>(rowsOf[k])] = places.Place(lengths[k], words.data() + k * kCurveWords);
-    }
-    addresses.clear();
-    rowsOf.clear();
-    return true;
-  };
+  // With no record to read, the table is still asked.
+  QbFirstWordsReader reader(positions.tab, {positions.fld, kCurveWords});
+  if (!reader.Usable()) return false;
+  std::array<int32_t, kCurveWords> words{};
   for (std::size_t i = 0; i < rows.checks.size(); ++i) {
-    if (!live(i)) continue;
-    addresses.push_back(rows.checks[i]);
-    rowsOf.push_back(static_cast<int32_t>(i));
-    if (addresses.size() == kBatch && !batch()) return false;
+    if (rows.checks[i] < 1 || (rows.key.ok && rows.keys[i] < 0)) continue;
+    int32_t length = 0;
+    if (!reader.Read(rows.checks[i], length, words.data())) return false;
+    if (length >= 1) out.index[i] = places.Place(length, words.data());
   }
-  return batch();
+  return true;
 }
 
 }  // namespace

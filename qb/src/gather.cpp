@@ -393,32 +393,51 @@ bool QbGatherFirstWords(int IDTAB, std::span<const QbWordsColumn> COLUMNS, const
   return true;
 }
 
+struct QbFirstWordsReader::State {
+  int idtab = 0;
+  bool usable = false;
+  WordsColumn column;
+  qb::BlockLocator locator;
+  RecordPeek peek;
+};
+
+QbFirstWordsReader::QbFirstWordsReader(int IDTAB, QbWordsColumn COLUMN) : state_(std::make_unique<State>()) {
+  std::vector<WordsColumn> columns;
+  state_->idtab = IDTAB;
+  state_->usable = WordsColumns(IDTAB, std::span<const QbWordsColumn>(&COLUMN, 1), columns);
+  if (state_->usable) state_->column = columns.front();
+}
+
+QbFirstWordsReader::~QbFirstWordsReader() = default;
+
+bool QbFirstWordsReader::Usable() const { return state_->usable; }
+
+bool QbFirstWordsReader::Read(int IAREC, int32_t& LENGTH, int32_t* WORDS) {
+  State& s = *state_;
+  if (!s.usable) return false;
+  PageSource page;
+  int64_t p = 0;
+  if (s.peek.Find(IAREC, s.idtab, page, p)) return ReadWordsInPlace(page, p, s.column, LENGTH, WORDS);
+  p = s.locator.Live(IAREC, s.idtab);
+  if (p == qb::kUndefined || !ReadWordsInPlace(AreaSource::Now(), p, s.column, LENGTH, WORDS)) return false;
+  Touch(p, 1);
+  return true;
+}
+
 bool QbReadFirstWords(int IDTAB, QbWordsColumn COLUMN, std::span<const int32_t> RECORDS, std::vector<int32_t>& LENGTHS,
                       std::vector<int32_t>& WORDS) {
   LENGTHS.clear();
   WORDS.clear();
-  std::vector<WordsColumn> columns;
-  const auto fail = [&] {
-    LENGTHS.clear();
-    WORDS.clear();
-    return false;
-  };
-  if (!WordsColumns(IDTAB, std::span<const QbWordsColumn>(&COLUMN, 1), columns)) return fail();
-  const WordsColumn& column = columns.front();
-  qb::BlockLocator locator;
-  RecordPeek peek;
+  QbFirstWordsReader reader(IDTAB, COLUMN);
+  if (!reader.Usable()) return false;
   LENGTHS.resize(RECORDS.size());
   WORDS.resize(RECORDS.size() * static_cast<size_t>(COLUMN.words));
   int32_t* out = WORDS.data();
   for (std::size_t r = 0; r < RECORDS.size(); ++r, out += COLUMN.words) {
-    PageSource page;
-    int64_t p = 0;
-    if (peek.Find(RECORDS[r], IDTAB, page, p)) {
-      if (!ReadWordsInPlace(page, p, column, LENGTHS[r], out)) return fail();
-    } else {
-      p = locator.Live(RECORDS[r], IDTAB);
-      if (p == qb::kUndefined || !ReadWordsInPlace(AreaSource::Now(), p, column, LENGTHS[r], out)) return fail();
-      Touch(p, 1);
+    if (!reader.Read(RECORDS[r], LENGTHS[r], out)) {
+      LENGTHS.clear();
+      WORDS.clear();
+      return false;
     }
   }
   return true;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -57,5 +58,26 @@ bool QbGatherFirstWords(int IDTAB, std::span<const QbWordsColumn> COLUMNS, const
 // one column.
 bool QbReadFirstWords(int IDTAB, QbWordsColumn COLUMN, std::span<const int32_t> RECORDS, std::vector<int32_t>& LENGTHS,
                       std::vector<int32_t>& WORDS);
+
+// One column of chosen records of table IDTAB read in place one record at
+// a time, as QbReadFirstWords reads it, for a caller that takes each
+// record's words as it goes.
+class QbFirstWordsReader {
+ public:
+  QbFirstWordsReader(int IDTAB, QbWordsColumn COLUMN);
+  ~QbFirstWordsReader();
+  QbFirstWordsReader(const QbFirstWordsReader&) = delete;
+  QbFirstWordsReader& operator=(const QbFirstWordsReader&) = delete;
+  // Whether the column can be read in place (else nothing is read).
+  bool Usable() const;
+  // The field of record IAREC: its length into LENGTH, its first
+  // COLUMN.words words into WORDS; false when the record cannot be vouched
+  // for in place.
+  bool Read(int IAREC, int32_t& LENGTH, int32_t* WORDS);
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
 
 }  // namespace korvel
