@@ -424,25 +424,6 @@ bool QbFirstWordsReader::Read(int IAREC, int32_t& LENGTH, int32_t* WORDS) {
   return true;
 }
 
-bool QbReadFirstWords(int IDTAB, QbWordsColumn COLUMN, std::span<const int32_t> RECORDS, std::vector<int32_t>& LENGTHS,
-                      std::vector<int32_t>& WORDS) {
-  LENGTHS.clear();
-  WORDS.clear();
-  QbFirstWordsReader reader(IDTAB, COLUMN);
-  if (!reader.Usable()) return false;
-  LENGTHS.resize(RECORDS.size());
-  WORDS.resize(RECORDS.size() * static_cast<size_t>(COLUMN.words));
-  int32_t* out = WORDS.data();
-  for (std::size_t r = 0; r < RECORDS.size(); ++r, out += COLUMN.words) {
-    if (!reader.Read(RECORDS[r], LENGTHS[r], out)) {
-      LENGTHS.clear();
-      WORDS.clear();
-      return false;
-    }
-  }
-  return true;
-}
-
 void QbGatherFirstValues(int IDTAB, std::span<const int> FIELDS, std::vector<int32_t>& RECORDS,
                          std::vector<QbFirstValue>& VALUES) {
   RECORDS.clear();

@@ -27,7 +27,7 @@ struct QbFirstValue {
 void QbGatherFirstValues(int IDTAB, std::span<const int> FIELDS, std::vector<int32_t>& RECORDS,
                          std::vector<QbFirstValue>& VALUES);
 
-// A field read in place by QbGatherFirstWords and QbReadFirstWords, and
+// A field read in place by QbGatherFirstWords and QbFirstWordsReader, and
 // how many of its first words are taken (of an array its first entry's).
 struct QbWordsColumn {
   int idfld = 0;
@@ -54,14 +54,10 @@ using QbWordsVisit =
     std::function<void(std::span<const int32_t> RECORDS, const int32_t* LENGTHS, const int32_t* WORDS)>;
 bool QbGatherFirstWords(int IDTAB, std::span<const QbWordsColumn> COLUMNS, const QbWordsVisit& VISIT);
 
-// As QbGatherFirstWords for the given RECORDS of IDTAB (in their order),
-// one column.
-bool QbReadFirstWords(int IDTAB, QbWordsColumn COLUMN, std::span<const int32_t> RECORDS, std::vector<int32_t>& LENGTHS,
-                      std::vector<int32_t>& WORDS);
-
 // One column of chosen records of table IDTAB read in place one record at
-// a time, as QbReadFirstWords reads it, for a caller that takes each
-// record's words as it goes.
+// a time, in the caller's order, as QbGatherFirstWords reads a column
+// (counting nothing; a page the page area holds is touched as one
+// accessor read touches it).
 class QbFirstWordsReader {
  public:
   QbFirstWordsReader(int IDTAB, QbWordsColumn COLUMN);

@@ -169,6 +169,43 @@ TEST_F(GatherTest, EachColumnKeepsItsPlaceWhateverTheOrderOfTheFields) {
   }
 }
 
+// Chosen records read one at a time in an order of their own (every third
+// from the last back) give what the accessors give wherever their pages
+// lie, and count nothing.
+TEST_F(GatherTest, TheReaderReadsChosenRecordsAsTheAccessorsRead) {
+  const int32_t accesses = qb::Rca(tab, qb::kStNAREC);
+  std::vector<int32_t> chosen, lengths, words;
+  {
+    QbFirstWordsReader reader(tab, {names, 4});
+    ASSERT_TRUE(reader.Usable());
+    for (std::size_t k = records.size(); k >= 3; k -= 3) {
+      const int32_t r = records[k - 1];
+      int32_t length = -1;
+      std::array<int32_t, 4> first{};
+      ASSERT_TRUE(reader.Read(r, length, first.data())) << r;
+      chosen.push_back(r);
+      lengths.push_back(length);
+      words.insert(words.end(), first.begin(), first.end());
+    }
+  }
+  EXPECT_EQ(qb::Rca(tab, qb::kStNAREC), accesses);
+  for (std::size_t i = 0; i < chosen.size(); ++i) {
+    SCOPED_TRACE(chosen[i]);
+    std::string all(32, ' ');
+    int nval = 0, nch = 0;
+    QBFCA1(JGET, tab, chosen[i], names, std::span<char>(all), 2, nval, nch, 16);
+    EXPECT_EQ(lengths[i], nval);
+    EXPECT_EQ(qb::UnpackString(std::span<const int32_t>(words.data() + 4 * i, 4), 16),
+              nval >= 1 ? all.substr(0, 16) : std::string(16, ' '));
+  }
+  // A field of a kind it cannot read in place reads nothing.
+  QbFirstWordsReader real(tab, {filler, 1});
+  EXPECT_FALSE(real.Usable());
+  int32_t length = 0;
+  std::array<int32_t, 1> first{};
+  EXPECT_FALSE(real.Read(records.front(), length, first.data()));
+}
+
 TEST_F(GatherTest, AFieldItCannotReadInPlaceLeavesTheReadingToTheAccessors) {
   const std::array<QbWordsColumn, 2> columns{{{number, 1}, {filler, 1}}};  // a real array
   int visits = 0;
