@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <map>
 #include <span>
 #include <string_view>
@@ -49,6 +50,67 @@ std::array<char, N> Text(const int32_t* words) {
   return t;
 }
 
+// The first names of one text column, each kept once in NAMES (after
+// those it holds already) and found again by its words: as the name found
+// last (a run of records of one name), among a few names by looking at
+// each, among more through a map.
+template <std::size_t N>
+class NamePlaces {
+ public:
+  static constexpr std::size_t kWords = (N + 3) / 4;
+  explicit NamePlaces(std::vector<std::array<char, N>>& names)
+      : names_(names), first_(static_cast<int32_t>(names.size())) {}
+  // The place in NAMES of the name of WORDS (of a field of LENGTH
+  // characters or entries: blanks when it is empty).
+  int32_t Place(int32_t length, const int32_t* words) {
+    Key key;
+    if (length >= 1) std::copy_n(words, kWords, key.begin());
+    else key.fill(kBlankWord);
+    if (last_ < 0 || key != keys_[static_cast<std::size_t>(last_)]) {
+      // Names that alternate are found again in a small table by their
+      // words' hash.
+      int32_t& cached = cache_[Slot(key)];
+      if (cached < 0 || key != keys_[static_cast<std::size_t>(cached)]) cached = Find(key);
+      last_ = cached;
+    }
+    return first_ + last_;
+  }
+
+ private:
+  using Key = std::array<int32_t, kWords>;
+  static constexpr int32_t kBlankWord = 0x20202020;  // four blanks
+  static constexpr std::size_t kFew = 8;
+  static constexpr std::size_t kSlots = 64;
+  static std::size_t Slot(const Key& key) {
+    uint32_t h = 0;
+    for (const int32_t w : key) h = (h ^ static_cast<uint32_t>(w)) * 0x9E3779B1u;
+    return h >> 26;  // the top six bits: one of kSlots
+  }
+  int32_t Find(const Key& key) {
+    if (keys_.size() <= kFew) {
+      for (std::size_t k = 0; k < keys_.size(); ++k)
+        if (keys_[k] == key) return static_cast<int32_t>(k);
+    } else if (const auto at = known_.find(key); at != known_.end()) {
+      return at->second;
+    }
+    const auto k = static_cast<int32_t>(keys_.size());
+    keys_.push_back(key);
+    known_.emplace(key, k);
+    names_.push_back(Text<N>(key.data()));
+    return k;
+  }
+  std::vector<std::array<char, N>>& names_;
+  int32_t first_;  // the place of the first name found
+  std::vector<Key> keys_;
+  std::map<Key, int32_t> known_;
+  std::array<int32_t, kSlots> cache_ = [] {
+    std::array<int32_t, kSlots> none{};
+    none.fill(-1);
+    return none;
+  }();
+  int32_t last_ = -1;
+};
+
 // One pass over the element table: false when it cannot be read in place.
 bool Read(KvElementRows& r) {
   r = KvElementRows{};
@@ -71,102 +133,76 @@ bool Read(KvElementRows& r) {
   };
   const int key = add(r.key, 1), material = add(r.material, kMaterialWords), check = add(r.check, 1);
   const int connection = add(r.connection, 1), curve = add(r.curve, kCurveWords);
-  std::vector<int> at(columns.size(), 0);  // each column's first word in a row
-  int stride = 0;
+  std::vector<std::size_t> at(columns.size(), 0);  // each column's first word in a row
+  std::size_t stride = 0;
   for (std::size_t c = 0; c < columns.size(); ++c) {
     at[c] = stride;
-    stride += columns[c].words;
+    stride += static_cast<std::size_t>(columns[c].words);
   }
-  const int32_t expected = [&] {
+  const auto expected = static_cast<std::size_t>([&] {
     int n = 0;
     QBNREC(r.table, n);
     return std::clamp(n, 0, 1 << 20);
-  }();
-  const auto reserve = [&](auto& v, bool wanted) {
-    if (wanted) v.reserve(static_cast<std::size_t>(expected));
+  }());
+  const auto reserve = [&](std::vector<int32_t>& v, int c) {
+    if (c >= 0) v.reserve(expected);
   };
-  reserve(r.records, true);
-  reserve(r.types, true);
-  reserve(r.keys, key >= 0);
-  reserve(r.checks, check >= 0);
-  reserve(r.connections, connection >= 0);
-  reserve(r.connectionLengths, connection >= 0);
-  reserve(r.materials, material >= 0);
-  reserve(r.curves, curve >= 0);
-  std::array<char, 8> blank8{};
-  blank8.fill(' ');
-  std::array<char, 16> blank16{};
-  blank16.fill(' ');
+  reserve(r.records, 0);
+  reserve(r.types, 0);
+  reserve(r.keys, key);
+  reserve(r.checks, check);
+  reserve(r.connections, connection);
+  reserve(r.connectionLengths, connection);
+  reserve(r.materials, material);
+  reserve(r.curves, curve);
+  NamePlaces<8> materials(r.materialNames);
+  NamePlaces<16> curves(r.curveNames);
   const std::size_t width = columns.size();
   const bool read = QbGatherFirstWords(
       r.table, columns, [&](std::span<const int32_t> records, const int32_t* lengths, const int32_t* words) {
-        for (std::size_t i = 0; i < records.size(); ++i) {
-          const int32_t* l = lengths + i * width;
-          const int32_t* w = words + i * static_cast<std::size_t>(stride);
-          const auto word = [&](int c) { return w[at[static_cast<std::size_t>(c)]]; };
-          r.records.push_back(records[i]);
-          r.types.push_back(word(0));
-          if (key >= 0) r.keys.push_back(word(key));
-          if (check >= 0) r.checks.push_back(word(check));
-          if (connection >= 0) {
-            r.connections.push_back(word(connection));
-            r.connectionLengths.push_back(l[connection]);
-          }
-          if (material >= 0)
-            r.materials.push_back(l[material] >= 1 ? Text<8>(w + at[static_cast<std::size_t>(material)]) : blank8);
-          if (curve >= 0)
-            r.curves.push_back(l[curve] >= 1 ? Text<16>(w + at[static_cast<std::size_t>(curve)]) : blank16);
-        }
+        const std::size_t base = r.records.size(), n = records.size();
+        r.records.insert(r.records.end(), records.begin(), records.end());
+        // Column C of each record of the batch into V, through VALUE (of
+        // the column's length and first words).
+        const auto fill = [&](std::vector<int32_t>& v, int c, auto&& value) {
+          if (c < 0) return;
+          v.resize(base + n);
+          const int32_t* l = lengths + c;
+          const int32_t* w = words + at[static_cast<std::size_t>(c)];
+          for (std::size_t i = 0; i < n; ++i, l += width, w += stride) v[base + i] = value(*l, w);
+        };
+        const auto first = [](int32_t, const int32_t* w) { return *w; };
+        fill(r.types, 0, first);
+        fill(r.keys, key, first);
+        fill(r.checks, check, first);
+        fill(r.connections, connection, first);
+        fill(r.connectionLengths, connection, [](int32_t l, const int32_t*) { return l; });
+        fill(r.materials, material, [&](int32_t l, const int32_t* w) { return materials.Place(l, w); });
+        fill(r.curves, curve, [&](int32_t l, const int32_t* w) { return curves.Place(l, w); });
       });
   return read;
 }
 
-// The check-position records of the live elements read in batches of a
-// few hundred (in the order of the rows), each name kept once: false when
-// a record cannot be read in place.
+// The check-position records of the live elements read one by one (in the
+// order of the rows), each name kept once: false when a record cannot be
+// read in place.
 bool ReadCurveNames(const KvElementRows& rows, const YxField& positions, KvElementCurveNames& out) {
-  constexpr std::size_t kBatch = 512;
-  const auto live = [&](std::size_t i) { return rows.checks[i] >= 1 && (!rows.key.ok || rows.keys[i] >= 0); };
   std::array<char, 16> blank{};
   blank.fill(' ');
   out.names.push_back(blank);
   out.index.assign(rows.checks.size(), 0);
-  // Each name once, found again by its words; a run of elements of one
-  // name finds it as the last one found.
-  std::map<std::array<int32_t, kCurveWords>, int32_t> known;
-  std::array<int32_t, kCurveWords> lastKey{};
-  int32_t lastName = -1;
-  std::vector<int32_t> addresses, rowsOf, lengths, words;
-  addresses.reserve(kBatch);
-  rowsOf.reserve(kBatch);
-  bool asked = false;  // with no record to read, the table is still asked once
-  const auto batch = [&] {
-    if (addresses.empty() && asked) return true;
-    asked = true;
-    if (!QbReadFirstWords(positions.tab, {positions.fld, kCurveWords}, addresses, lengths, words)) return false;
-    for (std::size_t k = 0; k < addresses.size(); ++k) {
-      if (lengths[k] < 1) continue;
-      std::array<int32_t, kCurveWords> key{};
-      std::copy_n(words.begin() + static_cast<std::ptrdiff_t>(k * kCurveWords), kCurveWords, key.begin());
-      if (lastName < 0 || key != lastKey) {
-        const auto [at, made] = known.try_emplace(key, static_cast<int32_t>(out.names.size()));
-        if (made) out.names.push_back(Text<16>(key.data()));
-        lastKey = key;
-        lastName = at->second;
-      }
-      out.index[static_cast<std::size_t>(rowsOf[k])] = lastName;
-    }
-    addresses.clear();
-    rowsOf.clear();
-    return true;
-  };
+  NamePlaces<16> places(out.names);
+  // With no record to read, the table is still asked.
+  QbFirstWordsReader reader(positions.tab, {positions.fld, kCurveWords});
+  if (!reader.Usable()) return false;
+  std::array<int32_t, kCurveWords> words{};
   for (std::size_t i = 0; i < rows.checks.size(); ++i) {
-    if (!live(i)) continue;
-    addresses.push_back(rows.checks[i]);
-    rowsOf.push_back(static_cast<int32_t>(i));
-    if (addresses.size() == kBatch && !batch()) return false;
+    if (rows.checks[i] < 1 || (rows.key.ok && rows.keys[i] < 0)) continue;
+    int32_t length = 0;
+    if (!reader.Read(rows.checks[i], length, words.data())) return false;
+    if (length >= 1) out.index[i] = places.Place(length, words.data());
   }
-  return batch();
+  return true;
 }
 
 }  // namespace

@@ -22,11 +22,15 @@ struct KvElementRows {
   YxField key, type, material, check, connection, curve;
   std::vector<int32_t> records;  // in storage order (QBADAD, JALLNX)
   // Per record: MEM.KEY, MEM.TYP, MEM.FCK (first value), MEM.CON (first
-  // value and length), MEM.MAT's and MEM.SNC's first names as the text
-  // accessors deliver them (8 and 16 characters).
+  // value and length), and the places in materialNames and curveNames of
+  // MEM.MAT's and MEM.SNC's first names.
   std::vector<int32_t> keys, types, checks, connections, connectionLengths;
-  std::vector<std::array<char, 8>> materials;
-  std::vector<std::array<char, 16>> curves;
+  std::vector<int32_t> materials, curves;
+  // Each first name of MEM.MAT and MEM.SNC once, as the text accessors
+  // deliver it (8 and 16 characters, blanks for an empty field), in the
+  // order of the records that first name it.
+  std::vector<std::array<char, 8>> materialNames;
+  std::vector<std::array<char, 16>> curveNames;
 };
 
 // The rows of the element table of the current directory, read now or

@@ -7,10 +7,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <initializer_list>
 #include <new>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "foundation/messages/msg.h"
@@ -192,21 +190,22 @@ void Materials(Built& b) {
   if (const KvElementRows* rows = RowsFor(typ);
       rows != nullptr && YxResolve("MEM.KEY").ok == rows->key.ok && mat.ok == rows->material.ok) {
     int calls = 0;
-    // Each text read as a number once: a model has few materials.
-    std::unordered_map<uint64_t, int32_t> numbers;
+    // The names of the live elements, each read as a number once.
+    std::vector<uint8_t> named(rows->materialNames.size(), 0);
+    bool blank = false;
     for (std::size_t i = 0; i < rows->records.size(); ++i) {
       if (!LiveRow(*rows, i, calls)) continue;
       if (!mat.ok) {
-        add(MaterialNumber(std::string(kMaterialLength, ' ')));
+        blank = true;
         continue;
       }
       ++calls;
-      const std::array<char, kMaterialLength>& text = rows->materials[i];
-      uint64_t packed = 0;
-      std::memcpy(&packed, text.data(), sizeof packed);
-      const auto [at, made] = numbers.try_emplace(packed, 0);
-      if (made) at->second = MaterialNumber(std::string_view(text.data(), text.size()));
-      add(at->second);
+      named[static_cast<std::size_t>(rows->materials[i])] = 1;
+    }
+    if (blank) add(MaterialNumber(std::string(kMaterialLength, ' ')));
+    for (std::size_t k = 0; k < named.size(); ++k) {
+      const std::array<char, kMaterialLength>& text = rows->materialNames[k];
+      if (named[k] != 0) add(MaterialNumber(std::string_view(text.data(), text.size())));
     }
     QbKept::CountCalls(rows->table, calls);
   } else {
@@ -228,28 +227,34 @@ int WordInt(std::span<const float> record, int nw, int w) {
 
 // The words a thickness walk takes from each record of one type, read in
 // long runs of the file: for each reference value delivered whole, the
-// integer words asked for (half away from zero, 0 beyond the record) and,
+// integer word asked for (half away from zero, 0 beyond the record) or,
 // for GELTH, the thickness. A reference the run passed over (or a type the
 // runs cannot read) is not held, and is read one by one as before.
 class RecordWords {
  public:
-  RecordWords(std::string_view type, int room, std::initializer_list<int> words, bool thickness)
-      : words_(words), thickness_(thickness) {
+  // WORD: the word taken (0 for none); THICKNESS: whether the third word is
+  // taken as the thickness.
+  RecordWords(std::string_view type, int room, int word, bool thickness) : word_(word), thickness_(thickness) {
     int nrec = 0;
-    const std::size_t stride = words_.size();
     held_ = ReadRecordRun(type, room, nrec, [&](int32_t ref, std::span<const float> record) {
       if (ref < 1 || ref > nrec) return;
       const auto at = static_cast<std::size_t>(ref);
       if (have_.empty()) {
         have_.assign(static_cast<std::size_t>(nrec) + 1, 0);
-        values_.assign((static_cast<std::size_t>(nrec) + 1) * stride, 0);
+        if (word_ > 0) values_.assign(static_cast<std::size_t>(nrec) + 1, 0);
         if (thickness_) reals_.assign(static_cast<std::size_t>(nrec) + 1, 0.0f);
       }
       const int nw = static_cast<int>(record.size());
-      for (std::size_t k = 0; k < stride; ++k) values_[at * stride + k] = WordInt(record, nw, words_[k]);
+      if (word_ > 0) values_[at] = WordInt(record, nw, word_);
       // A thickness record shorter than three words adds nothing.
-      have_[at] = thickness_ && nw < 3 ? 2 : 1;
-      if (thickness_ && nw >= 3) reals_[at] = record[2];
+      if (!thickness_) {
+        have_[at] = 1;
+      } else if (nw < 3) {
+        have_[at] = 2;
+      } else {
+        have_[at] = 1;
+        reals_[at] = record[2];
+      }
     });
   }
   // Whether reference REF was delivered whole by the run; USABLE then says
@@ -260,16 +265,32 @@ class RecordWords {
     usable = have_[static_cast<std::size_t>(ref)] == 1;
     return true;
   }
-  int Word(int ref, std::size_t k) const { return values_[static_cast<std::size_t>(ref) * words_.size() + k]; }
+  int Word(int ref) const { return values_[static_cast<std::size_t>(ref)]; }
   float Thickness(int ref) const { return reals_[static_cast<std::size_t>(ref)]; }
 
  private:
-  std::vector<int> words_;
+  int word_ = 0;
   bool thickness_ = false;
   bool held_ = false;
   std::vector<uint8_t> have_;
   std::vector<int32_t> values_;
   std::vector<float> reals_;
+};
+
+// The thicknesses found, each once, in the order found.
+class FoundThicknesses {
+ public:
+  explicit FoundThicknesses(std::vector<float>& reals) : reals_(reals) {}
+  void Add(float thickness) {
+    // A run of elements of one thickness finds it as the one added last.
+    if (!reals_.empty() && thickness == last_) return;
+    if (std::find(reals_.begin(), reals_.end(), thickness) == reals_.end()) reals_.push_back(thickness);
+    last_ = thickness;
+  }
+
+ private:
+  std::vector<float>& reals_;
+  float last_ = 0.0f;
 };
 
 void Thicknesses(Built& b) {
@@ -284,9 +305,10 @@ void Thicknesses(Built& b) {
   // record at a time, as is the last record of each type the walk reads,
   // so that each type's reading cursor is left where single reads leave it.
   const std::span<const KvResultElement> kept = KvResultElements();
-  const RecordWords refs("GELREF1", kElementWords, {10}, false);
-  const RecordWords geometries("GELTH", kGeometryWords, {}, true);
+  const RecordWords refs("GELREF1", kElementWords, 10, false);
+  const RecordWords geometries("GELTH", kGeometryWords, 0, true);
   std::vector<float> element(kElementWords), ref(kElementWords), geometry(kGeometryWords);
+  FoundThicknesses found(b.reals);
   int lastElement = 0, lastRef = 0, lastGeometry = 0;
   int lastType = -1;
   bool shell = false;
@@ -306,20 +328,22 @@ void Thicknesses(Built& b) {
       type = YxWordInt(element, nw, 4);
       number = YxWordInt(element, nw, 3);
     }
-    if (!Handled(marks, type)) continue;
     // The category of the type asked for last is remembered: a model's
     // elements come in long runs of one type.
     if (type != lastType) {
-      int category = 0, e = 0;
-      ELCATG(type, category, e);
+      shell = false;
+      if (Handled(marks, type)) {
+        int category = 0, e = 0;
+        ELCATG(type, category, e);
+        shell = e == 0 && category == kShellCategory;
+      }
       lastType = type;
-      shell = e == 0 && category == kShellCategory;
     }
     if (!shell) continue;
     lastRef = number;
     int property = 0;
     if (refs.Held(number, usable)) {
-      property = refs.Word(number, 0);
+      property = refs.Word(number);
     } else {
       lastRef = 0;
       int nr = 0;
@@ -337,7 +361,7 @@ void Thicknesses(Built& b) {
       if (!YxRecordDelivered(YxReadRecord("GELTH", property, geometry, ng)) || ng < 3) continue;
       thickness = geometry[2];
     }
-    if (std::find(b.reals.begin(), b.reals.end(), thickness) == b.reals.end()) b.reals.push_back(thickness);
+    found.Add(thickness);
   }
   // The last reads of the walk that the runs stood for, made once more.
   int nw = 0;
@@ -360,23 +384,30 @@ void Curves(Built& b) {
     rows = nullptr;
   }
   if (rows != nullptr) {
-    // The reads of each record as the walk below makes them, counted.
+    // The reads of each record as the walk below makes them, counted; each
+    // name looked at where a live element names it first.
     int calls = 0, positions = 0;
+    std::vector<uint8_t> seen(fck.ok ? (pos.ok ? names->names.size() : 0) : rows->curveNames.size(), 0);
     for (std::size_t i = 0; i < rows->records.size(); ++i) {
       if (!LiveRow(*rows, i, calls)) continue;
+      std::size_t k = 0;
+      const std::array<char, kCurveLength>* name = nullptr;
       if (fck.ok) {
         ++calls;
         if (rows->checks[i] < 1 || !pos.ok) continue;
         ++positions;
-        const std::array<char, 16>& name = names->names[static_cast<std::size_t>(names->index[i])];
-        if (!b.texts.empty() && std::string_view(b.texts.back()) == std::string_view(name.data(), name.size()))
-          continue;  // the name added last
-        AddNew(b.texts, std::string(name.data(), name.size()));
+        k = static_cast<std::size_t>(names->index[i]);
+        name = &names->names[k];
       } else if (snc.ok) {
         ++calls;
-        const std::array<char, 16>& name = rows->curves[i];
-        AddNew(b.texts, std::string(name.data(), name.size()));
+        k = static_cast<std::size_t>(rows->curves[i]);
+        name = &rows->curveNames[k];
+      } else {
+        continue;
       }
+      if (seen[k] != 0) continue;
+      seen[k] = 1;
+      AddNew(b.texts, std::string(name->data(), name->size()));
     }
     QbKept::CountCalls(rows->table, calls);
     if (positions > 0) QbKept::CountCalls(pos.tab, positions);
@@ -526,6 +557,21 @@ std::string_view WhatOf(std::string_view option) {
   return "hotspots.";
 }
 
+// The entries of B delivered into room for NDIM entries, TEXTROOM texts,
+// REALROOM reals and INTROOM integers: the count, and the count of all
+// into ALL.
+int Delivered(std::string_view OPTION, const Built& b, int NDIM, int textRoom, std::size_t realRoom,
+              std::size_t intRoom, int& all) {
+  const int room = std::max(NDIM, 0);
+  if (!b.textsOut) {
+    all = static_cast<int>(b.reals.size());
+    return std::min({all, room, static_cast<int>(realRoom)});
+  }
+  all = static_cast<int>(b.texts.size());
+  const int n = std::min(all, std::min(room, textRoom));
+  return OPTION == "Mat" ? std::min(n, static_cast<int>(intRoom)) : n;
+}
+
 }  // namespace
 
 void KVLATC(std::string_view OPTION, int NDIM, int& NOUT, std::span<char> TEXTS, int LTEXT, std::span<float> RVAL,
@@ -555,20 +601,45 @@ void KVLATC(std::string_view OPTION, int NDIM, int& NOUT, std::span<char> TEXTS,
     std::fill_n(RVAL.begin(), std::min<std::size_t>(static_cast<std::size_t>(room), RVAL.size()), 0.0f);
   if (OPTION == "Mat") std::fill_n(IVAL.begin(), std::min<std::size_t>(static_cast<std::size_t>(room), IVAL.size()), 0);
   STATUS = b.status;
-  int n = 0;
   int all = 0;
+  const int n = Delivered(OPTION, b, NDIM, textRoom, RVAL.size(), IVAL.size(), all);
   if (b.textsOut) {
-    all = static_cast<int>(b.texts.size());
-    n = std::min(all, texts);
-    if (OPTION == "Mat") n = std::min(n, static_cast<int>(IVAL.size()));
     for (int k = 0; k < n; ++k) {
       PadInto(slot(k), b.texts[static_cast<std::size_t>(k)]);
       if (OPTION == "Mat") IVAL[static_cast<std::size_t>(k)] = b.ints[static_cast<std::size_t>(k)];
     }
   } else {
-    all = static_cast<int>(b.reals.size());
-    n = std::min({all, room, static_cast<int>(RVAL.size())});
     std::copy_n(b.reals.begin(), n, RVAL.begin());
+  }
+  NOUT = n;
+  if (all > n) SayCut("KVLATC", WhatOf(OPTION), all - n);
+}
+
+void KvAttributeList(std::string_view OPTION, int NDIM, int LTEXT, std::vector<char>& TEXTS, std::vector<float>& RVAL,
+                     std::vector<int32_t>& IVAL, int& NOUT, int& STATUS) {
+  STATUS = 0;
+  Built b;
+  try {
+    if (OPTION == "WUS" || OPTION == "WRS" || !Build(OPTION, 0, {}, b)) return;
+  } catch (const std::bad_alloc&) {
+    STATUS = 2;
+    return;
+  }
+  const int width = std::max(LTEXT, 0);
+  const int room = std::max(NDIM, 0);
+  STATUS = b.status;
+  int all = 0;
+  const int n = Delivered(OPTION, b, NDIM, width == 0 ? 0 : room, static_cast<std::size_t>(room),
+                          static_cast<std::size_t>(room), all);
+  const auto count = static_cast<std::size_t>(n);
+  if (b.textsOut) {
+    TEXTS.resize(count * static_cast<std::size_t>(width));
+    for (std::size_t k = 0; k < count; ++k)
+      PadInto(std::span<char>(TEXTS).subspan(k * static_cast<std::size_t>(width), static_cast<std::size_t>(width)),
+              b.texts[k]);
+    if (OPTION == "Mat") IVAL.assign(b.ints.begin(), b.ints.begin() + n);
+  } else {
+    RVAL.assign(b.reals.begin(), b.reals.begin() + n);
   }
   NOUT = n;
   if (all > n) SayCut("KVLATC", WhatOf(OPTION), all - n);

@@ -348,19 +348,18 @@ void Attributes(std::string_view option, int length, Call& c) {
     }
     size = option == "Snc" ? Larger(records, elements) : records;
   }
+  // The list is given room for one entry more than the count found; only
+  // the entries it delivers are made.
   const std::size_t n = static_cast<std::size_t>(size) + 1;
+  int st = 0;
+  s.count = 0;
   try {
-    Size(s.texts, n * static_cast<std::size_t>(length));
-    if (option == "Thc") Size(s.reals, n);
-    if (option == "Mat") Size(s.ints, n);
+    KvAttributeList(option, static_cast<int>(n), length, s.texts, s.reals, s.ints, s.count, st);
   } catch (const std::bad_alloc&) {
     SayAllocation();
     c.STATUS = 2;
     return;
   }
-  int st = 0;
-  s.count = 0;
-  KVLATC(option, static_cast<int>(n), s.count, s.texts, length, s.reals, s.ints, st);
   if (counted) {
     if (s.count < 1) {
       c.Undefined();

@@ -137,6 +137,13 @@ void KVLRUN(std::string_view OPTION, int& STATUS);
 void KVLATC(std::string_view OPTION, int NDIM, int& NOUT, std::span<char> TEXTS, int LTEXT, std::span<float> RVAL,
             std::span<int32_t> IVAL, int& STATUS);
 
+// As KVLATC for an element or hot-spot attribute list (not "WUS", "WRS")
+// with room for NDIM texts of LTEXT characters and NDIM values, making only
+// the NOUT entries delivered: TEXTS then holds NOUT texts, RVAL ("Thc") or
+// IVAL ("Mat") NOUT values.
+void KvAttributeList(std::string_view OPTION, int NDIM, int LTEXT, std::vector<char>& TEXTS, std::vector<float>& RVAL,
+                     std::vector<int32_t>& IVAL, int& NOUT, int& STATUS);
+
 // The number of entries KVLATC would give for OPTION.
 void KVLATT(std::string_view OPTION, int& NOUT, int& STATUS);
 

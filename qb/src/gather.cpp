@@ -111,7 +111,11 @@ struct WordsColumn {
   int entry = 1;          // words of one entry
   int words = 1;          // words taken
   bool text = false;      // words past the entry are blanks (else zeros)
+  int taken = 1;          // of a fixed field, the words of its entry taken
 };
+
+// The words of a fixed field taken from its entry, once for every record.
+void SetTaken(WordsColumn& c) { c.taken = !c.variable && c.length >= 1 ? std::min(c.words, c.entry) : 0; }
 
 bool WordsColumns(int IDTAB, std::span<const QbWordsColumn> COLUMNS, std::vector<WordsColumn>& columns) {
   if (!qb::HaveDirectory()) return false;
@@ -144,6 +148,7 @@ bool WordsColumns(int IDTAB, std::span<const QbWordsColumn> COLUMNS, std::vector
     } else {
       return false;
     }
+    SetTaken(c);
     columns.push_back(c);
   }
   return true;
@@ -178,34 +183,115 @@ template <typename Source>
 bool ReadWordsInPlace(const Source& w, int64_t p, const WordsColumn& c, int32_t& length, int32_t* out) {
   const int64_t start = p + c.offset;
   int64_t data = start;
+  int taken = c.taken;
   length = c.length;
   if (c.variable) {
     if (!w.Inside(start) || !w.Inside(start + 2)) return false;
     const int32_t current = w[start + 1];
     length = current < 0 ? w[start] : current;
     data = start + w[start + 2];
+    taken = length >= 1 ? std::min(c.words, c.entry) : 0;
   }
-  const int taken = length >= 1 ? std::min(c.words, c.entry) : 0;
   if (taken > 0 && (!w.Inside(data) || !w.Inside(data + taken - 1))) return false;
   constexpr int32_t kBlanks = 0x20202020;
   int k = 0;
   for (; k < taken; ++k) out[k] = w[data + k];
-  for (; k < c.words; ++k) out[k] = c.text ? kBlanks : 0;
+  const int32_t rest = c.text ? kBlanks : 0;
+  for (; k < c.words; ++k) out[k] = rest;
   return true;
 }
 
-// Every column of the block at P of W into LENGTHS and WORDS; the block's
-// next record into NEXT.
-template <typename Source>
-bool ReadColumns(const Source& w, int64_t p, std::span<const WordsColumn> columns, int32_t* lengths, int32_t* words,
-                 int& next) {
-  for (const WordsColumn& c : columns) {
-    if (!ReadWordsInPlace(w, p, c, *lengths++, words)) return false;
-    words += c.words;
+// The columns of a gather arranged for its record loop. Every word a
+// record's fields are read from at fixed offsets (the single words of
+// fixed fields, most fields; the words of the other fixed fields; the
+// headers of the variable ones) lies between two offsets, which are
+// checked once a record; the lengths of the fixed fields are the same in
+// every record.
+class ColumnPlan {
+ public:
+  explicit ColumnPlan(std::span<const WordsColumn> columns) {
+    std::size_t word = 0;
+    bool any = false;
+    const auto reach = [&](int32_t from, int32_t to) {
+      if (!any || from < low_) low_ = from;
+      if (!any || to > high_) high_ = to;
+      any = true;
+    };
+    for (std::size_t k = 0; k < columns.size(); ++k) {
+      const WordsColumn& c = columns[k];
+      constexpr int32_t kBlanks = 0x20202020;
+      const Place at{c.offset, k, word, c.words, c.text ? kBlanks : 0};
+      if (c.variable) {
+        reach(c.offset, c.offset + 2);
+        variables_.push_back({at, std::min(c.words, c.entry)});
+      } else {
+        if (c.taken > 0) reach(c.offset, c.offset + c.taken - 1);
+        if (c.taken == 1 && c.words == 1) singles_.push_back(at);
+        else fixed_.push_back({at, c.taken});
+      }
+      lengths_.push_back(c.length);
+      word += static_cast<std::size_t>(c.words);
+    }
+    stride_ = word;
+    checked_ = any;
   }
-  next = w[p + 2];
-  return true;
-}
+  std::size_t Width() const { return lengths_.size(); }
+  std::size_t Stride() const { return stride_; }
+  // The lengths of the fixed fields into LENGTHS, room for RECORDS records.
+  void FillLengths(int32_t* lengths, std::size_t records) const {
+    for (std::size_t r = 0; r < records; ++r, lengths += lengths_.size())
+      std::copy(lengths_.begin(), lengths_.end(), lengths);
+  }
+  // The columns of the block at P of W into LENGTHS (those of the variable
+  // fields) and WORDS; its next record into NEXT. False when a field's
+  // words lie outside W.
+  template <typename Source>
+  bool Read(const Source& w, int64_t p, int32_t* lengths, int32_t* words, int& next) const {
+    if (checked_ && (!w.Inside(p + low_) || !w.Inside(p + high_))) return false;
+    for (const Place& s : singles_) words[s.word] = w[p + s.offset];
+    for (const Taken& f : fixed_) Copy(w, p + f.at.offset, f.taken, f.at, words);
+    for (const Taken& v : variables_) {
+      const int64_t start = p + v.at.offset;
+      const int32_t current = w[start + 1];
+      const int32_t length = current < 0 ? w[start] : current;
+      const int64_t data = start + w[start + 2];
+      lengths[v.at.column] = length;
+      const int taken = length >= 1 ? v.taken : 0;
+      if (taken > 0 && (!w.Inside(data) || !w.Inside(data + taken - 1))) return false;
+      Copy(w, data, taken, v.at, words);
+    }
+    next = w[p + 2];
+    return true;
+  }
+
+ private:
+  // A column's offset in the record, its places among a record's lengths
+  // and words, the words it takes and the word past what its field holds.
+  struct Place {
+    int32_t offset = 0;
+    std::size_t column = 0, word = 0;
+    int words = 1;
+    int32_t rest = 0;
+  };
+  struct Taken {
+    Place at;
+    int taken = 0;  // the words of its first entry taken (a fixed field's always)
+  };
+  // TAKEN words of W from FROM into the words of AT, the rest filled.
+  template <typename Source>
+  static void Copy(const Source& w, int64_t from, int taken, const Place& at, int32_t* words) {
+    int32_t* out = words + at.word;
+    int k = 0;
+    for (; k < taken; ++k) out[k] = w[from + k];
+    for (; k < at.words; ++k) out[k] = at.rest;
+  }
+  std::vector<Place> singles_;
+  std::vector<Taken> fixed_, variables_;
+  std::vector<int32_t> lengths_;  // of the fixed fields (a variable one's is read)
+  int32_t low_ = 0, high_ = 0;    // the least and the greatest offset read at
+  bool checked_ = false;          // whether any word is read at an offset
+  std::size_t stride_ = 0;
+};
 
 // Blocks of records looked at in the file's view when their pages are not
 // in the page area, with the checks the page area's locator makes of a
@@ -266,11 +352,12 @@ void Touch(int64_t p, int32_t reads) {
 bool QbGatherFirstWords(int IDTAB, std::span<const QbWordsColumn> COLUMNS, const QbWordsVisit& VISIT) {
   std::vector<WordsColumn> columns;
   if (!WordsColumns(IDTAB, COLUMNS, columns)) return false;
-  int stride = 0;
-  for (const WordsColumn& c : columns) stride += c.words;
+  const ColumnPlan plan(columns);
+  const std::size_t width = plan.Width(), stride = plan.Stride();
   // The records are handed on in batches.
   constexpr std::size_t kBatch = 512;
-  std::vector<int32_t> records, lengths(kBatch * columns.size()), words(kBatch * static_cast<std::size_t>(stride));
+  std::vector<int32_t> records, lengths(kBatch * width), words(kBatch * stride);
+  plan.FillLengths(lengths.data(), kBatch);
   records.reserve(kBatch);
   const auto hand = [&] {
     if (!records.empty()) VISIT(records, lengths.data(), words.data());
@@ -278,13 +365,13 @@ bool QbGatherFirstWords(int IDTAB, std::span<const QbWordsColumn> COLUMNS, const
   };
   qb::BlockLocator locator;
   RecordPeek peek;
-  const auto reads = static_cast<int32_t>(columns.size());
+  const auto reads = static_cast<int32_t>(width);
   int iarec = JNOADR;
   QBADAD(IDTAB, JALLNX, iarec);
   while (iarec != JNOADR) {
     const std::size_t at = records.size();
-    int32_t* length = lengths.data() + at * columns.size();
-    int32_t* out = words.data() + at * static_cast<std::size_t>(stride);
+    int32_t* length = lengths.data() + at * width;
+    int32_t* out = words.data() + at * stride;
     int next = JNOADR;
     // A record whose page is not in the page area is looked at in the
     // file: the pages of a large table are not brought in (and others not
@@ -292,10 +379,10 @@ bool QbGatherFirstWords(int IDTAB, std::span<const QbWordsColumn> COLUMNS, const
     PageSource page;
     int64_t p = 0;
     if (peek.Find(iarec, IDTAB, page, p)) {
-      if (!ReadColumns(page, p, columns, length, out, next)) return false;
+      if (!plan.Read(page, p, length, out, next)) return false;
     } else {
       p = locator.Live(iarec, IDTAB);
-      if (p == qb::kUndefined || !ReadColumns(AreaSource::Now(), p, columns, length, out, next)) return false;
+      if (p == qb::kUndefined || !plan.Read(AreaSource::Now(), p, length, out, next)) return false;
       Touch(p, reads);
     }
     records.push_back(iarec);
@@ -306,34 +393,34 @@ bool QbGatherFirstWords(int IDTAB, std::span<const QbWordsColumn> COLUMNS, const
   return true;
 }
 
-bool QbReadFirstWords(int IDTAB, QbWordsColumn COLUMN, std::span<const int32_t> RECORDS, std::vector<int32_t>& LENGTHS,
-                      std::vector<int32_t>& WORDS) {
-  LENGTHS.clear();
-  WORDS.clear();
-  std::vector<WordsColumn> columns;
-  const auto fail = [&] {
-    LENGTHS.clear();
-    WORDS.clear();
-    return false;
-  };
-  if (!WordsColumns(IDTAB, std::span<const QbWordsColumn>(&COLUMN, 1), columns)) return fail();
+struct QbFirstWordsReader::State {
+  int idtab = 0;
+  bool usable = false;
+  WordsColumn column;
   qb::BlockLocator locator;
   RecordPeek peek;
-  LENGTHS.resize(RECORDS.size());
-  WORDS.resize(RECORDS.size() * static_cast<size_t>(COLUMN.words));
-  int32_t* out = WORDS.data();
-  for (std::size_t r = 0; r < RECORDS.size(); ++r, out += COLUMN.words) {
-    PageSource page;
-    int64_t p = 0;
-    int next = 0;
-    if (peek.Find(RECORDS[r], IDTAB, page, p)) {
-      if (!ReadColumns(page, p, columns, &LENGTHS[r], out, next)) return fail();
-    } else {
-      p = locator.Live(RECORDS[r], IDTAB);
-      if (p == qb::kUndefined || !ReadColumns(AreaSource::Now(), p, columns, &LENGTHS[r], out, next)) return fail();
-      Touch(p, 1);
-    }
-  }
+};
+
+QbFirstWordsReader::QbFirstWordsReader(int IDTAB, QbWordsColumn COLUMN) : state_(std::make_unique<State>()) {
+  std::vector<WordsColumn> columns;
+  state_->idtab = IDTAB;
+  state_->usable = WordsColumns(IDTAB, std::span<const QbWordsColumn>(&COLUMN, 1), columns);
+  if (state_->usable) state_->column = columns.front();
+}
+
+QbFirstWordsReader::~QbFirstWordsReader() = default;
+
+bool QbFirstWordsReader::Usable() const { return state_->usable; }
+
+bool QbFirstWordsReader::Read(int IAREC, int32_t& LENGTH, int32_t* WORDS) {
+  State& s = *state_;
+  if (!s.usable) return false;
+  PageSource page;
+  int64_t p = 0;
+  if (s.peek.Find(IAREC, s.idtab, page, p)) return ReadWordsInPlace(page, p, s.column, LENGTH, WORDS);
+  p = s.locator.Live(IAREC, s.idtab);
+  if (p == qb::kUndefined || !ReadWordsInPlace(AreaSource::Now(), p, s.column, LENGTH, WORDS)) return false;
+  Touch(p, 1);
   return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -26,7 +27,7 @@ struct QbFirstValue {
 void QbGatherFirstValues(int IDTAB, std::span<const int> FIELDS, std::vector<int32_t>& RECORDS,
                          std::vector<QbFirstValue>& VALUES);
 
-// A field read in place by QbGatherFirstWords and QbReadFirstWords, and
+// A field read in place by QbGatherFirstWords and QbFirstWordsReader, and
 // how many of its first words are taken (of an array its first entry's).
 struct QbWordsColumn {
   int idfld = 0;
@@ -53,9 +54,26 @@ using QbWordsVisit =
     std::function<void(std::span<const int32_t> RECORDS, const int32_t* LENGTHS, const int32_t* WORDS)>;
 bool QbGatherFirstWords(int IDTAB, std::span<const QbWordsColumn> COLUMNS, const QbWordsVisit& VISIT);
 
-// As QbGatherFirstWords for the given RECORDS of IDTAB (in their order),
-// one column.
-bool QbReadFirstWords(int IDTAB, QbWordsColumn COLUMN, std::span<const int32_t> RECORDS, std::vector<int32_t>& LENGTHS,
-                      std::vector<int32_t>& WORDS);
+// One column of chosen records of table IDTAB read in place one record at
+// a time, in the caller's order, as QbGatherFirstWords reads a column
+// (counting nothing; a page the page area holds is touched as one
+// accessor read touches it).
+class QbFirstWordsReader {
+ public:
+  QbFirstWordsReader(int IDTAB, QbWordsColumn COLUMN);
+  ~QbFirstWordsReader();
+  QbFirstWordsReader(const QbFirstWordsReader&) = delete;
+  QbFirstWordsReader& operator=(const QbFirstWordsReader&) = delete;
+  // Whether the column can be read in place (else nothing is read).
+  bool Usable() const;
+  // The field of record IAREC: its length into LENGTH, its first
+  // COLUMN.words words into WORDS; false when the record cannot be vouched
+  // for in place.
+  bool Read(int IAREC, int32_t& LENGTH, int32_t* WORDS);
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
 
 }  // namespace korvel

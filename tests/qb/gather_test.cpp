@@ -123,6 +123,89 @@ TEST_F(GatherTest, ReadsWhatTheAccessorsReadWhereverThePagesLieAndCountsNothing)
   }
 }
 
+// The columns in another order, one field twice and a single word asked
+// for two words: each column keeps its place among a record's lengths and
+// words, the word past what a field holds zero or blanks.
+TEST_F(GatherTest, EachColumnKeepsItsPlaceWhateverTheOrderOfTheFields) {
+  const std::array<QbWordsColumn, 5> columns{{{names, 4}, {number, 1}, {list, 1}, {number, 2}, {text, 3}}};
+  constexpr std::size_t kStride = 4 + 1 + 1 + 2 + 3;
+  std::vector<int32_t> seen, lengths, words;
+  ASSERT_TRUE(QbGatherFirstWords(tab, columns, [&](std::span<const int32_t> r, const int32_t* l, const int32_t* w) {
+    seen.insert(seen.end(), r.begin(), r.end());
+    lengths.insert(lengths.end(), l, l + columns.size() * r.size());
+    words.insert(words.end(), w, w + kStride * r.size());
+  }));
+  ASSERT_EQ(seen, records);
+  const int32_t blanks = 0x20202020;
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    SCOPED_TRACE(i);
+    const int32_t r = records[i];
+    const int32_t* l = lengths.data() + columns.size() * i;
+    const int32_t* w = words.data() + kStride * i;
+    std::string all(32, ' ');
+    int nval = 0, nch = 0;
+    QBFCA1(JGET, tab, r, names, std::span<char>(all), 2, nval, nch, 16);
+    EXPECT_EQ(l[0], nval);
+    EXPECT_EQ(qb::UnpackString(std::span<const int32_t>(w, 4), 16),
+              nval >= 1 ? all.substr(0, 16) : std::string(16, ' '));
+    int32_t v = 0;
+    QBFI1(JGET, tab, r, number, v);
+    EXPECT_EQ(l[1], 1);
+    EXPECT_EQ(w[4], v);
+    std::array<int32_t, 4> values{};
+    int n = 0;
+    QBFIA1(JGET, tab, r, list, values, 4, n);
+    EXPECT_EQ(l[2], n);
+    EXPECT_EQ(w[5], n >= 1 ? values[0] : 0);
+    EXPECT_EQ(l[3], 1);
+    EXPECT_EQ(w[6], v);
+    EXPECT_EQ(w[7], 0);
+    Chars<8> t;
+    int nt = 8;
+    QBFC1(JGET, tab, r, text, t.span(), nt);
+    EXPECT_EQ(l[4], 8);
+    EXPECT_EQ(qb::UnpackString(std::span<const int32_t>(w + 8, 2), 8), std::string(t.view()));
+    EXPECT_EQ(w[10], blanks);
+  }
+}
+
+// Chosen records read one at a time in an order of their own (every third
+// from the last back) give what the accessors give wherever their pages
+// lie, and count nothing.
+TEST_F(GatherTest, TheReaderReadsChosenRecordsAsTheAccessorsRead) {
+  const int32_t accesses = qb::Rca(tab, qb::kStNAREC);
+  std::vector<int32_t> chosen, lengths, words;
+  {
+    QbFirstWordsReader reader(tab, {names, 4});
+    ASSERT_TRUE(reader.Usable());
+    for (std::size_t k = records.size(); k >= 3; k -= 3) {
+      const int32_t r = records[k - 1];
+      int32_t length = -1;
+      std::array<int32_t, 4> first{};
+      ASSERT_TRUE(reader.Read(r, length, first.data())) << r;
+      chosen.push_back(r);
+      lengths.push_back(length);
+      words.insert(words.end(), first.begin(), first.end());
+    }
+  }
+  EXPECT_EQ(qb::Rca(tab, qb::kStNAREC), accesses);
+  for (std::size_t i = 0; i < chosen.size(); ++i) {
+    SCOPED_TRACE(chosen[i]);
+    std::string all(32, ' ');
+    int nval = 0, nch = 0;
+    QBFCA1(JGET, tab, chosen[i], names, std::span<char>(all), 2, nval, nch, 16);
+    EXPECT_EQ(lengths[i], nval);
+    EXPECT_EQ(qb::UnpackString(std::span<const int32_t>(words.data() + 4 * i, 4), 16),
+              nval >= 1 ? all.substr(0, 16) : std::string(16, ' '));
+  }
+  // A field of a kind it cannot read in place reads nothing.
+  QbFirstWordsReader real(tab, {filler, 1});
+  EXPECT_FALSE(real.Usable());
+  int32_t length = 0;
+  std::array<int32_t, 1> first{};
+  EXPECT_FALSE(real.Read(records.front(), length, first.data()));
+}
+
 TEST_F(GatherTest, AFieldItCannotReadInPlaceLeavesTheReadingToTheAccessors) {
   const std::array<QbWordsColumn, 2> columns{{{number, 1}, {filler, 1}}};  // a real array
   int visits = 0;

@@ -258,6 +258,34 @@ TEST_F(ListFillTest, ElementTypesMaterialsAndThicknessesOfTheModel) {
   EXPECT_TRUE(IssuedMessages().empty()) << LastMessage();
 }
 
+// The materials offered are those of the live elements: a material only
+// deleted elements name is left out, one a deleted element names before a
+// live one is still offered. The lists filled before the deletions are
+// not offered again.
+TEST_F(ListFillTest, MaterialsOfDeletedElementsAreLeftOut) {
+  EXPECT_EQ(Fill("ElMat+Fil"), 0);
+  EXPECT_EQ(Texts("ElMat", 8), (Names{"3", "5", "12"}));
+  const int before = CurrentDirectory();
+  SelectDirectory(2);
+  const Field key = Id("MEM.KEY");
+  std::vector<int> elements;
+  for (int iarec = JNOADR;;) {
+    QBADAD(key.tab, JALLNX, iarec);
+    if (iarec == JNOADR) break;
+    elements.push_back(iarec);
+  }
+  // In storage order the elements name materials 5, 12, 5, 3 and 3.
+  ASSERT_EQ(elements.size(), 5u);
+  for (const int iarec : {elements[0], elements[1]}) {
+    int32_t deleted = -1;
+    QBFI1(JPUT, key.tab, iarec, key.fld, deleted);
+  }
+  SelectDirectory(before);
+  EXPECT_EQ(Fill("ElMat+Fil"), 0);
+  EXPECT_EQ(Texts("ElMat", 8), (Names{"3", "5"}));
+  EXPECT_TRUE(IssuedMessages().empty()) << LastMessage();
+}
+
 TEST_F(ListFillTest, AttributeListIsClippedAtTheCapacityAndSaysSo) {
   // Room for one text of 8 in a buffer with a guard after it: the other
   // two element types are dropped and reported, the guard left alone.
