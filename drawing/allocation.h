@@ -22,8 +22,8 @@ bool AllocationRefused(Allocation where, int64_t words);
 
 // Makes V hold N elements (contents kept up to the smaller size). False,
 // with V as it was, when the memory cannot be had or the seam refuses it.
-template <typename T>
-bool TryAllocate(std::vector<T>& v, int64_t n, Allocation where) {
+template <typename T, typename A>
+bool TryAllocate(std::vector<T, A>& v, int64_t n, Allocation where) {
   if (n < 0 || AllocationRefused(where, n)) return false;
   try {
     v.resize(static_cast<std::size_t>(n));
