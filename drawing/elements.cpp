@@ -351,6 +351,7 @@ FaceNodesAre FaceNodes(const ElementToDraw& e, int f, std::array<int, 27>& faceN
     side = shape.faceSide[fi];
     faceNodes = shape.faceNodes[fi];
   } else {
+    faceNodes.fill(0);
     ELBNSD(e.type, f, k, faceNodes, side);
     if (fi < shape.faceKnown.size()) {
       shape.faceKnown[fi] = true;
@@ -399,7 +400,8 @@ bool DrawFaces(const ElementToDraw& e, const Vec& g, int32_t& status) {
   const Vec eye{(w[0] + w[1]) / 2.0, (w[2] + w[3]) / 2.0, 1000.0 * w[5]};
   const Vec gw = Window(g[0], g[1], g[2]);
   for (int f = 1; f <= nfaces && status == 0; ++f) {
-    std::array<int, 27> faceNodes{};
+    // Filled by FaceNodes as far as K; only those entries are read.
+    std::array<int, 27> faceNodes;
     int k = 0;
     const FaceNodesAre are = FaceNodes(e, f, faceNodes, k);
     if (are == FaceNodesAre::kNotDrawable) return false;

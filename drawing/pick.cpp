@@ -4,11 +4,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <memory>
-#include <new>
 #include <span>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "foundation/messages/msg.h"
@@ -33,27 +30,7 @@ constexpr int64_t kWordsPerItem = 50;
 constexpr int64_t kLeastWords = 2000;
 
 // The buffer's words are left unset when it is made: the kernel clears all
-// of them when it takes the buffer (NITBUF), and clearing them here first
-// as well cost as much as the clearing itself for a large picture.
-template <typename T>
-struct UnsetOnGrowth : std::allocator<T> {
-  template <typename U>
-  struct rebind {
-    using other = UnsetOnGrowth<U>;
-  };
-  UnsetOnGrowth() = default;
-  template <typename U>
-  explicit UnsetOnGrowth(const UnsetOnGrowth<U>& /*other*/) {}
-  template <typename U>
-  void construct(U* at) {
-    ::new (static_cast<void*>(at)) U;
-  }
-  template <typename U, typename... Args>
-  void construct(U* at, Args&&... args) {
-    ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
-  }
-};
-
+// of them when it takes the buffer (NITBUF).
 struct Picking {
   bool firstAllocation = true;
   std::vector<int32_t, UnsetOnGrowth<int32_t>> buffer;  // lent to the kernel while REGISTERED
