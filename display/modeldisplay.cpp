@@ -132,19 +132,7 @@ void Failed(std::string_view routine, int status, std::string_view action) {
   MSGUSE(2);
 }
 
-// The nearest whole number, halves away from zero as std::lround gives it.
-// A record's words are mostly whole numbers well inside the float's exact
-// range: those are rounded here (the part after the point of such a float
-// is exact), the others by the library.
-int Round(float v) {
-  constexpr float kExact = 8388608.0f;  // 2^23: every float beyond is whole
-  if (v > -kExact && v < kExact) {
-    const int whole = static_cast<int>(v);
-    const float part = v - static_cast<float>(whole);
-    return whole + (part >= 0.5f ? 1 : 0) - (part <= -0.5f ? 1 : 0);
-  }
-  return static_cast<int>(std::lround(v));
-}
+int Round(float v) { return RecordWordToInt(v); }
 
 int ReadRecord(const char* type, int ref, std::vector<float>& rec, std::int32_t& nwg) {
   const std::array<std::int32_t, 1> iref = {ref};
