@@ -328,6 +328,15 @@ void G2MMUL(const GraphicsMatrix& a, const GraphicsMatrix& b, GraphicsMatrix& d)
 // 4 y < ymin, 8 y > ymax, 16 z < zmin, 32 z > zmax (z bits only for a window
 // that is not 2-D); a point on the box is inside.
 int32_t G2OUTC(const float* point);
+// The outcode of G2OUTC against the box of K; inline where the clipping
+// asks for it, point by point.
+[[gnu::always_inline]] inline int32_t WindowOutCode(const KernelState& k, const float* p) {
+  // Per axis 1 below, 2 above (above wins when the box is empty on that
+  // axis); a coordinate that is not a number is inside.
+  const auto axis = [&](std::size_t a) { return p[a] > k.winMax[a] ? 2 : (p[a] < k.winMin[a] ? 1 : 0); };
+  const int32_t code = axis(0) | (axis(1) << 2);
+  return k.windowDim == 2 ? code : code | (axis(2) << 4);
+}
 // Clips the segment clipA -> clipB (window coordinates; the homogeneous end
 // points HA, HB decide what lies behind the eye): 0 unchanged, 1 start
 // moved, 2 end moved, 3 both, 4 invisible.

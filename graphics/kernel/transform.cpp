@@ -254,21 +254,7 @@ void G2MINV(GraphicsMatrix& m, int32_t& status) {
   }
 }
 
-namespace {
-
-// The outcode of G2OUTC against the box of K; inlined where the clipping
-// asks for it, point by point.
-[[gnu::always_inline]] inline int32_t OutCode(const KernelState& k, const float* p) {
-  // Per axis 1 below, 2 above (above wins when the box is empty on that
-  // axis); a coordinate that is not a number is inside.
-  const auto axis = [&](std::size_t a) { return p[a] > k.winMax[a] ? 2 : (p[a] < k.winMin[a] ? 1 : 0); };
-  const int32_t code = axis(0) | (axis(1) << 2);
-  return k.windowDim == 2 ? code : code | (axis(2) << 4);
-}
-
-}  // namespace
-
-int32_t G2OUTC(const float* p) { return OutCode(Kernel(), p); }
+int32_t G2OUTC(const float* p) { return WindowOutCode(Kernel(), p); }
 
 int32_t G1CLIP(std::array<float, 4>& ha, std::array<float, 4>& hb) {
   KernelState& k = Kernel();
@@ -293,19 +279,19 @@ int32_t G1CLIP(std::array<float, 4>& ha, std::array<float, 4>& hb) {
       (behindA ? movedA : movedB) = true;
     }
   }
-  int32_t codeA = OutCode(k, a);
-  int32_t codeB = OutCode(k, b);
+  int32_t codeA = WindowOutCode(k, a);
+  int32_t codeB = WindowOutCode(k, b);
   if (codeA == 0 && codeB == 0) return movedA ? (movedB ? 3 : 1) : (movedB ? 2 : 0);
   for (int round = 0; round < 3 && codeA != 0; ++round) {
     if ((codeA & codeB) != 0) return 4;
     G1CLPT(a, b, codeA);
     movedA = true;
-    codeA = OutCode(k, a);
+    codeA = WindowOutCode(k, a);
   }
   for (int round = 0; round < 3 && codeB != 0; ++round) {
     G1CLPT(b, a, codeB);
     movedB = true;
-    codeB = OutCode(k, b);
+    codeB = WindowOutCode(k, b);
   }
   return movedA ? (movedB ? 3 : 1) : (movedB ? 2 : 0);
 }
