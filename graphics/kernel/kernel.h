@@ -318,7 +318,25 @@ void G1CONC(const GraphicsMatrix& w);
 // skip their rows).
 void G1TPNT();
 // P times M into P (4 components, zero components skipped).
-void G2VMAT(std::array<float, 4>& p, const GraphicsMatrix& m);
+[[gnu::always_inline]] inline void G2VMAT(std::array<float, 4>& p, const GraphicsMatrix& m) {
+  // Row by row, the four sums side by side (each in the order of the rows);
+  // a zero coordinate adds nothing. Written out row by row and inline:
+  // every point of a picture passes here.
+  float r0 = 0.0f, r1 = 0.0f, r2 = 0.0f, r3 = 0.0f;
+  const auto row = [&](float v, const float* w) {
+    if (v == 0.0f) return;
+    r0 += v * w[0];
+    r1 += v * w[1];
+    r2 += v * w[2];
+    r3 += v * w[3];
+  };
+  const float* const w = m.data();
+  row(p[0], w);
+  row(p[1], w + 4);
+  row(p[2], w + 8);
+  row(p[3], w + 12);
+  p = {r0, r1, r2, r3};
+}
 // Inverts M in place; STATUS 0, or -1 for a singular matrix.
 void G2MINV(GraphicsMatrix& m, int32_t& status);
 void G2IDMT(GraphicsMatrix& m);
