@@ -318,7 +318,9 @@ void G1CONC(const GraphicsMatrix& w);
 // skip their rows).
 void G1TPNT();
 // P times M into P (4 components, zero components skipped).
-[[gnu::always_inline]] inline void G2VMAT(std::array<float, 4>& p, const GraphicsMatrix& m) {
+void G2VMAT(std::array<float, 4>& p, const GraphicsMatrix& m);
+// G2VMAT inline, where every point of a picture passes.
+[[gnu::always_inline]] inline void TimesMatrix(std::array<float, 4>& p, const GraphicsMatrix& m) {
   // Row by row, the four sums side by side (each in the order of the rows);
   // a zero coordinate adds nothing. Written out row by row and inline:
   // every point of a picture passes here.

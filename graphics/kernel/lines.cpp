@@ -23,7 +23,7 @@ void SendPoint(int32_t sub, const std::array<float, 4>& p) { G1CMDP(sub, p.data(
   // One state record serves the process: K stays valid across the runs.
   KernelState& k = Kernel();
   std::array<float, 4> p = k.work;
-  if (k.matrixActive) G2VMAT(p, k.matrix);
+  if (k.matrixActive) TimesMatrix(p, k.matrix);
   if (k.primitiveKind > 0) {
     for (std::size_t i = 0; i < 4; ++i) p[i] += k.previous[i];
   }

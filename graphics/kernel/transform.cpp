@@ -141,6 +141,8 @@ void G2MMUL(const GraphicsMatrix& a, const GraphicsMatrix& b, GraphicsMatrix& d)
   }
 }
 
+void G2VMAT(std::array<float, 4>& p, const GraphicsMatrix& m) { TimesMatrix(p, m); }
+
 void G1CONC(const GraphicsMatrix& w) {
   KernelState& k = Kernel();
   if (!k.matrixActive) {
@@ -159,7 +161,7 @@ void G1CONC(const GraphicsMatrix& w) {
 
 void G1TPNT() {
   KernelState& k = Kernel();
-  if (k.matrixActive) G2VMAT(k.point, k.matrix);
+  if (k.matrixActive) TimesMatrix(k.point, k.matrix);
 }
 
 void G2MINV(GraphicsMatrix& m, int32_t& status) {
