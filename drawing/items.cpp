@@ -374,13 +374,16 @@ void SKWDPL(std::span<const float> x, std::span<const float> y, std::span<const 
   }
   drawing::Point(x, y, z, 1, 0);
   int32_t lt = 1;
-  for (int32_t i = 1; i <= np; ++i) {
+  int32_t i = 1;
+  for (; i <= np && (i <= nc || i <= nl || np == 1); ++i) {
     const auto k = static_cast<std::size_t>(i - 1);
     if (i <= nc) COTIND(edgecol[k]);
     if (i <= nl) lt = edgelt[k];
     const int32_t to = i < np ? i + 1 : (np == 1 ? 2 : 1);
     drawing::Point(x, y, z, to, lt);
   }
+  // The edges left keep the colour and the line type: one call draws them.
+  if (i <= np) LineVertices3(x, y, z, np, i < np ? i + 1 : 1, np - i + 1, lt);
 }
 
 void SKWDLN(std::span<const float> x, std::span<const float> y, std::span<const float> z, int32_t colour,
