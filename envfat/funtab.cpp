@@ -116,9 +116,20 @@ int Count(const FieldId& f, int iarec) {
 
 // Stores N values: appended to an empty array, in place of the values of
 // one that holds some.
+// The values are copied (the array routine takes a changeable span): a
+// function of the usual length in a room on the stack, a longer one in one
+// made for it.
 void StoreTabulated(const FieldId& f, int iarec, int n, std::span<const float> values) {
-  std::vector<float> copy(values.begin(), values.begin() + std::min<size_t>(values.size(), std::max(n, 0)));
-  int count = static_cast<int>(copy.size());
+  const size_t size = std::min<size_t>(values.size(), std::max(n, 0));
+  std::array<float, kMaxTabulated> room;
+  std::vector<float> longer;
+  std::span<float> copy(room.data(), size);
+  if (size > room.size()) {
+    longer.resize(size);
+    copy = std::span<float>(longer);
+  }
+  std::copy_n(values.begin(), size, copy.begin());
+  int count = static_cast<int>(size);
   DEDYAR(Count(f, iarec) == 0 ? JPUT : 5, f.idtab, iarec, f.idfld, 1, count, copy);
 }
 
@@ -176,10 +187,24 @@ const std::vector<int>& MatchingRecords(const TypedRows& r, std::string_view fil
   }
   return m.records;
 }
+// A row read again after a write, before it is put in its place.
+struct WrittenRow {
+  int iarec;
+  std::array<char, 80> key;
+  std::array<char, 72> type;
+};
+// The rooms a bringing up to date works in, kept from one to the next: a
+// list is brought up to date at every command.
+struct CatchUpRooms {
+  std::vector<int> written, held;
+  std::vector<size_t> gone, again;
+  std::vector<WrittenRow> made;
+};
 struct KeptRows {
   KeptRows() : tables() {}
   uint64_t clock = 0;
   std::array<TypedRows, 6> tables;
+  CatchUpRooms rooms;
 };
 KeptRows& Kept() { return ModuleState<KeptRows, Lifetime::Program, ResetLayer::Database>::Get(); }
 
@@ -220,8 +245,8 @@ bool KeyLess(const std::array<char, 80>& a, const std::array<char, 80>& b) {
 
 // Brings R up to date with the records written since it was read; false
 // when that cannot be done with certainty (R must then be read anew).
-bool ReadWritten(TypedRows& r, const FieldId& key, const FieldId& type) {
-  std::vector<int> written;
+bool ReadWritten(TypedRows& r, const FieldId& key, const FieldId& type, CatchUpRooms& rooms) {
+  std::vector<int>& written = rooms.written;
   if (!r.kept.Written(written)) return false;
   if (written.empty()) return true;
   // Many written records: reading the table again costs as much.
@@ -229,14 +254,15 @@ bool ReadWritten(TypedRows& r, const FieldId& key, const FieldId& type) {
   // The places of the rows written (a command writes a few: each is looked
   // for in the rows, rather than every row in what was written).
   constexpr std::size_t kFew = 8;
-  const auto placesOf = [&](const std::vector<int>& addresses) {
+  const auto placesOf = [&](const std::vector<int>& addresses, std::vector<size_t>& places) {
     // Most records written are new to the table, or of another table:
     // only those it holds are looked for among its rows.
-    std::vector<int> held;
+    std::vector<int>& held = rooms.held;
+    held.clear();
     for (const int iarec : addresses) {
       if (std::binary_search(r.byAddress.begin(), r.byAddress.end(), iarec)) held.push_back(iarec);
     }
-    std::vector<size_t> places;
+    places.clear();
     if (held.size() <= kFew) {
       // Looked for from the last row: a table grows by records made after
       // the others, and it is mostly the one made last (whose successor is
@@ -252,11 +278,11 @@ bool ReadWritten(TypedRows& r, const FieldId& key, const FieldId& type) {
         if (std::binary_search(held.begin(), held.end(), r.records[i])) places.push_back(i);
       }
     }
-    return places;
   };
   // The rows written go (the rows before the first of them stay as they
   // are).
-  const std::vector<size_t> gone = placesOf(written);
+  std::vector<size_t>& gone = rooms.gone;
+  placesOf(written, gone);
   if (!gone.empty()) {
     for (const size_t i : gone) {
       const auto at = std::lower_bound(r.byAddress.begin(), r.byAddress.end(), r.records[i]);
@@ -278,23 +304,23 @@ bool ReadWritten(TypedRows& r, const FieldId& key, const FieldId& type) {
     r.keys.resize(kept);
     r.types.resize(kept);
   }
-  struct Row {
-    int iarec;
-    std::array<char, 80> key;
-    std::array<char, 72> type;
-  };
-  std::vector<Row> made;
+  std::vector<WrittenRow>& made = rooms.made;
+  made.clear();
   for (const int iarec : written) {
     if (!QbIsRecordOf(iarec, key.idtab)) continue;
-    Row& row = made.emplace_back();
+    WrittenRow& row = made.emplace_back();
     row.iarec = iarec;
     ReadRow(key, type, iarec, row.key, row.type);
   }
-  std::stable_sort(made.begin(), made.end(), [](const Row& a, const Row& b) { return KeyLess(a.key, b.key); });
+  if (made.size() > 1) {
+    std::stable_sort(made.begin(), made.end(),
+                     [](const WrittenRow& a, const WrittenRow& b) { return KeyLess(a.key, b.key); });
+  }
   // The places the rows read again are put in (a later one put before an
   // earlier moves it on).
-  std::vector<size_t> again;
-  for (const Row& row : made) {
+  std::vector<size_t>& again = rooms.again;
+  again.clear();
+  for (const WrittenRow& row : made) {
     Touched(r, row.type);
     r.byAddress.insert(std::upper_bound(r.byAddress.begin(), r.byAddress.end(), row.iarec), row.iarec);
     const auto at = std::upper_bound(r.keys.begin(), r.keys.end(), row.key, KeyLess) - r.keys.begin();
@@ -348,7 +374,7 @@ const TypedRows& ReadRows(const FieldId& key, const FieldId& type) {
   const bool keepable = slot >= 1 && QbFieldKind(key.idfld) == JCKEY && (typeKind == JCVAF || typeKind == JCVAV);
   const bool same = r->valid && r->unit == unit && r->dir == dir && r->slot == slot && r->idtab == key.idtab &&
                     r->idfld == key.idfld && r->typeTab == type.idtab && r->typeFld == type.idfld;
-  if (!same || !keepable || !ReadWritten(*r, key, type)) {
+  if (!same || !keepable || !ReadWritten(*r, key, type, kept.rooms)) {
     r->valid = false;
     ReadAll(*r, key, type);
     r->unit = unit;

@@ -93,6 +93,21 @@ class InSlot {
   bool ok_ = false;
 };
 
+// Calls NOTED(slot, address) for each note of a write from count FROM on,
+// in their order, as QbWrittenSince does, walking the notes in place: the
+// lists of a dialog are checked at every command, each past the notes of
+// the blocks the command wrote. False when the notes no longer reach back
+// to FROM.
+template <class Noted>
+bool EachWrittenSince(uint64_t from, Noted&& noted) {
+  const qb::WriteCount& w = qb::TheWriteCount();
+  if (from < w.since) return false;
+  const auto first = std::lower_bound(w.notes.begin(), w.notes.end(), from,
+                                      [](const qb::WriteCount::Note& n, uint64_t c) { return n.count < c; });
+  for (auto n = first; n != w.notes.end(); ++n) noted(n->slot, n->address);
+  return true;
+}
+
 }  // namespace
 
 QbKept::Reading::Reading(QbKept& kept, Scope scope, bool counted) : kept_(kept), scope_(scope), counted_(counted) {
@@ -250,10 +265,12 @@ bool QbKept::Written(std::vector<int>& ADDRESSES) const {
   if (now == writes_) return true;
   const int mine = slots_.front();
   bool whole = false;
-  const bool reached = QbWrittenSince(writes_ + 1, [&](int slot, int address) {
+  const bool reached = EachWrittenSince(writes_ + 1, [&](int slot, int address) {
     if (slot != mine) return;
     if (address == 0) whole = true;
-    ADDRESSES.push_back(address);
+    // A block written again at once is noted again: taken once (the
+    // addresses are made unique below).
+    if (ADDRESSES.empty() || ADDRESSES.back() != address) ADDRESSES.push_back(address);
   });
   std::sort(ADDRESSES.begin(), ADDRESSES.end());
   ADDRESSES.erase(std::unique(ADDRESSES.begin(), ADDRESSES.end()), ADDRESSES.end());
@@ -315,7 +332,7 @@ void QbKeptReads::Check(const std::function<void(const std::string&)>& FORGET) {
   std::vector<std::string> written;
   // The writes since the last check: a note's count is the write count its
   // write made, beyond the count the check saw.
-  const bool reached = all || QbWrittenSince(writes_ + 1, [&](int slot, int address) {
+  const bool reached = all || EachWrittenSince(writes_ + 1, [&](int slot, int address) {
                          if (address == 0) {
                            all = true;
                            return;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <string>
@@ -158,6 +159,88 @@ TEST_F(FunTabTest, NameListsFollowEveryChangeOfTheTable) {
     }
   }
   EXPECT_EQ(List("WAV-SPR", 2000).front(), "COS2");
+}
+
+// The lists by type of two tables, each brought up to date in turn after
+// rows of both were made or rewritten, hold the names a reading of every
+// row gives (their order, numeric where names end in numbers, is the
+// other tests' matter): what one table's list learnt of its writes is none
+// of the other's.
+TEST_F(FunTabTest, NameListsOfTwoTablesFollowTheirOwnChangesInTurn) {
+  PutSpectra();
+  const auto ids = [](std::string_view field) {
+    int tab = 0, fld = 0, kind = 0, ierr = 0;
+    QBGTID(field, tab, fld, kind, ierr);
+    EXPECT_EQ(ierr, 0) << field;
+    return std::array<int, 2>{tab, fld};
+  };
+  const auto listOf = [](std::string_view field, std::string_view type, int len) {
+    std::string names(static_cast<size_t>(2000 * len), '?');
+    int n = -1;
+    ZUFLNA(field, type, 2000, n, std::span<char>(names), len);
+    std::vector<std::string> out;
+    for (int i = 0; i < n; ++i) out.emplace_back(PaddedTrim(std::string_view(names).substr(i * len, len)));
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  // Every name of the table (no type asked for), kept when its type as
+  // stored begins with PREFIX.
+  const auto truth = [&](std::string_view field, std::string_view prefix, int len) {
+    const auto [tab, fld] = ids(field);
+    const auto [typTab, typFld] = ids(std::string(field.substr(0, 4)) + "TYP");
+    std::vector<std::string> out;
+    for (const std::string& name : listOf(field, " ", len)) {
+      int pos = 0, iarec = JNOADR;
+      QBKCH1(tab, fld, Chars<JMXCKY>(name), pos, iarec);
+      Chars<72> typ;
+      int nch = 0;
+      QBFC1(JGET, typTab, iarec, typFld, typ.span(), nch);
+      if (typ.view().substr(0, prefix.size()) == prefix) out.push_back(name);
+    }
+    return out;
+  };
+  const auto putCurve = [&](std::string_view name, std::string_view type) {
+    const auto [tab, fld] = ids("SNC.NAM");
+    const auto [typTab, typFld] = ids("SNC.TYP");
+    int pos = 0, iarec = JNOADR, st = 0;
+    QBKCH1(tab, fld, Chars<JMXCKY>(name), pos, iarec);
+    if (iarec == JNOADR) {
+      QBNEWR(tab, iarec, st);
+      ASSERT_EQ(st, 0);
+      Chars<16> key(name);
+      int nch = 16;
+      QBFC1(JPUT, tab, iarec, fld, key.span(), nch);
+    }
+    Chars<72> typ(type);
+    int nch = 72;
+    QBFC1(JPUT, typTab, iarec, typFld, typ.span(), nch);
+  };
+  for (const char* name : {"DNV-B1", "DNV-C", "USER-1"}) putCurve(name, name[0] == 'U' ? "USER" : "LOGA");
+  const auto same = [&](const std::string& what) {
+    // Twice each: as brought up to date and as kept.
+    for (int k = 0; k < 2; ++k) {
+      EXPECT_EQ(listOf("FUN.NAM", "WAV-SPC", 8), truth("FUN.NAM", "WAV-SPC", 8)) << what;
+      EXPECT_EQ(listOf("SNC.NAM", "LOGA", 16), truth("SNC.NAM", "LOGA", 16)) << what;
+      EXPECT_EQ(listOf("SNC.NAM", "USER", 16), truth("SNC.NAM", "USER", 16)) << what;
+    }
+  };
+  same("as made");
+  for (int k = 0; k < 6; ++k) {
+    const std::string n = std::to_string(k);
+    ASSERT_EQ(PutFunction("PX" + n, k % 2 ? "WAV-SPC-PM" : "WAV-SPR", {1}), 0);
+    putCurve("CURVE-" + n, k % 3 ? "LOGA" : "USER");
+    same("new rows " + n);
+    // Rows of both rewritten to the other type, one table listed first
+    // in turn.
+    ASSERT_EQ(PutFunction("PX" + n, k % 2 ? "WAV-SPR" : "WAV-SPC-JS", {1}), 0);
+    putCurve(k % 2 ? "DNV-C" : "USER-1", k % 2 ? "USER" : "LOGA");
+    if (k % 2) {
+      EXPECT_EQ(listOf("SNC.NAM", "USER", 16), truth("SNC.NAM", "USER", 16)) << k;
+    } else {
+      EXPECT_EQ(listOf("FUN.NAM", "WAV-SPC", 8), truth("FUN.NAM", "WAV-SPC", 8)) << k;
+    }
+    same("rows rewritten " + n);
+  }
 }
 
 // A list by type leaves the table's access count (kept in the model file)

@@ -266,5 +266,46 @@ TEST_F(KeptReadsTest, UncountedReadsLeaveTheCountAndCountCallsAddsThem) {
   EXPECT_FALSE(list.Holds());
 }
 
+// What a kept list is told was written since its reading: each record
+// written once, in address order, however often and in whatever order its
+// writes came, until it is brought up to date; nothing it can be sure of
+// once the notes no longer reach back to its reading.
+TEST_F(KeptReadsTest, TheRecordsWrittenSinceAReadingAreEachToldOnce) {
+  QbKept list;
+  std::vector<int> numbers;
+  {
+    const QbKept::Reading reading(list);
+    ReadNumbers(tab, number, numbers);
+  }
+  list.OnTablesRead();
+  std::vector<int> written{-1};
+  ASSERT_TRUE(list.Written(written));
+  EXPECT_TRUE(written.empty());
+  for (int32_t v : {1, 2, 3}) QBFI1(JPUT, tab, c, number, v);
+  for (int32_t v : {4, 5}) {
+    QBFI1(JPUT, tab, a, number, v);
+    QBFI1(JPUT, tab, c, number, v);
+  }
+  std::vector<int> expected{a, c};
+  std::sort(expected.begin(), expected.end());
+  ASSERT_TRUE(list.Written(written));
+  EXPECT_EQ(written, expected);
+  // Told again from its reading until it is brought up to date.
+  ASSERT_TRUE(list.Written(written));
+  EXPECT_EQ(written, expected);
+  list.Caught();
+  ASSERT_TRUE(list.Written(written));
+  EXPECT_TRUE(written.empty());
+  int32_t six = 6;
+  QBFI1(JPUT, tab, b, number, six);
+  ASSERT_TRUE(list.Written(written));
+  EXPECT_EQ(written, std::vector<int>{b});
+  int x = 0, y = 0, st = 0;
+  QBNEWR(other, x, st);
+  QBNEWR(other, y, st);
+  for (int32_t i = 0; i < 40000; ++i) QBFI1(JPUT, other, i % 2 == 0 ? x : y, size, i);
+  EXPECT_FALSE(list.Written(written));
+}
+
 }  // namespace
 }  // namespace korvel::qbtest
