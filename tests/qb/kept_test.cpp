@@ -174,6 +174,50 @@ TEST_F(KeptReadsTest, AnAnswerOnTheTablesItReadHoldsUntilOneOfTheirRecordsIsMade
   }
 }
 
+// An answer read from two tables of one directory, the second only in
+// part: each written block is looked up for its table once, and a record
+// of either table written forgets it, even one it did not read, however
+// many blocks of a third table were written before it.
+TEST_F(KeptReadsTest, AnAnswerOnTwoTablesIsForgottenByARecordOfEitherWrittenAmongOthers) {
+  int st = 0, third = 0, count = 0, first = 0, second = 0;
+  QBTAB(third, "THD", JINIT, "thirds");
+  int iktab = JNONE;
+  QBFLD(count, "THD.CNT", JIVAR, iktab, JNONE, JNONE, JNONE, "a count");
+  for (int* r : {&first, &second}) {
+    QBNEWR(other, *r, st);
+    ASSERT_EQ(st, 0);
+  }
+  std::vector<int> thirds(50);
+  for (int& r : thirds) QBNEWR(third, r, st);
+  struct Case {
+    const char* change;
+    int table, field, record;
+    bool holds;
+  };
+  const std::vector<Case> cases{
+      {"only the third table written", 0, 0, 0, true},
+      {"the first table written last", tab, number, a, false},
+      {"a record of the second not read written last", other, size, second, false},
+  };
+  for (const Case& one : cases) {
+    SCOPED_TRACE(one.change);
+    QbKept list;
+    std::vector<int> numbers;
+    {
+      const QbKept::Reading reading(list, QbKept::Scope::kEveryDirectory);
+      ReadNumbers(tab, number, numbers);
+      int32_t v = 0;
+      QBFI1(JGET, other, first, size, v);
+    }
+    list.OnTablesRead();
+    ASSERT_TRUE(list.Holds());
+    int32_t v = 5;
+    for (const int r : thirds) QBFI1(JPUT, third, r, count, v);
+    if (one.table != 0) QBFI1(JPUT, one.table, one.record, one.field, v);
+    EXPECT_EQ(list.Holds(), one.holds);
+  }
+}
+
 // More blocks written than the database keeps notes of: a list still
 // holds while its table keeps its record count and no directory was
 // opened or closed; an answer on records is read again.
