@@ -78,10 +78,17 @@ TEST_F(Select, GroupOnTheNineNodeFixtureAndTheExample) {
   const KorvelResult r = NewModel(folder,
                                   "SELECT ELEMENTS DEFAULT INCLUDE GROUP 11 14 1\n"
                                   "SELECT ELEMENTS DEFAULT ONLY GROUP 1 2147483647 1\n"
-                                  "SELECT ELEMENTS DEFAULT ONLY GROUP 12 2147483647 3\n");
+                                  "SELECT ELEMENTS DEFAULT ONLY GROUP 12 2147483647 3\n"
+                                  // Boxes over elements of four and eight nodes: the last
+                                  // element's nodes are kept past the room the run first
+                                  // made (four an element).
+                                  "SELECT ELEMENTS DEFAULT ONLY VOLUME 1 2 1 2 -1 1\n"
+                                  "SELECT ELEMENTS DEFAULT ONLY VOLUME 0 2 0 2 -1 1\n"
+                                  "SELECT ELEMENTS DEFAULT ONLY VOLUME 0 1 0 1 -1 1\n");
   ASSERT_EQ(r.code, 0) << r.out << r.err;
   EXPECT_EQ(CountLines(r.out),
-            (std::vector<std::string>{CountLine("DEFAULT", 4), CountLine("DEFAULT", 5), CountLine("DEFAULT", 2)}))
+            (std::vector<std::string>{CountLine("DEFAULT", 4), CountLine("DEFAULT", 5), CountLine("DEFAULT", 2),
+                                      CountLine("DEFAULT", 1), CountLine("DEFAULT", 5), CountLine("DEFAULT", 1)}))
       << r.out;
   // The dialog's lists have their fill routine: none is said to be missing.
   EXPECT_EQ(r.out.find("Unknown: KVCLST("), std::string::npos) << r.out;
