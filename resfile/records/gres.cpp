@@ -11,6 +11,7 @@
 #include "resfile/records/records.h"
 #include "resfile/records/toolkit_lines.h"
 #include "resfile/storage/engine_state.h"
+#include "resfile/storage/storage.h"
 
 namespace korvel {
 
@@ -336,28 +337,32 @@ class WordWindow {
   std::span<const float> Words(std::int64_t at, std::int64_t n) {
     if (at < first_ || at + n > first_ + static_cast<std::int64_t>(words_.size())) {
       const std::int64_t count = std::max(n, std::min(kRunWords, end_ - at));
-      words_.resize(static_cast<std::size_t>(count));
       first_ = at;
-      if (ReadWordsAt(g_, at, 1, words_, static_cast<int>(count)) != 0) {
-        words_.clear();
+      // Looked at where the engine reads them, not copied.
+      std::int64_t ipt = at;
+      words_ = MARS02Held(g_.IFTAB, ipt, count, held_);
+      if (EngineErrorFlag() < 0) {
+        ClearEngineErrorFlag();
+        words_ = {};
         return {};
       }
     }
-    return std::span<const float>(words_).subspan(static_cast<std::size_t>(at - first_), static_cast<std::size_t>(n));
+    return words_.subspan(static_cast<std::size_t>(at - first_), static_cast<std::size_t>(n));
   }
 
   // The words held from word address AT to the end of the window, without
   // reading; empty when AT is not held.
   std::span<const float> Held(std::int64_t at) const {
     if (at < first_ || at >= first_ + static_cast<std::int64_t>(words_.size())) return {};
-    return std::span<const float>(words_).subspan(static_cast<std::size_t>(at - first_));
+    return words_.subspan(static_cast<std::size_t>(at - first_));
   }
 
  private:
   const GroupView& g_;
   std::int64_t end_;
   std::int64_t first_ = 0;
-  std::vector<float> words_;
+  std::span<const float> words_;
+  std::vector<float> held_;
 };
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace korvel {
 
@@ -200,6 +201,10 @@ std::int64_t DAOP00(std::string_view FNAME, std::int64_t ISTAT);
 // transfer, -9 more than 1024 four-byte integers to widen (MARI02).
 void MARS02(std::int64_t IFILE, std::int64_t& IPT, std::int64_t NW, std::span<float> A);
 void MARS02(std::int64_t IFILE, std::int64_t& IPT, std::int64_t NW, std::span<std::int32_t> A);
+// MARS02 of singles without their copy: the engine words holding them are
+// read into HELD (grown as needed, never shrunk) and the NW singles are
+// handed back where they lie in it; empty when the read failed (IERR set).
+std::span<const float> MARS02Held(std::int64_t IFILE, std::int64_t& IPT, std::int64_t NW, std::vector<float>& HELD);
 void MARI02(std::int64_t IFILE, std::int64_t& IPT, std::int64_t NW, std::span<std::int64_t> A);
 void MARD02(std::int64_t IFILE, std::int64_t& IPT, std::int64_t NW, std::span<double> A);
 // Write NW words of A to MD-file IFILE from IPT on, the mirror of the reads;

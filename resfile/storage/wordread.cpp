@@ -157,21 +157,34 @@ void Leaving(StorageEngine& e, std::string_view name, std::int64_t ipt) {
   if (e.Switch(kParIPSWMD) > 0) PrintIW(EngineLine("     LEAVING ").T(name).T(" : IPT=").I(ipt, 15));
 }
 
-// The singles IPT .. IPT + NW - 1 as 4-byte groups into `out` (4 x NW bytes).
-void ReadSingles(StorageEngine& e, const ReadCall& c, std::int64_t& IPT, std::span<std::byte> out) {
+// The engine words holding the singles IPT .. IPT + NW - 1 read into the
+// words WORDS gives for N of them (their count into N); the byte of the
+// first single among them, or -1 when the read failed (reported).
+template <typename Words>
+std::int64_t ReadSinglesWords(StorageEngine& e, const ReadCall& c, std::int64_t& IPT, Words words) {
   std::int64_t nspi = EngineSinglesPerInteger(e);
   if (nspi < 1) nspi = 1;
   const std::int64_t ipw = (c.ipt - 1) / nspi + 1;
   const std::int64_t n = (c.ipt + c.nw - 2) / nspi - (c.ipt - 1) / nspi + 1;
-  std::span<std::int64_t> words = Staging(e, n);
+  const std::span<std::int64_t> held = words(n);
   std::int64_t detail = 0, sectorEnd = 0;
-  const std::int64_t status = ReadEngineWords(e, c.ifile, ipw, n, words, detail, sectorEnd);
-  if (status != 0) return Fail(e, c, status, OwnLine(status, detail), true);
-  // Single s lies in engine word (s - 1) div NSPI, part (s - 1) mod NSPI.
-  const std::span<const std::byte> bytes = std::as_bytes(words);
-  const auto skip = static_cast<std::size_t>(((c.ipt - 1) % nspi) * 4);
-  std::memcpy(out.data(), bytes.data() + skip, static_cast<std::size_t>(c.nw) * 4);
+  const std::int64_t status = ReadEngineWords(e, c.ifile, ipw, n, held, detail, sectorEnd);
+  if (status != 0) {
+    Fail(e, c, status, OwnLine(status, detail), true);
+    return -1;
+  }
   IPT = e.FilePk(c.ifile, kPkBlock) < 0 ? (sectorEnd - 1) * nspi + 1 : c.ipt + c.nw;
+  // Single s lies in engine word (s - 1) div NSPI, part (s - 1) mod NSPI.
+  return ((c.ipt - 1) % nspi) * 4;
+}
+
+// The singles IPT .. IPT + NW - 1 as 4-byte groups into `out` (4 x NW bytes).
+void ReadSingles(StorageEngine& e, const ReadCall& c, std::int64_t& IPT, std::span<std::byte> out) {
+  std::span<std::int64_t> words;
+  const std::int64_t skip = ReadSinglesWords(e, c, IPT, [&](std::int64_t n) { return words = Staging(e, n); });
+  if (skip < 0) return;
+  const std::span<const std::byte> bytes = std::as_bytes(words);
+  std::memcpy(out.data(), bytes.data() + skip, static_cast<std::size_t>(c.nw) * 4);
 }
 
 // Integers or doubles: R engine words each.
@@ -263,6 +276,25 @@ void MARS02(std::int64_t IFILE, std::int64_t& IPT, std::int64_t NW, std::span<fl
 
 void MARS02(std::int64_t IFILE, std::int64_t& IPT, std::int64_t NW, std::span<std::int32_t> A) {
   ReadSinglesInto(IFILE, IPT, NW, A);
+}
+
+std::span<const float> MARS02Held(std::int64_t IFILE, std::int64_t& IPT, std::int64_t NW, std::vector<float>& HELD) {
+  std::span<const float> got;
+  TypedRead(
+      "MARS02", IFILE, IPT, NW, static_cast<std::size_t>(std::max<std::int64_t>(NW, 0)), true,
+      [&](StorageEngine& e, const ReadCall& c) {
+        // The engine words are read straight into HELD (two singles
+        // of room for each), and the singles looked at where they lie.
+        const std::int64_t skip = ReadSinglesWords(e, c, IPT, [&](std::int64_t n) {
+          const auto room = static_cast<std::size_t>(2 * n);
+          if (HELD.size() < room) HELD.resize(room);
+          return std::span<std::int64_t>(reinterpret_cast<std::int64_t*>(HELD.data()), static_cast<std::size_t>(n));
+        });
+        if (skip >= 0)
+          got =
+              std::span<const float>(HELD).subspan(static_cast<std::size_t>(skip / 4), static_cast<std::size_t>(c.nw));
+      });
+  return got;
 }
 
 void MARI02(std::int64_t IFILE, std::int64_t& IPT, std::int64_t NW, std::span<std::int64_t> A) {
