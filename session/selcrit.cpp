@@ -5,8 +5,10 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/messages/msg.h"
@@ -353,6 +355,29 @@ void ByThickness(ShownTarget& t, int& STATUS) {
   }
 }
 
+// The allocator of a vector whose grown room is not cleared: every entry
+// is written before it is read.
+template <typename T>
+struct UnclearedAllocator : std::allocator<T> {
+  using value_type = T;
+  template <typename U>
+  struct rebind {
+    using other = UnclearedAllocator<U>;
+  };
+  UnclearedAllocator() = default;
+  template <typename U>
+  explicit UnclearedAllocator(const UnclearedAllocator<U>&) {}
+  template <typename U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <typename U, typename... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+using References = std::vector<int32_t, UnclearedAllocator<int32_t>>;
+
 // The element and node geometry of the input results file's selected
 // superelement as the box selection reads it: each element's node
 // references (GELMNT1) and each node's coordinates (GCOORD), read from the
@@ -530,7 +555,7 @@ class BoxGeometry {
     }
   }
 
-  bool Read(int internal, Element& e, std::vector<int32_t>& to) {
+  bool Read(int internal, Element& e, References& to) {
     int nw = 0;
     if (!YxRecordDelivered(YxReadRecord("GELMNT1", internal, element_, nw))) return false;
     if (&to == &fresh_) to.clear();
@@ -564,7 +589,7 @@ class BoxGeometry {
 
   // The node references of the element record RECORD (NW words) kept in E
   // and TO; false when it gives an unusable type or node count.
-  bool Keep(Element& e, std::span<const float> record, int nw, std::vector<int32_t>& to) {
+  bool Keep(Element& e, std::span<const float> record, int nw, References& to) {
     const int nnod = NodeCount(WordInt(record, nw, 4));
     if (nnod < 1 || 5 + nnod > nw) return false;
     const std::size_t at = to.size(), n = static_cast<std::size_t>(nnod);
@@ -589,13 +614,13 @@ class BoxGeometry {
   int elementLimit_ = 0, nodeLimit_ = 0;
   int lastType_ = 0, lastNodes_ = -1;  // the element type NodeCount last gave, and its count
   std::vector<Element> elements_;
-  std::vector<int32_t> references_;  // the node references of the elements kept
-  std::size_t referencesUsed_ = 0;   // of references_, while FillElements runs
+  References references_;           // the node references of the elements kept
+  std::size_t referencesUsed_ = 0;  // of references_, while FillElements runs
   std::vector<Node> nodes_;
   // An element or node that is not kept, and its references.
   Element freshElement_;
   Node freshNode_;
-  std::vector<int32_t> fresh_;
+  References fresh_;
   std::vector<float> element_ = std::vector<float>(kMaxElementWords), node_ = std::vector<float>(kMaxNodeWords);
 };
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "resfile/records/gres_core.h"
@@ -362,7 +363,7 @@ class WordWindow {
   std::int64_t end_;
   std::int64_t first_ = 0;
   std::span<const float> words_;
-  std::vector<float> held_;
+  HeldSingles held_;
 };
 
 }  // namespace
@@ -380,14 +381,16 @@ bool ReadRecordRun(std::string_view TYPNAM, std::int32_t ROOM, std::int32_t& NRE
   const GroupView g = ViewOf(s, idgr);
   // A table still being built is read entry by entry.
   if (g.IATAB > 0 || DoublePrecision(g) || FileIsSwapped(g.IFTAB) || !TableSound(g, nref)) return false;
-  std::vector<std::int64_t> entries(static_cast<std::size_t>(std::max<std::int64_t>(g.NWTAB, 0)));
+  // Every entry is read before it is looked at: the room is not cleared first.
+  const auto tableWords = static_cast<std::size_t>(std::max<std::int64_t>(g.NWTAB, 0));
+  const std::unique_ptr<std::int64_t[]> table = std::make_unique_for_overwrite<std::int64_t[]>(tableWords);
+  const std::span<std::int64_t> entries(table.get(), tableWords);
   std::int64_t count = 0;
   const std::int64_t run =
       SinglesPerInteger(g.IFTAB) == 2 && EngineState().Switch(kParIPSWMD) <= 0 ? kRunWords : kEntryRun;
   for (std::int64_t done = 0; done < static_cast<std::int64_t>(entries.size());) {
     const std::int64_t n = std::min<std::int64_t>(run, static_cast<std::int64_t>(entries.size()) - done);
-    if (ReadEntries(g, g.IPTAB + 1 + done, n, std::span(entries).subspan(static_cast<std::size_t>(done))) != 0)
-      return false;
+    if (ReadEntries(g, g.IPTAB + 1 + done, n, entries.subspan(static_cast<std::size_t>(done))) != 0) return false;
     done += n;
   }
   // The last record's length word is the last word the window may reach.

@@ -12,8 +12,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <memory>
 #include <string_view>
-#include <vector>
 
 namespace korvel {
 
@@ -201,10 +201,16 @@ std::int64_t DAOP00(std::string_view FNAME, std::int64_t ISTAT);
 // transfer, -9 more than 1024 four-byte integers to widen (MARI02).
 void MARS02(std::int64_t IFILE, std::int64_t& IPT, std::int64_t NW, std::span<float> A);
 void MARS02(std::int64_t IFILE, std::int64_t& IPT, std::int64_t NW, std::span<std::int32_t> A);
+// Room a caller holds for MARS02Held to read into: grown as needed, never
+// shrunk, and not cleared (every word handed out is read first).
+struct HeldSingles {
+  std::unique_ptr<float[]> words;
+  std::size_t room = 0;  // of words
+};
 // MARS02 of singles without their copy: the engine words holding them are
-// read into HELD (grown as needed, never shrunk) and the NW singles are
-// handed back where they lie in it; empty when the read failed (IERR set).
-std::span<const float> MARS02Held(std::int64_t IFILE, std::int64_t& IPT, std::int64_t NW, std::vector<float>& HELD);
+// read into HELD and the NW singles are handed back where they lie in it;
+// empty when the read failed (IERR set).
+std::span<const float> MARS02Held(std::int64_t IFILE, std::int64_t& IPT, std::int64_t NW, HeldSingles& HELD);
 void MARI02(std::int64_t IFILE, std::int64_t& IPT, std::int64_t NW, std::span<std::int64_t> A);
 void MARD02(std::int64_t IFILE, std::int64_t& IPT, std::int64_t NW, std::span<double> A);
 // Write NW words of A to MD-file IFILE from IPT on, the mirror of the reads;

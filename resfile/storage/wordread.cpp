@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "resfile/storage/engine_state.h"
@@ -278,22 +279,23 @@ void MARS02(std::int64_t IFILE, std::int64_t& IPT, std::int64_t NW, std::span<st
   ReadSinglesInto(IFILE, IPT, NW, A);
 }
 
-std::span<const float> MARS02Held(std::int64_t IFILE, std::int64_t& IPT, std::int64_t NW, std::vector<float>& HELD) {
+std::span<const float> MARS02Held(std::int64_t IFILE, std::int64_t& IPT, std::int64_t NW, HeldSingles& HELD) {
   std::span<const float> got;
-  TypedRead(
-      "MARS02", IFILE, IPT, NW, static_cast<std::size_t>(std::max<std::int64_t>(NW, 0)), true,
-      [&](StorageEngine& e, const ReadCall& c) {
-        // The engine words are read straight into HELD (two singles
-        // of room for each), and the singles looked at where they lie.
-        const std::int64_t skip = ReadSinglesWords(e, c, IPT, [&](std::int64_t n) {
-          const auto room = static_cast<std::size_t>(2 * n);
-          if (HELD.size() < room) HELD.resize(room);
-          return std::span<std::int64_t>(reinterpret_cast<std::int64_t*>(HELD.data()), static_cast<std::size_t>(n));
-        });
-        if (skip >= 0)
-          got =
-              std::span<const float>(HELD).subspan(static_cast<std::size_t>(skip / 4), static_cast<std::size_t>(c.nw));
-      });
+  TypedRead("MARS02", IFILE, IPT, NW, static_cast<std::size_t>(std::max<std::int64_t>(NW, 0)), true,
+            [&](StorageEngine& e, const ReadCall& c) {
+              // The engine words are read straight into HELD (two singles
+              // of room for each), and the singles looked at where they lie.
+              const std::int64_t skip = ReadSinglesWords(e, c, IPT, [&](std::int64_t n) {
+                const auto room = static_cast<std::size_t>(2 * n);
+                if (HELD.room < room) {
+                  HELD.words = std::make_unique_for_overwrite<float[]>(room);
+                  HELD.room = room;
+                }
+                return std::span<std::int64_t>(reinterpret_cast<std::int64_t*>(HELD.words.get()),
+                                               static_cast<std::size_t>(n));
+              });
+              if (skip >= 0) got = std::span<const float>(HELD.words.get() + skip / 4, static_cast<std::size_t>(c.nw));
+            });
   return got;
 }
 
