@@ -390,7 +390,18 @@ bool ReadRecordRun(std::string_view TYPNAM, std::int32_t ROOM, std::int32_t& NRE
       SinglesPerInteger(g.IFTAB) == 2 && EngineState().Switch(kParIPSWMD) <= 0 ? kRunWords : kEntryRun;
   for (std::int64_t done = 0; done < static_cast<std::int64_t>(entries.size());) {
     const std::int64_t n = std::min<std::int64_t>(run, static_cast<std::int64_t>(entries.size()) - done);
-    if (ReadEntries(g, g.IPTAB + 1 + done, n, entries.subspan(static_cast<std::size_t>(done))) != 0) return false;
+    const std::span<std::int64_t> part = entries.subspan(static_cast<std::size_t>(done), static_cast<std::size_t>(n));
+    if (g.IFTAB > 0 && SinglesPerInteger(g.IFTAB) == 2) {
+      // Read as ReadEntries reads them, into the table's room directly.
+      std::int64_t ipt = g.IPTAB + 1 + done;
+      MARI02Direct(g.IFTAB, ipt, n, part);
+      if (EngineErrorFlag() < 0) {
+        ClearEngineErrorFlag();
+        return false;
+      }
+    } else if (ReadEntries(g, g.IPTAB + 1 + done, n, part) != 0) {
+      return false;
+    }
     done += n;
   }
   // The last record's length word is the last word the window may reach.

@@ -212,6 +212,10 @@ struct HeldSingles {
 // empty when the read failed (IERR set).
 std::span<const float> MARS02Held(std::int64_t IFILE, std::int64_t& IPT, std::int64_t NW, HeldSingles& HELD);
 void MARI02(std::int64_t IFILE, std::int64_t& IPT, std::int64_t NW, std::span<std::int64_t> A);
+// MARI02 with integers of one engine word each read straight into A, not
+// through the engine's staging and a copy: the same checks, traces,
+// messages and IPT; A is left in no known state when the read fails.
+void MARI02Direct(std::int64_t IFILE, std::int64_t& IPT, std::int64_t NW, std::span<std::int64_t> A);
 void MARD02(std::int64_t IFILE, std::int64_t& IPT, std::int64_t NW, std::span<double> A);
 // Write NW words of A to MD-file IFILE from IPT on, the mirror of the reads;
 // IPT advances. A failure sets IERR: -1 a pool transfer failed, -2 bad
