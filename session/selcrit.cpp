@@ -503,18 +503,20 @@ class BoxGeometry {
   void FillElements() {
     elementsFilled_ = true;
     referencesUsed_ = references_.size();
-    if (!ReadRecordRun("GELMNT1", kMaxElementWords, elementLimit_, [this](int32_t ref, std::span<const float> record) {
-          if (ref > elementLimit_) return;
-          if (elements_.empty()) {
-            elements_.resize(static_cast<std::size_t>(elementLimit_) + 1);
-            words_.resize(static_cast<std::size_t>(elementLimit_) + 1);
-            // Room for four nodes an element, as most shell models have.
-            references_.resize(referencesUsed_ + 4 * static_cast<std::size_t>(elementLimit_));
+    if (!ReadRecordRuns("GELMNT1", kMaxElementWords, elementLimit_, [this](std::span<const RunRecord> run) {
+          for (const RunRecord& r : run) {
+            if (r.ref > elementLimit_) continue;
+            if (elements_.empty()) {
+              elements_.resize(static_cast<std::size_t>(elementLimit_) + 1);
+              words_.resize(static_cast<std::size_t>(elementLimit_) + 1);
+              // Room for four nodes an element, as most shell models have.
+              references_.resize(referencesUsed_ + 4 * static_cast<std::size_t>(elementLimit_));
+            }
+            const int nw = static_cast<int>(r.words.size());
+            const int type = WordInt(r.words, nw, 4);
+            words_[static_cast<std::size_t>(r.ref)] = {true, type, WordInt(r.words, nw, 3)};
+            KeepRun(elements_[static_cast<std::size_t>(r.ref)], r.words, nw, type);
           }
-          const int nw = static_cast<int>(record.size());
-          const int type = WordInt(record, nw, 4);
-          words_[static_cast<std::size_t>(ref)] = {true, type, WordInt(record, nw, 3)};
-          KeepRun(elements_[static_cast<std::size_t>(ref)], record, nw, type);
         })) {
       elementLimit_ = RecordCount("GELMNT1");
     }
@@ -544,12 +546,14 @@ class BoxGeometry {
   }
   void FillNodes() {
     nodesFilled_ = true;
-    if (!ReadRecordRun("GCOORD", kMaxNodeWords, nodeLimit_, [this](int32_t ref, std::span<const float> record) {
-          if (ref > nodeLimit_ || record.size() < 5) return;
-          if (nodes_.empty()) nodes_.resize(static_cast<std::size_t>(nodeLimit_) + 1);
-          Node& n = nodes_[static_cast<std::size_t>(ref)];
-          n.state = kUsable;
-          std::copy_n(record.begin() + 2, 3, n.point.xyz.begin());
+    if (!ReadRecordRuns("GCOORD", kMaxNodeWords, nodeLimit_, [this](std::span<const RunRecord> run) {
+          for (const RunRecord& r : run) {
+            if (r.ref > nodeLimit_ || r.words.size() < 5) continue;
+            if (nodes_.empty()) nodes_.resize(static_cast<std::size_t>(nodeLimit_) + 1);
+            Node& n = nodes_[static_cast<std::size_t>(r.ref)];
+            n.state = kUsable;
+            std::copy_n(r.words.begin() + 2, 3, n.point.xyz.begin());
+          }
         })) {
       nodeLimit_ = RecordCount("GCOORD");
     }

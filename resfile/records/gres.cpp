@@ -366,10 +366,11 @@ class WordWindow {
   HeldSingles held_;
 };
 
-}  // namespace
-
-bool ReadRecordRun(std::string_view TYPNAM, std::int32_t ROOM, std::int32_t& NREC,
-                   const std::function<void(std::int32_t, std::span<const float>)>& VISIT) {
+// The run read of ReadRecordRun and ReadRecordRuns: each record delivered
+// to SINK.Add, SINK.Hand called before the window moves (the words of the
+// records added before are then no longer held) and at the end.
+template <typename Sink>
+bool RunOfRecords(std::string_view TYPNAM, std::int32_t ROOM, std::int32_t& NREC, Sink& sink) {
   RecordLayerState& s = RecordsState();
   const std::string_view name = TYPNAM.substr(0, std::min<std::size_t>(8, TYPNAM.size()));
   NREC = 0;
@@ -420,19 +421,59 @@ bool ReadRecordRun(std::string_view TYPNAM, std::int32_t ROOM, std::int32_t& NRE
     if (entry <= 0) continue;
     // Most records lie whole in the window already read.
     const std::span<const float> held = window.Held(entry);
+    if (held.empty()) sink.Hand();
     const std::span<const float> head = held.empty() ? window.Words(entry, 1) : held;
     if (head.empty()) continue;
     const long nw = Nearest(head[0]);
     if (nw <= 0 || nw > ROOM) continue;
+    if (static_cast<std::size_t>(nw) > held.size()) sink.Hand();
     const std::span<const float> record = static_cast<std::size_t>(nw) <= held.size()
                                               ? held.first(static_cast<std::size_t>(nw))
                                               : window.Words(entry, nw);
     const std::int32_t ref = static_cast<std::int32_t>(i) + 1;
     // The one reference word, as ReferencesMatch looks at it.
     if (record.empty() || (word <= nw && Nearest(record[static_cast<std::size_t>(word - 1)]) != ref)) continue;
-    VISIT(ref, record);
+    sink.Add(ref, record);
   }
+  sink.Hand();
   return true;
+}
+
+// Each record handed on as it is found.
+struct EachRecord {
+  const std::function<void(std::int32_t, std::span<const float>)>& visit;
+  void Add(std::int32_t ref, std::span<const float> record) { visit(ref, record); }
+  void Hand() {}
+};
+
+// The records handed on in batches of records of the window as it is.
+struct BatchedRecords {
+  static constexpr std::size_t kBatch = 512;
+  const std::function<void(std::span<const RunRecord>)>& visit;
+  std::array<RunRecord, kBatch> batch{};
+  std::size_t batched = 0;
+  void Add(std::int32_t ref, std::span<const float> record) {
+    batch[batched++] = {ref, record};
+    if (batched == kBatch) Hand();
+  }
+  void Hand() {
+    if (batched > 0) visit(std::span<const RunRecord>(batch.data(), batched));
+    batched = 0;
+  }
+};
+
+}  // namespace
+
+bool ReadRecordRun(std::string_view TYPNAM, std::int32_t ROOM, std::int32_t& NREC,
+                   const std::function<void(std::int32_t, std::span<const float>)>& VISIT) {
+  EachRecord sink{VISIT};
+  return RunOfRecords(TYPNAM, ROOM, NREC, sink);
+}
+
+bool ReadRecordRuns(std::string_view TYPNAM, std::int32_t ROOM, std::int32_t& NREC,
+                    const std::function<void(std::span<const RunRecord>)>& VISIT) {
+  BatchedRecords sink{VISIT};
+  return RunOfRecords(TYPNAM, ROOM, NREC, sink);
 }
 
 }  // namespace korvel
