@@ -132,7 +132,7 @@ void Failed(std::string_view routine, int status, std::string_view action) {
   MSGUSE(2);
 }
 
-int Round(float v) { return static_cast<int>(std::lround(v)); }
+int Round(float v) { return RecordWordToInt(v); }
 
 int ReadRecord(const char* type, int ref, std::vector<float>& rec, std::int32_t& nwg) {
   const std::array<std::int32_t, 1> iref = {ref};
@@ -196,8 +196,11 @@ int ReadModelElement(int internal, int nnodes, ModelElement& e, std::vector<floa
   e.nnod = 0;
   ELNNOD(e.type, e.nnod, ierr);
   if (ierr != 0 || e.nnod <= 0 || nwg < 5 + e.nnod) return 2;
-  e.nodes.assign(static_cast<std::size_t>(e.nnod), 0);
-  e.xyz.assign(3 * static_cast<std::size_t>(e.nnod), 0.0f);
+  // Sized, not cleared: every entry is written below before the element is
+  // used, and an element left unread is not drawn.
+  const auto n = static_cast<std::size_t>(e.nnod);
+  if (e.nodes.size() != n) e.nodes.resize(n);
+  if (e.xyz.size() != 3 * n) e.xyz.resize(3 * n);
   std::vector<float> c(nodes == nullptr ? 16 : 0);
   for (int k = 0; k < e.nnod; ++k) {
     const int ref = Round(rec[static_cast<std::size_t>(5 + k)]);

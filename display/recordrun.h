@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -18,6 +19,20 @@
 #include "resfile/records/status.h"
 
 namespace korvel {
+
+// A record word as the whole number it holds: the nearest, halves away from
+// zero, as std::lround gives it. A record's words are mostly whole numbers
+// well inside the float's exact range: those are rounded here (the part of
+// such a float after the point is exact), the others by the library.
+inline int RecordWordToInt(float v) {
+  constexpr float kExact = 8388608.0f;  // 2^23: every float beyond is whole
+  if (v > -kExact && v < kExact) {
+    const int whole = static_cast<int>(v);
+    const float part = v - static_cast<float>(whole);
+    return whole + (part >= 0.5f ? 1 : 0) - (part <= -0.5f ? 1 : 0);
+  }
+  return static_cast<int>(std::lround(v));
+}
 
 class RecordRun {
  public:

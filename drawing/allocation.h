@@ -5,9 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <new>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace korvel::drawing {
@@ -20,10 +22,33 @@ using AllocationRefusal = bool (*)(Allocation where, int64_t words);
 void SetAllocationRefusal(AllocationRefusal refuse);
 bool AllocationRefused(Allocation where, int64_t words);
 
+// An allocator whose growth leaves the new elements of a vector unset
+// (default-initialised) rather than cleared, for the large arrays whose
+// every element is written before it is read: clearing them first cost as
+// much as writing them.
+template <typename T>
+struct UnsetOnGrowth : std::allocator<T> {
+  template <typename U>
+  struct rebind {
+    using other = UnsetOnGrowth<U>;
+  };
+  UnsetOnGrowth() = default;
+  template <typename U>
+  explicit UnsetOnGrowth(const UnsetOnGrowth<U>& /*other*/) {}
+  template <typename U>
+  void construct(U* at) {
+    ::new (static_cast<void*>(at)) U;
+  }
+  template <typename U, typename... Args>
+  void construct(U* at, Args&&... args) {
+    ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+  }
+};
+
 // Makes V hold N elements (contents kept up to the smaller size). False,
 // with V as it was, when the memory cannot be had or the seam refuses it.
-template <typename T>
-bool TryAllocate(std::vector<T>& v, int64_t n, Allocation where) {
+template <typename T, typename A>
+bool TryAllocate(std::vector<T, A>& v, int64_t n, Allocation where) {
   if (n < 0 || AllocationRefused(where, n)) return false;
   try {
     v.resize(static_cast<std::size_t>(n));

@@ -351,6 +351,7 @@ FaceNodesAre FaceNodes(const ElementToDraw& e, int f, std::array<int, 27>& faceN
     side = shape.faceSide[fi];
     faceNodes = shape.faceNodes[fi];
   } else {
+    faceNodes.fill(0);
     ELBNSD(e.type, f, k, faceNodes, side);
     if (fi < shape.faceKnown.size()) {
       shape.faceKnown[fi] = true;
@@ -396,10 +397,13 @@ bool DrawFaces(const ElementToDraw& e, const Vec& g, int32_t& status) {
   const int nfaces = dim != 1 ? e.shape.nfaces : 1;
   const int32_t mode = dim == 1 ? kOutline : (hidden ? 1 : kOutline);
   const std::array<float, 6> w = e.display != nullptr ? e.display->temp : TempWindow();
-  const Vec eye{(w[0] + w[1]) / 2.0, (w[2] + w[3]) / 2.0, 1000.0 * w[5]};
+  // The eye point only turns a solid's faces away in the hidden display.
+  const bool turnsAway = dim == 3 && hidden;
+  const Vec eye = turnsAway ? Vec{(w[0] + w[1]) / 2.0, (w[2] + w[3]) / 2.0, 1000.0 * w[5]} : Vec{};
   const Vec gw = Window(g[0], g[1], g[2]);
   for (int f = 1; f <= nfaces && status == 0; ++f) {
-    std::array<int, 27> faceNodes{};
+    // Filled by FaceNodes as far as K; only those entries are read.
+    std::array<int, 27> faceNodes;
     int k = 0;
     const FaceNodesAre are = FaceNodes(e, f, faceNodes, k);
     if (are == FaceNodesAre::kNotDrawable) return false;
@@ -423,7 +427,7 @@ bool DrawFaces(const ElementToDraw& e, const Vec& g, int32_t& status) {
     if (dim == 1) {
       SKDPOL(e.id, m, fid, fx, fy, fz, k - 1, kOutline, st);
     } else {
-      if (dim == 3 && hidden && FacesAway(fx, fy, fz, k, gw, eye)) continue;
+      if (turnsAway && FacesAway(fx, fy, fz, k, gw, eye)) continue;
       if (!hidden && m == 0 && k >= 3 && k <= 16) {
         // SKDEPL outside the hidden display is SKDPOL of the outline, whose
         // checks the element's face passes: drawn at once.

@@ -131,18 +131,23 @@ void Point(std::span<const float> x, std::span<const float> y, std::span<const f
   LINE3(x[k], y[k], z[k], pen);
 }
 
+// Says that ROUTINE was handed fewer vertices than NP edges need.
+[[noreturn, gnu::noinline, gnu::cold]] void TooFewVertices(int32_t np, std::string_view routine) {
+  MSGPUT(std::string(routine) + " called with too few vertices for");
+  MSGADI(1, np);
+  MSGADD(1, "edges");
+  MSGSYS(routine);
+}
+
 // The vertices to keep of a polygon of NP edges: at least two. A caller that
-// hands fewer points than it names is a programming error.
-int32_t KeptVertices(std::span<const float> x, std::span<const float> y, std::span<const float> z, int32_t np,
-                     std::string_view routine) {
+// hands fewer points than it names is a programming error. Inline: every
+// polygon stored or drawn is checked.
+[[gnu::always_inline]] inline int32_t KeptVertices(std::span<const float> x, std::span<const float> y,
+                                                   std::span<const float> z, int32_t np, std::string_view routine) {
   const int32_t nv = std::max(np, int32_t{2});
   const auto need = static_cast<std::size_t>(nv);
-  if (np < 1 || x.size() < need || y.size() < need || z.size() < need) {
-    MSGPUT(std::string(routine) + " called with too few vertices for");
-    MSGADI(1, np);
-    MSGADD(1, "edges");
-    MSGSYS(routine);
-  }
+  if (np < 1 || x.size() < need || y.size() < need || z.size() < need) [[unlikely]]
+    TooFewVertices(np, routine);
   return nv;
 }
 
@@ -369,13 +374,16 @@ void SKWDPL(std::span<const float> x, std::span<const float> y, std::span<const 
   }
   drawing::Point(x, y, z, 1, 0);
   int32_t lt = 1;
-  for (int32_t i = 1; i <= np; ++i) {
+  int32_t i = 1;
+  for (; i <= np && (i <= nc || i <= nl || np == 1); ++i) {
     const auto k = static_cast<std::size_t>(i - 1);
     if (i <= nc) COTIND(edgecol[k]);
     if (i <= nl) lt = edgelt[k];
     const int32_t to = i < np ? i + 1 : (np == 1 ? 2 : 1);
     drawing::Point(x, y, z, to, lt);
   }
+  // The edges left keep the colour and the line type: one call draws them.
+  if (i <= np) LineVertices3(x, y, z, np, i < np ? i + 1 : 1, np - i + 1, lt);
 }
 
 void SKWDLN(std::span<const float> x, std::span<const float> y, std::span<const float> z, int32_t colour,

@@ -29,9 +29,11 @@ constexpr int32_t kIncrement = 10000;
 constexpr int64_t kWordsPerItem = 50;
 constexpr int64_t kLeastWords = 2000;
 
+// The buffer's words are left unset when it is made: the kernel clears all
+// of them when it takes the buffer (NITBUF).
 struct Picking {
   bool firstAllocation = true;
-  std::vector<int32_t> buffer;  // lent to the kernel while REGISTERED
+  std::vector<int32_t, UnsetOnGrowth<int32_t>> buffer;  // lent to the kernel while REGISTERED
   bool registered = false;
 };
 

@@ -43,7 +43,8 @@ bool DrawingDisplay() { return !CheckState(kStateDrawingDis, false, false, ""); 
 // Adds the first N points to the display's extents and tells whether all
 // of them lie on one outer side of the window (SKWOUT of mode 1): each
 // point is taken to the window once for both.
-bool AddExtentsAndOutside(int32_t n, std::span<const float> x, std::span<const float> y, std::span<const float> z) {
+[[gnu::always_inline]] inline bool AddExtentsAndOutside(int32_t n, std::span<const float> x, std::span<const float> y,
+                                                        std::span<const float> z) {
   constexpr int32_t kMost = 16;
   if (n < 1 || n > kMost) {
     const auto k = static_cast<std::size_t>(std::max(n, int32_t{0}));
@@ -54,7 +55,8 @@ bool AddExtentsAndOutside(int32_t n, std::span<const float> x, std::span<const f
     SKWCTR("ADD", count, cx, cy, cz);
     return SKWOUT(1, n, x, y, z);
   }
-  std::array<float, kMost> wx{}, wy{}, wz{};
+  // Every point the loop reads is written by USRWIN first.
+  std::array<float, kMost> wx, wy, wz;
   const auto k = static_cast<std::size_t>(n);
   for (std::size_t i = 0; i < k; ++i) USRWIN(x[i], y[i], z[i], wx[i], wy[i], wz[i]);
   return AddExtentPointsOutside(k, x, y, z, std::span<const float>(wx.data(), k), std::span<const float>(wy.data(), k));
@@ -117,9 +119,10 @@ void StoreEdgeLines(int32_t id, std::span<const int32_t> ids, int32_t nids, std:
 }
 
 // The drawing stage of a polygon: colours, line types, vertex identifiers,
-// and storing or drawing.
-void DrawPolygon(int32_t id, int32_t nids, std::span<const int32_t> ids, std::span<const float> x,
-                 std::span<const float> y, std::span<const float> z, int32_t nedge, int32_t mode, int32_t& status) {
+// and storing or drawing. Inline: an element's every face comes this way.
+[[gnu::always_inline]] inline void DrawPolygon(int32_t id, int32_t nids, std::span<const int32_t> ids,
+                                               std::span<const float> x, std::span<const float> y,
+                                               std::span<const float> z, int32_t nedge, int32_t mode, int32_t& status) {
   Display& d = Drawn();
   if (mode == 0) mode = d.fill;
   const bool edged = mode >= 1001 && mode <= kEdgesOnly;

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/messages/hooks.h"
@@ -78,6 +79,21 @@ void WxMsgInit(StrArg title, int mode) {
   WxWin().messageWindowTitle(!title.is_null() ? std::string(title.view()) : std::string(), mode);
 }
 
+namespace {
+
+// PIECE added to the pending message; 0 when there is no room for it (the
+// piece is dropped).
+int AddPiece(std::string&& piece) {
+  try {
+    State().pieces.push_back(std::move(piece));
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+  return 1;
+}
+
+}  // namespace
+
 int WxMsgAdd(StrArg text) {
   if (text.is_null()) return 1;
   try {
@@ -96,8 +112,12 @@ void WxMsgNewLines(int n) {
 void WxMsgClear() { State().pieces.clear(); }
 
 std::string WxMsgPending() {
+  const std::vector<std::string>& pieces = State().pieces;
+  std::size_t size = 0;
+  for (const std::string& p : pieces) size += p.size();
   std::string all;
-  for (const std::string& p : State().pieces) all += p;
+  all.reserve(size);
+  for (const std::string& p : pieces) all += p;
   return all;
 }
 
@@ -174,7 +194,7 @@ void WxMsgColumns(const StrList& texts) {
 
 void WxAimsgl(int MODE, int UNIT, std::string_view TEXT) {
   if (MODE == -1) {
-    WxMsgAdd(LineOf(TEXT));
+    AddPiece(LineOf(TEXT));
     return;
   }
   if (MODE < -1) return;
@@ -185,7 +205,7 @@ void WxAimsgl(int MODE, int UNIT, std::string_view TEXT) {
 
 void WxAibanl(int MODE, std::string_view TEXT) {
   if (MODE == 0) {
-    WxMsgAdd(LineOf(TEXT));
+    AddPiece(LineOf(TEXT));
     return;
   }
   if (MODE > 0) WxMsgFlush(0);

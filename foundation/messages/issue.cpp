@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -30,11 +31,6 @@ constexpr int kMaxSeverity = 10;
 // a higher severity counts as 9.
 int& LevelOf(int sev) { return State().levels[static_cast<std::size_t>(std::clamp(sev, 0, kLevelCount - 1))]; }
 
-std::string PaddedTo(std::string text, std::size_t width) {
-  text.resize(width, ' ');
-  return text;
-}
-
 // The buffer line K from column 1 to its last character that is neither
 // blank nor NUL, at least one character.
 std::string_view LineText(int k) {
@@ -48,11 +44,20 @@ std::string_view LineText(int k) {
 // further line after NSTARS + 1 blanks, each cut or padded to 100 columns.
 void SendLines(const std::string& first_prefix) {
   const MessageState& s = State();
-  const std::string further(static_cast<std::size_t>(std::max(s.nstars + 1, 0)), ' ');
+  const std::size_t further = static_cast<std::size_t>(std::max(s.nstars + 1, 0));
+  // One line's room, used for every line.
+  std::string line;
+  constexpr auto kWidth = static_cast<std::size_t>(kChannelWidth);
+  line.reserve(std::max(kWidth, first_prefix.size() + static_cast<std::size_t>(kLineLength)));
   for (int k = 1; k <= s.lineCount; ++k) {
-    std::string line = (k == 1 ? first_prefix : further);
+    if (k == 1) {
+      line.assign(first_prefix);
+    } else {
+      line.assign(further, ' ');
+    }
     line += LineText(k);
-    AIMSGL(-1, -1, PaddedTo(line, kChannelWidth));
+    line.resize(kWidth, ' ');
+    AIMSGL(-1, -1, line);
   }
 }
 
@@ -168,21 +173,23 @@ void MSGLOG(std::string_view TEXT) {
   }
   if (!s.logOpen) return;
   std::string_view text = PaddedTrim(TEXT);
-  std::vector<std::string> lines;
+  // The lines' rooms are those of the message before: a message takes no
+  // allocation once the log has seen one as long.
+  std::vector<std::string>& lines = s.logLines;
+  std::size_t count = 0;
   while (!text.empty()) {
     const std::size_t lf = text.find('\n');
     const std::string_view piece = text.substr(0, lf);
-    // Built by appending: GCC 12 warns (-Wrestrict, a false alarm) of the
-    // inlined copy in `" " + std::string(piece)` in optimised builds.
-    std::string line(1, ' ');
+    if (count == lines.size()) lines.emplace_back();
+    std::string& line = lines[count++];
+    line.assign(1, ' ');
     line.append(piece);
-    lines.push_back(std::move(line));
     if (lf == std::string_view::npos) break;
     text.remove_prefix(lf + 1);
   }
   // The message is whole before it is written, so its lines go in one write:
   // a crash after it finds all of them in the log, as after a write a line.
-  UnitWriteLines(s.logUnit, lines);
+  UnitWriteLines(s.logUnit, std::span<const std::string>(lines.data(), count));
 }
 
 void VERSION_9(std::span<char> name, std::span<char> description, std::span<char> version, std::span<char> update,

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "foundation/text/chars.h"
 
@@ -33,6 +35,7 @@ struct MessageState {
   // The log unit is asked once per run whether it is open.
   bool logChecked = false;
   bool logOpen = false;
+  std::vector<std::string> logLines;  // the room of the lines written to it
 
   // Status record.
   int statusCode = 0;

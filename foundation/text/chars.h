@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <span>
 #include <string>
@@ -18,8 +19,20 @@
 namespace korvel {
 
 // Length of a blank-padded text without its trailing blanks and NULs.
+// Run time skips the padding eight characters at a time first: a word whose
+// every byte is a blank or a NUL is unchanged by setting the blank's bit
+// in each byte.
 constexpr std::size_t PaddedLength(std::string_view text) {
   std::size_t n = text.size();
+  if (!std::is_constant_evaluated()) {
+    constexpr std::uint64_t kBlanks = 0x2020202020202020u;
+    while (n >= sizeof(std::uint64_t)) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, text.data() + n - sizeof word, sizeof word);
+      if ((word | kBlanks) != kBlanks) break;
+      n -= sizeof word;
+    }
+  }
   while (n > 0 && (text[n - 1] == ' ' || text[n - 1] == '\0')) --n;
   return n;
 }

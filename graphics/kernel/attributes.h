@@ -35,6 +35,12 @@ int32_t G2RGBI(int32_t r, int32_t g, int32_t b);
 // 255), or moves the pen there (0). LINE keeps the current z; LINER goes
 // by a displacement.
 void LINE3(float X, float Y, float Z, int32_t LTYPE);
+// Draws to COUNT vertices of the polygon of N vertices X, Y, Z in turn, from
+// vertex FIRST (1 to N) on and round to vertex 1 after vertex N, each as
+// LINE3 with line type LTYPE: the same entry checks, counts and commands,
+// in one call for the points of an outline.
+void LineVertices3(std::span<const float> X, std::span<const float> Y, std::span<const float> Z, int32_t N,
+                   int32_t FIRST, int32_t COUNT, int32_t LTYPE);
 void LINE(float X, float Y, int32_t LTYPE);
 void LINER(float DX, float DY, int32_t LTYPE);
 // Draws marker N (0 to 255) at the pen position.

@@ -319,6 +319,26 @@ void G1CONC(const GraphicsMatrix& w);
 void G1TPNT();
 // P times M into P (4 components, zero components skipped).
 void G2VMAT(std::array<float, 4>& p, const GraphicsMatrix& m);
+// G2VMAT inline, where every point of a picture passes.
+[[gnu::always_inline]] inline void TimesMatrix(std::array<float, 4>& p, const GraphicsMatrix& m) {
+  // Row by row, the four sums side by side (each in the order of the rows);
+  // a zero coordinate adds nothing. Written out row by row and inline:
+  // every point of a picture passes here.
+  float r0 = 0.0f, r1 = 0.0f, r2 = 0.0f, r3 = 0.0f;
+  const auto row = [&](float v, const float* w) {
+    if (v == 0.0f) return;
+    r0 += v * w[0];
+    r1 += v * w[1];
+    r2 += v * w[2];
+    r3 += v * w[3];
+  };
+  const float* const w = m.data();
+  row(p[0], w);
+  row(p[1], w + 4);
+  row(p[2], w + 8);
+  row(p[3], w + 12);
+  p = {r0, r1, r2, r3};
+}
 // Inverts M in place; STATUS 0, or -1 for a singular matrix.
 void G2MINV(GraphicsMatrix& m, int32_t& status);
 void G2IDMT(GraphicsMatrix& m);
@@ -328,6 +348,15 @@ void G2MMUL(const GraphicsMatrix& a, const GraphicsMatrix& b, GraphicsMatrix& d)
 // 4 y < ymin, 8 y > ymax, 16 z < zmin, 32 z > zmax (z bits only for a window
 // that is not 2-D); a point on the box is inside.
 int32_t G2OUTC(const float* point);
+// The outcode of G2OUTC against the box of K; inline where the clipping
+// asks for it, point by point.
+[[gnu::always_inline]] inline int32_t WindowOutCode(const KernelState& k, const float* p) {
+  // Per axis 1 below, 2 above (above wins when the box is empty on that
+  // axis); a coordinate that is not a number is inside.
+  const auto axis = [&](std::size_t a) { return p[a] > k.winMax[a] ? 2 : (p[a] < k.winMin[a] ? 1 : 0); };
+  const int32_t code = axis(0) | (axis(1) << 2);
+  return k.windowDim == 2 ? code : code | (axis(2) << 4);
+}
 // Clips the segment clipA -> clipB (window coordinates; the homogeneous end
 // points HA, HB decide what lies behind the eye): 0 unchanged, 1 start
 // moved, 2 end moved, 3 both, 4 invisible.

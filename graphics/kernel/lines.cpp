@@ -18,34 +18,12 @@ void Divide(const std::array<float, 4>& h, std::array<float, 4>& out) {
 
 void SendPoint(int32_t sub, const std::array<float, 4>& p) { G1CMDP(sub, p.data()); }
 
-// Common body of the line routines; the caller has set the work point, the
-// line kind and the argument number of the line type. Inlined into each
-// line routine: every point passes here.
-[[gnu::always_inline]] inline void G1PRIM(int32_t routine, bool relative) {
-  KernelState& k = Kernel();
-  if (relative) {
-    for (std::size_t i = 0; i < 3; ++i) k.userPoint[i] += k.work[i];
-    k.work[3] = 0.0f;
-    k.primitiveKind = 1;
-  } else {
-    for (std::size_t i = 0; i < 3; ++i) k.userPoint[i] = k.work[i];
-    k.work[3] = 1.0f;
-    k.primitiveKind = 0;
-  }
-  const int32_t argument = k.error.argument;
-  if (!G1ENTR(routine, kNeedSegment)) return;
-  G1ARGN(argument);
-  G2ICHK(Kernel().lineKind, 0, 255);
-  G1LOUT();
-}
-
-}  // namespace
-
-void G1LOUT() {
+// The body of G1LOUT, inlined where the line routines output their points.
+[[gnu::always_inline]] inline void LineOut() {
   // One state record serves the process: K stays valid across the runs.
   KernelState& k = Kernel();
   std::array<float, 4> p = k.work;
-  if (k.matrixActive) G2VMAT(p, k.matrix);
+  if (k.matrixActive) TimesMatrix(p, k.matrix);
   if (k.primitiveKind > 0) {
     for (std::size_t i = 0; i < 4; ++i) p[i] += k.previous[i];
   }
@@ -58,7 +36,11 @@ void G1LOUT() {
   Divide(p, k.clipB);
   if (k.clipping || k.pendingMove) Divide(k.previous, k.clipA);
   if (k.clipping) {
-    k.clipResult = G1CLIP(k.previous, p);
+    // A segment in front of the eye with both ends inside the box stays as
+    // it is: the common case is decided here, every other by G1CLIP.
+    const bool front = k.windowDim == 2 || (k.previous[3] >= 1e-6f && p[3] >= 1e-6f);
+    const bool inside = front && WindowOutCode(k, k.clipA.data()) == 0 && WindowOutCode(k, k.clipB.data()) == 0;
+    k.clipResult = inside ? 0 : G1CLIP(k.previous, p);
     if (k.clipResult == 4) {
       k.previous = p;
       k.pendingMove = true;
@@ -78,6 +60,31 @@ void G1LOUT() {
   if (k.clipResult == 2 || k.clipResult == 3) k.pendingMove = true;
 }
 
+// Common body of the line routines; the caller has set the work point, the
+// line kind and the argument number of the line type. Inlined into each
+// line routine: every point passes here.
+[[gnu::always_inline]] inline void G1PRIM(int32_t routine, bool relative) {
+  KernelState& k = Kernel();
+  if (relative) {
+    for (std::size_t i = 0; i < 3; ++i) k.userPoint[i] += k.work[i];
+    k.work[3] = 0.0f;
+    k.primitiveKind = 1;
+  } else {
+    for (std::size_t i = 0; i < 3; ++i) k.userPoint[i] = k.work[i];
+    k.work[3] = 1.0f;
+    k.primitiveKind = 0;
+  }
+  const int32_t argument = k.error.argument;
+  if (!G1ENTR(routine, kNeedSegment)) return;
+  G1ARGN(argument);
+  G2ICHK(Kernel().lineKind, 0, 255);
+  LineOut();
+}
+
+}  // namespace
+
+void G1LOUT() { LineOut(); }
+
 int32_t G2RELC(const float* point) {
   const KernelState& k = Kernel();
   std::array<float, 4> q{point[0] - k.userPoint[0], point[1] - k.userPoint[1], point[2] - k.userPoint[2], 0.0f};
@@ -95,6 +102,21 @@ void LINE3(float X, float Y, float Z, int32_t LTYPE) {
   k.lineKind = LTYPE;
   k.error.argument = 4;
   G1PRIM(104, false);
+}
+
+void LineVertices3(std::span<const float> X, std::span<const float> Y, std::span<const float> Z, int32_t N,
+                   int32_t FIRST, int32_t COUNT, int32_t LTYPE) {
+  // Point by point what LINE3 does, its body inlined into the loop.
+  auto v = static_cast<std::size_t>(FIRST - 1);
+  const auto n = static_cast<std::size_t>(N);
+  for (int32_t j = 0; j < COUNT; ++j, ++v) {
+    if (v >= n) v = 0;
+    KernelState& k = Kernel();
+    k.work = {X[v], Y[v], Z[v], 1.0f};
+    k.lineKind = LTYPE;
+    k.error.argument = 4;
+    G1PRIM(104, false);
+  }
 }
 
 void LINE(float X, float Y, int32_t LTYPE) {

@@ -141,25 +141,7 @@ void G2MMUL(const GraphicsMatrix& a, const GraphicsMatrix& b, GraphicsMatrix& d)
   }
 }
 
-void G2VMAT(std::array<float, 4>& p, const GraphicsMatrix& m) {
-  // Row by row, the four sums side by side (each in the order of the rows);
-  // a zero coordinate adds nothing. Written out row by row: every point of
-  // a picture passes here.
-  float r0 = 0.0f, r1 = 0.0f, r2 = 0.0f, r3 = 0.0f;
-  const auto row = [&](float v, const float* w) {
-    if (v == 0.0f) return;
-    r0 += v * w[0];
-    r1 += v * w[1];
-    r2 += v * w[2];
-    r3 += v * w[3];
-  };
-  const float* const w = m.data();
-  row(p[0], w);
-  row(p[1], w + 4);
-  row(p[2], w + 8);
-  row(p[3], w + 12);
-  p = {r0, r1, r2, r3};
-}
+void G2VMAT(std::array<float, 4>& p, const GraphicsMatrix& m) { TimesMatrix(p, m); }
 
 void G1CONC(const GraphicsMatrix& w) {
   KernelState& k = Kernel();
@@ -179,7 +161,7 @@ void G1CONC(const GraphicsMatrix& w) {
 
 void G1TPNT() {
   KernelState& k = Kernel();
-  if (k.matrixActive) G2VMAT(k.point, k.matrix);
+  if (k.matrixActive) TimesMatrix(k.point, k.matrix);
 }
 
 void G2MINV(GraphicsMatrix& m, int32_t& status) {
@@ -254,21 +236,7 @@ void G2MINV(GraphicsMatrix& m, int32_t& status) {
   }
 }
 
-namespace {
-
-// The outcode of G2OUTC against the box of K; inlined where the clipping
-// asks for it, point by point.
-[[gnu::always_inline]] inline int32_t OutCode(const KernelState& k, const float* p) {
-  // Per axis 1 below, 2 above (above wins when the box is empty on that
-  // axis); a coordinate that is not a number is inside.
-  const auto axis = [&](std::size_t a) { return p[a] > k.winMax[a] ? 2 : (p[a] < k.winMin[a] ? 1 : 0); };
-  const int32_t code = axis(0) | (axis(1) << 2);
-  return k.windowDim == 2 ? code : code | (axis(2) << 4);
-}
-
-}  // namespace
-
-int32_t G2OUTC(const float* p) { return OutCode(Kernel(), p); }
+int32_t G2OUTC(const float* p) { return WindowOutCode(Kernel(), p); }
 
 int32_t G1CLIP(std::array<float, 4>& ha, std::array<float, 4>& hb) {
   KernelState& k = Kernel();
@@ -293,19 +261,19 @@ int32_t G1CLIP(std::array<float, 4>& ha, std::array<float, 4>& hb) {
       (behindA ? movedA : movedB) = true;
     }
   }
-  int32_t codeA = OutCode(k, a);
-  int32_t codeB = OutCode(k, b);
+  int32_t codeA = WindowOutCode(k, a);
+  int32_t codeB = WindowOutCode(k, b);
   if (codeA == 0 && codeB == 0) return movedA ? (movedB ? 3 : 1) : (movedB ? 2 : 0);
   for (int round = 0; round < 3 && codeA != 0; ++round) {
     if ((codeA & codeB) != 0) return 4;
     G1CLPT(a, b, codeA);
     movedA = true;
-    codeA = OutCode(k, a);
+    codeA = WindowOutCode(k, a);
   }
   for (int round = 0; round < 3 && codeB != 0; ++round) {
     G1CLPT(b, a, codeB);
     movedB = true;
-    codeB = OutCode(k, b);
+    codeB = WindowOutCode(k, b);
   }
   return movedA ? (movedB ? 3 : 1) : (movedB ? 2 : 0);
 }

@@ -190,6 +190,8 @@ bool QbKept::Holds() {
   const uint64_t from = reached ? writes_ + 1 : w.since;
   const auto first = std::lower_bound(w.notes.begin(), w.notes.end(), from,
                                       [](const qb::WriteCount::Note& n, uint64_t c) { return n.count < c; });
+  // Room for every note at once: a command writes a few dozen blocks.
+  if (!tables_.empty()) written.reserve(static_cast<size_t>(w.notes.end() - first));
   for (auto n = first; n != w.notes.end(); ++n) {
     const int slot = n->slot, address = n->address;
     if (Touches(slot, address)) {
@@ -210,10 +212,11 @@ bool QbKept::Holds() {
   // their order, unsorted: a table's answer is whether any of them is one
   // of its records, and sorting thousands of notes for each answer cost
   // more than looking at a note twice.
-  std::vector<int> slots;
-  for (const Table& t : tables_)
-    if (std::find(slots.begin(), slots.end(), t.slot) == slots.end()) slots.push_back(t.slot);
-  for (const int slot : slots) {
+  // Each slot of its tables once, at its first table (an answer has a few
+  // tables, mostly of one slot).
+  for (auto t0 = tables_.begin(); t0 != tables_.end(); ++t0) {
+    const int slot = t0->slot;
+    if (std::any_of(tables_.begin(), t0, [slot](const Table& t) { return t.slot == slot; })) continue;
     const InSlot in(slot);
     for (const Table& t : tables_) {
       if (t.slot == slot && !(in.Current() && RowsOf(slot, t.idtab) == t.rows)) {

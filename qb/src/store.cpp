@@ -155,6 +155,23 @@ struct StoreState {
     QbKept::Counts tally;
   };
   std::vector<KeptReal> kept;
+  // The integer and real arrays read a few values at a time (a setting of
+  // one direction), kept as the real values are: under the table, the
+  // place and number asked for and the key (KeptArrayKey), with what the
+  // reading delivered.
+  struct KeptArray {
+    std::string key;
+    std::array<int32_t, 4> words{};  // the values delivered, as words
+    int n = 0;
+    int ierr = 0;
+    QbKept::Counts tally;
+  };
+  std::vector<KeptArray> keptArrays;
+  // The integer and real arrays written through the store (the table and
+  // the key as Normal makes it): their readings are not kept, as the
+  // record of a count the commands read and write again would be read
+  // again at each use anyway.
+  std::vector<std::string> putArrays;
   QbKeptReads keptReads;  // the records they were read from
 };
 StoreState& State() { return ModuleState<StoreState, Lifetime::Program, ResetLayer::Database>::Get(); }
@@ -383,13 +400,18 @@ void DeleteMatching(int t, std::string_view pattern) {
 }
 
 // Reads of the three array kinds share one frame.
-template <typename Read>
-void ReadArray(int t, std::string_view KEY, int NMAX, int IFIRST, int& N, int& IERR, Read read) {
+// KEEP(iarec, counts) is called, the store's directory current, after a
+// reading that found the key's record, with what the reading counted when
+// TALLY was asked for.
+template <typename Read, typename Keep>
+void ReadArray(int t, std::string_view KEY, int NMAX, int IFIRST, int& N, int& IERR, Read read, bool tally, Keep keep) {
   IERR = 0;
   const int first = std::max(IFIRST, 1);
   int count = 0;
   Bracket bracket;
   const Ids& ids = Resolve(t);
+  std::optional<QbKeptReads::Tally> reading;
+  if (tally) reading.emplace();
   const int iarec = Find(ids, Normal(KEY, kArrayKey));
   if (iarec == JNOADR) {
     IERR = -1;
@@ -411,6 +433,12 @@ void ReadArray(int t, std::string_view KEY, int NMAX, int IFIRST, int& N, int& I
     }
   }
   N = std::max(count, 0);
+  if (reading && iarec != JNOADR) keep(iarec, reading->Counted());
+}
+
+template <typename Read>
+void ReadArray(int t, std::string_view KEY, int NMAX, int IFIRST, int& N, int& IERR, Read read) {
+  ReadArray(t, KEY, NMAX, IFIRST, N, IERR, read, false, [](int, const QbKept::Counts&) {});
 }
 
 template <typename Write>
@@ -484,6 +512,8 @@ void HBSDIR(std::string_view MODE, int& IVAL) {
   if (mode == "INSTALL") {
     ForgetHeld();
     s.kept.clear();
+    s.keptArrays.clear();
+    s.putArrays.clear();
     s.directory = IVAL;
     // Another model may be open: its field identifiers are resolved anew.
     for (Ids& ids : s.ids) ids = Ids{};
@@ -624,16 +654,23 @@ struct Typed<double> {
   }
 };
 
-// A real value kept from an earlier reading, its accesses counted again;
-// false when none holds.
-bool KeptValue(StoreState& s, const Normal& normal, float& value) {
+// What is kept of records written since the last check forgotten.
+void CheckKept(StoreState& s) {
   s.keptReads.Check([&s](const std::string& key) {
     if (key.empty()) {
       s.kept.clear();
+      s.keptArrays.clear();
     } else {
       std::erase_if(s.kept, [&key](const StoreState::KeptReal& k) { return k.key == key; });
+      std::erase_if(s.keptArrays, [&key](const StoreState::KeptArray& k) { return k.key == key; });
     }
   });
+}
+
+// A real value kept from an earlier reading, its accesses counted again;
+// false when none holds.
+bool KeptValue(StoreState& s, const Normal& normal, float& value) {
+  CheckKept(s);
   for (const StoreState::KeptReal& k : s.kept) {
     if (k.key != normal.view()) continue;
     QbKeptReads::Use(k.tally);
@@ -747,16 +784,84 @@ void DefineValue(std::string_view key, T value, std::string_view resword, int& i
   Typed<T>::Two(JPUT, ids.idtab, iarec, ids.def, def, ids.cur, cur);
 }
 
+// The key an array's reading is kept under: a zero (no value's key
+// begins so), the table, the first place, the room and the number asked
+// for as words, and the key as Normal makes it.
+std::string KeptArrayKey(int t, std::string_view key, int nmax, int ifirst, int n) {
+  const std::array<int32_t, 3> words{ifirst, nmax, n};
+  std::string out(2, '\0');
+  out[1] = static_cast<char>(t);
+  out.append(reinterpret_cast<const char*>(words.data()), sizeof words);
+  out += Normal(key, kArrayKey).view();
+  return out;
+}
+
+// The table and key of an array written through the store, as putArrays
+// holds them.
+std::string PutArrayKey(int t, std::string_view key) {
+  std::string out(1, static_cast<char>(t));
+  out += Normal(key, kArrayKey).view();
+  return out;
+}
+
+bool WasPut(const StoreState& s, int t, std::string_view key) {
+  if (s.putArrays.empty()) return false;
+  const std::string put = PutArrayKey(t, key);
+  return std::find(s.putArrays.begin(), s.putArrays.end(), put) != s.putArrays.end();
+}
+
+// An array's reading kept under KEY given again, its accesses counted
+// again; false when none holds.
+template <typename T>
+bool KeptArrayRead(StoreState& s, const std::string& key, int& n, std::span<T> arr, int& ierr) {
+  CheckKept(s);
+  for (const StoreState::KeptArray& k : s.keptArrays) {
+    if (k.key != key) continue;
+    QbKeptReads::Use(k.tally);
+    std::memcpy(arr.data(), k.words.data(), static_cast<size_t>(k.n) * sizeof(T));
+    n = k.n;
+    ierr = k.ierr;
+    return true;
+  }
+  return false;
+}
+
 template <typename T>
 void GetArray(std::string_view key, int nmax, int ifirst, int& n, std::span<T> arr, int& ierr) {
-  ReadArray(Typed<T>::kArray, key, nmax, ifirst, n, ierr, [&](const Ids& ids, int iarec, int first, int count) {
+  static_assert(sizeof(T) == sizeof(int32_t));
+  StoreState& s = State();
+  // Readings of a few values are kept outside the definitions of
+  // HbDefineMany, as the real values are.
+  const bool keep = !s.many && nmax >= 1 && nmax <= static_cast<int>(StoreState::KeptArray{}.words.size()) &&
+                    arr.size() >= static_cast<size_t>(nmax) && !WasPut(s, Typed<T>::kArray, key);
+  std::string keptKey;
+  if (keep) {
+    keptKey = KeptArrayKey(Typed<T>::kArray, key, nmax, ifirst, n);
+    if (KeptArrayRead(s, keptKey, n, arr, ierr)) return;
+  }
+  const auto read = [&](const Ids& ids, int iarec, int first, int count) {
     int got = count;
     Typed<T>::Array(JGET, ids.idtab, iarec, ids.arr, first, got, arr.first(static_cast<size_t>(count)));
-  });
+  };
+  const auto made = [&](int iarec, const QbKept::Counts& counted) {
+    // The few settings of the commands: a longer list is begun again.
+    if (s.keptArrays.size() >= 64) return;
+    StoreState::KeptArray k{keptKey, {}, n, ierr, counted};
+    std::memcpy(k.words.data(), arr.data(), static_cast<size_t>(n) * sizeof(T));
+    s.keptReads.From(k.key, iarec);
+    s.keptArrays.push_back(std::move(k));
+  };
+  ReadArray(Typed<T>::kArray, key, nmax, ifirst, n, ierr, read, keep, made);
 }
 
 template <typename T>
 void PutArray(std::string_view key, int n, std::span<const T> arr, int ifirst, int& ierr) {
+  StoreState& s = State();
+  // A list of 64 takes no more: an array not in it is kept when read and
+  // forgotten when written, as the notes tell.
+  if (!WasPut(s, Typed<T>::kArray, key) && s.putArrays.size() < 64) {
+    s.putArrays.push_back(PutArrayKey(Typed<T>::kArray, key));
+  }
   WriteArray(Typed<T>::kArray, key, n, ifirst, ierr,
              [&](const Ids& ids, int iarec, int op, int pos, int from, int count) {
                // A copy the transfer may write to: on the stack for the

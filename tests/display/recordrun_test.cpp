@@ -2,13 +2,15 @@
 // against GRES73 record by record: the same status, length and words for a
 // record present, missing, beyond the table, too long for the run or cut to
 // the caller's buffer, and the reading cursor left where the one-by-one
-// reads leave it.
+// reads leave it; and the whole number a record word holds.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <string>
+#include <limits>
 #include <vector>
 
 #include "display/recordrun.h"
@@ -92,6 +94,44 @@ class RecordRunTest : public FatigueTest {
   }
   OpenResultsFile file_;
 };
+
+// A record word's whole number is the library's nearest: halves away from
+// zero, either side of a half and of the float's exact range, and beyond it.
+TEST(RecordWordToInt, RoundsAsTheLibraryRoundsAFloat) {
+  const struct {
+    float v;
+    int whole;
+  } cases[] = {{0.0f, 0},
+               {-0.0f, 0},
+               {0.5f, 1},
+               {-0.5f, -1},
+               {1.5f, 2},
+               {-1.5f, -2},
+               {2.5f, 3},
+               {-2.5f, -3},
+               {0.49999997f, 0},
+               {-0.49999997f, 0},
+               {24.0f, 24},
+               {101.4f, 101},
+               {-7.6f, -8},
+               {8388607.5f, 8388608},
+               {-8388607.5f, -8388608},
+               {8388608.0f, 8388608},
+               {16777217.0f, 16777216},
+               {-1.0e9f, -1000000000}};
+  for (const auto& c : cases) EXPECT_EQ(RecordWordToInt(c.v), c.whole) << c.v;
+  // Each whole number and half up to beyond the exact range, and the floats
+  // next to them.
+  for (const float base :
+       {0.0f, 0.5f, 1.0f, 2.5f, 3.5f, 1000.5f, 4194303.5f, 8388607.0f, 8388607.5f, 8388608.0f, 33554432.0f, 1.0e9f}) {
+    for (const float sign : {1.0f, -1.0f}) {
+      const float v = sign * base;
+      for (const float w : {std::nextafter(v, -std::numeric_limits<float>::infinity()), v,
+                            std::nextafter(v, std::numeric_limits<float>::infinity())})
+        EXPECT_EQ(RecordWordToInt(w), static_cast<int>(std::lround(w))) << w;
+    }
+  }
+}
 
 TEST_F(RecordRunTest, HandsOutWhatGresDeliversForEveryReference) {
   file_.Open(Plate(), Path("plate.rf"), Path("plate.prt"));

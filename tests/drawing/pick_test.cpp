@@ -2,7 +2,8 @@
 // path, the refusals, the pick picture's size and its halving when memory is
 // short, and on the screen a scripted locator (under Windows the mouse's
 // messages posted to the device window) that picks the nearer of two
-// overlapping faces and whose two clicks zoom the display.
+// overlapping faces and whose two clicks zoom the display; the buffer's
+// array, made without clearing its words, keeps those it held.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -111,6 +112,30 @@ TEST_F(Picking, ThePickPictureHoldsFiftyWordsAnItemAndAtLeastTwoThousand) {
   // The next switch-on frees the buffer (and takes it from the kernel).
   PickOn();
   EXPECT_EQ(drawing::PickBufferWords(), 0);
+}
+
+// An array made without clearing its new words (the pick picture buffer,
+// which the kernel clears itself) still keeps the words it held as it grows
+// into new room and shrinks, and a refused size leaves it as it was.
+bool RefuseAbove(Allocation, int64_t words) { return words > 1000; }
+TEST(UnsetOnGrowth, AnArrayKeepsItsWordsThroughGrowthAndShrinking) {
+  std::vector<int32_t, drawing::UnsetOnGrowth<int32_t>> v;
+  ASSERT_TRUE(drawing::TryAllocate(v, 3, Allocation::PickPicture));
+  for (int32_t i = 0; i < 3; ++i) v[static_cast<std::size_t>(i)] = 7 * i + 1;
+  ASSERT_TRUE(drawing::TryAllocate(v, 900, Allocation::PickPicture));  // moved into new room
+  ASSERT_EQ(v.size(), 900u);
+  EXPECT_EQ((std::vector<int32_t>(v.begin(), v.begin() + 3)), (std::vector<int32_t>{1, 8, 15}));
+  v.push_back(-4);
+  EXPECT_EQ(v.back(), -4);
+  ASSERT_TRUE(drawing::TryAllocate(v, 2, Allocation::PickPicture));
+  EXPECT_EQ((std::vector<int32_t>(v.begin(), v.end())), (std::vector<int32_t>{1, 8}));
+  drawing::SetAllocationRefusal(&RefuseAbove);
+  EXPECT_FALSE(drawing::TryAllocate(v, 5000, Allocation::PickPicture));
+  drawing::SetAllocationRefusal(nullptr);
+  EXPECT_EQ((std::vector<int32_t>(v.begin(), v.end())), (std::vector<int32_t>{1, 8}));
+  // Copies hold the same words.
+  const std::vector<int32_t, drawing::UnsetOnGrowth<int32_t>> copy = v;
+  EXPECT_EQ((std::vector<int32_t>(copy.begin(), copy.end())), (std::vector<int32_t>{1, 8}));
 }
 
 std::vector<int64_t>& Asked() {

@@ -2,6 +2,10 @@
 // bracket, arrays and deletion by pattern.
 #include <cctype>
 
+#include "qb/src/dynarray.h"
+#include "qb/src/kept.h"
+#include "qb/src/keylookup.h"
+#include "qb/src/names.h"
 #include "tests/qb/store_fixture.h"
 
 namespace korvel::qbtest {
@@ -342,6 +346,80 @@ TEST_F(StoreTest, ArraysReadAndWriteByPosition) {
   std::vector<float> rback(2);
   HBGERA("PHASE ANGLES", 2, 1, n, rback, ierr);
   EXPECT_EQ(rback, reals);
+}
+
+// A few values of an array read again are given as read, each use counting
+// the accesses of the reading, until the array's record is written (by the
+// store or past it), deleted or made.
+TEST_F(StoreTest, AFewArrayValuesReadAgainAreTheirReadingUntilTheRecordIsWritten) {
+  Bring(true, false);
+  int ierr = 0;
+  HBPUIA("FORWARD SPEED", 3, std::vector<int32_t>{0, 1, 0}, 1, ierr);
+  HBPURA("LENGTHS", 2, std::vector<float>{100.0f, 200.0f}, 1, ierr);
+  int dir = 1;
+  HBSDIR("INSTALL", dir);  // the model opened again: the arrays written before
+  struct Read {
+    int n = 0, ierr = 0;
+    float value = 0.0f;
+    QbKept::Counts counted;
+  };
+  const auto read = [](bool real, std::string_view key, int ifirst) {
+    Read r;
+    r.n = 1;  // one value wanted
+    const QbKeptReads::Tally tally;
+    if (real) {
+      std::array<float, 1> v{-1.0f};
+      HBGERA(key, 1, ifirst, r.n, v, r.ierr);
+      r.value = v[0];
+    } else {
+      std::array<int32_t, 1> v{-1};
+      HBGEIA(key, 1, ifirst, r.n, v, r.ierr);
+      r.value = static_cast<float>(v[0]);
+    }
+    r.counted = tally.Counted();
+    return r;
+  };
+  // Three readings alike: the first's value and accesses every time.
+  const auto expectRead = [&](bool real, std::string_view key, int ifirst, float want, const char* what) {
+    const Read first = read(real, key, ifirst);
+    EXPECT_EQ(first.n, 1) << what;
+    EXPECT_EQ(first.ierr, 0) << what;
+    EXPECT_EQ(first.value, want) << what;
+    EXPECT_FALSE(first.counted.tables.empty()) << what;
+    for (int again = 0; again < 2; ++again) {
+      const Read r = read(real, key, ifirst);
+      EXPECT_EQ(r.value, want) << what;
+      EXPECT_EQ(r.n, 1) << what;
+      EXPECT_EQ(r.counted.tables, first.counted.tables) << what;
+    }
+  };
+  expectRead(false, "forward speed", 2, 1.0f, "an integer");
+  expectRead(false, "FORWARD SPEED", 3, 0.0f, "another place");
+  expectRead(true, "LENGTHS", 2, 200.0f, "a real");
+  // The record written past the store.
+  int idtab = 0, arr = 0, key = 0, kind = 0;
+  QBGTID("DIA.ARR", idtab, arr, kind, ierr);
+  QBGTID("DIA.KEY", idtab, key, kind, ierr);
+  std::string padded = "FORWARD SPEED";
+  padded.resize(24, ' ');
+  int pos = 0, iarec = 0;
+  QBKCH1(idtab, key, padded, pos, iarec);
+  std::array<int32_t, 1> seven{7};
+  int one = 1;
+  DEDYIA(JPUT, idtab, iarec, arr, 2, one, seven);
+  expectRead(false, "FORWARD SPEED", 2, 7.0f, "written past the store");
+  // Written through the store, and read at every reading since.
+  HBPURA("LENGTHS", 1, std::vector<float>{300.0f}, 2, ierr);
+  expectRead(true, "LENGTHS", 2, 300.0f, "written by the store");
+  HBPURA("LENGTHS", 1, std::vector<float>{400.0f}, 2, ierr);
+  expectRead(true, "LENGTHS", 2, 400.0f, "written again");
+  // Deleted, then made again.
+  HBKYIA("FORWARD SPEED");
+  const Read gone = read(false, "FORWARD SPEED", 2);
+  EXPECT_EQ(gone.ierr, -1);
+  EXPECT_EQ(gone.n, 0);
+  HBPUIA("FORWARD SPEED", 2, std::vector<int32_t>{5, 6}, 1, ierr);
+  expectRead(false, "FORWARD SPEED", 2, 6.0f, "made again");
 }
 
 TEST_F(StoreTest, APatternDeletesExactlyTheMatchingKeys) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace korvel {
 namespace {
 
@@ -26,6 +28,26 @@ TEST(Chars, FillsAnOutputSpan) {
   EXPECT_EQ(c.view(), "HELL");
   EXPECT_FALSE(PadInto(out, "A"));
   EXPECT_EQ(c.view(), "A   ");
+}
+
+// The length without the padding, at compile time and at run time (which
+// skips whole words of blanks and NULs): every text of up to 20 characters
+// whose last non-padding character (one that differs from a blank or a NUL
+// in one bit, or the high bit) stands at each place, followed by blanks and
+// NULs mixed.
+TEST(Chars, PaddedLengthStopsAtTheLastCharacterThatIsNeitherBlankNorNul) {
+  static_assert(PaddedLength(std::string_view("AB \0 ", 5)) == 2);
+  static_assert(PaddedLength("") == 0);
+  for (const char last : {'A', '!', '@', '\x01', '\xA0', '\x80', '0'}) {
+    for (std::size_t size = 0; size <= 20; ++size) {
+      for (std::size_t at = 0; at <= size; ++at) {
+        std::string text(size, 'x');
+        for (std::size_t i = at; i < size; ++i) text[i] = (i * 7 + size) % 3 == 0 ? '\0' : ' ';
+        if (at > 0) text[at - 1] = last;
+        EXPECT_EQ(PaddedLength(text), at) << size << " " << at << " " << static_cast<int>(last);
+      }
+    }
+  }
 }
 
 }  // namespace

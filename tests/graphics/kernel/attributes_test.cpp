@@ -184,6 +184,74 @@ TEST_F(KernelTest, ClippedPolylinesMoveToTheirClippedStartsAndMarkersSeeTheUncli
             Join({{4 + 6 * 16 + 256, PutReal(2.0f)}, Point(1, 20, 20), {Word(8, 0, 1)}, {Word(8, 0, 2)}}));
 }
 
+// What a device receives from drawing to COUNT vertices of an outline from
+// vertex FIRST with LINE3 point by point, or with LineVertices3 in one
+// call, after the same start: a window (clipped or not), the pen moved to
+// vertex 1 and another line type sent last. With the number of entry
+// checks made on the way.
+struct OutlineRun {
+  std::vector<int32_t> words;
+  int32_t calls = 0;
+};
+
+OutlineRun DrawOutline(bool oneCall, bool clip, const std::vector<std::array<float, 3>>& v, int32_t first,
+                       int32_t count, int32_t ltype) {
+  VRAX();
+  WINDW3(0, 10, 0, 10, 0, 10);
+  const int32_t slot = DeviceWithSegment(true);
+  CLICTL(clip ? 1 : 0);
+  LINE3(1, 1, 1, 0);
+  LINE3(2, 2, 2, 7);
+  LINE3(v[0][0], v[0][1], v[0][2], 0);
+  RecorderClear(slot);
+  const int32_t before = Kernel().callCount;
+  std::vector<float> x, y, z;
+  for (const auto& p : v) {
+    x.push_back(p[0]);
+    y.push_back(p[1]);
+    z.push_back(p[2]);
+  }
+  const auto n = static_cast<int32_t>(v.size());
+  if (oneCall) {
+    LineVertices3(x, y, z, n, first, count, ltype);
+  } else {
+    for (int32_t j = 0; j < count; ++j) {
+      const auto k = static_cast<std::size_t>((first - 1 + j) % n);
+      LINE3(x[k], y[k], z[k], ltype);
+    }
+  }
+  return {RecorderWords(slot), Kernel().callCount - before};
+}
+
+TEST_F(KernelTest, AnOutlineInOneCallIsDrawnAndCountedAsItsPointsOneByOne) {
+  const std::vector<std::array<float, 3>> inside{{1, 1, 1}, {9, 1, 2}, {9, 9, 3}, {1, 9, 4}};
+  const std::vector<std::array<float, 3>> across{{5, 5, 5}, {15, 5, 5}, {15, 15, 5}, {-3, 8, 12}, {5, 9, 5}};
+  struct Case {
+    const char* what;
+    bool clip;
+    const std::vector<std::array<float, 3>>* vertices;
+    int32_t first, count, ltype;
+  };
+  const Case cases[] = {
+      {"closed, every edge", false, &inside, 2, 4, 1},
+      {"from the third vertex round to the first", true, &inside, 3, 3, 3},
+      {"edges that leave and re-enter the window", true, &across, 2, 5, 2},
+      {"the same unclipped", false, &across, 2, 5, 2},
+      {"pen moves only", true, &across, 1, 6, 0},
+      {"a single point, the line type sent before", true, &across, 5, 1, 7},
+  };
+  for (const Case& c : cases) {
+    const OutlineRun single = DrawOutline(false, c.clip, *c.vertices, c.first, c.count, c.ltype);
+    const OutlineRun joined = DrawOutline(true, c.clip, *c.vertices, c.first, c.count, c.ltype);
+    EXPECT_EQ(joined.words, single.words) << c.what;
+    EXPECT_EQ(joined.calls, single.calls) << c.what;
+    EXPECT_EQ(joined.calls, c.count) << c.what;
+    if (c.ltype != 0) {
+      EXPECT_FALSE(single.words.empty()) << c.what;
+    }
+  }
+}
+
 TEST_F(KernelTest, PrimitivesWithoutASegmentAreSkippedAfterMovingThePen) {
   const int32_t slot = OpenRecorded(72);
   RecorderClear(slot);
