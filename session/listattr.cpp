@@ -236,24 +236,26 @@ class RecordWords {
   // taken as the thickness.
   RecordWords(std::string_view type, int room, int word, bool thickness) : word_(word), thickness_(thickness) {
     int nrec = 0;
-    held_ = ReadRecordRun(type, room, nrec, [&](int32_t ref, std::span<const float> record) {
-      if (ref < 1 || ref > nrec) return;
-      const auto at = static_cast<std::size_t>(ref);
-      if (have_.empty()) {
-        have_.assign(static_cast<std::size_t>(nrec) + 1, 0);
-        if (word_ > 0) values_.assign(static_cast<std::size_t>(nrec) + 1, 0);
-        if (thickness_) reals_.assign(static_cast<std::size_t>(nrec) + 1, 0.0f);
-      }
-      const int nw = static_cast<int>(record.size());
-      if (word_ > 0) values_[at] = WordInt(record, nw, word_);
-      // A thickness record shorter than three words adds nothing.
-      if (!thickness_) {
-        have_[at] = 1;
-      } else if (nw < 3) {
-        have_[at] = 2;
-      } else {
-        have_[at] = 1;
-        reals_[at] = record[2];
+    held_ = ReadRecordRuns(type, room, nrec, [&](std::span<const RunRecord> run) {
+      for (const RunRecord& r : run) {
+        if (r.ref < 1 || r.ref > nrec) continue;
+        const auto at = static_cast<std::size_t>(r.ref);
+        if (have_.empty()) {
+          have_.assign(static_cast<std::size_t>(nrec) + 1, 0);
+          if (word_ > 0) values_.assign(static_cast<std::size_t>(nrec) + 1, 0);
+          if (thickness_) reals_.assign(static_cast<std::size_t>(nrec) + 1, 0.0f);
+        }
+        const int nw = static_cast<int>(r.words.size());
+        if (word_ > 0) values_[at] = WordInt(r.words, nw, word_);
+        // A thickness record shorter than three words adds nothing.
+        if (!thickness_) {
+          have_[at] = 1;
+        } else if (nw < 3) {
+          have_[at] = 2;
+        } else {
+          have_[at] = 1;
+          reals_[at] = r.words[2];
+        }
       }
     });
   }

@@ -5,8 +5,10 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/messages/msg.h"
@@ -353,6 +355,29 @@ void ByThickness(ShownTarget& t, int& STATUS) {
   }
 }
 
+// The allocator of a vector whose grown room is not cleared: every entry
+// is written before it is read.
+template <typename T>
+struct UnclearedAllocator : std::allocator<T> {
+  using value_type = T;
+  template <typename U>
+  struct rebind {
+    using other = UnclearedAllocator<U>;
+  };
+  UnclearedAllocator() = default;
+  template <typename U>
+  explicit UnclearedAllocator(const UnclearedAllocator<U>&) {}
+  template <typename U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <typename U, typename... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+using References = std::vector<int32_t, UnclearedAllocator<int32_t>>;
+
 // The element and node geometry of the input results file's selected
 // superelement as the box selection reads it: each element's node
 // references (GELMNT1) and each node's coordinates (GCOORD), read from the
@@ -478,18 +503,20 @@ class BoxGeometry {
   void FillElements() {
     elementsFilled_ = true;
     referencesUsed_ = references_.size();
-    if (!ReadRecordRun("GELMNT1", kMaxElementWords, elementLimit_, [this](int32_t ref, std::span<const float> record) {
-          if (ref > elementLimit_) return;
-          if (elements_.empty()) {
-            elements_.resize(static_cast<std::size_t>(elementLimit_) + 1);
-            words_.resize(static_cast<std::size_t>(elementLimit_) + 1);
-            // Room for four nodes an element, as most shell models have.
-            references_.resize(referencesUsed_ + 4 * static_cast<std::size_t>(elementLimit_));
+    if (!ReadRecordRuns("GELMNT1", kMaxElementWords, elementLimit_, [this](std::span<const RunRecord> run) {
+          for (const RunRecord& r : run) {
+            if (r.ref > elementLimit_) continue;
+            if (elements_.empty()) {
+              elements_.resize(static_cast<std::size_t>(elementLimit_) + 1);
+              words_.resize(static_cast<std::size_t>(elementLimit_) + 1);
+              // Room for four nodes an element, as most shell models have.
+              references_.resize(referencesUsed_ + 4 * static_cast<std::size_t>(elementLimit_));
+            }
+            const int nw = static_cast<int>(r.words.size());
+            const int type = WordInt(r.words, nw, 4);
+            words_[static_cast<std::size_t>(r.ref)] = {true, type, WordInt(r.words, nw, 3)};
+            KeepRun(elements_[static_cast<std::size_t>(r.ref)], r.words, nw, type);
           }
-          const int nw = static_cast<int>(record.size());
-          const int type = WordInt(record, nw, 4);
-          words_[static_cast<std::size_t>(ref)] = {true, type, WordInt(record, nw, 3)};
-          KeepRun(elements_[static_cast<std::size_t>(ref)], record, nw, type);
         })) {
       elementLimit_ = RecordCount("GELMNT1");
     }
@@ -519,18 +546,20 @@ class BoxGeometry {
   }
   void FillNodes() {
     nodesFilled_ = true;
-    if (!ReadRecordRun("GCOORD", kMaxNodeWords, nodeLimit_, [this](int32_t ref, std::span<const float> record) {
-          if (ref > nodeLimit_ || record.size() < 5) return;
-          if (nodes_.empty()) nodes_.resize(static_cast<std::size_t>(nodeLimit_) + 1);
-          Node& n = nodes_[static_cast<std::size_t>(ref)];
-          n.state = kUsable;
-          std::copy_n(record.begin() + 2, 3, n.point.xyz.begin());
+    if (!ReadRecordRuns("GCOORD", kMaxNodeWords, nodeLimit_, [this](std::span<const RunRecord> run) {
+          for (const RunRecord& r : run) {
+            if (r.ref > nodeLimit_ || r.words.size() < 5) continue;
+            if (nodes_.empty()) nodes_.resize(static_cast<std::size_t>(nodeLimit_) + 1);
+            Node& n = nodes_[static_cast<std::size_t>(r.ref)];
+            n.state = kUsable;
+            std::copy_n(r.words.begin() + 2, 3, n.point.xyz.begin());
+          }
         })) {
       nodeLimit_ = RecordCount("GCOORD");
     }
   }
 
-  bool Read(int internal, Element& e, std::vector<int32_t>& to) {
+  bool Read(int internal, Element& e, References& to) {
     int nw = 0;
     if (!YxRecordDelivered(YxReadRecord("GELMNT1", internal, element_, nw))) return false;
     if (&to == &fresh_) to.clear();
@@ -564,7 +593,7 @@ class BoxGeometry {
 
   // The node references of the element record RECORD (NW words) kept in E
   // and TO; false when it gives an unusable type or node count.
-  bool Keep(Element& e, std::span<const float> record, int nw, std::vector<int32_t>& to) {
+  bool Keep(Element& e, std::span<const float> record, int nw, References& to) {
     const int nnod = NodeCount(WordInt(record, nw, 4));
     if (nnod < 1 || 5 + nnod > nw) return false;
     const std::size_t at = to.size(), n = static_cast<std::size_t>(nnod);
@@ -589,13 +618,13 @@ class BoxGeometry {
   int elementLimit_ = 0, nodeLimit_ = 0;
   int lastType_ = 0, lastNodes_ = -1;  // the element type NodeCount last gave, and its count
   std::vector<Element> elements_;
-  std::vector<int32_t> references_;  // the node references of the elements kept
-  std::size_t referencesUsed_ = 0;   // of references_, while FillElements runs
+  References references_;           // the node references of the elements kept
+  std::size_t referencesUsed_ = 0;  // of references_, while FillElements runs
   std::vector<Node> nodes_;
   // An element or node that is not kept, and its references.
   Element freshElement_;
   Node freshNode_;
-  std::vector<int32_t> fresh_;
+  References fresh_;
   std::vector<float> element_ = std::vector<float>(kMaxElementWords), node_ = std::vector<float>(kMaxNodeWords);
 };
 

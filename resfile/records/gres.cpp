@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "resfile/records/gres_core.h"
 #include "resfile/records/records.h"
 #include "resfile/records/toolkit_lines.h"
 #include "resfile/storage/engine_state.h"
+#include "resfile/storage/storage.h"
 
 namespace korvel {
 
@@ -336,34 +338,39 @@ class WordWindow {
   std::span<const float> Words(std::int64_t at, std::int64_t n) {
     if (at < first_ || at + n > first_ + static_cast<std::int64_t>(words_.size())) {
       const std::int64_t count = std::max(n, std::min(kRunWords, end_ - at));
-      words_.resize(static_cast<std::size_t>(count));
       first_ = at;
-      if (ReadWordsAt(g_, at, 1, words_, static_cast<int>(count)) != 0) {
-        words_.clear();
+      // Looked at where the engine reads them, not copied.
+      std::int64_t ipt = at;
+      words_ = MARS02Held(g_.IFTAB, ipt, count, held_);
+      if (EngineErrorFlag() < 0) {
+        ClearEngineErrorFlag();
+        words_ = {};
         return {};
       }
     }
-    return std::span<const float>(words_).subspan(static_cast<std::size_t>(at - first_), static_cast<std::size_t>(n));
+    return words_.subspan(static_cast<std::size_t>(at - first_), static_cast<std::size_t>(n));
   }
 
   // The words held from word address AT to the end of the window, without
   // reading; empty when AT is not held.
   std::span<const float> Held(std::int64_t at) const {
     if (at < first_ || at >= first_ + static_cast<std::int64_t>(words_.size())) return {};
-    return std::span<const float>(words_).subspan(static_cast<std::size_t>(at - first_));
+    return words_.subspan(static_cast<std::size_t>(at - first_));
   }
 
  private:
   const GroupView& g_;
   std::int64_t end_;
   std::int64_t first_ = 0;
-  std::vector<float> words_;
+  std::span<const float> words_;
+  HeldSingles held_;
 };
 
-}  // namespace
-
-bool ReadRecordRun(std::string_view TYPNAM, std::int32_t ROOM, std::int32_t& NREC,
-                   const std::function<void(std::int32_t, std::span<const float>)>& VISIT) {
+// The run read of ReadRecordRun and ReadRecordRuns: each record delivered
+// to SINK.Add, SINK.Hand called before the window moves (the words of the
+// records added before are then no longer held) and at the end.
+template <typename Sink>
+bool RunOfRecords(std::string_view TYPNAM, std::int32_t ROOM, std::int32_t& NREC, Sink& sink) {
   RecordLayerState& s = RecordsState();
   const std::string_view name = TYPNAM.substr(0, std::min<std::size_t>(8, TYPNAM.size()));
   NREC = 0;
@@ -375,14 +382,27 @@ bool ReadRecordRun(std::string_view TYPNAM, std::int32_t ROOM, std::int32_t& NRE
   const GroupView g = ViewOf(s, idgr);
   // A table still being built is read entry by entry.
   if (g.IATAB > 0 || DoublePrecision(g) || FileIsSwapped(g.IFTAB) || !TableSound(g, nref)) return false;
-  std::vector<std::int64_t> entries(static_cast<std::size_t>(std::max<std::int64_t>(g.NWTAB, 0)));
+  // Every entry is read before it is looked at: the room is not cleared first.
+  const auto tableWords = static_cast<std::size_t>(std::max<std::int64_t>(g.NWTAB, 0));
+  const std::unique_ptr<std::int64_t[]> table = std::make_unique_for_overwrite<std::int64_t[]>(tableWords);
+  const std::span<std::int64_t> entries(table.get(), tableWords);
   std::int64_t count = 0;
   const std::int64_t run =
       SinglesPerInteger(g.IFTAB) == 2 && EngineState().Switch(kParIPSWMD) <= 0 ? kRunWords : kEntryRun;
   for (std::int64_t done = 0; done < static_cast<std::int64_t>(entries.size());) {
     const std::int64_t n = std::min<std::int64_t>(run, static_cast<std::int64_t>(entries.size()) - done);
-    if (ReadEntries(g, g.IPTAB + 1 + done, n, std::span(entries).subspan(static_cast<std::size_t>(done))) != 0)
+    const std::span<std::int64_t> part = entries.subspan(static_cast<std::size_t>(done), static_cast<std::size_t>(n));
+    if (g.IFTAB > 0 && SinglesPerInteger(g.IFTAB) == 2) {
+      // Read as ReadEntries reads them, into the table's room directly.
+      std::int64_t ipt = g.IPTAB + 1 + done;
+      MARI02Direct(g.IFTAB, ipt, n, part);
+      if (EngineErrorFlag() < 0) {
+        ClearEngineErrorFlag();
+        return false;
+      }
+    } else if (ReadEntries(g, g.IPTAB + 1 + done, n, part) != 0) {
       return false;
+    }
     done += n;
   }
   // The last record's length word is the last word the window may reach.
@@ -401,19 +421,59 @@ bool ReadRecordRun(std::string_view TYPNAM, std::int32_t ROOM, std::int32_t& NRE
     if (entry <= 0) continue;
     // Most records lie whole in the window already read.
     const std::span<const float> held = window.Held(entry);
+    if (held.empty()) sink.Hand();
     const std::span<const float> head = held.empty() ? window.Words(entry, 1) : held;
     if (head.empty()) continue;
     const long nw = Nearest(head[0]);
     if (nw <= 0 || nw > ROOM) continue;
+    if (static_cast<std::size_t>(nw) > held.size()) sink.Hand();
     const std::span<const float> record = static_cast<std::size_t>(nw) <= held.size()
                                               ? held.first(static_cast<std::size_t>(nw))
                                               : window.Words(entry, nw);
     const std::int32_t ref = static_cast<std::int32_t>(i) + 1;
     // The one reference word, as ReferencesMatch looks at it.
     if (record.empty() || (word <= nw && Nearest(record[static_cast<std::size_t>(word - 1)]) != ref)) continue;
-    VISIT(ref, record);
+    sink.Add(ref, record);
   }
+  sink.Hand();
   return true;
+}
+
+// Each record handed on as it is found.
+struct EachRecord {
+  const std::function<void(std::int32_t, std::span<const float>)>& visit;
+  void Add(std::int32_t ref, std::span<const float> record) { visit(ref, record); }
+  void Hand() {}
+};
+
+// The records handed on in batches of records of the window as it is.
+struct BatchedRecords {
+  static constexpr std::size_t kBatch = 512;
+  const std::function<void(std::span<const RunRecord>)>& visit;
+  std::array<RunRecord, kBatch> batch{};
+  std::size_t batched = 0;
+  void Add(std::int32_t ref, std::span<const float> record) {
+    batch[batched++] = {ref, record};
+    if (batched == kBatch) Hand();
+  }
+  void Hand() {
+    if (batched > 0) visit(std::span<const RunRecord>(batch.data(), batched));
+    batched = 0;
+  }
+};
+
+}  // namespace
+
+bool ReadRecordRun(std::string_view TYPNAM, std::int32_t ROOM, std::int32_t& NREC,
+                   const std::function<void(std::int32_t, std::span<const float>)>& VISIT) {
+  EachRecord sink{VISIT};
+  return RunOfRecords(TYPNAM, ROOM, NREC, sink);
+}
+
+bool ReadRecordRuns(std::string_view TYPNAM, std::int32_t ROOM, std::int32_t& NREC,
+                    const std::function<void(std::span<const RunRecord>)>& VISIT) {
+  BatchedRecords sink{VISIT};
+  return RunOfRecords(TYPNAM, ROOM, NREC, sink);
 }
 
 }  // namespace korvel

@@ -44,4 +44,14 @@ void GNRC73(std::string_view TYPNAM, std::int32_t& NREC, std::span<std::int32_t,
 bool ReadRecordRun(std::string_view TYPNAM, std::int32_t ROOM, std::int32_t& NREC,
                    const std::function<void(std::int32_t, std::span<const float>)>& VISIT);
 
+// A record ReadRecordRuns delivers: its reference value and its words.
+struct RunRecord {
+  std::int32_t ref = 0;
+  std::span<const float> words;
+};
+// ReadRecordRun with the records handed on in batches, in reference
+// order: each batch's words stay as they are until VISIT returns.
+bool ReadRecordRuns(std::string_view TYPNAM, std::int32_t ROOM, std::int32_t& NREC,
+                    const std::function<void(std::span<const RunRecord>)>& VISIT);
+
 }  // namespace korvel

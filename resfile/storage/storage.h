@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <memory>
 #include <string_view>
 
 namespace korvel {
@@ -200,7 +201,21 @@ std::int64_t DAOP00(std::string_view FNAME, std::int64_t ISTAT);
 // transfer, -9 more than 1024 four-byte integers to widen (MARI02).
 void MARS02(std::int64_t IFILE, std::int64_t& IPT, std::int64_t NW, std::span<float> A);
 void MARS02(std::int64_t IFILE, std::int64_t& IPT, std::int64_t NW, std::span<std::int32_t> A);
+// Room a caller holds for MARS02Held to read into: grown as needed, never
+// shrunk, and not cleared (every word handed out is read first).
+struct HeldSingles {
+  std::unique_ptr<float[]> words;
+  std::size_t room = 0;  // of words
+};
+// MARS02 of singles without their copy: the engine words holding them are
+// read into HELD and the NW singles are handed back where they lie in it;
+// empty when the read failed (IERR set).
+std::span<const float> MARS02Held(std::int64_t IFILE, std::int64_t& IPT, std::int64_t NW, HeldSingles& HELD);
 void MARI02(std::int64_t IFILE, std::int64_t& IPT, std::int64_t NW, std::span<std::int64_t> A);
+// MARI02 with integers of one engine word each read straight into A, not
+// through the engine's staging and a copy: the same checks, traces,
+// messages and IPT; A is left in no known state when the read fails.
+void MARI02Direct(std::int64_t IFILE, std::int64_t& IPT, std::int64_t NW, std::span<std::int64_t> A);
 void MARD02(std::int64_t IFILE, std::int64_t& IPT, std::int64_t NW, std::span<double> A);
 // Write NW words of A to MD-file IFILE from IPT on, the mirror of the reads;
 // IPT advances. A failure sets IERR: -1 a pool transfer failed, -2 bad

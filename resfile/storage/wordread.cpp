@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "resfile/storage/engine_state.h"
@@ -157,45 +158,79 @@ void Leaving(StorageEngine& e, std::string_view name, std::int64_t ipt) {
   if (e.Switch(kParIPSWMD) > 0) PrintIW(EngineLine("     LEAVING ").T(name).T(" : IPT=").I(ipt, 15));
 }
 
-// The singles IPT .. IPT + NW - 1 as 4-byte groups into `out` (4 x NW bytes).
-void ReadSingles(StorageEngine& e, const ReadCall& c, std::int64_t& IPT, std::span<std::byte> out) {
+// The engine words holding the singles IPT .. IPT + NW - 1 read into the
+// words WORDS gives for N of them (their count into N); the byte of the
+// first single among them, or -1 when the read failed (reported).
+template <typename Words>
+std::int64_t ReadSinglesWords(StorageEngine& e, const ReadCall& c, std::int64_t& IPT, Words words) {
   std::int64_t nspi = EngineSinglesPerInteger(e);
   if (nspi < 1) nspi = 1;
   const std::int64_t ipw = (c.ipt - 1) / nspi + 1;
   const std::int64_t n = (c.ipt + c.nw - 2) / nspi - (c.ipt - 1) / nspi + 1;
-  std::span<std::int64_t> words = Staging(e, n);
+  const std::span<std::int64_t> held = words(n);
   std::int64_t detail = 0, sectorEnd = 0;
-  const std::int64_t status = ReadEngineWords(e, c.ifile, ipw, n, words, detail, sectorEnd);
-  if (status != 0) return Fail(e, c, status, OwnLine(status, detail), true);
-  // Single s lies in engine word (s - 1) div NSPI, part (s - 1) mod NSPI.
-  const std::span<const std::byte> bytes = std::as_bytes(words);
-  const auto skip = static_cast<std::size_t>(((c.ipt - 1) % nspi) * 4);
-  std::memcpy(out.data(), bytes.data() + skip, static_cast<std::size_t>(c.nw) * 4);
+  const std::int64_t status = ReadEngineWords(e, c.ifile, ipw, n, held, detail, sectorEnd);
+  if (status != 0) {
+    Fail(e, c, status, OwnLine(status, detail), true);
+    return -1;
+  }
   IPT = e.FilePk(c.ifile, kPkBlock) < 0 ? (sectorEnd - 1) * nspi + 1 : c.ipt + c.nw;
+  // Single s lies in engine word (s - 1) div NSPI, part (s - 1) mod NSPI.
+  return ((c.ipt - 1) % nspi) * 4;
 }
 
-// Integers or doubles: R engine words each.
-void ReadWide(StorageEngine& e, const ReadCall& c, std::int64_t& IPT, std::span<std::byte> out) {
-  const std::int64_t r = std::max<std::int64_t>(e.FilePk(c.ifile, kPkFormat) % 1000, 1);
+// The singles IPT .. IPT + NW - 1 as 4-byte groups into `out` (4 x NW bytes).
+void ReadSingles(StorageEngine& e, const ReadCall& c, std::int64_t& IPT, std::span<std::byte> out) {
+  std::span<std::int64_t> words;
+  const std::int64_t skip = ReadSinglesWords(e, c, IPT, [&](std::int64_t n) { return words = Staging(e, n); });
+  if (skip < 0) return;
+  const std::span<const std::byte> bytes = std::as_bytes(words);
+  std::memcpy(out.data(), bytes.data() + skip, static_cast<std::size_t>(c.nw) * 4);
+}
+
+// The engine words of the integers or doubles IPT .. IPT + NW - 1, R
+// engine words each: read straight into INTO when it is given (room for
+// NW x R words), else into the staging; empty when the read failed
+// (reported).
+std::span<const std::int64_t> ReadWideWords(StorageEngine& e, const ReadCall& c, std::int64_t& IPT, std::int64_t r,
+                                            std::span<std::int64_t> into) {
   // A damaged file may give any R: words whose engine words would lie past
   // the address range are refused as the argument error they make.
-  if (c.ipt - 1 + c.nw > std::numeric_limits<std::int64_t>::max() / r)
-    return Fail(e, c, -2, OwnLine(-2, 0), c.name != "MARD02");
+  if (c.ipt - 1 + c.nw > std::numeric_limits<std::int64_t>::max() / r) {
+    Fail(e, c, -2, OwnLine(-2, 0), c.name != "MARD02");
+    return {};
+  }
   const std::int64_t ipw = (c.ipt - 1) * r + 1;
-  if (ipw <= 0) return Fail(e, c, -2, OwnLine(-2, 0), c.name != "MARD02");
+  if (ipw <= 0) {
+    Fail(e, c, -2, OwnLine(-2, 0), c.name != "MARD02");
+    return {};
+  }
   const std::int64_t n = c.nw * r;
-  std::span<std::int64_t> words = Staging(e, n);
+  const std::span<std::int64_t> words = into.empty() ? Staging(e, n) : into.first(static_cast<std::size_t>(n));
   std::int64_t detail = 0, sectorEnd = 0;
   const std::int64_t status = ReadEngineWords(e, c.ifile, ipw, n, words, detail, sectorEnd);
   if (status != 0) {
     const std::int64_t code = status == -1 && e.IERR() < 0 ? e.IERR() : status;
-    return Fail(e, c, code, OwnLine(code, detail), c.name != "MARD02");
+    Fail(e, c, code, OwnLine(code, detail), c.name != "MARD02");
+    return {};
   }
+  IPT = e.FilePk(c.ifile, kPkBlock) < 0 ? (sectorEnd - 1) / r + 1 : c.ipt + c.nw;
+  return words;
+}
+
+std::int64_t WideWords(StorageEngine& e, const ReadCall& c) {
+  return std::max<std::int64_t>(e.FilePk(c.ifile, kPkFormat) % 1000, 1);
+}
+
+// Integers or doubles: R engine words each.
+void ReadWide(StorageEngine& e, const ReadCall& c, std::int64_t& IPT, std::span<std::byte> out) {
+  const std::int64_t r = WideWords(e, c);
+  const std::span<const std::int64_t> words = ReadWideWords(e, c, IPT, r, {});
+  if (words.empty()) return;
   // Each value is the first engine word of its R (R is 1 for every file this system writes).
   for (std::int64_t i = 0; i < c.nw; ++i) {
     std::memcpy(out.data() + 8 * i, &words[static_cast<std::size_t>(i * r)], 8);
   }
-  IPT = e.FilePk(c.ifile, kPkBlock) < 0 ? (sectorEnd - 1) / r + 1 : c.ipt + c.nw;
 }
 
 // The frame of every typed read: nothing after an earlier error, the
@@ -265,23 +300,63 @@ void MARS02(std::int64_t IFILE, std::int64_t& IPT, std::int64_t NW, std::span<st
   ReadSinglesInto(IFILE, IPT, NW, A);
 }
 
+std::span<const float> MARS02Held(std::int64_t IFILE, std::int64_t& IPT, std::int64_t NW, HeldSingles& HELD) {
+  std::span<const float> got;
+  TypedRead("MARS02", IFILE, IPT, NW, static_cast<std::size_t>(std::max<std::int64_t>(NW, 0)), true,
+            [&](StorageEngine& e, const ReadCall& c) {
+              // The engine words are read straight into HELD (two singles
+              // of room for each), and the singles looked at where they lie.
+              const std::int64_t skip = ReadSinglesWords(e, c, IPT, [&](std::int64_t n) {
+                const auto room = static_cast<std::size_t>(2 * n);
+                if (HELD.room < room) {
+                  HELD.words = std::make_unique_for_overwrite<float[]>(room);
+                  HELD.room = room;
+                }
+                return std::span<std::int64_t>(reinterpret_cast<std::int64_t*>(HELD.words.get()),
+                                               static_cast<std::size_t>(n));
+              });
+              if (skip >= 0) got = std::span<const float>(HELD.words.get() + skip / 4, static_cast<std::size_t>(c.nw));
+            });
+  return got;
+}
+
+namespace {
+
+// The body of MARI02 once its frame passed; DIRECT: integers of one
+// engine word each are read straight into A, not through the staging.
+void ReadIntegerWords(StorageEngine& e, const ReadCall& c, std::int64_t& IPT, std::span<std::int64_t> A, bool direct) {
+  const std::int64_t NW = c.nw;
+  std::int64_t nspi = EngineSinglesPerInteger(e);
+  if (MDIP02(c.ifile) != 1 || nspi == 1) {
+    if (direct && WideWords(e, c) == 1) {
+      ReadWideWords(e, c, IPT, 1, A.first(static_cast<std::size_t>(NW)));
+      return;
+    }
+    return ReadWide(e, c, IPT, std::as_writable_bytes(A.first(static_cast<std::size_t>(NW))));
+  }
+  // The file holds its integers as 4-byte words: widen them, signs kept.
+  if (NW > 1024) return Fail(e, c, -9, OwnLine(-9, 0), true);
+  std::array<std::int32_t, 1024> narrow{};
+  MARS02(c.ifile, IPT, NW, std::span<std::int32_t>(narrow).first(static_cast<std::size_t>(NW)));
+  if (e.IERR() != 0) {
+    const std::int64_t status = e.IERR();
+    return Fail(e, c, status, OwnLine(status, 0), true);
+  }
+  for (std::int64_t i = 0; i < NW; ++i) A[static_cast<std::size_t>(i)] = narrow[static_cast<std::size_t>(i)];
+}
+
+}  // namespace
+
 void MARI02(std::int64_t IFILE, std::int64_t& IPT, std::int64_t NW, std::span<std::int64_t> A) {
   if (NW == 1 && ReadOneInteger(EngineState(), IFILE, IPT, A)) return;
-  TypedRead("MARI02", IFILE, IPT, NW, A.size(), true, [&](StorageEngine& e, const ReadCall& c) {
-    std::int64_t nspi = EngineSinglesPerInteger(e);
-    if (MDIP02(IFILE) != 1 || nspi == 1) {
-      return ReadWide(e, c, IPT, std::as_writable_bytes(A.first(static_cast<std::size_t>(NW))));
-    }
-    // The file holds its integers as 4-byte words: widen them, signs kept.
-    if (NW > 1024) return Fail(e, c, -9, OwnLine(-9, 0), true);
-    std::array<std::int32_t, 1024> narrow{};
-    MARS02(IFILE, IPT, NW, std::span<std::int32_t>(narrow).first(static_cast<std::size_t>(NW)));
-    if (e.IERR() != 0) {
-      const std::int64_t status = e.IERR();
-      return Fail(e, c, status, OwnLine(status, 0), true);
-    }
-    for (std::int64_t i = 0; i < NW; ++i) A[static_cast<std::size_t>(i)] = narrow[static_cast<std::size_t>(i)];
-  });
+  TypedRead("MARI02", IFILE, IPT, NW, A.size(), true,
+            [&](StorageEngine& e, const ReadCall& c) { ReadIntegerWords(e, c, IPT, A, false); });
+}
+
+void MARI02Direct(std::int64_t IFILE, std::int64_t& IPT, std::int64_t NW, std::span<std::int64_t> A) {
+  if (NW == 1 && ReadOneInteger(EngineState(), IFILE, IPT, A)) return;
+  TypedRead("MARI02", IFILE, IPT, NW, A.size(), true,
+            [&](StorageEngine& e, const ReadCall& c) { ReadIntegerWords(e, c, IPT, A, true); });
 }
 
 void MARD02(std::int64_t IFILE, std::int64_t& IPT, std::int64_t NW, std::span<double> A) {

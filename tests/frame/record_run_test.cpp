@@ -1,10 +1,12 @@
-// The run read of every record of a type (ReadRecordRun) against GRES73
-// record by record, on builder-made results files: the same records with
-// the same words, and the records GRES73 refuses or cuts passed over.
+// The run read of every record of a type (ReadRecordRun, ReadRecordRuns)
+// against GRES73 record by record, on builder-made results files: the same
+// records with the same words, and the records GRES73 refuses or cuts
+// passed over.
 #include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -127,6 +129,25 @@ TEST_F(RecordRunTest, RecordsAcrossTheEndsOfTheReadPiecesComeWhole) {
       const std::map<int, std::vector<float>> each = OneByOne("GELMNT1", kElements, room);
       EXPECT_EQ(run.size(), each.size());
       EXPECT_TRUE(run == each);
+      // In batches: the same records in reference order, each batch's
+      // words still those of its records while it is looked at, across
+      // the moves from one piece to the next.
+      std::map<int, std::vector<float>> batched;
+      int last = 0;
+      std::size_t batches = 0;
+      count = -1;
+      ASSERT_TRUE(ReadRecordRuns("GELMNT1", room, count, [&](std::span<const RunRecord> records) {
+        EXPECT_FALSE(records.empty());
+        ++batches;
+        for (const RunRecord& r : records) {
+          EXPECT_GT(r.ref, last);
+          last = r.ref;
+          batched[r.ref] = std::vector<float>(r.words.begin(), r.words.end());
+        }
+      }));
+      EXPECT_EQ(count, kElements);
+      EXPECT_GT(batches, 1u);
+      EXPECT_TRUE(batched == each);
     }
   }
 }

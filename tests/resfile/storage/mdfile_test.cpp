@@ -1,6 +1,9 @@
 // The MD-file open: the control information of a new file, byte for byte,
 // and what an existing file's control information gives.
+#include <bit>
+#include <cstdint>
 #include <cstring>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -233,6 +236,72 @@ TEST_F(ExtendTest, ReadsOnInTheExtensionFile) {
   EXPECT_GE(E().IERR(), 0);
   EXPECT_EQ(D(9), -38);
   EXPECT_EQ(D2(15), 0);
+}
+
+// The reads that leave their words where the engine reads them give what
+// the copying reads give: the same words, address after, flag and lines,
+// traced or not, within the file, across into the extension, from the
+// second single of an engine word, one word, and past the written data.
+TEST_F(ExtendTest, ReadsInPlaceGiveWhatTheCopyingReadsGive) {
+  ASSERT_EQ(ReserveExtensionFile(1, 2, -8), 0);
+  ASSERT_EQ(OpenDeck("OLD").first, "EXTEND");
+  ASSERT_EQ(E().IERR(), 0);
+  struct Case {
+    std::int64_t ipt, nw;
+  };
+  const std::vector<Case> integers{{1100, 7}, {kLimit - 1, 4}, {1500, 1}, {kLimit + 500, 2}};
+  const std::vector<Case> singles{{2 * 1100 - 1, 9}, {2 * 1100, 9}, {2 * kLimit - 3, 8}, {2 * (kLimit + 500), 3}};
+  for (const std::int64_t trace : {0, 1}) {
+    E().P(kParIPSWMD) = trace;
+    for (const Case& c : integers) {
+      SCOPED_TRACE("integers from " + std::to_string(c.ipt) + ", trace " + std::to_string(trace));
+      std::vector<std::int64_t> copied(static_cast<std::size_t>(c.nw), -1), direct(copied);
+      Take();
+      // The trace heads every 25th line: both reads start at the same count.
+      const auto traced = E().traceLines;
+      std::int64_t ipt = c.ipt;
+      MARI02(1, ipt, c.nw, copied);
+      const std::int64_t flag = E().IERR(), after = ipt;
+      const std::vector<std::string> lines = Take();
+      E().IERR() = 0;
+      E().traceLines = traced;
+      ipt = c.ipt;
+      MARI02Direct(1, ipt, c.nw, direct);
+      EXPECT_EQ(E().IERR(), flag);
+      EXPECT_EQ(ipt, after);
+      EXPECT_EQ(Take(), lines);
+      if (flag == 0) {
+        EXPECT_EQ(direct, copied);
+      }
+      E().IERR() = 0;
+    }
+    HeldSingles held;
+    for (const Case& c : singles) {
+      SCOPED_TRACE("singles from " + std::to_string(c.ipt) + ", trace " + std::to_string(trace));
+      std::vector<std::int32_t> copied(static_cast<std::size_t>(c.nw), -1);
+      Take();
+      // The trace heads every 25th line: both reads start at the same count.
+      const auto traced = E().traceLines;
+      std::int64_t ipt = c.ipt;
+      MARS02(1, ipt, c.nw, std::span<std::int32_t>(copied));
+      const std::int64_t flag = E().IERR(), after = ipt;
+      const std::vector<std::string> lines = Take();
+      E().IERR() = 0;
+      E().traceLines = traced;
+      ipt = c.ipt;
+      const std::span<const float> words = MARS02Held(1, ipt, c.nw, held);
+      EXPECT_EQ(E().IERR(), flag);
+      EXPECT_EQ(ipt, after);
+      EXPECT_EQ(Take(), lines);
+      EXPECT_EQ(words.size(), flag == 0 ? copied.size() : 0u);
+      for (std::size_t k = 0; k < words.size() && k < copied.size(); ++k)
+        EXPECT_EQ(std::bit_cast<std::int32_t>(words[k]), copied[k]) << "single " << k;
+      E().IERR() = 0;
+    }
+  }
+  E().P(kParIPSWMD) = 0;
+  MACL02(1);
+  EXPECT_GE(E().IERR(), 0);
 }
 
 TEST_F(ExtendTest, AReadOnlyFileHasAReadOnlyExtension) {
