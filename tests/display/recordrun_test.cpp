@@ -97,7 +97,11 @@ class RecordRunTest : public FatigueTest {
 
 // A record word's whole number is the library's nearest: halves away from
 // zero, either side of a half and of the float's exact range, and beyond it.
-TEST(RecordWordToInt, RoundsAsTheLibraryRoundsAFloat) {
+// Half away from zero, exactly: the float next below a half rounds down.
+// The check against the library takes each float as a double, whose
+// rounding is exact for every float here on every platform; the float
+// rounding of the Windows runtime rounds 0.49999997 up.
+TEST(RecordWordToInt, RoundsEachFloatHalfAwayFromZero) {
   const struct {
     float v;
     int whole;
@@ -128,7 +132,7 @@ TEST(RecordWordToInt, RoundsAsTheLibraryRoundsAFloat) {
       const float v = sign * base;
       for (const float w : {std::nextafter(v, -std::numeric_limits<float>::infinity()), v,
                             std::nextafter(v, std::numeric_limits<float>::infinity())})
-        EXPECT_EQ(RecordWordToInt(w), static_cast<int>(std::lround(w))) << w;
+        EXPECT_EQ(RecordWordToInt(w), static_cast<int>(std::lround(static_cast<double>(w)))) << w;
     }
   }
 }
