@@ -124,16 +124,23 @@ struct KeptSea {
   std::unordered_map<std::string, Entry> entries;  // by directory slot and name
 };
 
+// Forgets from ENTRIES what READS says was written since (all of it for
+// an empty key).
+template <typename Map>
+void ForgetWritten(QbKeptReads& reads, Map& entries) {
+  reads.Check([&entries](const std::string& key) {
+    if (key.empty()) {
+      entries.clear();
+    } else {
+      entries.erase(key);
+    }
+  });
+}
+
 // The kept spectra, those whose records were written since forgotten.
 KeptSea& CheckedSea() {
   KeptSea& k = ModuleState<KeptSea, Lifetime::Model, ResetLayer::Database>::Get();
-  k.reads.Check([&k](const std::string& key) {
-    if (key.empty()) {
-      k.entries.clear();
-    } else {
-      k.entries.erase(key);
-    }
-  });
+  ForgetWritten(k.reads, k.entries);
   return k;
 }
 
@@ -361,13 +368,7 @@ Control ReadControl(std::string_view name) {
 
 Control KeptControl(std::string_view name) {
   KeptControls& k = ModuleState<KeptControls, Lifetime::Model, ResetLayer::Database>::Get();
-  k.reads.Check([&k](const std::string& key) {
-    if (key.empty()) {
-      k.controls.clear();
-    } else {
-      k.controls.erase(key);
-    }
-  });
+  ForgetWritten(k.reads, k.controls);
   const std::string key = SeaKey(name);
   if (const auto it = k.controls.find(key); it != k.controls.end()) {
     QbKeptReads::Use(it->second.second);
