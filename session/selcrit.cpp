@@ -33,6 +33,7 @@
 #include "resfile/records/eltypes.h"
 #include "resfile/records/gres.h"
 #include "resfile/records/generation.h"
+#include "resfile/records/wordint.h"
 #include "modeldir/records.h"
 #include "session/element_rows.h"
 #include "ui/xs.h"
@@ -410,6 +411,10 @@ class BoxGeometry {
     if (nodes && !nodesFilled_) FillNodes();
   }
 
+  // The number of element records on the results file, as the run counted
+  // them.
+  std::size_t ElementCount() const { return static_cast<std::size_t>(std::max(elementLimit_, 0)); }
+
   // Words 4 (the type) and 3 (the internal number) of each element record
   // the run delivered whole, by reference value.
   std::span<const KvResultElement> Words() const { return words_; }
@@ -428,24 +433,39 @@ class BoxGeometry {
     return true;
   }
 
-  // Whether element INTERNAL lies inside BOUNDS, from the arrays alone: 1
-  // inside, 0 outside, -1 when the element or a node the test reaches is
-  // not kept as usable (the caller then takes the reading path, which
-  // reaches the same nodes in the same order).
-  int KeptInside(int internal, std::span<const float, 6> bounds) const {
+  // Each kept node's place against BOUNDS, for KeptInside: every node is
+  // tested once, not once for each element it belongs to.
+  void Place(std::span<const float, 6> bounds) {
+    places_.resize(nodes_.size());
+    for (std::size_t r = 0; r < nodes_.size(); ++r) {
+      const Node& n = nodes_[r];
+      std::uint8_t place = kNotKept;
+      if (n.state == kUsable) {
+        place = kInside;
+        for (std::size_t c = 0; c < 3; ++c) {
+          const float x = n.point.xyz[c];
+          if (!(bounds[2 * c] <= x && x <= bounds[2 * c + 1])) place = kOutside;
+        }
+      }
+      places_[r] = place;
+    }
+  }
+
+  // Whether element INTERNAL lies inside the bounds Place was given, from
+  // the arrays alone: 1 inside, 0 outside, -1 when the element or a node
+  // the test reaches is not kept as usable (the caller then takes the
+  // reading path, which reaches the same nodes in the same order).
+  int KeptInside(int internal) const {
     if (internal < 0 || static_cast<std::size_t>(internal) >= elements_.size()) return -1;
     const Element& e = elements_[static_cast<std::size_t>(internal)];
     if (e.state != kUsable) return -1;
     const int32_t* reference = references_.data() + e.first;
-    const std::size_t held = nodes_.size();
-    const Node* nodes = nodes_.data();
+    const std::size_t held = places_.size();
+    const std::uint8_t* places = places_.data();
     for (std::uint32_t k = 0; k < e.count; ++k) {
-      const int32_t r = reference[k];
-      if (r < 0 || static_cast<std::size_t>(r) >= held || nodes[r].state != kUsable) return -1;
-      const std::array<float, 3>& x = nodes[r].point.xyz;
-      for (std::size_t c = 0; c < 3; ++c) {
-        if (!(bounds[2 * c] <= x[c] && x[c] <= bounds[2 * c + 1])) return 0;
-      }
+      const auto r = static_cast<std::size_t>(static_cast<std::uint32_t>(reference[k]));
+      const std::uint8_t place = r < held ? places[r] : std::uint8_t{kNotKept};
+      if (place != kInside) return place == kOutside ? 0 : -1;
     }
     return 1;
   }
@@ -469,6 +489,7 @@ class BoxGeometry {
 
  private:
   enum State : std::uint8_t { kUnread, kUsable };
+  enum NodePlace : std::uint8_t { kOutside, kInside, kNotKept };
   struct Element {
     State state = kUnread;
     std::uint32_t first = 0, count = 0;
@@ -535,7 +556,7 @@ class BoxGeometry {
     // Words 6 to 5 + NNOD, all within the record (5 + NNOD <= NW).
     const float* in = record.data() + 5;
     if (record.size() >= 5 + n) {
-      for (std::size_t k = 0; k < n; ++k) out[k] = Rounded(in[k]);
+      RoundRecordWords(in, n, out);
     } else {
       for (int k = 0; k < nnod; ++k) out[k] = WordInt(record, nw, 6 + k);
     }
@@ -585,11 +606,7 @@ class BoxGeometry {
     if (w < 1 || w > nw || static_cast<std::size_t>(w) > record.size()) return 0;
     return Rounded(record[static_cast<std::size_t>(w - 1)]);
   }
-  static int Rounded(float v) {
-    if (!(std::fabs(v) < 2147483647.0f)) return static_cast<int>(std::lround(v));
-    const double d = static_cast<double>(v);
-    return static_cast<int>(static_cast<long>(d < 0 ? d - 0.5 : d + 0.5));
-  }
+  static int Rounded(float v) { return static_cast<int>(RecordWordRounded(v)); }
 
   // The node references of the element record RECORD (NW words) kept in E
   // and TO; false when it gives an unusable type or node count.
@@ -603,8 +620,7 @@ class BoxGeometry {
     int32_t* out = to.data() + at;
     if (record.size() >= 5 + n) {
       // Words 6 to 5 + NNOD, all within the record (5 + NNOD <= NW).
-      const float* in = record.data() + 5;
-      for (std::size_t k = 0; k < n; ++k) out[k] = Rounded(in[k]);
+      RoundRecordWords(record.data() + 5, n, out);
     } else {
       for (int k = 0; k < nnod; ++k) out[k] = WordInt(record, nw, 6 + k);
     }
@@ -621,6 +637,7 @@ class BoxGeometry {
   References references_;           // the node references of the elements kept
   std::size_t referencesUsed_ = 0;  // of references_, while FillElements runs
   std::vector<Node> nodes_;
+  std::vector<std::uint8_t> places_;  // of each node, by the last Place
   // An element or node that is not kept, and its references.
   Element freshElement_;
   Node freshNode_;
@@ -720,6 +737,7 @@ void KVSVOL(std::string_view OPERATION, std::span<const float, 6> BOUNDS, int SE
   CollectedTarget t(target);
   const YxField con = YxResolve("MEM.CON");
   BoxGeometry& g = CurrentBoxGeometry();
+  g.Place(BOUNDS);
   auto fail = [&t](int internal) {
     t.Flush();
     MSGPUT("Error in KVSVOL");
@@ -730,7 +748,7 @@ void KVSVOL(std::string_view OPERATION, std::span<const float, 6> BOUNDS, int SE
   };
   // Element INTERNAL inside the box: true to go on with the next one.
   auto test = [&](int iarec, int internal) {
-    const int kept = g.KeptInside(internal, BOUNDS);
+    const int kept = g.KeptInside(internal);
     if (kept >= 0) {
       if (kept == 1) t.Apply(iarec);
       return true;
@@ -762,7 +780,7 @@ void KVSVOL(std::string_view OPERATION, std::span<const float, 6> BOUNDS, int SE
         if (key.ok && rows->keys[r] < 0) continue;
         if (rows->connectionLengths[r] < 1) continue;
         const int number = rows->connections[r];
-        const int kept = g.KeptInside(number, BOUNDS);
+        const int kept = g.KeptInside(number);
         if (kept == 1) t.Apply(rows->records[r]);
         if (kept < 0 && !test(rows->records[r], number)) return;
       }
@@ -777,13 +795,18 @@ void KVSVOL(std::string_view OPERATION, std::span<const float, 6> BOUNDS, int SE
     // (counted as the accessors count them), else as the accessors read.
     records.clear();
     values.clear();
+    // Room for a record of each element on the results file, as a model has.
+    records.reserve(g.ElementCount());
+    values.reserve(g.ElementCount() * stride);
     std::array<QbWordsColumn, 2> columns{};
     for (std::size_t k = 0; k < stride; ++k) columns[k] = {fields[k], 1};
     if (QbGatherFirstWords(nam.tab, std::span<const QbWordsColumn>(columns.data(), stride),
                            [&](std::span<const int32_t> batch, const int32_t* lengths, const int32_t* words) {
                              records.insert(records.end(), batch.begin(), batch.end());
-                             for (std::size_t k = 0; k < batch.size() * stride; ++k)
-                               values.push_back({lengths[k], words[k]});
+                             const std::size_t at = values.size(), n = batch.size() * stride;
+                             values.resize(at + n);
+                             QbFirstValue* out = values.data() + at;
+                             for (std::size_t k = 0; k < n; ++k) out[k] = {lengths[k], words[k]};
                            })) {
       QbKept::CountCalls(nam.tab, static_cast<int>(records.size() * stride));
     } else {
@@ -796,7 +819,7 @@ void KVSVOL(std::string_view OPERATION, std::span<const float, 6> BOUNDS, int SE
       const QbFirstValue& number = value[stride - 1];
       if (number.length < 1) continue;
       // The element from the arrays when they hold it, otherwise read.
-      const int kept = g.KeptInside(number.value, BOUNDS);
+      const int kept = g.KeptInside(number.value);
       if (kept == 1) t.Apply(record[r]);
       if (kept < 0 && !test(record[r], number.value)) return;
     }

@@ -11,6 +11,7 @@
 #include "resfile/records/gres_core.h"
 #include "resfile/records/records.h"
 #include "resfile/records/toolkit_lines.h"
+#include "resfile/records/wordint.h"
 #include "resfile/storage/engine_state.h"
 #include "resfile/storage/storage.h"
 
@@ -317,15 +318,6 @@ namespace {
 constexpr std::int64_t kRunWords = 1 << 16;
 constexpr std::int64_t kEntryRun = 1024;
 
-// std::lround of V, without the library call for the words records hold:
-// a float plus one half is exact in double below 2^31, so truncating it
-// rounds half away from zero as lround does.
-long Nearest(float v) {
-  if (!(std::fabs(v) < 2147483647.0f)) return std::lround(v);
-  const double d = static_cast<double>(v);
-  return static_cast<long>(d < 0 ? d - 0.5 : d + 0.5);
-}
-
 // A window of consecutive words of one MD-file, refilled as the records
 // read from it move on: never past the word END - 1, so that no word past
 // the records' own is asked for.
@@ -354,8 +346,9 @@ class WordWindow {
   // The words held from word address AT to the end of the window, without
   // reading; empty when AT is not held.
   std::span<const float> Held(std::int64_t at) const {
-    if (at < first_ || at >= first_ + static_cast<std::int64_t>(words_.size())) return {};
-    return words_.subspan(static_cast<std::size_t>(at - first_));
+    const auto offset = static_cast<std::uint64_t>(at - first_);
+    if (offset >= words_.size()) return {};
+    return std::span<const float>(words_.data() + offset, words_.size() - offset);
   }
 
  private:
@@ -424,15 +417,22 @@ bool RunOfRecords(std::string_view TYPNAM, std::int32_t ROOM, std::int32_t& NREC
     if (held.empty()) sink.Hand();
     const std::span<const float> head = held.empty() ? window.Words(entry, 1) : held;
     if (head.empty()) continue;
-    const long nw = Nearest(head[0]);
+    const long nw = RecordWordRounded(head[0]);
     if (nw <= 0 || nw > ROOM) continue;
-    if (static_cast<std::size_t>(nw) > held.size()) sink.Hand();
-    const std::span<const float> record = static_cast<std::size_t>(nw) <= held.size()
-                                              ? held.first(static_cast<std::size_t>(nw))
-                                              : window.Words(entry, nw);
+    const bool whole = static_cast<std::size_t>(nw) <= held.size();
+    if (!whole) sink.Hand();
+    const std::span<const float> record =
+        whole ? std::span<const float>(held.data(), static_cast<std::size_t>(nw)) : window.Words(entry, nw);
     const std::int32_t ref = static_cast<std::int32_t>(i) + 1;
-    // The one reference word, as ReferencesMatch looks at it.
-    if (record.empty() || (word <= nw && Nearest(record[static_cast<std::size_t>(word - 1)]) != ref)) continue;
+    // The one reference word, as ReferencesMatch looks at it: up to 2^24 a
+    // word equal to the reference as a float is the reference, which saves
+    // rounding it.
+    if (record.empty()) continue;
+    if (word <= nw) {
+      const float at = record[static_cast<std::size_t>(word - 1)];
+      const bool exact = ref <= (1 << 24) && at == static_cast<float>(ref);
+      if (!exact && RecordWordRounded(at) != ref) continue;
+    }
     sink.Add(ref, record);
   }
   sink.Hand();
