@@ -651,6 +651,7 @@ struct SelectionCriteriaState {
   // storage.
   std::vector<int32_t> records;
   std::vector<QbFirstValue> values;
+  std::vector<int32_t> chosen;  // of the elements the arrays decided
 };
 
 SelectionCriteriaState& CriteriaState() {
@@ -787,29 +788,44 @@ void KVSVOL(std::string_view OPERATION, std::span<const float, 6> BOUNDS, int SE
       return;
     }
     // The session index and the internal number of every element in one
-    // pass over the element records.
+    // pass over the element records, each tested as its batch comes while
+    // the arrays decide it; from the first element they do not decide, the
+    // rest are kept and tested after the pass, in order (a test that reads
+    // may end the selection, which then writes what it chose so far).
     std::vector<int32_t>& records = CriteriaState().records;
     std::vector<QbFirstValue>& values = CriteriaState().values;
+    std::vector<int32_t>& chosen = CriteriaState().chosen;
     const std::size_t stride = fields.size();
-    // Read in place where the file holds the pages the page area does not
-    // (counted as the accessors count them), else as the accessors read.
     records.clear();
     values.clear();
-    // Room for a record of each element on the results file, as a model has.
-    records.reserve(g.ElementCount());
-    values.reserve(g.ElementCount() * stride);
+    chosen.clear();
+    std::size_t gathered = 0;
+    bool undecided = false;
     std::array<QbWordsColumn, 2> columns{};
     for (std::size_t k = 0; k < stride; ++k) columns[k] = {fields[k], 1};
+    // Read in place where the file holds the pages the page area does not
+    // (counted as the accessors count them), else as the accessors read.
     if (QbGatherFirstWords(nam.tab, std::span<const QbWordsColumn>(columns.data(), stride),
                            [&](std::span<const int32_t> batch, const int32_t* lengths, const int32_t* words) {
-                             records.insert(records.end(), batch.begin(), batch.end());
-                             const std::size_t at = values.size(), n = batch.size() * stride;
-                             values.resize(at + n);
-                             QbFirstValue* out = values.data() + at;
-                             for (std::size_t k = 0; k < n; ++k) out[k] = {lengths[k], words[k]};
+                             gathered += batch.size();
+                             for (std::size_t r = 0; r < batch.size(); ++r) {
+                               const std::size_t at = r * stride;
+                               if (!undecided) {
+                                 if (key.ok && words[at] < 0) continue;
+                                 if (lengths[at + stride - 1] < 1) continue;
+                                 const int kept = g.KeptInside(words[at + stride - 1]);
+                                 if (kept == 1) chosen.push_back(batch[r]);
+                                 if (kept >= 0) continue;
+                                 undecided = true;
+                               }
+                               records.push_back(batch[r]);
+                               for (std::size_t k = 0; k < stride; ++k) values.push_back({lengths[at + k], words[at + k]});
+                             }
                            })) {
-      QbKept::CountCalls(nam.tab, static_cast<int>(records.size() * stride));
+      QbKept::CountCalls(nam.tab, static_cast<int>(gathered * stride));
+      for (const int32_t iarec : chosen) t.Apply(iarec);
     } else {
+      // The records visited before the pass gave up are read again.
       QbGatherFirstValues(nam.tab, fields, records, values);
     }
     const QbFirstValue* value = values.data();
