@@ -819,7 +819,8 @@ void KVSVOL(std::string_view OPERATION, std::span<const float, 6> BOUNDS, int SE
                                  undecided = true;
                                }
                                records.push_back(batch[r]);
-                               for (std::size_t k = 0; k < stride; ++k) values.push_back({lengths[at + k], words[at + k]});
+                               for (std::size_t k = 0; k < stride; ++k)
+                                 values.push_back({lengths[at + k], words[at + k]});
                              }
                            })) {
       QbKept::CountCalls(nam.tab, static_cast<int>(gathered * stride));

@@ -33,9 +33,8 @@ TEST(RecordWordRounded, IsTheLibrarysNearestHalfAwayFromZero) {
 // past the integers, NaN) at each place: the run gives each word's own
 // rounding wherever the odd word stands.
 TEST(RoundRecordWords, GivesEachWordsRoundingWhereverAWordIsNotWhole) {
-  const float odd[] = {2.5f,          -0.5f,        101.4f,   0.49999997f, -2147483648.0f, 3.0e9f,
-                       -3.0e9f,       -7.6f,        16777217.0f,
-                       std::numeric_limits<float>::quiet_NaN()};
+  const float odd[] = {2.5f,   -0.5f,   101.4f, 0.49999997f, -2147483648.0f,
+                       3.0e9f, -3.0e9f, -7.6f,  16777217.0f, std::numeric_limits<float>::quiet_NaN()};
   for (std::size_t n = 0; n <= 9; ++n) {
     for (std::size_t at = 0; at <= n; ++at) {  // at == n: every word whole
       for (const float o : odd) {
