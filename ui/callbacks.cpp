@@ -716,7 +716,12 @@ bool ListsMayWait(int lineMode) {
   return lineMode != 0 && !WxWindowMode() && WxDebug().callbackHeader == 0 && WxDebug().dataBufferDump == 0;
 }
 
-bool IsBox(const WxMenuItem* item) { return item->type == kWxListBox || item->type == kWxMListBox; }
+// A list box whose fill changes no more than its entries: no default and
+// no value kept from the application or the last use, which a fill would
+// check against the entries it brings.
+bool IsBox(const WxMenuItem* item) {
+  return item->type == kWxListBox && item->appDef == 0 && item->lastAsDef == 0 && item->defaults.empty();
+}
 
 bool PutOff(WxDefineList* list) { return WxListPutOff(list, WxCbkActionTxt(list, kCbkFill).value_or("")); }
 
