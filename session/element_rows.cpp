@@ -11,6 +11,7 @@
 #include <map>
 #include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "foundation/state/module_state.h"
@@ -230,6 +231,17 @@ bool ReadPartial(KvElementRows& r) {
   const int key = add(r.key), check = add(r.check), connection = add(r.connection);
   if (columns.empty()) columns.push_back({type.fld, 1});
   const std::size_t width = columns.size();
+  // Room for the records the table counts (no more than a damaged count
+  // can ask for: the vectors grow past it as records are found).
+  const auto expected = static_cast<std::size_t>([&] {
+    int n = 0;
+    QBNREC(r.table, n);
+    return std::clamp(n, 0, 1 << 20);
+  }());
+  r.records.reserve(expected);
+  for (auto [v, c] : std::array<std::pair<std::vector<int32_t>*, int>, 4>{
+           {{&r.keys, key}, {&r.checks, check}, {&r.connections, connection}, {&r.connectionLengths, connection}}})
+    if (c >= 0) v->reserve(expected);
   return QbGatherFirstWords(r.table, columns,
                             [&](std::span<const int32_t> records, const int32_t* lengths, const int32_t* words) {
                               const std::size_t base = r.records.size(), n = records.size();
