@@ -11,6 +11,7 @@
 #include <map>
 #include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "foundation/state/module_state.h"
@@ -26,13 +27,16 @@ namespace {
 constexpr int kMaterialWords = 2, kCurveWords = 4;
 
 struct ElementRowsState {
-  ElementRowsState() : rows(), kept(), directory(0), curves(), curvesKept(), curvesTable(0) {}
+  ElementRowsState()
+      : rows(), kept(), directory(0), curves(), curvesKept(), curvesTable(0), marks(), marksHeld(false) {}
   KvElementRows rows;
   QbKept kept;
   int directory;
   KvElementCurveNames curves;
   QbKept curvesKept;
   int curvesTable;
+  KvElementMarks marks;
+  bool marksHeld = false;  // the marks are those of the rows
 };
 
 ElementRowsState& State() { return ModuleState<ElementRowsState, Lifetime::Program, ResetLayer::Database>::Get(); }
@@ -183,6 +187,78 @@ bool Read(KvElementRows& r) {
   return read;
 }
 
+// The marks counted from rows read.
+KvElementMarks MarksOf(const KvElementRows& rows) {
+  KvElementMarks m;
+  m.table = rows.table;
+  m.key = rows.key;
+  m.check = rows.check;
+  m.records = static_cast<int>(rows.records.size());
+  for (std::size_t i = 0; i < rows.records.size(); ++i) {
+    if (rows.key.ok && rows.keys[i] < 0) continue;
+    ++m.live;
+    if (rows.check.ok && rows.checks[i] >= 1) ++m.liveChecked;
+  }
+  return m;
+}
+
+// The partial rows read in one pass over the key, check and connection
+// fields: false where Read would find no rows for a field's table or kind
+// (each field of a record it reads lies in the record's block, which this
+// pass reads too).
+bool ReadPartial(KvElementRows& r) {
+  r = KvElementRows{};
+  r.partial = true;
+  const YxField type = YxResolve("MEM.TYP");
+  if (!type.ok) return false;
+  r.table = type.tab;
+  r.key = YxResolve("MEM.KEY");
+  r.check = YxResolve("MEM.FCK");
+  r.connection = YxResolve("MEM.CON");
+  const YxField material = YxResolve("MEM.MAT"), curve = YxResolve("MEM.SNC");
+  std::vector<QbWordsColumn> all{{type.fld, 1}};
+  for (const YxField* f : std::array<const YxField*, 5>{&r.key, &material, &r.check, &r.connection, &curve}) {
+    if (f->ok && f->tab != r.table) return false;
+    if (f->ok) all.push_back({f->fld, f == &material ? kMaterialWords : f == &curve ? kCurveWords : 1});
+  }
+  if (!QbWordsColumnsReadable(r.table, all)) return false;
+  // (The type is read only for a table with none of the three.)
+  std::vector<QbWordsColumn> columns;
+  const auto add = [&](const YxField& f) {
+    if (f.ok) columns.push_back({f.fld, 1});
+    return f.ok ? static_cast<int>(columns.size()) - 1 : -1;
+  };
+  const int key = add(r.key), check = add(r.check), connection = add(r.connection);
+  if (columns.empty()) columns.push_back({type.fld, 1});
+  const std::size_t width = columns.size();
+  // Room for the records the table counts (no more than a damaged count
+  // can ask for: the vectors grow past it as records are found).
+  const auto expected = static_cast<std::size_t>([&] {
+    int n = 0;
+    QBNREC(r.table, n);
+    return std::clamp(n, 0, 1 << 20);
+  }());
+  r.records.reserve(expected);
+  for (auto [v, c] : std::array<std::pair<std::vector<int32_t>*, int>, 4>{
+           {{&r.keys, key}, {&r.checks, check}, {&r.connections, connection}, {&r.connectionLengths, connection}}})
+    if (c >= 0) v->reserve(expected);
+  return QbGatherFirstWords(r.table, columns,
+                            [&](std::span<const int32_t> records, const int32_t* lengths, const int32_t* words) {
+                              const std::size_t base = r.records.size(), n = records.size();
+                              r.records.insert(r.records.end(), records.begin(), records.end());
+                              const auto fill = [&](std::vector<int32_t>& v, int c, const int32_t* from) {
+                                if (c < 0) return;
+                                v.resize(base + n);
+                                for (std::size_t i = 0; i < n; ++i)
+                                  v[base + i] = from[i * width + static_cast<std::size_t>(c)];
+                              };
+                              fill(r.keys, key, words);
+                              fill(r.checks, check, words);
+                              fill(r.connections, connection, words);
+                              fill(r.connectionLengths, connection, lengths);
+                            });
+}
+
 // The check-position records of the live elements read one by one (in the
 // order of the rows), each name kept once: false when a record cannot be
 // read in place.
@@ -215,10 +291,11 @@ const KvElementRows* KvKeptElementRows() {
 const KvElementRows* KvCurrentElementRows() {
   ElementRowsState& s = State();
   const int directory = CurrentDirectory();
-  if (s.directory == directory && s.kept.Holds()) return &s.rows;
+  if (s.directory == directory && s.kept.Holds() && !s.rows.partial) return &s.rows;
   s.directory = 0;
   s.curvesKept.Forget();
   s.curvesTable = 0;
+  s.marksHeld = false;
   bool read = false;
   {
     const QbKept::Reading reading(s.kept);
@@ -234,9 +311,35 @@ const KvElementRows* KvCurrentElementRows() {
   return &s.rows;
 }
 
+const KvElementMarks* KvCurrentElementMarks() {
+  ElementRowsState& s = State();
+  const int directory = CurrentDirectory();
+  if (s.directory != directory || !s.kept.Holds()) {
+    s.directory = 0;
+    s.curvesKept.Forget();
+    s.curvesTable = 0;
+    s.marksHeld = false;
+    bool read = false;
+    {
+      const QbKept::Reading reading(s.kept);
+      read = ReadPartial(s.rows);
+    }
+    if (!read) {
+      s.kept.Forget();
+      s.rows = KvElementRows{};
+      return nullptr;
+    }
+    s.kept.OnTable(s.rows.table);
+    s.directory = directory;
+  }
+  if (!s.marksHeld) s.marks = MarksOf(s.rows);
+  s.marksHeld = true;
+  return &s.marks;
+}
+
 const KvElementCurveNames* KvElementCurves(const KvElementRows& ROWS, const YxField& POSITIONS) {
   ElementRowsState& s = State();
-  if (&ROWS != &s.rows || !POSITIONS.ok) return nullptr;
+  if (&ROWS != &s.rows || ROWS.partial || !POSITIONS.ok) return nullptr;
   if (s.curvesTable == POSITIONS.tab && s.curvesKept.Holds()) return &s.curves;
   s.curves = KvElementCurveNames{};
   bool read = false;

@@ -31,6 +31,9 @@ struct KvElementRows {
   // order of the records that first name it.
   std::vector<std::array<char, 8>> materialNames;
   std::vector<std::array<char, 16>> curveNames;
+  // Read for the marks only: the records, keys, checks and connections
+  // (with their lengths) are held, the types, materials and curves not.
+  bool partial = false;
 };
 
 // The rows of the element table of the current directory, read now or
@@ -40,8 +43,25 @@ struct KvElementRows {
 const KvElementRows* KvCurrentElementRows();
 
 // The rows of the element table of the current directory when they are
-// kept and still hold; nullptr otherwise (nothing is read).
+// kept and still hold, the partial rows of KvCurrentElementMarks too;
+// nullptr otherwise (nothing is read).
 const KvElementRows* KvKeptElementRows();
+
+// What the element lists' fills count of the element rows, without the
+// rows: the records of the element table of the current directory, the
+// live ones (MEM.KEY 0 or more, or every record without MEM.KEY), and the
+// live ones whose MEM.FCK is 1 or more. Read (with the fields of the key
+// and the check only) where KvCurrentElementRows would read the rows, or
+// taken from the rows kept; nullptr where that reading would give no rows
+// (a field it cannot read in place). The rows read for them are kept as
+// partial rows (KvKeptElementRows gives them; KvCurrentElementRows reads
+// them whole). Nothing is counted here.
+struct KvElementMarks {
+  int table = 0;
+  YxField key, check;
+  int records = 0, live = 0, liveChecked = 0;
+};
+const KvElementMarks* KvCurrentElementMarks();
 
 // The first S-N curve name (16 characters, as the text accessor delivers
 // it) of the check-position record (POSITIONS, POS.SNC) that each live

@@ -14,6 +14,7 @@
 
 #include "foundation/state/module_state.h"
 #include "qb/src/kept.h"
+#include "session/listfill.h"
 #include "ui/items.h"
 
 namespace korvel {
@@ -60,8 +61,12 @@ bool Current(const WxDefineList& list) {
   return it == s.lists.end() || it->second.Holds();
 }
 
+int Wait(const WxDefineList&, std::string_view routine, std::string_view action, bool first) {
+  return KvListFillMayWait(routine, action, first);
+}
+
 }  // namespace
 
-void KvInstallListWatch() { WxSetListWatch({Begin, End, Current}); }
+void KvInstallListWatch() { WxSetListWatch({Begin, End, Current, Wait}); }
 
 }  // namespace korvel

@@ -22,6 +22,7 @@
 #include "qb/src/checks.h"
 #include "qb/src/dynarray.h"
 #include "qb/src/fieldname.h"
+#include "qb/src/gather.h"
 #include "qb/src/jcon.h"
 #include "qb/src/kept.h"
 #include "qb/src/records.h"
@@ -426,6 +427,23 @@ void Curves(Built& b) {
   });
 }
 
+// The accessor calls Types, Materials or Curves (OPTION) counts as it
+// reads the element rows, counted from the marks of the rows alone.
+void ChargeElements(std::string_view option, const KvElementMarks& m) {
+  const int keys = m.key.ok ? m.records : 0;
+  if (option == "Typ") {
+    (void)HandledTypes();
+    QbKept::CountCalls(m.table, keys + m.live);
+  } else if (option == "Mat") {
+    QbKept::CountCalls(m.table, keys + (YxResolve("MEM.MAT").ok ? m.live : 0));
+  } else if (option == "Snc") {
+    const YxField pos = YxResolve("POS.SNC");
+    const bool named = m.check.ok || YxResolve("MEM.SNC").ok;
+    QbKept::CountCalls(m.table, keys + (named ? m.live : 0));
+    if (m.check.ok && pos.ok && m.liveChecked > 0) QbKept::CountCalls(pos.tab, m.liveChecked);
+  }
+}
+
 // Weld normal lines ("WNL") or hot spots ("HOT"), all or the active ones.
 void Entries(std::string_view table, bool activeOnly, std::string_view none, Built& b) {
   const YxField nme = YxResolve(std::string(table) + ".NME"), sta = YxResolve(std::string(table) + ".STA");
@@ -645,6 +663,23 @@ void KvAttributeList(std::string_view OPTION, int NDIM, int LTEXT, std::vector<c
   }
   NOUT = n;
   if (all > n) SayCut("KVLATC", WhatOf(OPTION), all - n);
+}
+
+bool KvAttributeChargeable(std::string_view OPTION) {
+  if (OPTION != "Typ" && OPTION != "Mat" && OPTION != "Snc") return false;
+  const ScopedDirectory in(2);
+  if (KvCurrentElementMarks() == nullptr) return false;
+  if (OPTION != "Snc") return true;
+  // The curve names of the check positions are read in place, or the list
+  // reads every element through the accessors.
+  const YxField fck = YxResolve("MEM.FCK"), pos = YxResolve("POS.SNC");
+  if (!fck.ok || !pos.ok) return true;
+  return QbFirstWordsReader(pos.tab, {pos.fld, 4}).Usable();
+}
+
+void KvAttributeCharge(std::string_view OPTION) {
+  const ScopedDirectory in(2);
+  if (const KvElementMarks* m = KvCurrentElementMarks()) ChargeElements(OPTION, *m);
 }
 
 void KVLATT(std::string_view OPTION, int& NOUT, int& STATUS) {

@@ -39,6 +39,9 @@ struct ListFillState {
   std::vector<float> reals;
   std::vector<char> texts;
   std::set<std::string> refusedOnce;  // lists said to need the engine
+  // While a fill's reads are only counted: the list is not built and
+  // nothing is put in the data buffer.
+  bool charging = false;
 };
 
 ListFillState& State() { return ModuleState<ListFillState, Lifetime::Model, ResetLayer::Session>::Get(); }
@@ -67,6 +70,7 @@ struct Call {
     if (xs != 0) STATUS = 1;
   }
   void Undefined() {
+    if (State().charging) return;
     int xs = 0;
     XSPUND(Key(ident), xs);
     Check(xs);
@@ -81,18 +85,21 @@ struct Call {
     TextsFlat(all, static_cast<int>(values.size()), length);
   }
   void TextsFlat(std::string_view all, int n, int length) {
+    if (State().charging) return;
     int32_t nput = 0;
     int xs = 0;
     XSPTVC(Key(ident), all, n, nput, xs, length);
     Check(xs);
   }
   void Reals(std::span<const float> v, int n) {
+    if (State().charging) return;
     int32_t nput = 0;
     int xs = 0;
     XSPRVC(Key(ident), v, n, nput, xs);
     Check(xs);
   }
   void Ints(std::span<const int32_t> v, int n) {
+    if (State().charging) return;
     int32_t nput = 0;
     int xs = 0;
     XSPIVC(Key(ident), v, n, nput, xs);
@@ -353,6 +360,10 @@ void Attributes(std::string_view option, int length, Call& c) {
   const std::size_t n = static_cast<std::size_t>(size) + 1;
   int st = 0;
   s.count = 0;
+  if (s.charging) {
+    KvAttributeCharge(option);
+    return;
+  }
   try {
     KvAttributeList(option, static_cast<int>(n), length, s.texts, s.reals, s.ints, s.count, st);
   } catch (const std::bad_alloc&) {
@@ -622,6 +633,27 @@ void KVCLST(std::string_view ACTION, int& STATUS) {
   Dispatch(code, nrun, c);
   ZUSDIR("RESET", zu);
   RSSELD(saved, ierr);
+}
+
+int KvListFillMayWait(std::string_view ROUTINE, std::string_view ACTION, bool FIRST) {
+  if (PaddedTrim(ROUTINE) != "KVCLST") return 0;
+  const std::string_view code = PaddedTrim(ACTION);
+  if (!code.ends_with("+Fil")) return 0;
+  const std::string_view ident = code.substr(0, code.size() - 4);
+  // The element lists whose first fill can be counted from the element
+  // rows' marks.
+  const auto a =
+      std::find_if(kAttrLists.begin(), kAttrLists.end(), [&](const AttrList& l) { return l.ident == ident; });
+  if (a == kAttrLists.end() || (a->option != "Typ" && a->option != "Mat" && a->option != "Snc")) return 0;
+  if (!FIRST) return 1;  // a refill counts nothing
+  if (KvModelDirectoryOpen() && !KvAttributeChargeable(a->option)) return 0;
+  ListFillState& s = State();
+  int status = 0;
+  s.charging = true;
+  KVCLST(ACTION, status);
+  s.charging = false;
+  // A fill that would answer an error is made now, for its message.
+  return status == 0 ? 1 : 2;
 }
 
 void KvRunListsChanged() {

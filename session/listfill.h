@@ -147,6 +147,19 @@ void KvAttributeList(std::string_view OPTION, int NDIM, int LTEXT, std::vector<c
 // The number of entries KVLATC would give for OPTION.
 void KVLATT(std::string_view OPTION, int& NOUT, int& STATUS);
 
+// Whether KvAttributeCharge can stand for KvAttributeList's reads of
+// OPTION ("Typ", "Mat", "Snc") in the model directory now, and the
+// accessor calls that list would count, counted without building it.
+bool KvAttributeChargeable(std::string_view OPTION);
+void KvAttributeCharge(std::string_view OPTION);
+
+// For a first fill (FIRST) of the list the fill routine ROUTINE fills for
+// ACTION that may wait until its values are first used: 1 when it may (the
+// accessor calls the fill would count are counted now), 2 when the calls
+// were counted but the list is to be filled now all the same (as a refill,
+// counting nothing more), 0 when it is filled now as before.
+int KvListFillMayWait(std::string_view ROUTINE, std::string_view ACTION, bool FIRST);
+
 // OPTION "Str": the stress-component names of the transfer-function
 // display's element into TEXTS (MAXN texts of LTXT characters); N in: the
 // count when the display has no element type, out: the count delivered.

@@ -707,6 +707,26 @@ int WxCbkPick(int lineMode, WxMenuItem* item) {
   return status;
 }
 
+namespace {
+
+// In line mode the lists of list boxes may wait for their first use, the
+// list boxes filling them before they look at their entries (not while
+// the routines' calls or the data buffer are shown).
+bool ListsMayWait(int lineMode) {
+  return lineMode != 0 && !WxWindowMode() && WxDebug().callbackHeader == 0 && WxDebug().dataBufferDump == 0;
+}
+
+// A list box whose fill changes no more than its entries: no default and
+// no value kept from the application or the last use, which a fill would
+// check against the entries it brings.
+bool IsBox(const WxMenuItem* item) {
+  return item->type == kWxListBox && item->appDef == 0 && item->lastAsDef == 0 && item->defaults.empty();
+}
+
+bool PutOff(WxDefineList* list) { return WxListPutOff(list, WxCbkActionTxt(list, kCbkFill).value_or("")); }
+
+}  // namespace
+
 int WxCbkUpdateAndFill(int lineMode, WxMenuItem* item) {
   int status = WxCbkUpdate(lineMode, item);
   State().valueCheck = false;
@@ -721,6 +741,7 @@ int WxCbkUpdateAndFill(int lineMode, WxMenuItem* item) {
   // from DefineLists up to date: a list not filled yet is filled, and an
   // item whose lists hold their values already rebuilds its control.
   const bool opened = IsDialog(item);
+  const bool mayWait = ListsMayWait(lineMode);
   bool listsFilled = false;
   for (WxMenuItem* x = base->child; x != nullptr; x = WxMenuItemWalkNext(x)) {
     if (!WxMenuItemIsBelow(x, base)) break;
@@ -737,13 +758,14 @@ int WxCbkUpdateAndFill(int lineMode, WxMenuItem* item) {
     }
     const WxListPart* part = opened ? WxListPartOf(x) : nullptr;
     if (part == nullptr || part->list.empty()) continue;
+    const bool box = mayWait && IsBox(x);
     bool rebuild = false;
     for (const std::string& name : part->list) {
       WxDefineList* list = WxFindDefineList(name);
       if (list == nullptr) continue;
-      if (WxListFilled(list)) {
+      if (WxListFilled(list) || (box && list->waiting)) {
         rebuild = true;
-      } else {
+      } else if (!box || !PutOff(list)) {
         WxFillListOnce(list);
         listsFilled = true;
       }
@@ -759,9 +781,14 @@ int WxDialogActivate(int lineMode, WxMenuItem* item) {
   s.journalAction = false;
   WaitCursor();
   if (IsDialog(item)) {
+    const bool mayWait = ListsMayWait(lineMode);
     for (WxMenuItem* x = item->child; x != nullptr && WxMenuItemIsBelow(x, item); x = WxMenuItemWalkNext(x)) {
       if (const WxListPart* part = WxListPartOf(x)) {
-        for (const std::string& name : part->list) WxFillListOnce(WxFindDefineList(name));
+        const bool box = mayWait && IsBox(x);
+        for (const std::string& name : part->list) {
+          WxDefineList* list = WxFindDefineList(name);
+          if (!box || list == nullptr || !PutOff(list)) WxFillListOnce(list);
+        }
       }
       if (const auto* field = WxAs<WxInputField>(x)) {
         for (const std::string& name : field->notFromList) WxFillListOnce(WxFindDefineList(name));

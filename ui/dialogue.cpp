@@ -197,7 +197,7 @@ int FieldInput(WxMenuItem* item, WxTtyToken& t) {
 
 void FillLists(WxMenuItem* item) {
   WxListPart* part = WxListPartOf(item);
-  if (part == nullptr || part->filled != 0) return;
+  if (part == nullptr || (part->filled != 0 && !WxListPartWaiting(*part))) return;
   for (const std::string& name : part->list) WxFillListOnce(WxFindDefineList(name));
   WxListApplyFlags();
   part->filled = 1;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
@@ -95,6 +96,8 @@ struct WxDefineList final : WxMenuItem {
   StrVec values;
   std::vector<WxMenuItem*> dependents;
   int32_t filled = 0;  // 1 filled; 0 not (or a refill asked for); -1 no longer current
+  // Its fill waits for the first use of its values (filled is then -1).
+  bool waiting = false;
 };
 
 // The list part shared by the list items.
@@ -370,6 +373,12 @@ struct WxListWatch {
   void (*begin)(const WxDefineList& list, bool refill) = nullptr;
   void (*end)(const WxDefineList& list) = nullptr;
   bool (*current)(const WxDefineList& list) = nullptr;
+  // Whether the fill of a list that is not filled (FIRST: never yet) by
+  // ROUTINE with ACTION may wait until its values are first used: 1 it
+  // waits; 2 it is filled now, as a refill; 0 it is filled now as before.
+  // For a first fill that waits or is filled as a refill, the watch has
+  // counted the accessor calls the fill would count.
+  int (*wait)(const WxDefineList& list, std::string_view routine, std::string_view action, bool first) = nullptr;
 };
 void WxSetListWatch(const WxListWatch& watch);
 // Whether the list is filled and, under a watch, still current (a list no
@@ -377,6 +386,12 @@ void WxSetListWatch(const WxListWatch& watch);
 bool WxListFilled(WxDefineList* list);
 // Fills the list unless it is filled and current.
 void WxFillListOnce(WxDefineList* list);
+// Puts off the fill of a list not filled, when the watch lets it: true
+// when the list is filled and current or waits for its first use.
+bool WxListPutOff(WxDefineList* list, std::string_view action);
+// Whether a list the part names waits for its fill (the part's items then
+// fill their lists again before they use them).
+bool WxListPartWaiting(const WxListPart& part);
 // The line-mode prompt line of an input field ("<WHOLE NUMBER>." ...).
 std::string FieldPromptLine(const WxMenuItem* item);
 }  // namespace korvel

@@ -662,6 +662,27 @@ void WxFillListOnce(WxDefineList* list) {
     if (s.watch.end != nullptr) s.watch.end(*list);
   }
   list->filled = 1;
+  list->waiting = false;
+}
+
+bool WxListPutOff(WxDefineList* list, std::string_view action) {
+  if (list == nullptr) return false;
+  if (list->waiting || WxListFilled(list)) return true;
+  const WxListWatch& w = State().watch;
+  const int wait = w.wait != nullptr && list->cbkFil ? w.wait(*list, *list->cbkFil, action, list->filled == 0) : 0;
+  if (wait == 0) return false;
+  list->filled = -1;  // what its first fill counts is counted
+  if (wait != 1) return false;
+  list->waiting = true;
+  return true;
+}
+
+bool WxListPartWaiting(const WxListPart& part) {
+  for (const std::string& name : part.list) {
+    const WxDefineList* list = WxFindDefineList(name);
+    if (list != nullptr && list->waiting) return true;
+  }
+  return false;
 }
 
 WxListPart* WxListPartOf(WxMenuItem* item) {

@@ -104,7 +104,7 @@ std::vector<int> NumberLookup(const std::vector<std::pair<Number, int>>& index, 
 WxMListBox* Box(WxMenuItem* item) { return WxAs<WxMListBox>(item); }
 
 void FillOnce(WxMListBox* b) {
-  if (b->part.filled != 0) return;
+  if (b->part.filled != 0 && !WxListPartWaiting(b->part)) return;
   for (const std::string& name : b->part.list) WxFillListOnce(WxFindDefineList(name));
   WxListApplyFlags();
   b->part.filled = 1;

@@ -393,6 +393,11 @@ bool QbGatherFirstWords(int IDTAB, std::span<const QbWordsColumn> COLUMNS, const
   return true;
 }
 
+bool QbWordsColumnsReadable(int IDTAB, std::span<const QbWordsColumn> COLUMNS) {
+  std::vector<WordsColumn> columns;
+  return WordsColumns(IDTAB, COLUMNS, columns);
+}
+
 struct QbFirstWordsReader::State {
   int idtab = 0;
   bool usable = false;

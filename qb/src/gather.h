@@ -54,6 +54,10 @@ using QbWordsVisit =
     std::function<void(std::span<const int32_t> RECORDS, const int32_t* LENGTHS, const int32_t* WORDS)>;
 bool QbGatherFirstWords(int IDTAB, std::span<const QbWordsColumn> COLUMNS, const QbWordsVisit& VISIT);
 
+// Whether QbGatherFirstWords can read COLUMNS of table IDTAB in place
+// (their kinds and the table's checks allow it); nothing is read.
+bool QbWordsColumnsReadable(int IDTAB, std::span<const QbWordsColumn> COLUMNS);
+
 // One column of chosen records of table IDTAB read in place one record at
 // a time, in the caller's order, as QbGatherFirstWords reads a column
 // (counting nothing; a page the page area holds is touched as one

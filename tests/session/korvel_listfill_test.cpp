@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "qb/src/checks.h"
+#include "tests/respstat/access_counts.h"
 #include "tests/support/korvel_run.h"
 #include "tests/session/opened_model.h"
 
@@ -182,6 +183,94 @@ TEST_F(KorvelLists, CurveThroughThePlainDialogWithItsCheckPositionsAndItsJournal
   const KorvelResult p = Replay(folder, "replay");
   ASSERT_EQ(p.code, 0) << p.out << p.err;
   EXPECT_EQ(CurvesByElement(In(Folder("replay"), "R.MOD")), curves);
+}
+
+// The element type, material and S-N curve lists of the element selection
+// wait in line mode until a command matches a value in them, and what
+// their first fill reads is counted as the dialog opens all the same: the
+// access counts of the element and check-position tables are those of a
+// build that filled every list of the dialog as it opened (its model file
+// the same as these, byte for byte apart from the dates), whether a list
+// is first needed by the first command, by a later one, after a write, by
+// a "?" or never; and each command sees its list filled.
+TEST_F(KorvelLists, ListsWaitingForTheirFirstUseCountAsIfFilledAtOnce) {
+  struct Case {
+    const char* what;
+    std::string commands;
+    std::vector<std::string> counts;  // the selections' element counts said
+    std::string listed;               // entries a "?" lists ("" for none)
+    long mem, pos, mat;               // the access counts of the element, check-position and material tables
+  };
+  const std::string group = "SELECT ELEMENTS DEFAULT ONLY GROUP 5001 5004 1\n";
+  const std::vector<Case> cases{
+      {"no list needed", group + group, {Count(4), Count(4)}, "", 6840, 370, 16},
+      {"type first",
+       "SELECT ELEMENTS DEFAULT ONLY ELEMENT-TYPE FQUS24\n" + group,
+       {Count(360), Count(4)},
+       "",
+       7200,
+       370,
+       16},
+      {"type later",
+       group + "SELECT ELEMENTS DEFAULT ONLY ELEMENT-TYPE FQUS24\n",
+       {Count(4), Count(360)},
+       "",
+       7200,
+       370,
+       16},
+      {"material later",
+       group + "SELECT ELEMENTS DEFAULT ONLY WITH-MATERIAL 2\n" + group,
+       {Count(4), Count(160), Count(4)},
+       "",
+       7560,
+       370,
+       17},
+      {"curve later",
+       group + "SELECT ELEMENTS DEFAULT ONLY WITH-SN-CURVE YTXC-I\n",
+       {Count(4), Count(360)},
+       "",
+       7200,
+       730,
+       16},
+      {"curve after a write",
+       group + "ASSIGN SN-CURVE WEBS CHORD-SIDE-1.0000 YTXC-III\n" + group +
+           "SELECT ELEMENTS DEFAULT ONLY WITH-SN-CURVE YTXC-III\nSELECT ELEMENTS DEFAULT ONLY ELEMENT-TYPE FQUS24\n",
+       {Count(4), Count(4), Count(160), Count(360)},
+       "",
+       8927,
+       751,
+       16},
+      {"listed", group + "SELECT ELEMENTS DEFAULT ONLY WITH-MATERIAL ?\n", {Count(4)}, "     1   2   ", 6480, 370, 16},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string folder = Folder("wait" + std::to_string(++n));
+    const bool asks = !c.listed.empty();
+    const KorvelResult r = Run(folder, "M", "NEW", kTransfer + c.commands + (asks ? "" : "FILE EXIT\n"));
+    if (!asks) {
+      ASSERT_EQ(r.code, 0) << r.out << r.err;
+    }
+    EXPECT_EQ(CountLines(r.out), c.counts) << r.out;
+    EXPECT_EQ(r.out.find("does not match alternative list"), std::string::npos) << r.out;
+    if (asks) {
+      const std::size_t at = r.out.find("?\n  or\n");
+      ASSERT_NE(at, std::string::npos) << r.out;
+      const std::size_t from = at + 7;
+      EXPECT_EQ(r.out.substr(from, r.out.find('\n', from) - from), c.listed) << r.out;
+    }
+    // The counts of the superelement's directory, where the elements are.
+    OpenedModel model(In(folder, "M.MOD"));
+    ASSERT_EQ(model.status(), 0);
+    Chars<80> text;
+    int mxtab = 0, mxfld = 0, msdir = 0, ierr = 0;
+    QBDIRO(11, 2, JOLDRW, 0, JCOMON, text.span(), mxtab, mxfld, msdir, ierr);
+    ASSERT_EQ(ierr, 0);
+    const std::map<std::string, long> counts = respstat::AccessCounts();
+    EXPECT_EQ(counts.count("MEM") != 0 ? counts.at("MEM") : -1, c.mem);
+    EXPECT_EQ(counts.count("POS") != 0 ? counts.at("POS") : -1, c.pos);
+    EXPECT_EQ(counts.count("MAT") != 0 ? counts.at("MAT") : -1, c.mat);
+  }
 }
 
 #ifdef KORVEL_RESGEN

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "session/engine_hooks.h"
 #include "session/tables.h"
 #include "session/transfer_model.h"
+#include "tests/respstat/access_counts.h"
 #include "tests/frame/frame_fixture.h"
 #include "tests/session/transfer_directory.h"
 #include "tests/session/transfer_fixture.h"
@@ -283,6 +285,70 @@ TEST_F(ListFillTest, MaterialsOfDeletedElementsAreLeftOut) {
   SelectDirectory(before);
   EXPECT_EQ(Fill("ElMat+Fil"), 0);
   EXPECT_EQ(Texts("ElMat", 8), (Names{"3", "5"}));
+  EXPECT_TRUE(IssuedMessages().empty()) << LastMessage();
+}
+
+// The access counts of the model directory's tables.
+std::map<std::string, long> ModelCounts() {
+  const int before = CurrentDirectory();
+  SelectDirectory(2);
+  std::map<std::string, long> counts = respstat::AccessCounts();
+  SelectDirectory(before);
+  return counts;
+}
+
+// What each count of AFTER adds to BEFORE.
+std::map<std::string, long> Added(const std::map<std::string, long>& before, const std::map<std::string, long>& after) {
+  std::map<std::string, long> added;
+  for (const auto& [table, n] : after) {
+    const auto was = before.find(table);
+    const long d = n - (was == before.end() ? 0 : was->second);
+    if (d != 0) added[table] = d;
+  }
+  return added;
+}
+
+// A list whose fill waits for its first use has what its first fill
+// counts counted without the list being built: the same counts as the
+// fill makes, whether the element rows were read before (by the fill) or
+// are read for the count alone, with a deleted element among them; and
+// the count leaves the list's values as they were.
+TEST_F(ListFillTest, AListsFirstFillCountedWithoutTheListCountsWhatTheFillCounts) {
+  const int before = CurrentDirectory();
+  SelectDirectory(2);
+  const Field key = Id("MEM.KEY");
+  int first = JNOADR;
+  QBADAD(key.tab, JALLNX, first);
+  int32_t deleted = -1;
+  QBFI1(JPUT, key.tab, first, key.fld, deleted);
+  SelectDirectory(before);
+  for (const std::string list : {"ElTyp", "ElMat", "SnCrv"}) {
+    for (const bool fillFirst : {false, true}) {
+      SCOPED_TRACE(list + (fillFirst ? ", filled first" : ", counted first"));
+      const std::string action = list + "+Fil";
+      // A write to the element table: the rows kept are read again.
+      SelectDirectory(2);
+      QBFI1(JPUT, key.tab, first, key.fld, deleted);
+      SelectDirectory(before);
+      XSRSET();
+      std::map<std::string, long> byFill, byCount;
+      for (const bool fill : {fillFirst, !fillFirst}) {
+        const std::map<std::string, long> at = ModelCounts();
+        if (fill) {
+          EXPECT_EQ(Fill(action), 0);
+        } else {
+          EXPECT_EQ(KvListFillMayWait("KVCLST", action, true), 1);
+          if (!fillFirst) {
+            EXPECT_FALSE(Present(list));
+          }
+        }
+        (fill ? byFill : byCount) = Added(at, ModelCounts());
+      }
+      // (The model holds no S-N curve: that list reads no element.)
+      EXPECT_EQ(byFill.empty(), list == "SnCrv");
+      EXPECT_EQ(byCount, byFill);
+    }
+  }
   EXPECT_TRUE(IssuedMessages().empty()) << LastMessage();
 }
 

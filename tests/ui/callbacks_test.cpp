@@ -12,6 +12,7 @@
 #include "ui/aivalue.h"
 #include "ui/callbacks.h"
 #include "ui/channel.h"
+#include "ui/dialogue.h"
 #include "ui/interp.h"
 #include "ui/items.h"
 #include "ui/items_selection.h"
@@ -479,6 +480,91 @@ TEST_F(WindowCallbackTest, AnOpenedDialogBringsItsListItemsUpToDate) {
   EXPECT_EQ(WxCbkUpdateAndFill(0, name_), 0);
   EXPECT_EQ(g_fills, 1);
   EXPECT_EQ(g_rebuilt, rebuilt);
+}
+
+// A watch of the list fills: each fill's begin, as a refill or not, and
+// the answer its wait gives, the waits asked about a first fill noted.
+std::vector<bool> g_refills;
+int g_wait = 0;
+std::vector<bool> g_waitFirst;
+void NoteBegin(const WxDefineList&, bool refill) { g_refills.push_back(refill); }
+int AnswerWait(const WxDefineList&, std::string_view routine, std::string_view action, bool first) {
+  EXPECT_EQ(routine, "KVSETS");
+  EXPECT_EQ(action, "SETLIST+Fil");
+  g_waitFirst.push_back(first);
+  return g_wait;
+}
+
+// A list box's list that the watch lets wait is filled when the list box
+// first needs its entries, as a refill (what its first fill counts being
+// counted by the watch as the dialog opened), and once; one the watch has
+// filled now is filled as a refill at once; in window mode, or for a list
+// box with a default, the list is filled as the dialog opens, as a first
+// fill.
+TEST_F(WindowCallbackTest, AListBoxsListWaitsInLineModeForItsFirstUseWhenTheWatchLetsIt) {
+  RtnRegister(Kind1Routine(KvSets), "KVSETS", 1);
+  WxCbkInstallListFill();
+  WxMenuItem* list = ListNew(root_);
+  list->ident = {"SETLIST"};
+  list->cbkFil = "KVSETS";
+  list->actTxt = "SETLIST";
+  WxMenuItem* sets = ListBoxNew(dialog_);
+  sets->labels = {"Sets"};
+  ASSERT_EQ(WxMenuItemSetAttrib(sets, kAttList, StrList{"SETLIST"}), 1);
+  WxSetListWatch({NoteBegin, nullptr, nullptr, AnswerWait});
+  const struct {
+    const char* what;
+    int wait;
+    bool window, withDefault;
+    int fillsOpened;                  // fills as the dialog opens
+    std::vector<bool> refillsOpened;  // their begins
+    std::vector<bool> refills;        // the begins once the entries are used
+    std::vector<bool> waitFirst;      // the waits asked
+  } cases[] = {
+      {"waits", 1, false, false, 0, {}, {true}, {true}},
+      {"filled now as a refill", 2, false, false, 1, {true}, {true}, {true}},
+      {"filled now", 0, false, false, 1, {false}, {false}, {true}},
+      {"window mode", 1, true, false, 1, {false}, {false}, {}},
+      {"a default", 1, false, true, 1, {false}, {false}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto* l = WxAs<WxDefineList>(list);
+    auto* b = WxAs<WxListBox>(sets);
+    l->filled = 0;
+    l->waiting = false;
+    l->values.clear();
+    b->part.filled = 0;
+    b->part.entries.clear();
+    sets->defaults = c.withDefault ? StrList{"S2"} : StrList{};
+    g_fills = 0;
+    g_refills.clear();
+    g_waitFirst.clear();
+    g_wait = c.wait;
+    WxSetWindowMode(c.window);
+    EXPECT_EQ(WxDialogActivate(c.window ? 0 : 1, dialog_), 0);
+    EXPECT_EQ(g_fills, c.fillsOpened);
+    EXPECT_EQ(g_refills, c.refillsOpened);
+    // The entries asked for (a "?"), then a second opening: filled once.
+    EXPECT_EQ(WxTtyAltList(sets), (StrList{"S1", "S2"}));
+    EXPECT_EQ(WxDialogActivate(c.window ? 0 : 1, dialog_), 0);
+    EXPECT_EQ(WxTtyAltList(sets), (StrList{"S1", "S2"}));
+    EXPECT_EQ(g_fills, 1);
+    EXPECT_EQ(g_refills, c.refills);
+    EXPECT_EQ(g_waitFirst, c.waitFirst);
+    // No longer current: filled again, as a refill, by the next opening or
+    // by the list box it waits for, although that has used its entries.
+    l->filled = -1;
+    std::vector<bool> refills = c.refills, waitFirst = c.waitFirst;
+    refills.push_back(true);
+    if (!c.window && !c.withDefault) waitFirst.push_back(false);
+    EXPECT_EQ(WxDialogActivate(c.window ? 0 : 1, dialog_), 0);
+    EXPECT_EQ(WxTtyAltList(sets), (StrList{"S1", "S2"}));
+    EXPECT_EQ(g_fills, 2);
+    EXPECT_EQ(g_refills, refills);
+    EXPECT_EQ(g_waitFirst, waitFirst);
+  }
+  WxSetListWatch({});
 }
 
 void KvAsk(std::string_view, int& status) {
