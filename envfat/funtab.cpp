@@ -557,14 +557,13 @@ bool PutControl(const FunIds& f, int iarec, std::span<const char> TYP, std::span
   if (QbFieldDefinition(f.txt.idfld, length, dimension) != JCAFF || length != kLine || dimension != kLines)
     return false;
   if (QbFieldDefinition(f.scl.idfld, length, dimension) != JIARF || dimension != kScales) return false;
-  std::array<int32_t, kType / 4> type;             // filled by PackText
+  std::array<int32_t, kType / 4> type;            // filled by PackText
   std::array<int32_t, kLine / 4 * kLines> lines;  // filled by PackText
   qb::PackText(type, std::string_view(TYP.data(), TYP.size()));
   for (size_t k = 0; k < kLines; ++k) {
     qb::PackText(std::span(lines).subspan(k * (kLine / 4), kLine / 4), std::string_view(TXT.data() + k * kLine, kLine));
   }
-  const FieldWords fields[] = {
-      {f.typ.idfld, type}, {f.txt.idfld, lines, kLine / 4}, {f.scl.idfld, SCL.first(kScales)}};
+  const FieldWords fields[] = {{f.typ.idfld, type}, {f.txt.idfld, lines, kLine / 4}, {f.scl.idfld, SCL.first(kScales)}};
   return QbPutWords(f.nam.idtab, iarec, fields);
 }
 
