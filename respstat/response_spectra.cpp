@@ -597,8 +597,12 @@ bool SpectraRun::Store(const std::string& name, const Spectrum& spc, float beta,
   }
   const std::string label = RSLABL(r1.view(), r2.view(), beta, name, "", SPREAD, fn);
   Chars<16> ftype(co ? "RES-SPC-CROSS" : "RES-SPC-AUTO");
-  Chars<216> ftext(std::string(Chars<72>(label).view()) + std::string(Chars<72>("Angular Frequency (rad/s)").view()) +
-                   std::string(Chars<72>("Energy density ((l**2)*s)").view()));
+  // The label, then the axes' texts, each in its line of 72.
+  Chars<216> ftext;
+  const std::span<char> lines = ftext.span();
+  PadInto(lines.first(72), label);
+  PadInto(lines.subspan(72, 72), "Angular Frequency (rad/s)");
+  PadInto(lines.subspan(144, 72), "Energy density ((l**2)*s)");
   std::array<int32_t, 2> scl{1, 1};
   int npar = 10, ps = 0;
   ZUAFUN("PUT", nm, ftype.span(), ftext.span(), scl, npar, sum.p, ps);
