@@ -22,6 +22,7 @@
 #include "qb/src/kept.h"
 #include "qb/src/keylookup.h"
 #include "qb/src/names.h"
+#include "qb/src/qbint.h"
 #include "qb/src/records.h"
 
 namespace korvel {
@@ -538,6 +539,36 @@ void ZUJUST(int N, std::span<char> NAMES, int LEN) {
   for (int i = 0; i < N; ++i) std::copy_n(names[static_cast<size_t>(i)].data(), len, NAMES.data() + i * len);
 }
 
+namespace {
+
+// The type (16 characters), the text (three lines of 72) and the two
+// scales of row IAREC written in one go (QbPutWords), as the three field
+// calls of ZUAFUN write them: only for fields defined as the table defines
+// them, where those calls check and report nothing (a text as long as its
+// field, every line and scale given). False, with nothing done, otherwise:
+// the caller then makes the calls.
+bool PutControl(const FunIds& f, int iarec, std::span<const char> TYP, std::span<const char> TXT,
+                std::span<const int32_t> SCL) {
+  constexpr int kType = 16, kLine = 72, kLines = 3, kScales = 2;
+  if (TYP.size() != kType || TXT.size() != size_t{kLine} * kLines || SCL.size() < kScales) return false;
+  if (f.typ.idtab != f.nam.idtab || f.txt.idtab != f.nam.idtab || f.scl.idtab != f.nam.idtab) return false;
+  int length = 0, dimension = 0;
+  if (QbFieldDefinition(f.typ.idfld, length, dimension) != JCVAF || length != kType) return false;
+  if (QbFieldDefinition(f.txt.idfld, length, dimension) != JCAFF || length != kLine || dimension != kLines)
+    return false;
+  if (QbFieldDefinition(f.scl.idfld, length, dimension) != JIARF || dimension != kScales) return false;
+  std::array<int32_t, kType / 4> type;            // filled by PackText
+  std::array<int32_t, kLine / 4 * kLines> lines;  // filled by PackText
+  qb::PackText(type, std::string_view(TYP.data(), TYP.size()));
+  for (size_t k = 0; k < kLines; ++k) {
+    qb::PackText(std::span(lines).subspan(k * (kLine / 4), kLine / 4), std::string_view(TXT.data() + k * kLine, kLine));
+  }
+  const FieldWords fields[] = {{f.typ.idfld, type}, {f.txt.idfld, lines, kLine / 4}, {f.scl.idfld, SCL.first(kScales)}};
+  return QbPutWords(f.nam.idtab, iarec, fields);
+}
+
+}  // namespace
+
 void ZUAFUN(std::string_view OPER, std::string_view NAME, std::span<char> TYP, std::span<char> TXT,
             std::span<int32_t> SCL, int& NPAR, std::span<float> PAR, int& STATUS) {
   STATUS = 0;
@@ -572,14 +603,17 @@ void ZUAFUN(std::string_view OPER, std::string_view NAME, std::span<char> TYP, s
     QBFC1(JPUT, f.nam.idtab, iarec, f.nam.idfld, name.span(), nch);
   }
   const int op = put ? JPUT : JGET;
-  const int line = static_cast<int>(TXT.size() / 3);
-  int nch = std::min<int>(16, static_cast<int>(TYP.size()));
-  QBFC1(op, f.typ.idtab, iarec, f.typ.idfld, TYP, nch);
-  int nval = 3;
-  nch = std::min(72, line);
-  QBFCA1(op, f.txt.idtab, iarec, f.txt.idfld, TXT, 3, nval, nch, line);
-  nval = 2;
-  QBFIA1(op, f.scl.idtab, iarec, f.scl.idfld, SCL, 2, nval);
+  int nval = 0;
+  if (!put || !PutControl(f, iarec, TYP, TXT, SCL)) {
+    const int line = static_cast<int>(TXT.size() / 3);
+    int nch = std::min<int>(16, static_cast<int>(TYP.size()));
+    QBFC1(op, f.typ.idtab, iarec, f.typ.idfld, TYP, nch);
+    nval = 3;
+    nch = std::min(72, line);
+    QBFCA1(op, f.txt.idtab, iarec, f.txt.idfld, TXT, 3, nval, nch, line);
+    nval = 2;
+    QBFIA1(op, f.scl.idtab, iarec, f.scl.idfld, SCL, 2, nval);
+  }
   // A stored row has room for the parameters it holds; more are not
   // written (the database refuses them as a fatal error).
   int na = 0, namax = 0, ns = 0, nsmax = 0;

@@ -67,10 +67,17 @@ void Transfer(int NX, std::span<const float> X, YList Y, int NG, std::span<const
     first_interval = k - 1;
   }
 
+  // The interval's ends taken once for the grid points in it (OUT, cleared
+  // above, is none of the lists read).
   for (int k = first_interval; k + 1 < NX; ++k) {
-    while (r < NG && (G[r] - X[k + 1]) * h <= eps) {
-      OUT[r] = make(r, interpolate(k, G[r]));
-      ++r;
+    const float xk = X[k], xk1 = X[k + 1];
+    const Real y0 = static_cast<Real>(Y[k]);
+    const Real dy = static_cast<Real>(Y[k + 1]) - y0;
+    const Real dx = static_cast<Real>(xk1) - static_cast<Real>(xk);
+    for (; r < NG; ++r) {
+      const float g = G[r];
+      if (!((g - xk1) * h <= eps)) break;
+      OUT[r] = make(r, y0 + dy * (static_cast<Real>(g) - static_cast<Real>(xk)) / dx);
     }
   }
 }
@@ -105,16 +112,36 @@ void ZUGRDS(int NX, std::span<const float> X, std::span<const float> Y, int NG, 
 
 void ZUGRDI(int N, std::span<const float> X, std::span<const float> W, std::span<const float> S, float& M0, float& M1,
             float& M2, float& M4, float& HS, float& TZ, float& EPSB) {
-  M0 = M1 = M2 = M4 = 0.0f;
-  for (int i = 0; i + 1 < N; ++i) {
-    const float d = std::fabs(X[i + 1] - X[i]) * 0.5f;
-    const float w0 = W[i], w1 = W[i + 1];
-    const float s0 = S[i], s1 = S[i + 1];
-    M0 += (s0 + s1) * d;
-    M1 += (s0 * w0 + s1 * w1) * d;
-    M2 += (s0 * (w0 * w0) + s1 * (w1 * w1)) * d;
-    M4 += (s0 * ((w0 * w0) * (w0 * w0)) + s1 * ((w1 * w1) * (w1 * w1))) * d;
+  // Each point's weighted powers s, s w, s w^2 and s w^4 are made once and
+  // serve the intervals on both sides of it; the sums are those of the
+  // intervals one after another.
+  struct Powers {
+    float s, w1, w2, w4;
+  };
+  const auto powers = [](float s, float w) {
+    const float ww = w * w;
+    return Powers{s, s * w, s * ww, s * (ww * ww)};
+  };
+  float m0 = 0.0f, m1 = 0.0f, m2 = 0.0f, m4 = 0.0f;
+  if (N >= 2) {
+    const float* const x = X.data();
+    const float* const w = W.data();
+    const float* const v = S.data();
+    Powers left = powers(v[0], w[0]);
+    for (int i = 0; i + 1 < N; ++i) {
+      const float d = std::fabs(x[i + 1] - x[i]) * 0.5f;
+      const Powers right = powers(v[i + 1], w[i + 1]);
+      m0 += (left.s + right.s) * d;
+      m1 += (left.w1 + right.w1) * d;
+      m2 += (left.w2 + right.w2) * d;
+      m4 += (left.w4 + right.w4) * d;
+      left = right;
+    }
   }
+  M0 = m0;
+  M1 = m1;
+  M2 = m2;
+  M4 = m4;
   if (M2 < 1e-15f && M4 < 1e-15f) {
     HS = TZ = EPSB = 0.0f;
     return;

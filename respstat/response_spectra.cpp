@@ -522,16 +522,17 @@ bool SpectraRun::Weights(float beta, const Spectrum& spc) {
 // over every direction with its weight; last is the grid of the last one.
 SumEnd SpectraRun::Sum(const std::string& name, const Spectrum& spc, float beta, float fn, bool directional, Tf& t1,
                        Tf& t2, Result& sum, Grid& last) {
-  const int loops = directional ? nd : 1;
-  for (int k = 0; k < loops; ++k) {
-    const float theta = directional ? dirs[U(k)] : beta;
+  // The spectrum of direction THETA into R on its grid G; false ends the
+  // sum as END says.
+  const auto one = [&](float theta, Grid& g, Result& r, SumEnd& end) {
     if (directional && (!ReadTf(r1.view(), theta, fn, t1) || (co && !ReadTf(r2.view(), theta, fn, t2)))) {
-      return SumEnd::kFailed;
+      end = SumEnd::kFailed;
+      return false;
     }
-    Grid g;
     if (!SpectrumGrid(name, spc, theta, g)) {
       MissingSpectrum(name);
-      return SumEnd::kAbandoned;
+      end = SumEnd::kAbandoned;
+      return false;
     }
     if (!spc.gamma() && t1.n > 0 &&
         (std::fabs(g.w[0] - t1.frq[0]) > 0.01f || std::fabs(g.w[U(g.n - 1)] - t1.frq[U(t1.n - 1)]) > 0.01f)) {
@@ -541,13 +542,21 @@ SumEnd SpectraRun::Sum(const std::string& name, const Spectrum& spc, float beta,
       MSGADD(1, "of transfer function");
       MSGUSE(1);
     }
-    Result r;
     Compute(co, t1, t2, spc, g, theta, fn, depth, r);
+    return true;
+  };
+  SumEnd end = SumEnd::kDone;
+  // The main direction alone: its grid and spectrum are the last grid and
+  // the sum.
+  if (!directional) {
+    one(beta, last, sum, end);
+    return end;
+  }
+  for (int k = 0; k < nd; ++k) {
+    Grid g;
+    Result r;
+    if (!one(dirs[U(k)], g, r, end)) return end;
     last = g;
-    if (!directional) {
-      sum = r;
-      break;
-    }
     const float wk = weights[U(k)];
     for (int j = 1; j <= 7; ++j) sum.p[U(j)] += wk * r.p[U(j)];
     if (co) sum.p[2] = Correlation(sum.p[1], sum.p[3], sum.p[4]);
@@ -597,8 +606,12 @@ bool SpectraRun::Store(const std::string& name, const Spectrum& spc, float beta,
   }
   const std::string label = RSLABL(r1.view(), r2.view(), beta, name, "", SPREAD, fn);
   Chars<16> ftype(co ? "RES-SPC-CROSS" : "RES-SPC-AUTO");
-  Chars<216> ftext(std::string(Chars<72>(label).view()) + std::string(Chars<72>("Angular Frequency (rad/s)").view()) +
-                   std::string(Chars<72>("Energy density ((l**2)*s)").view()));
+  // The label, then the axes' texts, each in its line of 72.
+  Chars<216> ftext;
+  const std::span<char> lines = ftext.span();
+  PadInto(lines.first(72), label);
+  PadInto(lines.subspan(72, 72), "Angular Frequency (rad/s)");
+  PadInto(lines.subspan(144, 72), "Energy density ((l**2)*s)");
   std::array<int32_t, 2> scl{1, 1};
   int npar = 10, ps = 0;
   ZUAFUN("PUT", nm, ftype.span(), ftext.span(), scl, npar, sum.p, ps);

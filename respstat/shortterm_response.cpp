@@ -15,6 +15,7 @@
 #include "envfat/funtab.h"
 #include "foundation/messages/msg.h"
 #include "foundation/text/chars.h"
+#include "foundation/text/printf.h"
 #include "modeldir/records.h"
 #include "qb/src/settings.h"
 #include "qb/src/store.h"
@@ -39,13 +40,9 @@ int DataSetInt(std::string_view key, int dir) {
   return (ierr < 0 || n < 1) ? 0 : v[0];
 }
 
-std::string Fixed(float x, int decimals) {
-  std::array<char, 32> b{};
-  std::snprintf(b.data(), b.size(), "%6.*f", decimals, static_cast<double>(x));
-  std::string s(b.data());
-  s.erase(0, s.find_first_not_of(' '));  // left-justified in the field
-  return s;
-}
+// X with DECIMALS decimals, left-justified: "%6.*f" without its leading
+// blanks.
+std::string Fixed(float x, int decimals) { return StrFixed(x, decimals); }
 
 }  // namespace
 

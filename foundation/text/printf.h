@@ -9,4 +9,10 @@ namespace korvel {
 
 [[gnu::format(printf, 1, 2)]] std::string StrPrintf(const char* format, ...);
 
+// X with DECIMALS (1 or 2) decimals as "%.*f" writes it, without leading
+// blanks: written here where the digits are certain (X not negative and
+// below a million, its tenths or hundredths, exact in a double, not half
+// way between two), by the library otherwise.
+std::string StrFixed(float X, int DECIMALS);
+
 }  // namespace korvel

@@ -432,8 +432,10 @@ void Numeric(int jop, int idtab, int iarec, int idfld, int ipos, int& n, std::sp
         return;
       }
       ++made;
-      int32_t* const to = &W(first);
-      for (int i = 0; i < k; ++i) to[i] = std::bit_cast<int32_t>(values[done + i]);
+      // The values as words, copied as a block (the chunk's value area lies
+      // in the area, as its making checked).
+      static_assert(sizeof(T) == sizeof(int32_t));
+      std::memcpy(&W(first), values.data() + done, static_cast<size_t>(k) * sizeof(int32_t));
       qb::PageOp(JPDT, chunk);
       done += k;
     }

@@ -22,15 +22,33 @@ bool HoldsDirectory(int d) { return d >= 1 && d <= qb::Slots() && qb::SlotWord(q
 // SLOT (the current one for 0), found where it lies without making the
 // directory current; nullptr when there is no such table or the word is
 // not in the area.
-int32_t* StateWord(int slot, int idtab, int k) {
-  if (!qb::Initialised()) return nullptr;
-  if (slot == 0) slot = qb::CurrentSlot();
-  if (!HoldsDirectory(slot)) return nullptr;
-  const qb::SlotStates o = qb::StatesOfSlot(slot);
-  if (!qb::InArea(o.dct) || idtab < 1 || idtab > W(int64_t{o.dct} + qb::kDcMXTAB)) return nullptr;
-  const int64_t at = int64_t{o.rca} + 10LL * idtab + (k - 1);
-  return qb::InArea(at) ? &W(at) : nullptr;
-}
+// The record-state blocks of the tables of the directory of SLOT (the
+// current one for 0), found once for words of several of its tables.
+class StateWords {
+ public:
+  explicit StateWords(int slot) {
+    if (!qb::Initialised()) return;
+    if (slot == 0) slot = qb::CurrentSlot();
+    if (!HoldsDirectory(slot)) return;
+    const qb::SlotStates o = qb::StatesOfSlot(slot);
+    if (!qb::InArea(o.dct)) return;
+    tables_ = W(int64_t{o.dct} + qb::kDcMXTAB);
+    rca_ = o.rca;
+  }
+  // Word K of table IDTAB's block; nullptr when there is no such table or
+  // the word is not in the area.
+  int32_t* Word(int idtab, int k) const {
+    if (idtab < 1 || idtab > tables_) return nullptr;
+    const int64_t at = rca_ + 10LL * idtab + (k - 1);
+    return qb::InArea(at) ? &W(at) : nullptr;
+  }
+
+ private:
+  int64_t tables_ = 0;  // none until the directory's blocks are found
+  int64_t rca_ = 0;
+};
+
+int32_t* StateWord(int slot, int idtab, int k) { return StateWords(slot).Word(idtab, k); }
 
 int TablesOf(int slot) {
   if (!qb::Initialised() || !HoldsDirectory(slot)) return 0;
@@ -359,9 +377,10 @@ QbKept::Counts QbKeptReads::Tally::Counted() const {
 }
 
 void QbKeptReads::Use(const QbKept::Counts& COUNTS) {
-  if (!Counting()) return;
+  if (!Counting() || COUNTS.tables.empty()) return;
+  const StateWords states(COUNTS.slot);
   for (const auto& [idtab, n] : COUNTS.tables)
-    if (int32_t* w = StateWord(COUNTS.slot, idtab, qb::kStNAREC)) *w += n;
+    if (int32_t* w = states.Word(idtab, qb::kStNAREC)) *w += n;
 }
 
 }  // namespace korvel

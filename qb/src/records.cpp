@@ -734,6 +734,15 @@ int QbFieldKind(int IDFLD) {
   return Fld(IDFLD, qb::kFdKDFLD);
 }
 
+int QbFieldDefinition(int IDFLD, int& LENGTH, int& DIMENSION) {
+  LENGTH = DIMENSION = 0;
+  const int kind = QbFieldKind(IDFLD);
+  if (kind == 0) return 0;
+  LENGTH = Fld(IDFLD, qb::kFdLSFLD);
+  DIMENSION = Fld(IDFLD, qb::kFdLAFLD);
+  return kind;
+}
+
 bool QbIsRecordOf(int IAREC, int IDTAB) { return IDTAB >= 1 && QbRecordTable(IAREC) == IDTAB; }
 
 int QbRecordTable(int IAREC) {

@@ -116,6 +116,10 @@ int QbRecordTable(int IAREC);
 // The kind of field IDFLD of the current directory (JCKEY, JCVAF ...); 0
 // for none.
 int QbFieldKind(int IDFLD);
+// The kind of field IDFLD of the current directory, as QbFieldKind gives
+// it, with the text length (characters) and the array dimension it is
+// defined with (0 for no field), read without an access.
+int QbFieldDefinition(int IDFLD, int& LENGTH, int& DIMENSION);
 // Calls NOTED(slot, address) for the blocks noted as written from COUNT on
 // (some more may come too): every record of the database whose fields were
 // written, made or deleted since the write count was COUNT is among them;

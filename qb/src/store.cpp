@@ -786,15 +786,26 @@ void DefineValue(std::string_view key, T value, std::string_view resword, int& i
 
 // The key an array's reading is kept under: a zero (no value's key
 // begins so), the table, the first place, the room and the number asked
-// for as words, and the key as Normal makes it.
-std::string KeptArrayKey(int t, std::string_view key, int nmax, int ifirst, int n) {
-  const std::array<int32_t, 3> words{ifirst, nmax, n};
-  std::string out(2, '\0');
-  out[1] = static_cast<char>(t);
-  out.append(reinterpret_cast<const char*>(words.data()), sizeof words);
-  out += Normal(key, kArrayKey).view();
-  return out;
-}
+// for as words, and the key as Normal makes it; held without an
+// allocation.
+class KeptArrayKey {
+ public:
+  KeptArrayKey(int t, std::string_view key, int nmax, int ifirst, int n) {
+    const std::array<int32_t, 3> words{ifirst, nmax, n};
+    chars_[0] = '\0';
+    chars_[1] = static_cast<char>(t);
+    std::memcpy(chars_.data() + 2, words.data(), sizeof words);
+    const Normal normal(key, kArrayKey);
+    const std::string_view text = normal.view();
+    std::copy(text.begin(), text.end(), chars_.begin() + 2 + sizeof words);
+    size_ = 2 + sizeof words + text.size();
+  }
+  std::string_view view() const { return {chars_.data(), size_}; }
+
+ private:
+  std::array<char, 2 + 3 * sizeof(int32_t) + kArrayKey> chars_;  // the first size_ are the key
+  size_t size_ = 0;
+};
 
 // The table and key of an array written through the store, as putArrays
 // holds them.
@@ -806,14 +817,18 @@ std::string PutArrayKey(int t, std::string_view key) {
 
 bool WasPut(const StoreState& s, int t, std::string_view key) {
   if (s.putArrays.empty()) return false;
-  const std::string put = PutArrayKey(t, key);
-  return std::find(s.putArrays.begin(), s.putArrays.end(), put) != s.putArrays.end();
+  // Compared with the key as PutArrayKey makes it, without making it.
+  const Normal normal(key, kArrayKey);
+  const std::string_view text = normal.view();
+  return std::any_of(s.putArrays.begin(), s.putArrays.end(), [&](const std::string& put) {
+    return put.size() == text.size() + 1 && put[0] == static_cast<char>(t) && std::string_view(put).substr(1) == text;
+  });
 }
 
 // An array's reading kept under KEY given again, its accesses counted
 // again; false when none holds.
 template <typename T>
-bool KeptArrayRead(StoreState& s, const std::string& key, int& n, std::span<T> arr, int& ierr) {
+bool KeptArrayRead(StoreState& s, std::string_view key, int& n, std::span<T> arr, int& ierr) {
   CheckKept(s);
   for (const StoreState::KeptArray& k : s.keptArrays) {
     if (k.key != key) continue;
@@ -834,10 +849,10 @@ void GetArray(std::string_view key, int nmax, int ifirst, int& n, std::span<T> a
   // HbDefineMany, as the real values are.
   const bool keep = !s.many && nmax >= 1 && nmax <= static_cast<int>(StoreState::KeptArray{}.words.size()) &&
                     arr.size() >= static_cast<size_t>(nmax) && !WasPut(s, Typed<T>::kArray, key);
-  std::string keptKey;
+  std::optional<KeptArrayKey> keptKey;
   if (keep) {
-    keptKey = KeptArrayKey(Typed<T>::kArray, key, nmax, ifirst, n);
-    if (KeptArrayRead(s, keptKey, n, arr, ierr)) return;
+    keptKey.emplace(Typed<T>::kArray, key, nmax, ifirst, n);
+    if (KeptArrayRead(s, keptKey->view(), n, arr, ierr)) return;
   }
   const auto read = [&](const Ids& ids, int iarec, int first, int count) {
     int got = count;
@@ -846,7 +861,7 @@ void GetArray(std::string_view key, int nmax, int ifirst, int& n, std::span<T> a
   const auto made = [&](int iarec, const QbKept::Counts& counted) {
     // The few settings of the commands: a longer list is begun again.
     if (s.keptArrays.size() >= 64) return;
-    StoreState::KeptArray k{keptKey, {}, n, ierr, counted};
+    StoreState::KeptArray k{std::string(keptKey->view()), {}, n, ierr, counted};
     std::memcpy(k.words.data(), arr.data(), static_cast<size_t>(n) * sizeof(T));
     s.keptReads.From(k.key, iarec);
     s.keptArrays.push_back(std::move(k));

@@ -14,6 +14,7 @@
 #include "qb/src/keylookup.h"
 #include "qb/src/qbint.h"
 #include "qb/src/records.h"
+#include "qb/src/records_internal.h"
 #include "tests/envfat/env_fixture.h"
 
 namespace korvel::envtest {
@@ -360,6 +361,64 @@ TEST_F(FunTabTest, ControlDataIsStoredAndRead) {
   EXPECT_EQ(npar, 0);
   EXPECT_TRUE(Said("Function named NOPE     does not exist"));
   EXPECT_TRUE(Said("No function control data return"));
+}
+
+// A row put with a type of 16 characters and three lines of 72 has its
+// type, text and scales written in one go; put with a longer type room
+// (the same 16 characters stored) the field calls write them. The same
+// puts on two fresh models, one way on each, leave the same words, access
+// counts and page clock, for rows made and rows written again.
+TEST_F(FunTabTest, ControlDataPutInOneGoIsWhatTheFieldCallsWrite) {
+  const std::string lines = std::string("Heave  Dir=30.0  JON").append(52, ' ') +
+                            std::string("Angular Frequency (rad/s)").append(47, '.') + "Energy density ((l**2)*s)";
+  struct Case {
+    const char* name;
+    const char* type;
+    std::string text;
+    std::array<int32_t, 2> scl;
+  } cases[] = {
+      {"INRS   1", "RES-SPC-AUTO", lines, {1, 1}},
+      {"JS1", "WAV-SPC-JONSWAP1", std::string(216, 'x'), {0, -3}},  // a type as long as its field
+      {"EMPTY", "", "", {7, 2147483647}},
+      {"INRS   1", "RES-SPC-CROSS", lines.substr(0, 100), {2, 1}},  // written again
+  };
+  // Per put: the table's access count and the page clock it moved on, then
+  // the row's type, text and scale words.
+  const auto puts = [&](bool oneGo) {
+    int idtab = 0, kind = 0, ierr = 0;
+    std::array<int, 3> fields{};  // type, text, scales
+    QBGTID("FUN.TYP", idtab, fields[0], kind, ierr);
+    QBGTID("FUN.TXT", idtab, fields[1], kind, ierr);
+    QBGTID("FUN.SCL", idtab, fields[2], kind, ierr);
+    EXPECT_EQ(ierr, 0);
+    std::vector<std::vector<int32_t>> out;
+    for (const Case& c : cases) {
+      Chars<16> type(c.type);
+      Chars<17> room(c.type);
+      Chars<216> txt(c.text);
+      std::array<float, 3> par{1, 2, 3};
+      std::array<int32_t, 2> scl = c.scl;
+      int npar = 3, st = 99;
+      const int32_t accesses = qb::Rca(idtab, qb::kStNAREC), clock = qb::W(qb::kTIMEC);
+      ZUAFUN("PUT", c.name, oneGo ? type.span() : room.span(), txt.span(), scl, npar, par, st);
+      EXPECT_EQ(st, 0) << c.name;
+      std::vector<int32_t>& got = out.emplace_back();
+      got = {qb::Rca(idtab, qb::kStNAREC) - accesses, qb::W(qb::kTIMEC) - clock};
+      const int iarec = ZuFunctionRecord(c.name);
+      for (const auto& [field, n] : {std::pair{fields[0], 4}, {fields[1], 54}, {fields[2], 2}}) {
+        std::vector<int32_t> w(static_cast<size_t>(n), -7);
+        EXPECT_TRUE(qb::ReadFieldWords(idtab, iarec, field, w)) << c.name;
+        got.insert(got.end(), w.begin(), w.end());
+      }
+    }
+    return out;
+  };
+  const auto oneGo = puts(true);
+  Close();
+  BringModel(true);
+  const auto byCalls = puts(false);
+  ASSERT_EQ(oneGo.size(), byCalls.size());
+  for (size_t k = 0; k < oneGo.size(); ++k) EXPECT_EQ(oneGo[k], byCalls[k]) << cases[k].name << ", put " << k;
 }
 
 TEST_F(FunTabTest, TabulatedValuesAreCutAt201AndReplaced) {

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <string>
+#include <vector>
 
+#include "foundation/text/printf.h"
 #include "foundation/text/str.h"
 
 namespace korvel {
@@ -96,6 +101,30 @@ TEST_F(StrNumbers, WritesWithTheDefaultOrTheSetFormat) {
   EXPECT_EQ(StrFromFloat(2.5f), "2.5");
   EXPECT_TRUE(StrSetFloatFormat("%8.3f"));
   EXPECT_EQ(StrFromFloat(2.5f), "   2.5");
+}
+
+// A float with one or two decimals is the text the library's "%.*f"
+// writes: values half way between two (written by the library) and the
+// floats next to them, whole numbers, the largest written here and past
+// them, signs and values that are not numbers.
+TEST(StrFixedText, IsWhatPrintfWrites) {
+  std::vector<float> values{0.0f, -0.0f, 1.0e6f, 999999.94f, 1.0e-30f, -0.04f, -12.25f, 3.0e9f, NAN, INFINITY};
+  for (int k = 0; k <= 4000; ++k) {
+    const float x = static_cast<float>(k) / 40.0f;  // halves, quarters, eighths ... of tenths and hundredths
+    values.insert(values.end(), {x, std::nextafter(x, 0.0f), std::nextafter(x, 1.0e9f)});
+  }
+  uint32_t seed = 12345;  // a fixed walk through the floats below a million
+  for (int k = 0; k < 20000; ++k) {
+    seed = seed * 1664525u + 1013904223u;
+    values.push_back(static_cast<float>(seed >> 8) / static_cast<float>(1 << (seed % 24)));
+  }
+  for (const float x : values) {
+    for (const int decimals : {1, 2}) {
+      char want[64];
+      std::snprintf(want, sizeof want, "%.*f", decimals, static_cast<double>(x));
+      ASSERT_EQ(StrFixed(x, decimals), want) << x << " with " << decimals;
+    }
+  }
 }
 
 }  // namespace
