@@ -15,6 +15,7 @@
 #include "foundation/numerics/constants.h"
 #include "foundation/state/module_state.h"
 #include "foundation/text/padded.h"
+#include "graphics/kernel/kernel.h"
 #include "graphics/kernel/transform.h"
 #include "resfile/records/eltypes.h"
 #include "drawing/hidden.h"
@@ -31,6 +32,8 @@ constexpr int32_t kSlots = 31;
 constexpr std::size_t kLabelLength = 30;
 constexpr int32_t kBeam = 15;
 constexpr int32_t kOutline = 2001;
+// The kernel's number of its routine USRWIN (user to window coordinates).
+constexpr int32_t kUserToWindow = 250;
 
 // Drawing objects and colour sources by their numbers (SKWCIN's words).
 constexpr int32_t kPolygonSurface = 3, kPolygonEdge = 4, kText = 8;
@@ -400,7 +403,15 @@ bool DrawFaces(const ElementToDraw& e, const Vec& g, int32_t& status) {
   // The eye point only turns a solid's faces away in the hidden display.
   const bool turnsAway = dim == 3 && hidden;
   const Vec eye = turnsAway ? Vec{(w[0] + w[1]) / 2.0, (w[2] + w[3]) / 2.0, 1000.0 * w[5]} : Vec{};
-  const Vec gw = Window(g[0], g[1], g[2]);
+  // The centre in window coordinates turns a solid's faces away; for any
+  // other element the transformation is left out and only the kernel's
+  // entry made, which counts the call as the transformation's would have.
+  Vec gw{};
+  if (turnsAway) {
+    gw = Window(g[0], g[1], g[2]);
+  } else {
+    G1ENTR(kUserToWindow, kNoRequirement);
+  }
   for (int f = 1; f <= nfaces && status == 0; ++f) {
     // Filled by FaceNodes as far as K; only those entries are read.
     std::array<int, 27> faceNodes;
