@@ -411,8 +411,12 @@ TEST_F(Elements, AnElementMakesTheSameKernelCallsWhateverItsDisplay) {
       {"a shell outline kept for picking", kThinShellQuad4, {4, 4, 5, 6, 4, 5, 6, 6, 5, 4, 6, 5}, false, true, 6},
       {"a shell outline drawn at once", kThinShellQuad4, {4, 4, 5, 6, 4, 5, 6, 6, 5, 4, 6, 5}, false, false, 11},
       {"a shell in the hidden display", kThinShellQuad4, {4, 4, 5, 6, 4, 5, 6, 6, 5, 4, 6, 5}, true, false, 19},
-      {"a solid in the hidden display", kSolidBrick8,
-       {4, 4, 4, 6, 4, 4, 6, 6, 4, 4, 6, 4, 4, 4, 6, 6, 4, 6, 6, 6, 6, 4, 6, 6}, true, false, 37},
+      {"a solid in the hidden display",
+       kSolidBrick8,
+       {4, 4, 4, 6, 4, 4, 6, 6, 4, 4, 6, 4, 4, 4, 6, 6, 4, 6, 6, 6, 6, 4, 6, 6},
+       true,
+       false,
+       37},
       {"a member drawn at once", 15, {4, 4, 5, 6, 6, 5}, false, false, 6},
   };
   for (const Case& c : cases) {
