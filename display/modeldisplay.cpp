@@ -148,6 +148,10 @@ struct ModelElement {
   int number = 0, type = 0, nnod = 0;
   std::vector<int32_t> nodes;
   std::vector<float> xyz;
+  // The element-type table's node count (and status) for the type read
+  // last: the table is constant, and a model's elements come in long runs
+  // of one type.
+  int tableType = -1, tableNnod = 0, tableIerr = 0;
 };
 
 NodeTable ReadNodeTable(int nnodes) {
@@ -186,15 +190,20 @@ constexpr std::int32_t kElementWords = 1100;
 // when given, else from the file. REC is the element record's buffer.
 int ReadModelElement(int internal, int nnodes, ModelElement& e, std::vector<float>& rec,
                      const NodeTable* nodes = nullptr, RecordRun* elements = nullptr) {
-  rec.resize(kElementWords);
+  if (rec.size() != kElementWords) rec.resize(kElementWords);
   std::int32_t nwg = 0;
   const int got = elements != nullptr ? elements->Read(internal, rec, nwg) : ReadRecord("GELMNT1", internal, rec, nwg);
   if (got != 0 || nwg < 5) return 1;
   e.number = Round(rec[1]);
   e.type = Round(rec[3]);
-  int ierr = 0;
-  e.nnod = 0;
-  ELNNOD(e.type, e.nnod, ierr);
+  if (e.type != e.tableType) {
+    e.tableNnod = 0;
+    e.tableIerr = 0;
+    ELNNOD(e.type, e.tableNnod, e.tableIerr);
+    e.tableType = e.type;
+  }
+  e.nnod = e.tableNnod;
+  const int ierr = e.tableIerr;
   if (ierr != 0 || e.nnod <= 0 || nwg < 5 + e.nnod) return 2;
   // Sized, not cleared: every entry is written below before the element is
   // used, and an element left unread is not drawn.

@@ -10,6 +10,8 @@
 #include <span>
 #include <vector>
 
+#include "drawing/allocation.h"
+
 namespace korvel {
 
 namespace drawing {
@@ -77,8 +79,9 @@ struct ItemStore {
   std::vector<int32_t> keys;      // capacity entries, the first COUNT used
   std::vector<int32_t> pointers;  // index + 1 into records
   // The records one after another: record i (from 0) is the words from
-  // starts[i] up to starts[i + 1] (or the end).
-  std::vector<float> records;
+  // starts[i] up to starts[i + 1] (or the end). A record's room is written
+  // whole as soon as it is made: it is not cleared first.
+  std::vector<float, UnsetOnGrowth<float>> records;
   std::vector<std::size_t> starts;
   // The record being made by SKWSPL or SKWSLN, its room kept.
   std::vector<float> making;
