@@ -167,14 +167,15 @@ NodeTable ReadNodeTable(int nnodes) {
   t.number.assign(n, 0);
   t.xyz.assign(3 * n, 0.0f);
   t.ok.assign(n, 0);
-  std::vector<float> c(16);
+  std::vector<float> scratch;
+  std::span<const float> c;
   RecordRun numbers("GNODE", 16), coords("GCOORD", 16);
   for (std::size_t i = 0; i < n; ++i) {
     std::int32_t w = 0;
     const int ref = static_cast<int>(i) + 1;
-    if (numbers.Read(ref, c, w) != 0 || w < 2) continue;
+    if (numbers.View(ref, 16, scratch, c, w) != 0 || w < 2) continue;
     t.number[i] = Round(c[1]);
-    if (coords.Read(ref, c, w) != 0 || w < 5) continue;
+    if (coords.View(ref, 16, scratch, c, w) != 0 || w < 5) continue;
     for (std::size_t a = 0; a < 3; ++a) t.xyz[3 * i + a] = c[2 + a];
     t.ok[i] = 1;
   }
@@ -190,12 +191,20 @@ constexpr std::int32_t kElementWords = 1100;
 // when given, else from the file. REC is the element record's buffer.
 int ReadModelElement(int internal, int nnodes, ModelElement& e, std::vector<float>& rec,
                      const NodeTable* nodes = nullptr, RecordRun* elements = nullptr) {
-  if (rec.size() != kElementWords) rec.resize(kElementWords);
   std::int32_t nwg = 0;
-  const int got = elements != nullptr ? elements->Read(internal, rec, nwg) : ReadRecord("GELMNT1", internal, rec, nwg);
+  // The record's words: the run's own, or REC as the one-by-one read fills it.
+  std::span<const float> words;
+  int got = 0;
+  if (elements != nullptr) {
+    got = elements->View(internal, kElementWords, rec, words, nwg);
+  } else {
+    if (rec.size() != kElementWords) rec.resize(kElementWords);
+    got = ReadRecord("GELMNT1", internal, rec, nwg);
+    words = rec;
+  }
   if (got != 0 || nwg < 5) return 1;
-  e.number = Round(rec[1]);
-  e.type = Round(rec[3]);
+  e.number = Round(words[1]);
+  e.type = Round(words[3]);
   if (e.type != e.tableType) {
     e.tableNnod = 0;
     e.tableIerr = 0;
@@ -212,7 +221,7 @@ int ReadModelElement(int internal, int nnodes, ModelElement& e, std::vector<floa
   if (e.xyz.size() != 3 * n) e.xyz.resize(3 * n);
   std::vector<float> c(nodes == nullptr ? 16 : 0);
   for (int k = 0; k < e.nnod; ++k) {
-    const int ref = Round(rec[static_cast<std::size_t>(5 + k)]);
+    const int ref = Round(words[static_cast<std::size_t>(5 + k)]);
     if (ref < 1 || ref > nnodes) return 2;
     const auto kk = static_cast<std::size_t>(k);
     if (nodes != nullptr) {
