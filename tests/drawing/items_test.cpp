@@ -146,6 +146,41 @@ TEST_F(ItemStoreTest, RecordsGiveBackEveryValueIncludingLargeColoursAndLineTypes
 // The replays decode every item into one Item: what an item leaves there
 // (more edge colours, more vertices, a pick identifier) never shows in the
 // next one, and identifiers beyond what one record word holds come back.
+// The records' room grows many times over while polygons and lines of
+// different lengths come one after another: every record keeps its words.
+TEST_F(ItemStoreTest, RecordsKeepTheirWordsAsTheirRoomGrows) {
+  Items().pickState = 1;
+  ASSERT_TRUE(drawing::StartItemStore(10, 10, 0, 1));
+  constexpr int32_t kItems = 3000;
+  int32_t status = 0;
+  for (int32_t i = 0; i < kItems; ++i) {
+    const auto f = static_cast<float>(i);
+    if (i % 3 == 2) {
+      Line(f, status, i % 50);
+    } else {
+      const int32_t np = 3 + i % 8;
+      std::vector<float> x(static_cast<std::size_t>(np)), y(x.size()), z(x.size());
+      for (std::size_t k = 0; k < x.size(); ++k) x[k] = f, y[k] = static_cast<float>(k), z[k] = -f;
+      SKWSPL(i + 1, x, y, z, np, 2001, i % 50, 0, {}, 0, {}, status);
+    }
+    ASSERT_EQ(status, 0) << "item " << i;
+  }
+  ASSERT_EQ(Items().count, kItems);
+  for (int32_t i = 0; i < kItems; ++i) {
+    const drawing::Item it = drawing::DecodeItem(Items().pointers[static_cast<std::size_t>(i)]);
+    const auto f = static_cast<float>(i);
+    EXPECT_EQ(it.colour, i % 50) << "item " << i;
+    if (i % 3 == 2) {
+      EXPECT_EQ(it.z, (std::vector<float>{f, f})) << "line " << i;
+    } else {
+      ASSERT_EQ(it.np, 3 + i % 8) << "polygon " << i;
+      EXPECT_EQ(it.x, std::vector<float>(static_cast<std::size_t>(it.np), f)) << "polygon " << i;
+      EXPECT_EQ(it.z, std::vector<float>(static_cast<std::size_t>(it.np), -f)) << "polygon " << i;
+      EXPECT_EQ(it.pickId, i + 1);
+    }
+  }
+}
+
 TEST_F(ItemStoreTest, ItemsDecodedIntoOneAreTheItemsDecodedAlone) {
   Items().pickState = 1;
   ASSERT_TRUE(drawing::StartItemStore(10, 10, 0, 1));
