@@ -204,7 +204,10 @@ int32_t DepthKey(float z) {
   // Items beyond the far side of the frame sort with the last of it, not
   // past the key of the items that come after the hidden display closed.
   if (scaled >= kClosingKey) return kClosingKey;
-  return static_cast<int32_t>(std::lround(scaled));
+  // The nearest whole number, halves up (as std::lround gives it for these
+  // positive numbers): the part after the point is exact.
+  const auto whole = static_cast<int32_t>(scaled);
+  return whole + (scaled - static_cast<double>(whole) >= 0.5 ? 1 : 0);
 }
 
 Item DecodeItem(int32_t pointer) {

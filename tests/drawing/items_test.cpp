@@ -235,6 +235,19 @@ TEST_F(ItemStoreTest, DepthKeysAreScaledClampedAndSafeForAnyDepth) {
       {-1e30f, 0},       {nan, 0},
   };
   for (const Case& c : cases) EXPECT_EQ(drawing::DepthKey(c.z), c.key) << c.z;
+  // With a range of 1e7 a depth is its own key before rounding: halves go
+  // up, the depths next below them down.
+  ASSERT_TRUE(drawing::StartItemStore(100, 100, 0.0f, 1.0e7f));
+  const std::vector<Case> halves = {{0.5f, 1},
+                                    {2.5f, 3},
+                                    {3.5f, 4},
+                                    {std::nextafter(2.5f, 0.0f), 2},
+                                    {std::nextafter(0.5f, 0.0f), 0},
+                                    {8388607.5f, 8388608},
+                                    {9999999.0f, 9999999},
+                                    {1.25f, 1}};
+  for (const Case& c : halves) EXPECT_EQ(drawing::DepthKey(c.z), c.key) << c.z;
+  ASSERT_TRUE(drawing::StartItemStore(100, 100, 2.0f, 4.0f));
   // The key of a polygon is that of the mean of its vertices; one of a
   // single edge takes the mean of its two.
   int32_t status = 0;
