@@ -219,18 +219,31 @@ int ReadModelElement(int internal, int nnodes, ModelElement& e, std::vector<floa
   const auto n = static_cast<std::size_t>(e.nnod);
   if (e.nodes.size() != n) e.nodes.resize(n);
   if (e.xyz.size() != 3 * n) e.xyz.resize(3 * n);
-  std::vector<float> c(nodes == nullptr ? 16 : 0);
+  if (nodes != nullptr) {
+    // From the node table, through pointers held in locals: the stores
+    // into the element cannot then be taken to change the table.
+    const int32_t* const number = nodes->number.data();
+    const float* const from = nodes->xyz.data();
+    const char* const ok = nodes->ok.data();
+    int32_t* const to = e.nodes.data();
+    float* const xyz = e.xyz.data();
+    for (std::size_t k = 0; k < n; ++k) {
+      const int ref = Round(words[5 + k]);
+      if (ref < 1 || ref > nnodes) return 2;
+      const auto i = static_cast<std::size_t>(ref - 1);
+      if (ok[i] == 0) return 2;
+      to[k] = number[i];
+      xyz[3 * k] = from[3 * i];
+      xyz[3 * k + 1] = from[3 * i + 1];
+      xyz[3 * k + 2] = from[3 * i + 2];
+    }
+    return 0;
+  }
+  std::vector<float> c(16);
   for (int k = 0; k < e.nnod; ++k) {
     const int ref = Round(words[static_cast<std::size_t>(5 + k)]);
     if (ref < 1 || ref > nnodes) return 2;
     const auto kk = static_cast<std::size_t>(k);
-    if (nodes != nullptr) {
-      const auto i = static_cast<std::size_t>(ref - 1);
-      if (nodes->ok[i] == 0) return 2;
-      e.nodes[kk] = nodes->number[i];
-      for (std::size_t a = 0; a < 3; ++a) e.xyz[3 * kk + a] = nodes->xyz[3 * i + a];
-      continue;
-    }
     std::int32_t w = 0;
     if (ReadRecord("GNODE", ref, c, w) != 0 || w < 2) return 2;
     e.nodes[kk] = Round(c[1]);
