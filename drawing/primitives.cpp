@@ -143,7 +143,8 @@ void StoreEdgeLines(int32_t id, std::span<const int32_t> ids, int32_t nids, std:
   }
 
   int32_t colour = ObjectColourOf(d, 3);
-  if (Items().hiddenState == 1) {
+  const ItemStore& items = Items();
+  if (items.hiddenState == 1) {
     // A polygon that spans no plane takes the first lit grey.
     colour = 2;
     SKWSHD(1, nedge, x, y, z, colour);
@@ -166,6 +167,13 @@ void StoreEdgeLines(int32_t id, std::span<const int32_t> ids, int32_t nids, std:
   const std::span<const int32_t> ec(edgeColours.data(), static_cast<std::size_t>(nc));
   const std::span<const int32_t> et(edgeTypes.data(), static_cast<std::size_t>(nl));
 
+  if (items.hiddenState == 0 && items.pickState == 0) {
+    // Nothing is deferred: the polygon is drawn at once, as the store would
+    // say (its vertex identifiers are kept only for picking).
+    status = 0;
+    SKWDPL(x, y, z, nedge, mode, colour, nc, ec, nl, et);
+    return;
+  }
   if (!withIds) {
     SKWSPL(id, x, y, z, nedge, mode, colour, nc, ec, nl, et, status);
     if (status == drawing::kNotDeferred) {
