@@ -352,7 +352,8 @@ FaceNodesAre FaceNodes(const ElementToDraw& e, int f, std::array<int, 27>& faceN
   if (fi < shape.faceKnown.size() && shape.faceKnown[fi]) {
     k = shape.faceCount[fi];
     side = shape.faceSide[fi];
-    faceNodes = shape.faceNodes[fi];
+    // A face of all the element's nodes numbers them below.
+    if (side != 1) faceNodes = shape.faceNodes[fi];
   } else {
     faceNodes.fill(0);
     ELBNSD(e.type, f, k, faceNodes, side);
@@ -543,7 +544,8 @@ void SKDELE(int32_t id, int32_t nids, std::span<const int32_t> ids, std::span<fl
     const float angle = drawing::BeamLabelAngle(e);
     const drawing::Vec g = drawing::ShrunkAboutCentre(e);
     const bool drawn = drawing::DrawFaces(e, g, status);
-    if (drawn && status == 0) {
+    // Labels are written only for the element they wait for.
+    if (drawn && status == 0 && labels.pending == id) {
       const std::array<float, 3> centre{static_cast<float>(g[0]), static_cast<float>(g[1]), static_cast<float>(g[2])};
       SkDrawElementLabels(id, type, nnod, xyz, centre, angle);
     }
