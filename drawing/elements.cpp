@@ -302,20 +302,42 @@ Vec ShrunkAboutCentre(const ElementToDraw& e) {
   // The sums and the coordinates in locals and through a pointer, in the
   // same order of operations as node by node, axis by axis.
   float* const c = e.xyz.data();
+  // SKOSRK's factor: 1 without a selected display.
+  const double s = e.display != nullptr ? e.display->shrink : 1.0f;
+#if defined(__GNUC__)
+  // x and y side by side in the two lanes of one vector (where the compiler
+  // has them), z alone: the same operations on each, so the same values.
+  typedef double Pair __attribute__((vector_size(16)));
+  const Pair counts = {count, count}, factors = {s, s};
+  Pair gxy = {0.0, 0.0};
+  double gz = 0;
+  for (std::size_t i = 0; i < nnod; ++i) {
+    const Pair p = {c[3 * i], c[3 * i + 1]};
+    gxy += p / counts;
+    gz += static_cast<double>(c[3 * i + 2]) / count;
+  }
+  for (std::size_t i = 0; i < nnod; ++i) {
+    const Pair p = {c[3 * i], c[3 * i + 1]};
+    const Pair q = gxy + (p - gxy) * factors;
+    c[3 * i] = static_cast<float>(q[0]);
+    c[3 * i + 1] = static_cast<float>(q[1]);
+    c[3 * i + 2] = static_cast<float>(gz + (c[3 * i + 2] - gz) * s);
+  }
+  return {gxy[0], gxy[1], gz};
+#else
   double gx = 0, gy = 0, gz = 0;
   for (std::size_t i = 0; i < nnod; ++i) {
     gx += static_cast<double>(c[3 * i]) / count;
     gy += static_cast<double>(c[3 * i + 1]) / count;
     gz += static_cast<double>(c[3 * i + 2]) / count;
   }
-  // SKOSRK's factor: 1 without a selected display.
-  const double s = e.display != nullptr ? e.display->shrink : 1.0f;
   for (std::size_t i = 0; i < nnod; ++i) {
     c[3 * i] = static_cast<float>(gx + (c[3 * i] - gx) * s);
     c[3 * i + 1] = static_cast<float>(gy + (c[3 * i + 1] - gy) * s);
     c[3 * i + 2] = static_cast<float>(gz + (c[3 * i + 2] - gz) * s);
   }
   return {gx, gy, gz};
+#endif
 }
 
 // The angle of a beam's label along the member, in degrees (0 otherwise).
