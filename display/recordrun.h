@@ -94,10 +94,7 @@ class RecordRun {
       last_ = ref;
       return 0;
     }
-    if (scratch.size() != room) scratch.resize(room);
-    const int st = Read(ref, scratch, nwg);
-    words = scratch;
-    return st;
+    return ViewRead(ref, room, scratch, words, nwg);
   }
 
   // Reads the record last handed out from the run once more with GRES73,
@@ -114,6 +111,15 @@ class RecordRun {
 
  private:
   static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  // View of a record the run does not hold: read one by one into SCRATCH.
+  // Apart, so that the view of a record the run holds stays small.
+  [[gnu::noinline]] int ViewRead(std::int32_t ref, std::size_t room, std::vector<float>& scratch,
+                                 std::span<const float>& words, std::int32_t& nwg) {
+    if (scratch.size() != room) scratch.resize(room);
+    const int st = Read(ref, scratch, nwg);
+    words = scratch;
+    return st;
+  }
   const char* type_;
   bool ran_ = false;
   std::vector<float> words_;
