@@ -150,15 +150,16 @@ void StoreEdgeLines(int32_t id, std::span<const int32_t> ids, int32_t nids, std:
     SKWSHD(1, nedge, x, y, z, colour);
   }
 
-  std::array<int32_t, kMaxEdges> edgeTypes{};
+  // One line type for every edge when the edges' types are all the same
+  // (the common case), else one for each.
+  std::array<int32_t, kMaxEdges> edgeTypes;
   int32_t nl = 0;
   if (edged) {
     nl = 1;
-    for (int32_t i = 0; i < edges; ++i) {
-      const auto k = static_cast<std::size_t>(i);
-      edgeTypes[k] = d.lineTypes[k];
-      if (i > 0 && edgeTypes[k] != edgeTypes[k - 1]) nl = edges;
-    }
+    edgeTypes[0] = d.lineTypes[0];
+    for (int32_t i = 1; i < edges && nl == 1; ++i)
+      if (d.lineTypes[static_cast<std::size_t>(i)] != d.lineTypes[static_cast<std::size_t>(i - 1)]) nl = edges;
+    if (nl > 1) std::copy_n(d.lineTypes.begin(), nl, edgeTypes.begin());
   }
 
   const auto given = static_cast<std::size_t>(std::clamp(nids, int32_t{0}, static_cast<int32_t>(ids.size())));
