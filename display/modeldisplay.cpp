@@ -148,6 +148,10 @@ struct ModelElement {
   int number = 0, type = 0, nnod = 0;
   std::vector<int32_t> nodes;
   std::vector<float> xyz;
+  // The element-type table's node count (and status) for the type read
+  // last: the table is constant, and a model's elements come in long runs
+  // of one type.
+  int tableType = -1, tableNnod = 0, tableIerr = 0;
 };
 
 NodeTable ReadNodeTable(int nnodes) {
@@ -163,14 +167,15 @@ NodeTable ReadNodeTable(int nnodes) {
   t.number.assign(n, 0);
   t.xyz.assign(3 * n, 0.0f);
   t.ok.assign(n, 0);
-  std::vector<float> c(16);
+  std::vector<float> scratch;
+  std::span<const float> c;
   RecordRun numbers("GNODE", 16), coords("GCOORD", 16);
   for (std::size_t i = 0; i < n; ++i) {
     std::int32_t w = 0;
     const int ref = static_cast<int>(i) + 1;
-    if (numbers.Read(ref, c, w) != 0 || w < 2) continue;
+    if (numbers.View(ref, 16, scratch, c, w) != 0 || w < 2) continue;
     t.number[i] = Round(c[1]);
-    if (coords.Read(ref, c, w) != 0 || w < 5) continue;
+    if (coords.View(ref, 16, scratch, c, w) != 0 || w < 5) continue;
     for (std::size_t a = 0; a < 3; ++a) t.xyz[3 * i + a] = c[2 + a];
     t.ok[i] = 1;
   }
@@ -186,33 +191,59 @@ constexpr std::int32_t kElementWords = 1100;
 // when given, else from the file. REC is the element record's buffer.
 int ReadModelElement(int internal, int nnodes, ModelElement& e, std::vector<float>& rec,
                      const NodeTable* nodes = nullptr, RecordRun* elements = nullptr) {
-  rec.resize(kElementWords);
   std::int32_t nwg = 0;
-  const int got = elements != nullptr ? elements->Read(internal, rec, nwg) : ReadRecord("GELMNT1", internal, rec, nwg);
+  // The record's words: the run's own, or REC as the one-by-one read fills it.
+  std::span<const float> words;
+  int got = 0;
+  if (elements != nullptr) {
+    got = elements->View(internal, kElementWords, rec, words, nwg);
+  } else {
+    if (rec.size() != kElementWords) rec.resize(kElementWords);
+    got = ReadRecord("GELMNT1", internal, rec, nwg);
+    words = rec;
+  }
   if (got != 0 || nwg < 5) return 1;
-  e.number = Round(rec[1]);
-  e.type = Round(rec[3]);
-  int ierr = 0;
-  e.nnod = 0;
-  ELNNOD(e.type, e.nnod, ierr);
+  e.number = Round(words[1]);
+  e.type = Round(words[3]);
+  if (e.type != e.tableType) {
+    e.tableNnod = 0;
+    e.tableIerr = 0;
+    ELNNOD(e.type, e.tableNnod, e.tableIerr);
+    e.tableType = e.type;
+  }
+  e.nnod = e.tableNnod;
+  const int ierr = e.tableIerr;
   if (ierr != 0 || e.nnod <= 0 || nwg < 5 + e.nnod) return 2;
   // Sized, not cleared: every entry is written below before the element is
   // used, and an element left unread is not drawn.
   const auto n = static_cast<std::size_t>(e.nnod);
   if (e.nodes.size() != n) e.nodes.resize(n);
   if (e.xyz.size() != 3 * n) e.xyz.resize(3 * n);
-  std::vector<float> c(nodes == nullptr ? 16 : 0);
+  if (nodes != nullptr) {
+    // From the node table, through pointers held in locals: the stores
+    // into the element cannot then be taken to change the table.
+    const int32_t* const number = nodes->number.data();
+    const float* const from = nodes->xyz.data();
+    const char* const ok = nodes->ok.data();
+    int32_t* const to = e.nodes.data();
+    float* const xyz = e.xyz.data();
+    for (std::size_t k = 0; k < n; ++k) {
+      const int ref = Round(words[5 + k]);
+      if (ref < 1 || ref > nnodes) return 2;
+      const auto i = static_cast<std::size_t>(ref - 1);
+      if (ok[i] == 0) return 2;
+      to[k] = number[i];
+      xyz[3 * k] = from[3 * i];
+      xyz[3 * k + 1] = from[3 * i + 1];
+      xyz[3 * k + 2] = from[3 * i + 2];
+    }
+    return 0;
+  }
+  std::vector<float> c(16);
   for (int k = 0; k < e.nnod; ++k) {
-    const int ref = Round(rec[static_cast<std::size_t>(5 + k)]);
+    const int ref = Round(words[static_cast<std::size_t>(5 + k)]);
     if (ref < 1 || ref > nnodes) return 2;
     const auto kk = static_cast<std::size_t>(k);
-    if (nodes != nullptr) {
-      const auto i = static_cast<std::size_t>(ref - 1);
-      if (nodes->ok[i] == 0) return 2;
-      e.nodes[kk] = nodes->number[i];
-      for (std::size_t a = 0; a < 3; ++a) e.xyz[3 * kk + a] = nodes->xyz[3 * i + a];
-      continue;
-    }
     std::int32_t w = 0;
     if (ReadRecord("GNODE", ref, c, w) != 0 || w < 2) return 2;
     e.nodes[kk] = Round(c[1]);

@@ -80,6 +80,23 @@ class RecordRun {
     return st;
   }
 
+  // Record REF as Read delivers it into a buffer of ROOM words, but without
+  // the copy: WORDS are the run's own words of the record, or SCRATCH (made
+  // ROOM words long) as the one-by-one read filled it. The record's words
+  // are the first NWG of WORDS (at most ROOM); they stay valid until the
+  // next read.
+  int View(std::int32_t ref, std::size_t room, std::vector<float>& scratch, std::span<const float>& words,
+           std::int32_t& nwg) {
+    const auto r = static_cast<std::size_t>(ref);
+    if (ran_ && ref >= 1 && r < at_.size() && at_[r] != kNone && static_cast<std::size_t>(length_[r]) <= room) {
+      words = std::span<const float>(words_.data() + at_[r], static_cast<std::size_t>(length_[r]));
+      nwg = length_[r];
+      last_ = ref;
+      return 0;
+    }
+    return ViewRead(ref, room, scratch, words, nwg);
+  }
+
   // Reads the record last handed out from the run once more with GRES73,
   // which leaves the reading cursor on it.
   void Settle() {
@@ -94,6 +111,15 @@ class RecordRun {
 
  private:
   static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  // View of a record the run does not hold: read one by one into SCRATCH.
+  // Apart, so that the view of a record the run holds stays small.
+  [[gnu::noinline]] int ViewRead(std::int32_t ref, std::size_t room, std::vector<float>& scratch,
+                                 std::span<const float>& words, std::int32_t& nwg) {
+    if (scratch.size() != room) scratch.resize(room);
+    const int st = Read(ref, scratch, nwg);
+    words = scratch;
+    return st;
+  }
   const char* type_;
   bool ran_ = false;
   std::vector<float> words_;

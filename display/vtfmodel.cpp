@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <span>
 
 #include "display/recordrun.h"
 #include "resfile/records/status.h"
@@ -38,21 +39,22 @@ void VtfReadNodes(std::vector<VtfNode>& NODES, int& STATUS) {
     STATUS = ierr;
     return;
   }
-  std::vector<float> rec(16);
+  std::vector<float> scratch;
+  std::span<const float> rec;
   // Both types are read in runs, each record then taken as the one-by-one
   // read gives it.
   RecordRun nodes("GNODE", 16), coords("GCOORD", 16);
   NODES.reserve(static_cast<std::size_t>(std::max(nrec, 0)));
   for (int i = 1; i <= nrec; ++i) {
     std::int32_t nwg = 0;
-    int st = nodes.Read(i, rec, nwg);
+    int st = nodes.View(i, 16, scratch, rec, nwg);
     if (st != 0 || nwg < 2) {
       STATUS = st != 0 ? st : -1;
       return;
     }
     VtfNode n;
     n.number = Round(rec[1]);
-    st = coords.Read(i, rec, nwg);
+    st = coords.View(i, 16, scratch, rec, nwg);
     if (st == kRecNoPointerTable || st == kRecEmpty || st == kRecReferenceOutsideTable) {
       n.hasCoords = false;
     } else if (st != 0 || nwg < 5) {

@@ -117,7 +117,17 @@ int32_t ColourIndex(std::string_view name) {
 
 }  // namespace
 
-int32_t drawing::ColourOfName(std::string_view name) { return ColourIndex(name); }
+int32_t drawing::ColourOfName(std::string_view name) {
+  // The name found last is compared here, in place: the drawing asks for
+  // one name for each element it draws.
+  const ColourTable& t = State().colours;
+  if (t.foundIndex >= 0 && t.foundIndex < t.count && name.size() == t.foundName.size()) {
+    std::size_t k = 0;
+    while (k < name.size() && name[k] == t.foundName[k]) ++k;
+    if (k == name.size()) return t.foundIndex;
+  }
+  return ColourIndex(name);
+}
 
 void SKWCDF(std::string_view mode, int32_t ncol, std::span<const std::string_view> names, std::span<const float> hls) {
   ColourTable& t = State().colours;

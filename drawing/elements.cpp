@@ -15,6 +15,7 @@
 #include "foundation/numerics/constants.h"
 #include "foundation/state/module_state.h"
 #include "foundation/text/padded.h"
+#include "graphics/kernel/kernel.h"
 #include "graphics/kernel/transform.h"
 #include "resfile/records/eltypes.h"
 #include "drawing/hidden.h"
@@ -31,6 +32,8 @@ constexpr int32_t kSlots = 31;
 constexpr std::size_t kLabelLength = 30;
 constexpr int32_t kBeam = 15;
 constexpr int32_t kOutline = 2001;
+// The kernel's number of its routine USRWIN (user to window coordinates).
+constexpr int32_t kUserToWindow = 250;
 
 // Drawing objects and colour sources by their numbers (SKWCIN's words).
 constexpr int32_t kPolygonSurface = 3, kPolygonEdge = 4, kText = 8;
@@ -299,20 +302,42 @@ Vec ShrunkAboutCentre(const ElementToDraw& e) {
   // The sums and the coordinates in locals and through a pointer, in the
   // same order of operations as node by node, axis by axis.
   float* const c = e.xyz.data();
+  // SKOSRK's factor: 1 without a selected display.
+  const double s = e.display != nullptr ? e.display->shrink : 1.0f;
+#if defined(__GNUC__)
+  // x and y side by side in the two lanes of one vector (where the compiler
+  // has them), z alone: the same operations on each, so the same values.
+  typedef double Pair __attribute__((vector_size(16)));
+  const Pair counts = {count, count}, factors = {s, s};
+  Pair gxy = {0.0, 0.0};
+  double gz = 0;
+  for (std::size_t i = 0; i < nnod; ++i) {
+    const Pair p = {c[3 * i], c[3 * i + 1]};
+    gxy += p / counts;
+    gz += static_cast<double>(c[3 * i + 2]) / count;
+  }
+  for (std::size_t i = 0; i < nnod; ++i) {
+    const Pair p = {c[3 * i], c[3 * i + 1]};
+    const Pair q = gxy + (p - gxy) * factors;
+    c[3 * i] = static_cast<float>(q[0]);
+    c[3 * i + 1] = static_cast<float>(q[1]);
+    c[3 * i + 2] = static_cast<float>(gz + (c[3 * i + 2] - gz) * s);
+  }
+  return {gxy[0], gxy[1], gz};
+#else
   double gx = 0, gy = 0, gz = 0;
   for (std::size_t i = 0; i < nnod; ++i) {
     gx += static_cast<double>(c[3 * i]) / count;
     gy += static_cast<double>(c[3 * i + 1]) / count;
     gz += static_cast<double>(c[3 * i + 2]) / count;
   }
-  // SKOSRK's factor: 1 without a selected display.
-  const double s = e.display != nullptr ? e.display->shrink : 1.0f;
   for (std::size_t i = 0; i < nnod; ++i) {
     c[3 * i] = static_cast<float>(gx + (c[3 * i] - gx) * s);
     c[3 * i + 1] = static_cast<float>(gy + (c[3 * i + 1] - gy) * s);
     c[3 * i + 2] = static_cast<float>(gz + (c[3 * i + 2] - gz) * s);
   }
   return {gx, gy, gz};
+#endif
 }
 
 // The angle of a beam's label along the member, in degrees (0 otherwise).
@@ -349,7 +374,8 @@ FaceNodesAre FaceNodes(const ElementToDraw& e, int f, std::array<int, 27>& faceN
   if (fi < shape.faceKnown.size() && shape.faceKnown[fi]) {
     k = shape.faceCount[fi];
     side = shape.faceSide[fi];
-    faceNodes = shape.faceNodes[fi];
+    // A face of all the element's nodes numbers them below.
+    if (side != 1) faceNodes = shape.faceNodes[fi];
   } else {
     faceNodes.fill(0);
     ELBNSD(e.type, f, k, faceNodes, side);
@@ -400,7 +426,15 @@ bool DrawFaces(const ElementToDraw& e, const Vec& g, int32_t& status) {
   // The eye point only turns a solid's faces away in the hidden display.
   const bool turnsAway = dim == 3 && hidden;
   const Vec eye = turnsAway ? Vec{(w[0] + w[1]) / 2.0, (w[2] + w[3]) / 2.0, 1000.0 * w[5]} : Vec{};
-  const Vec gw = Window(g[0], g[1], g[2]);
+  // The centre in window coordinates turns a solid's faces away; for any
+  // other element the transformation is left out and only the kernel's
+  // entry made, which counts the call as the transformation's would have.
+  Vec gw{};
+  if (turnsAway) {
+    gw = Window(g[0], g[1], g[2]);
+  } else {
+    G1ENTR(kUserToWindow, kNoRequirement);
+  }
   for (int f = 1; f <= nfaces && status == 0; ++f) {
     // Filled by FaceNodes as far as K; only those entries are read.
     std::array<int, 27> faceNodes;
@@ -532,7 +566,8 @@ void SKDELE(int32_t id, int32_t nids, std::span<const int32_t> ids, std::span<fl
     const float angle = drawing::BeamLabelAngle(e);
     const drawing::Vec g = drawing::ShrunkAboutCentre(e);
     const bool drawn = drawing::DrawFaces(e, g, status);
-    if (drawn && status == 0) {
+    // Labels are written only for the element they wait for.
+    if (drawn && status == 0 && labels.pending == id) {
       const std::array<float, 3> centre{static_cast<float>(g[0]), static_cast<float>(g[1]), static_cast<float>(g[2])};
       SkDrawElementLabels(id, type, nnod, xyz, centre, angle);
     }

@@ -10,9 +10,11 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <new>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/messages/msg.h"
@@ -89,10 +91,11 @@ float* NewRecord(std::size_t words, int32_t& status) {
   ItemStore& s = Items();
   bool made = Fits(s, static_cast<int64_t>(words));
   const std::size_t before = s.records.size();
+  float* at = nullptr;
   if (made) {
     try {
       s.starts.push_back(before);
-      s.records.resize(before + words);
+      at = s.records.Append(words);
     } catch (const std::bad_alloc&) {
       made = false;  // the store is emptied below
     }
@@ -107,7 +110,7 @@ float* NewRecord(std::size_t words, int32_t& status) {
     return nullptr;
   }
   s.words += static_cast<int64_t>(words);
-  return s.records.data() + before;
+  return at;
 }
 
 // Files the record made last under KEY.
@@ -153,6 +156,19 @@ void Point(std::span<const float> x, std::span<const float> y, std::span<const f
 
 }  // namespace
 
+float* RecordWords::Append(std::size_t n) {
+  if (used_ + n > room_) {
+    const std::size_t room = std::max(used_ + n, 2 * room_);
+    std::unique_ptr<float[]> more(new float[room]);
+    if (used_ > 0) std::copy_n(words_.get(), used_, more.get());
+    words_ = std::move(more);
+    room_ = room;
+  }
+  float* const at = words_.get() + used_;
+  used_ += n;
+  return at;
+}
+
 ItemStore& Items() { return Store::Get(); }
 void ResetItemStoreState() { Store::Reset(); }
 
@@ -188,7 +204,10 @@ int32_t DepthKey(float z) {
   // Items beyond the far side of the frame sort with the last of it, not
   // past the key of the items that come after the hidden display closed.
   if (scaled >= kClosingKey) return kClosingKey;
-  return static_cast<int32_t>(std::lround(scaled));
+  // The nearest whole number, halves up (as std::lround gives it for these
+  // positive numbers): the part after the point is exact.
+  const auto whole = static_cast<int32_t>(scaled);
+  return whole + (scaled - static_cast<double>(whole) >= 0.5 ? 1 : 0);
 }
 
 Item DecodeItem(int32_t pointer) {

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -65,6 +66,22 @@ struct Item {
   int32_t pickId = 0;
 };
 
+// The words of the item records one after another. The room grows in large
+// steps and is not cleared: a record is written whole as soon as it is made.
+class RecordWords {
+ public:
+  bool empty() const { return used_ == 0; }
+  std::size_t size() const { return used_; }
+  const float* data() const { return words_.get(); }
+  // N more words at the end, to be written by the caller (std::bad_alloc
+  // when the room cannot be had, the words then as they were).
+  float* Append(std::size_t n);
+
+ private:
+  std::unique_ptr<float[]> words_;
+  std::size_t used_ = 0, room_ = 0;
+};
+
 // The store and the deferral states. The hidden-display and picking states
 // are 0 off, 1 on (items are collected), -1 closing (items still pending).
 struct ItemStore {
@@ -78,7 +95,7 @@ struct ItemStore {
   std::vector<int32_t> pointers;  // index + 1 into records
   // The records one after another: record i (from 0) is the words from
   // starts[i] up to starts[i + 1] (or the end).
-  std::vector<float> records;
+  RecordWords records;
   std::vector<std::size_t> starts;
   // The record being made by SKWSPL or SKWSLN, its room kept.
   std::vector<float> making;

@@ -143,21 +143,23 @@ void StoreEdgeLines(int32_t id, std::span<const int32_t> ids, int32_t nids, std:
   }
 
   int32_t colour = ObjectColourOf(d, 3);
-  if (Items().hiddenState == 1) {
+  const ItemStore& items = Items();
+  if (items.hiddenState == 1) {
     // A polygon that spans no plane takes the first lit grey.
     colour = 2;
     SKWSHD(1, nedge, x, y, z, colour);
   }
 
-  std::array<int32_t, kMaxEdges> edgeTypes{};
+  // One line type for every edge when the edges' types are all the same
+  // (the common case), else one for each.
+  std::array<int32_t, kMaxEdges> edgeTypes;
   int32_t nl = 0;
   if (edged) {
     nl = 1;
-    for (int32_t i = 0; i < edges; ++i) {
-      const auto k = static_cast<std::size_t>(i);
-      edgeTypes[k] = d.lineTypes[k];
-      if (i > 0 && edgeTypes[k] != edgeTypes[k - 1]) nl = edges;
-    }
+    edgeTypes[0] = d.lineTypes[0];
+    for (int32_t i = 1; i < edges && nl == 1; ++i)
+      if (d.lineTypes[static_cast<std::size_t>(i)] != d.lineTypes[static_cast<std::size_t>(i - 1)]) nl = edges;
+    if (nl > 1) std::copy_n(d.lineTypes.begin(), nl, edgeTypes.begin());
   }
 
   const auto given = static_cast<std::size_t>(std::clamp(nids, int32_t{0}, static_cast<int32_t>(ids.size())));
@@ -166,6 +168,13 @@ void StoreEdgeLines(int32_t id, std::span<const int32_t> ids, int32_t nids, std:
   const std::span<const int32_t> ec(edgeColours.data(), static_cast<std::size_t>(nc));
   const std::span<const int32_t> et(edgeTypes.data(), static_cast<std::size_t>(nl));
 
+  if (items.hiddenState == 0 && items.pickState == 0) {
+    // Nothing is deferred: the polygon is drawn at once, as the store would
+    // say (its vertex identifiers are kept only for picking).
+    status = 0;
+    SKWDPL(x, y, z, nedge, mode, colour, nc, ec, nl, et);
+    return;
+  }
   if (!withIds) {
     SKWSPL(id, x, y, z, nedge, mode, colour, nc, ec, nl, et, status);
     if (status == drawing::kNotDeferred) {

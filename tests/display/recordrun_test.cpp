@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 #include <limits>
+#include <span>
 #include <vector>
 
 #include "display/recordrun.h"
@@ -76,6 +77,18 @@ Delivered FromRun(RecordRun& run, int ref, std::size_t room) {
   std::int32_t nwg = 0;
   const int st = run.Read(ref, rec, nwg);
   return Kept(st, nwg, rec);
+}
+
+// The same read without the copy: the words the view shows.
+Delivered FromView(RecordRun& run, int ref, std::size_t room) {
+  std::vector<float> scratch;
+  std::span<const float> words;
+  std::int32_t nwg = 0;
+  const int st = run.View(ref, room, scratch, words, nwg);
+  const auto n = static_cast<std::size_t>(std::clamp<std::int32_t>(nwg, 0, static_cast<std::int32_t>(room)));
+  EXPECT_GE(words.size(), n);
+  return {st, nwg,
+          std::vector<float>(words.begin(), words.begin() + static_cast<std::ptrdiff_t>(std::min(n, words.size())))};
 }
 
 // The record GREC73 delivers next.
@@ -149,6 +162,8 @@ TEST_F(RecordRunTest, HandsOutWhatGresDeliversForEveryReference) {
         for (int ref = 0; ref <= 8; ++ref) {
           const Delivered want = OneByOne(type, ref, buffer), got = FromRun(run, ref, buffer);
           EXPECT_EQ(got, want) << "reference " << ref << ": " << Show(got) << " against " << Show(want);
+          const Delivered seen = FromView(run, ref, buffer);
+          EXPECT_EQ(seen, want) << "viewed, reference " << ref << ": " << Show(seen) << " against " << Show(want);
         }
       }
     }
@@ -164,15 +179,17 @@ TEST_F(RecordRunTest, LeavesTheReadingCursorWhereTheOneByOneReadsLeaveIt) {
     std::string name;
     for (const int r : refs) name += " " + std::to_string(r);
     SCOPED_TRACE("elements" + name);
-    for (const int r : refs) OneByOne("GELMNT1", r, 40);
-    const Delivered want = Next("GELMNT1");
-    {
-      RecordRun run("GELMNT1", 12);
-      for (const int r : refs) FromRun(run, r, 40);
-      run.Settle();
+    for (const bool viewed : {false, true}) {
+      for (const int r : refs) OneByOne("GELMNT1", r, 40);
+      const Delivered want = Next("GELMNT1");
+      {
+        RecordRun run("GELMNT1", 12);
+        for (const int r : refs) viewed ? FromView(run, r, 40) : FromRun(run, r, 40);
+        run.Settle();
+      }
+      const Delivered got = Next("GELMNT1");
+      EXPECT_EQ(got, want) << (viewed ? "viewed: " : "") << Show(got) << " against " << Show(want);
     }
-    const Delivered got = Next("GELMNT1");
-    EXPECT_EQ(got, want) << Show(got) << " against " << Show(want);
   }
 }
 

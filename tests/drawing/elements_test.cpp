@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "graphics/kernel/kernel.h"
 #include "resfile/records/element_type.h"
 #include "drawing/allocation.h"
 #include "drawing/elements.h"
@@ -391,6 +392,45 @@ TEST_F(Elements, AMembersNodeLabelsAreLevelForOneElementAfterTheBeamSwitchIsOff)
   beam = {8, 8, 5, 2, 2, 5};
   draw();
   EXPECT_NEAR(angle(), std::atan(1.0f), 1e-3) << "drawn from its other end: not upside down";
+}
+
+// The kernel counts every call made to it (its error reports give the count):
+// an element makes as many calls however its drawing is arranged. The
+// counts are those of the drawing that took the element's centre to the
+// window for every element, whether a face was then turned towards the eye
+// or not.
+TEST_F(Elements, AnElementMakesTheSameKernelCallsWhateverItsDisplay) {
+  struct Case {
+    const char* what;
+    int32_t type;
+    std::vector<float> xyz;
+    bool hidden, collected;
+    int32_t calls;
+  };
+  const std::vector<Case> cases = {
+      {"a shell outline kept for picking", kThinShellQuad4, {4, 4, 5, 6, 4, 5, 6, 6, 5, 4, 6, 5}, false, true, 6},
+      {"a shell outline drawn at once", kThinShellQuad4, {4, 4, 5, 6, 4, 5, 6, 6, 5, 4, 6, 5}, false, false, 11},
+      {"a shell in the hidden display", kThinShellQuad4, {4, 4, 5, 6, 4, 5, 6, 6, 5, 4, 6, 5}, true, false, 19},
+      {"a solid in the hidden display",
+       kSolidBrick8,
+       {4, 4, 4, 6, 4, 4, 6, 6, 4, 4, 6, 4, 4, 4, 6, 6, 4, 6, 6, 6, 6, 4, 6, 6},
+       true,
+       false,
+       37},
+      {"a member drawn at once", 15, {4, 4, 5, 6, 6, 5}, false, false, 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    drawing::Items() = {};
+    if (c.hidden) Hidden();
+    if (c.collected) Collect();
+    std::vector<float> xyz = c.xyz;
+    const int32_t before = Kernel().callCount;
+    int32_t status = 9;
+    SKDELE(1, 0, {}, xyz, c.type, status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(Kernel().callCount - before, c.calls);
+  }
 }
 
 }  // namespace

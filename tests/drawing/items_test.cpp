@@ -146,6 +146,41 @@ TEST_F(ItemStoreTest, RecordsGiveBackEveryValueIncludingLargeColoursAndLineTypes
 // The replays decode every item into one Item: what an item leaves there
 // (more edge colours, more vertices, a pick identifier) never shows in the
 // next one, and identifiers beyond what one record word holds come back.
+// The records' room grows many times over while polygons and lines of
+// different lengths come one after another: every record keeps its words.
+TEST_F(ItemStoreTest, RecordsKeepTheirWordsAsTheirRoomGrows) {
+  Items().pickState = 1;
+  ASSERT_TRUE(drawing::StartItemStore(10, 10, 0, 1));
+  constexpr int32_t kItems = 3000;
+  int32_t status = 0;
+  for (int32_t i = 0; i < kItems; ++i) {
+    const auto f = static_cast<float>(i);
+    if (i % 3 == 2) {
+      Line(f, status, i % 50);
+    } else {
+      const int32_t np = 3 + i % 8;
+      std::vector<float> x(static_cast<std::size_t>(np)), y(x.size()), z(x.size());
+      for (std::size_t k = 0; k < x.size(); ++k) x[k] = f, y[k] = static_cast<float>(k), z[k] = -f;
+      SKWSPL(i + 1, x, y, z, np, 2001, i % 50, 0, {}, 0, {}, status);
+    }
+    ASSERT_EQ(status, 0) << "item " << i;
+  }
+  ASSERT_EQ(Items().count, kItems);
+  for (int32_t i = 0; i < kItems; ++i) {
+    const drawing::Item it = drawing::DecodeItem(Items().pointers[static_cast<std::size_t>(i)]);
+    const auto f = static_cast<float>(i);
+    EXPECT_EQ(it.colour, i % 50) << "item " << i;
+    if (i % 3 == 2) {
+      EXPECT_EQ(it.z, (std::vector<float>{f, f})) << "line " << i;
+    } else {
+      ASSERT_EQ(it.np, 3 + i % 8) << "polygon " << i;
+      EXPECT_EQ(it.x, std::vector<float>(static_cast<std::size_t>(it.np), f)) << "polygon " << i;
+      EXPECT_EQ(it.z, std::vector<float>(static_cast<std::size_t>(it.np), -f)) << "polygon " << i;
+      EXPECT_EQ(it.pickId, i + 1);
+    }
+  }
+}
+
 TEST_F(ItemStoreTest, ItemsDecodedIntoOneAreTheItemsDecodedAlone) {
   Items().pickState = 1;
   ASSERT_TRUE(drawing::StartItemStore(10, 10, 0, 1));
@@ -200,6 +235,19 @@ TEST_F(ItemStoreTest, DepthKeysAreScaledClampedAndSafeForAnyDepth) {
       {-1e30f, 0},       {nan, 0},
   };
   for (const Case& c : cases) EXPECT_EQ(drawing::DepthKey(c.z), c.key) << c.z;
+  // With a range of 1e7 a depth is its own key before rounding: halves go
+  // up, the depths next below them down.
+  ASSERT_TRUE(drawing::StartItemStore(100, 100, 0.0f, 1.0e7f));
+  const std::vector<Case> halves = {{0.5f, 1},
+                                    {2.5f, 3},
+                                    {3.5f, 4},
+                                    {std::nextafter(2.5f, 0.0f), 2},
+                                    {std::nextafter(0.5f, 0.0f), 0},
+                                    {8388607.5f, 8388608},
+                                    {9999999.0f, 9999999},
+                                    {1.25f, 1}};
+  for (const Case& c : halves) EXPECT_EQ(drawing::DepthKey(c.z), c.key) << c.z;
+  ASSERT_TRUE(drawing::StartItemStore(100, 100, 2.0f, 4.0f));
   // The key of a polygon is that of the mean of its vertices; one of a
   // single edge takes the mean of its two.
   int32_t status = 0;

@@ -220,7 +220,9 @@ TEST_F(Primitives, EqualEdgeColoursAreKeptOnceAndDifferentOnesEach) {
   EXPECT_EQ(blue.nc, 10);
   EXPECT_EQ(blue.edgeColours[2], 4);
   EXPECT_EQ(blue.edgeColours[3], 2);
-  EXPECT_EQ(drawing::DecodeItem(Items().pointers[2]).nl, 10);
+  const drawing::Item types = drawing::DecodeItem(Items().pointers[2]);
+  EXPECT_EQ(types.nl, 10);
+  EXPECT_EQ(types.edgeLineTypes, (std::vector<int32_t>{1, 1, 1, 1, 3, 1, 1, 1, 1, 1})) << "each edge its own type";
   const drawing::Item fill = drawing::DecodeItem(Items().pointers[3]);
   EXPECT_EQ(fill.nc, 0);
   EXPECT_EQ(fill.nl, 0);
