@@ -35,6 +35,7 @@
 #include "resfile/records/generation.h"
 #include "resfile/records/wordint.h"
 #include "modeldir/records.h"
+#include "platform/bigarray.h"
 #include "session/element_rows.h"
 #include "ui/xs.h"
 
@@ -357,9 +358,10 @@ void ByThickness(ShownTarget& t, int& STATUS) {
 }
 
 // The allocator of a vector whose grown room is not cleared: every entry
-// is written before it is read.
+// is written before it is read. Its room, like the other arrays of the
+// geometry, is taken in large pages when large.
 template <typename T>
-struct UnclearedAllocator : std::allocator<T> {
+struct UnclearedAllocator : platform::BigArrayAllocator<T> {
   using value_type = T;
   template <typename U>
   struct rebind {
@@ -488,6 +490,9 @@ class BoxGeometry {
   }
 
  private:
+  // The arrays of the geometry, of a results file's elements and nodes.
+  template <typename T>
+  using Array = std::vector<T, platform::BigArrayAllocator<T>>;
   enum State : std::uint8_t { kUnread, kUsable };
   enum NodePlace : std::uint8_t { kOutside, kInside, kNotKept };
   struct Element {
@@ -501,7 +506,7 @@ class BoxGeometry {
   // The arrays are indexed by internal number up to the count of records of
   // the type on the file; a record of a number past it is read each time.
   template <typename T>
-  static T* Slot(std::vector<T>& v, int index, int limit) {
+  static T* Slot(Array<T>& v, int index, int limit) {
     if (index < 0 || index > limit) return nullptr;
     if (static_cast<std::size_t>(index) >= v.size()) {
       v.resize(std::min(std::max<std::size_t>(index + 1, 2 * v.size()), static_cast<std::size_t>(limit) + 1));
@@ -630,14 +635,14 @@ class BoxGeometry {
 
   std::uint64_t generation_ = ~std::uint64_t{0};
   bool elementsFilled_ = false, nodesFilled_ = false;
-  std::vector<KvResultElement> words_;  // of each element record the run delivered
+  Array<KvResultElement> words_;  // of each element record the run delivered
   int elementLimit_ = 0, nodeLimit_ = 0;
   int lastType_ = 0, lastNodes_ = -1;  // the element type NodeCount last gave, and its count
-  std::vector<Element> elements_;
+  Array<Element> elements_;
   References references_;           // the node references of the elements kept
   std::size_t referencesUsed_ = 0;  // of references_, while FillElements runs
-  std::vector<Node> nodes_;
-  std::vector<std::uint8_t> places_;  // of each node, by the last Place
+  Array<Node> nodes_;
+  Array<std::uint8_t> places_;  // of each node, by the last Place
   // An element or node that is not kept, and its references.
   Element freshElement_;
   Node freshNode_;

@@ -9,6 +9,7 @@
 #include <string>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <utility>
 #include <vector>
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include <unistd.h>
 #endif
 
+#include "platform/bigarray.h"
 #include "platform/bigmem.h"
 #include "platform/files.h"
 #include "platform/platform.h"
@@ -153,6 +155,26 @@ TEST(PlatformBigMemory, PiecesShareZeroedBlocks) {
   ASSERT_NE(big, nullptr);
   big[kBigPieceBlock] = 1;
   EXPECT_EQ(big[0], 0);
+}
+
+// A vector on the large-page allocator keeps its values as it grows from
+// heap room through the size where its room comes in large pages, and as it
+// shrinks back to heap room.
+TEST(PlatformBigMemory, AnArrayKeepsItsValuesAcrossTheLargePageSize) {
+  using Allocator = korvel::platform::BigArrayAllocator<std::int64_t>;
+  std::vector<std::int64_t, Allocator> v;
+  const std::size_t past = 3 * korvel::platform::kBigPieceBlock / sizeof(std::int64_t);
+  for (std::size_t k = 0; k < past; ++k) v.push_back(static_cast<std::int64_t>(k * 7 - 3));
+  for (std::size_t k = 0; k < past; k += 4099) ASSERT_EQ(v[k], static_cast<std::int64_t>(k * 7 - 3)) << k;
+  EXPECT_EQ(v.back(), static_cast<std::int64_t>((past - 1) * 7 - 3));
+  // Grown in one step to an odd size, and given back to heap room.
+  v.resize(past + 12345, 5);
+  EXPECT_EQ(v[past + 12344], 5);
+  EXPECT_EQ(v[past - 1], static_cast<std::int64_t>((past - 1) * 7 - 3));
+  v.resize(100);
+  v.shrink_to_fit();
+  EXPECT_EQ(v[99], 99 * 7 - 3);
+  EXPECT_THROW(Allocator().allocate(static_cast<std::size_t>(-1) / 4), std::bad_array_new_length);
 }
 
 TEST(PlatformFiles, CurrentDirectoryNeedsRoom) {

@@ -1,0 +1,54 @@
+// An allocator for the large arrays a command fills in one pass and reads
+// many times (the box selection's element and node tables of a results
+// file): an array of half a large page and more is taken from
+// BigZeroedAlloc in whole large pages, so that filling it faults in one
+// page of 2 MiB at a time where the system offers them, rather than each of
+// its 4 KiB pages one by one (each fault a trap, a cleared page and a
+// charge to the process). Smaller arrays come from the heap as usual.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <new>
+
+#include "platform/bigmem.h"
+
+namespace korvel::platform {
+
+template <typename T>
+struct BigArrayAllocator {
+  using value_type = T;
+  static constexpr std::size_t kFromBig = kBigPieceBlock / 2;
+
+  BigArrayAllocator() = default;
+  template <typename U>
+  BigArrayAllocator(const BigArrayAllocator<U>&) noexcept {}  // NOLINT: converting, as allocators are
+
+  T* allocate(std::size_t n) {
+    if (n > (static_cast<std::size_t>(-1) - kBigPieceBlock) / sizeof(T)) throw std::bad_array_new_length();
+    const std::size_t bytes = n * sizeof(T);
+    if (bytes < kFromBig) return std::allocator<T>{}.allocate(n);
+    void* block = BigZeroedAlloc(Whole(bytes));
+    if (block == nullptr) throw std::bad_alloc();
+    return static_cast<T*>(block);
+  }
+  void deallocate(T* p, std::size_t n) noexcept {
+    const std::size_t bytes = n * sizeof(T);
+    if (bytes < kFromBig) {
+      std::allocator<T>{}.deallocate(p, n);
+    } else {
+      BigFree(p, Whole(bytes));
+    }
+  }
+
+ private:
+  // BYTES rounded up to whole large pages.
+  static std::size_t Whole(std::size_t bytes) { return (bytes + kBigPieceBlock - 1) / kBigPieceBlock * kBigPieceBlock; }
+};
+
+template <typename T, typename U>
+bool operator==(const BigArrayAllocator<T>&, const BigArrayAllocator<U>&) noexcept {
+  return true;
+}
+
+}  // namespace korvel::platform
