@@ -1,6 +1,7 @@
 // An allocator for the large arrays a command fills in one pass and reads
 // many times (the box selection's element and node tables of a results
-// file): an array of half a large page and more is taken from
+// file, a record run's pointer table): an array of a quarter of a large
+// page and more is taken from
 // BigZeroedAlloc in whole large pages, so that filling it faults in one
 // page of 2 MiB at a time where the system offers them, rather than each of
 // its 4 KiB pages one by one (each fault a trap, a cleared page and a
@@ -10,6 +11,7 @@
 #include <cstddef>
 #include <memory>
 #include <new>
+#include <utility>
 
 #include "platform/bigmem.h"
 
@@ -18,7 +20,7 @@ namespace korvel::platform {
 template <typename T>
 struct BigArrayAllocator {
   using value_type = T;
-  static constexpr std::size_t kFromBig = kBigPieceBlock / 2;
+  static constexpr std::size_t kFromBig = kBigPieceBlock / 4;
 
   BigArrayAllocator() = default;
   template <typename U>
@@ -50,5 +52,27 @@ template <typename T, typename U>
 bool operator==(const BigArrayAllocator<T>&, const BigArrayAllocator<U>&) noexcept {
   return true;
 }
+
+// BigArrayAllocator for a vector whose grown room is not cleared: every
+// entry is written before it is read, so the room is not written twice.
+template <typename T>
+struct UnclearedArrayAllocator : BigArrayAllocator<T> {
+  using value_type = T;
+  template <typename U>
+  struct rebind {
+    using other = UnclearedArrayAllocator<U>;
+  };
+  UnclearedArrayAllocator() = default;
+  template <typename U>
+  UnclearedArrayAllocator(const UnclearedArrayAllocator<U>&) noexcept {}  // NOLINT: converting, as allocators are
+  template <typename U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <typename U, typename... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
 
 }  // namespace korvel::platform

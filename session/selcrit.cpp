@@ -357,29 +357,8 @@ void ByThickness(ShownTarget& t, int& STATUS) {
   }
 }
 
-// The allocator of a vector whose grown room is not cleared: every entry
-// is written before it is read. Its room, like the other arrays of the
-// geometry, is taken in large pages when large.
-template <typename T>
-struct UnclearedAllocator : platform::BigArrayAllocator<T> {
-  using value_type = T;
-  template <typename U>
-  struct rebind {
-    using other = UnclearedAllocator<U>;
-  };
-  UnclearedAllocator() = default;
-  template <typename U>
-  explicit UnclearedAllocator(const UnclearedAllocator<U>&) {}
-  template <typename U>
-  void construct(U* p) noexcept {
-    ::new (static_cast<void*>(p)) U;
-  }
-  template <typename U, typename... Args>
-  void construct(U* p, Args&&... args) {
-    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-  }
-};
-using References = std::vector<int32_t, UnclearedAllocator<int32_t>>;
+// The node references of elements: every entry is written before it is read.
+using References = std::vector<int32_t, platform::UnclearedArrayAllocator<int32_t>>;
 
 // The element and node geometry of the input results file's selected
 // superelement as the box selection reads it: each element's node

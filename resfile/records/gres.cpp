@@ -14,6 +14,7 @@
 #include "resfile/records/wordint.h"
 #include "resfile/storage/engine_state.h"
 #include "resfile/storage/storage.h"
+#include "platform/bigarray.h"
 
 namespace korvel {
 
@@ -375,10 +376,11 @@ bool RunOfRecords(std::string_view TYPNAM, std::int32_t ROOM, std::int32_t& NREC
   const GroupView g = ViewOf(s, idgr);
   // A table still being built is read entry by entry.
   if (g.IATAB > 0 || DoublePrecision(g) || FileIsSwapped(g.IFTAB) || !TableSound(g, nref)) return false;
-  // Every entry is read before it is looked at: the room is not cleared first.
+  // Every entry is read before it is looked at: the room is not cleared
+  // first (and, large, comes in large pages).
   const auto tableWords = static_cast<std::size_t>(std::max<std::int64_t>(g.NWTAB, 0));
-  const std::unique_ptr<std::int64_t[]> table = std::make_unique_for_overwrite<std::int64_t[]>(tableWords);
-  const std::span<std::int64_t> entries(table.get(), tableWords);
+  std::vector<std::int64_t, platform::UnclearedArrayAllocator<std::int64_t>> table(tableWords);
+  const std::span<std::int64_t> entries(table.data(), tableWords);
   std::int64_t count = 0;
   const std::int64_t run =
       SinglesPerInteger(g.IFTAB) == 2 && EngineState().Switch(kParIPSWMD) <= 0 ? kRunWords : kEntryRun;
