@@ -667,8 +667,7 @@ int KvListFillMayWait(std::string_view ROUTINE, std::string_view ACTION, bool FI
   // rows' marks.
   const auto a =
       std::find_if(kAttrLists.begin(), kAttrLists.end(), [&](const AttrList& l) { return l.ident == ident; });
-  if (a == kAttrLists.end() ||
-      (a->option != "Typ" && a->option != "Mat" && a->option != "Snc" && a->option != "Thc"))
+  if (a == kAttrLists.end() || (a->option != "Typ" && a->option != "Mat" && a->option != "Snc" && a->option != "Thc"))
     return 0;
   // A refill counts nothing; the thickness walk's refill moves the results
   // file's reading cursors, and is made now.

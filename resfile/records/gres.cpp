@@ -533,9 +533,8 @@ bool RecordsReadQuietly(std::string_view TYPNAM, std::int32_t ROOM) {
   if (RecordsState().IPRSW > 0) return false;
   std::int32_t nrec = 0;
   std::int64_t delivered = 0;
-  const bool runs = ReadRecordRuns(TYPNAM, ROOM, nrec, [&](std::span<const RunRecord> run) {
-    delivered += static_cast<std::int64_t>(run.size());
-  });
+  const bool runs = ReadRecordRuns(
+      TYPNAM, ROOM, nrec, [&](std::span<const RunRecord> run) { delivered += static_cast<std::int64_t>(run.size()); });
   return runs && delivered == nrec;
 }
 

@@ -423,13 +423,13 @@ TEST_P(ThicknessWalkTest, FirstFillCountedWithoutTheListLeavesWhatTheFillLeaves)
   EXPECT_TRUE(IssuedMessages().empty()) << LastMessage();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Geometries, ThicknessWalkTest,
-    ::testing::Values(ThicknessVariant{"Found", 1, {{1, 0.02f}, {2, 0.015f}, {3, 0.03f}}},
-                      ThicknessVariant{"MissingFromTheTable", 1, {{2, 0.015f}, {3, 0.03f}}},
-                      ThicknessVariant{"OutsideTheTable", 7, {{1, 0.02f}, {2, 0.015f}, {3, 0.03f}}},
-                      ThicknessVariant{"ShortRecord", 2, {{1, 0.02f}, {2}, {3, 0.03f}}}),
-    [](const ::testing::TestParamInfo<ThicknessVariant>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Geometries, ThicknessWalkTest,
+                         ::testing::Values(ThicknessVariant{"Found", 1, {{1, 0.02f}, {2, 0.015f}, {3, 0.03f}}},
+                                           ThicknessVariant{"MissingFromTheTable", 1, {{2, 0.015f}, {3, 0.03f}}},
+                                           ThicknessVariant{
+                                               "OutsideTheTable", 7, {{1, 0.02f}, {2, 0.015f}, {3, 0.03f}}},
+                                           ThicknessVariant{"ShortRecord", 2, {{1, 0.02f}, {2}, {3, 0.03f}}}),
+                         [](const ::testing::TestParamInfo<ThicknessVariant>& i) { return std::string(i.param.name); });
 
 TEST_F(ListFillTest, AttributeListIsClippedAtTheCapacityAndSaysSo) {
   // Room for one text of 8 in a buffer with a guard after it: the other
