@@ -9,6 +9,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/messages/msg.h"
@@ -61,6 +62,9 @@ constexpr std::array<std::string_view, 24> kNames24{
 struct AttrState {
   std::span<const std::string_view> lastSet;  // the set used last; empty before any
   int charactersCut = 0;
+  // The element records ThicknessesQuiet counted (0 for none or an error),
+  // for the charge made next; -1 when none is kept.
+  int thicknessElements = -1;
 };
 
 AttrState& State() { return ModuleState<AttrState, Lifetime::Model, ResetLayer::Session>::Get(); }
@@ -379,10 +383,12 @@ void Thicknesses(Built& b) {
 // list's own count (made before the walk) and the element count quiet,
 // every element held, every reference and geometry record read whole.
 bool ThicknessesQuiet() {
+  State().thicknessElements = -1;
   std::int32_t count = 0, nref = 0, ierr = 0;
   std::array<std::int32_t, 3> used{};
   if (!GNRC73Quiet("GELTH", count, used, nref, ierr)) return false;
   if (!GNRC73Quiet("GELMNT1", count, used, nref, ierr)) return false;
+  State().thicknessElements = ierr != 0 ? 0 : std::max(count, 0);
   if (ierr != 0 || count <= 0) return true;
   const std::span<const KvResultElement> kept = KvResultElements();
   if (kept.size() <= static_cast<std::size_t>(count)) return false;
@@ -419,9 +425,10 @@ bool ReadMoves(std::string_view type, int ref, std::vector<float>& room, int& nw
 // that moved it (a reference outside the table moves none).
 void ChargeThicknesses() {
   const auto marks = HandledTypes();
-  std::int32_t count = 0, nref = 0, ierr = 0;
+  std::int32_t count = std::exchange(State().thicknessElements, -1), nref = 0, ierr = 0;
   std::array<std::int32_t, 3> used{};
-  if (!GNRC73Quiet("GELMNT1", count, used, nref, ierr) || ierr != 0 || count <= 0) return;
+  if (count < 0 && (!GNRC73Quiet("GELMNT1", count, used, nref, ierr) || ierr != 0)) return;
+  if (count <= 0) return;
   const std::span<const KvResultElement> kept = KvResultElements();
   std::vector<float> element(kElementWords), ref(kElementWords), geometry(kGeometryWords);
   RecordCursorWords refAt{}, geometryAt{};
