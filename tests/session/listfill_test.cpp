@@ -431,6 +431,25 @@ INSTANTIATE_TEST_SUITE_P(Geometries, ThicknessWalkTest,
                                            ThicknessVariant{"ShortRecord", 2, {{1, 0.02f}, {2}, {3, 0.03f}}}),
                          [](const ::testing::TestParamInfo<ThicknessVariant>& i) { return std::string(i.param.name); });
 
+// The thickness list filled after it waited (its first fill counted as
+// the dialog opened) leaves the results file's reading cursors where they
+// are: a session that filled it then reads nothing now. Filled at once, it
+// moves them.
+TEST_F(ListFillTest, AThicknessFillAfterAWaitLeavesTheReadingCursors) {
+  Cursors start = ThicknessCursors();
+  for (RecordCursorWords& c : start) c[0] = 2;
+  for (const bool waited : {true, false}) {
+    SCOPED_TRACE(waited ? "after a wait" : "at once");
+    SetThicknessCursors(start);
+    XSRSET();
+    KvListFillWaited(waited);
+    EXPECT_EQ(Fill("ElThc+Fil"), 0);
+    KvListFillWaited(false);
+    EXPECT_EQ(Reals("ElThc"), (std::vector<float>{0.015f, 0.02f}));
+    EXPECT_EQ(ThicknessCursors() == start, waited);
+  }
+}
+
 TEST_F(ListFillTest, AttributeListIsClippedAtTheCapacityAndSaysSo) {
   // Room for one text of 8 in a buffer with a guard after it: the other
   // two element types are dropped and reported, the guard left alone.
