@@ -40,6 +40,7 @@ std::string IdentOf(const WxDefineList& list) {
 // counts such a session leaves.
 void Begin(const WxDefineList& list, bool refill) {
   ListWatchState& s = State();
+  KvListFillWaited(list.waiting);
   std::string ident = IdentOf(list);
   QbKept& kept = s.lists[ident];
   s.readings.emplace_back(std::move(ident),
@@ -48,6 +49,7 @@ void Begin(const WxDefineList& list, bool refill) {
 
 void End(const WxDefineList& list) {
   ListWatchState& s = State();
+  KvListFillWaited(false);
   const std::string ident = IdentOf(list);
   if (s.readings.empty() || s.readings.back().first != ident) return;
   s.readings.pop_back();  // the reading ends: what it counted is known

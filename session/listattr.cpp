@@ -9,6 +9,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/messages/msg.h"
@@ -61,6 +62,9 @@ constexpr std::array<std::string_view, 24> kNames24{
 struct AttrState {
   std::span<const std::string_view> lastSet;  // the set used last; empty before any
   int charactersCut = 0;
+  // The element records ThicknessesQuiet counted (0 for none or an error),
+  // for the charge made next; -1 when none is kept.
+  int thicknessElements = -1;
 };
 
 AttrState& State() { return ModuleState<AttrState, Lifetime::Model, ResetLayer::Session>::Get(); }
@@ -374,6 +378,100 @@ void Thicknesses(Built& b) {
   std::sort(b.reals.begin(), b.reals.end());
 }
 
+// Whether every read the thickness walk makes writes no line and its
+// element records are all kept, so that its reads can be stood for: the
+// list's own count (made before the walk) and the element count quiet,
+// every element held, every reference and geometry record read whole.
+bool ThicknessesQuiet() {
+  State().thicknessElements = -1;
+  std::int32_t count = 0, nref = 0, ierr = 0;
+  std::array<std::int32_t, 3> used{};
+  if (!GNRC73Quiet("GELTH", count, used, nref, ierr)) return false;
+  if (!GNRC73Quiet("GELMNT1", count, used, nref, ierr)) return false;
+  State().thicknessElements = ierr != 0 ? 0 : std::max(count, 0);
+  if (ierr != 0 || count <= 0) return true;
+  const std::span<const KvResultElement> kept = KvResultElements();
+  if (kept.size() <= static_cast<std::size_t>(count)) return false;
+  for (int i = 1; i <= count; ++i)
+    if (!kept[static_cast<std::size_t>(i)].held) return false;
+  return RecordsReadQuietly("GELREF1", kElementWords) && RecordsReadQuietly("GELTH", kGeometryWords);
+}
+
+// A read of TYPE's reference REF into ROOM; whether it moved the type's
+// cursor (a reference outside the table leaves it).
+bool ReadMoves(std::string_view type, int ref, std::vector<float>& room, int& nw, int& status) {
+  RecordCursorWords before{};
+  if (!RecordCursor(type, before)) {
+    status = YxReadRecord(type, ref, room, nw);
+    return false;
+  }
+  RecordCursorWords marked = before;
+  marked[0] = -1;
+  SetRecordCursor(type, marked);
+  status = YxReadRecord(type, ref, room, nw);
+  RecordCursorWords after{};
+  RecordCursor(type, after);
+  if (after[0] != -1) return true;
+  SetRecordCursor(type, before);
+  return false;
+}
+
+// What Thicknesses leaves when ThicknessesQuiet holds, without its walk:
+// the calls it counts, and each type's reading cursor where the walk
+// leaves it. The walk reads one by one only the records its runs did not
+// hold (here: those not found) and, at its end, the last shell element's
+// records once more if they were held; so a cursor is left by the last
+// shell element's record if it was found, else by the last record read
+// that moved it (a reference outside the table moves none).
+void ChargeThicknesses() {
+  const auto marks = HandledTypes();
+  std::int32_t count = std::exchange(State().thicknessElements, -1), nref = 0, ierr = 0;
+  std::array<std::int32_t, 3> used{};
+  if (count < 0 && (!GNRC73Quiet("GELMNT1", count, used, nref, ierr) || ierr != 0)) return;
+  if (count <= 0) return;
+  const std::span<const KvResultElement> kept = KvResultElements();
+  std::vector<float> element(kElementWords), ref(kElementWords), geometry(kGeometryWords);
+  RecordCursorWords refAt{}, geometryAt{};
+  const bool refKept = RecordCursor("GELREF1", refAt), geometryKept = RecordCursor("GELTH", geometryAt);
+  bool refDone = false, geometryDone = false, refLast = true, geometryLast = true;
+  int lastType = -1;
+  bool shell = false;
+  // Backwards from the last element, as far as both cursors are found.
+  for (int i = count; i >= 1 && !(refDone && geometryDone); --i) {
+    const KvResultElement& e = kept[static_cast<std::size_t>(i)];
+    if (e.type != lastType) {
+      shell = false;
+      if (Handled(marks, e.type)) {
+        int category = 0, err = 0;
+        ELCATG(e.type, category, err);
+        shell = err == 0 && category == kShellCategory;
+      }
+      lastType = e.type;
+    }
+    if (!shell) continue;
+    int nr = 0, status = 0;
+    const bool refMoved = ReadMoves("GELREF1", e.number, ref, nr, status);
+    const bool found = YxRecordDelivered(status);
+    if (!refDone && refMoved && (refLast || !found)) {
+      refDone = true;
+      refAt[0] = e.number;
+    }
+    refLast = false;
+    if (!found || geometryDone) continue;
+    int ng = 0;
+    const int property = YxWordInt(ref, nr, 10);
+    if (ReadMoves("GELTH", property, geometry, ng, status) && (geometryLast || !YxRecordDelivered(status))) {
+      geometryDone = true;
+      geometryAt[0] = property;
+    }
+    geometryLast = false;
+  }
+  if (refKept) SetRecordCursor("GELREF1", refAt);
+  if (geometryKept) SetRecordCursor("GELTH", geometryAt);
+  int nw = 0;
+  YxReadRecord("GELMNT1", count, element, nw);
+}
+
 void Curves(Built& b) {
   const YxField fck = YxResolve("MEM.FCK"), pos = YxResolve("POS.SNC"), snc = YxResolve("MEM.SNC");
   const YxField typ = YxResolve("MEM.TYP");
@@ -666,8 +764,9 @@ void KvAttributeList(std::string_view OPTION, int NDIM, int LTEXT, std::vector<c
 }
 
 bool KvAttributeChargeable(std::string_view OPTION) {
-  if (OPTION != "Typ" && OPTION != "Mat" && OPTION != "Snc") return false;
+  if (OPTION != "Typ" && OPTION != "Mat" && OPTION != "Snc" && OPTION != "Thc") return false;
   const ScopedDirectory in(2);
+  if (OPTION == "Thc") return ThicknessesQuiet();
   if (KvCurrentElementMarks() == nullptr) return false;
   if (OPTION != "Snc") return true;
   // The curve names of the check positions are read in place, or the list
@@ -679,6 +778,10 @@ bool KvAttributeChargeable(std::string_view OPTION) {
 
 void KvAttributeCharge(std::string_view OPTION) {
   const ScopedDirectory in(2);
+  if (OPTION == "Thc") {
+    ChargeThicknesses();
+    return;
+  }
   if (const KvElementMarks* m = KvCurrentElementMarks()) ChargeElements(OPTION, *m);
 }
 

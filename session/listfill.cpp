@@ -31,6 +31,27 @@ namespace {
 
 constexpr int kKeyLength = 30;
 
+// The reading cursors of the record types the thickness walk reads, put
+// back as they were when it ends, while KEEP.
+class KeptCursors {
+ public:
+  explicit KeptCursors(bool keep) {
+    if (!keep) return;
+    for (std::size_t k = 0; k < kTypes.size(); ++k) held_[k] = RecordCursor(kTypes[k], at_[k]);
+  }
+  ~KeptCursors() {
+    for (std::size_t k = 0; k < kTypes.size(); ++k)
+      if (held_[k]) SetRecordCursor(kTypes[k], at_[k]);
+  }
+  KeptCursors(const KeptCursors&) = delete;
+  KeptCursors& operator=(const KeptCursors&) = delete;
+
+ private:
+  static constexpr std::array<std::string_view, 3> kTypes{"GELMNT1", "GELREF1", "GELTH"};
+  std::array<RecordCursorWords, 3> at_{};
+  std::array<bool, 3> held_{};
+};
+
 struct ListFillState {
   int count = 0;  // entries of the list filled last
   // Work arrays, kept between calls and remade only when a call needs
@@ -42,6 +63,7 @@ struct ListFillState {
   // While a fill's reads are only counted: the list is not built and
   // nothing is put in the data buffer.
   bool charging = false;
+  bool waited = false;  // KvListFillWaited
 };
 
 ListFillState& State() { return ModuleState<ListFillState, Lifetime::Model, ResetLayer::Session>::Get(); }
@@ -365,6 +387,7 @@ void Attributes(std::string_view option, int length, Call& c) {
     return;
   }
   try {
+    KeptCursors cursors(option == "Thc" && s.waited);
     KvAttributeList(option, static_cast<int>(n), length, s.texts, s.reals, s.ints, s.count, st);
   } catch (const std::bad_alloc&) {
     SayAllocation();
@@ -644,9 +667,12 @@ int KvListFillMayWait(std::string_view ROUTINE, std::string_view ACTION, bool FI
   // rows' marks.
   const auto a =
       std::find_if(kAttrLists.begin(), kAttrLists.end(), [&](const AttrList& l) { return l.ident == ident; });
-  if (a == kAttrLists.end() || (a->option != "Typ" && a->option != "Mat" && a->option != "Snc")) return 0;
-  if (!FIRST) return 1;  // a refill counts nothing
-  if (KvModelDirectoryOpen() && !KvAttributeChargeable(a->option)) return 0;
+  if (a == kAttrLists.end() || (a->option != "Typ" && a->option != "Mat" && a->option != "Snc" && a->option != "Thc"))
+    return 0;
+  // A refill counts nothing; the thickness walk's refill moves the results
+  // file's reading cursors, and is made now.
+  if (!FIRST) return a->option == "Thc" ? 0 : 1;
+  if ((KvModelDirectoryOpen() || a->option == "Thc") && !KvAttributeChargeable(a->option)) return 0;
   ListFillState& s = State();
   int status = 0;
   s.charging = true;
@@ -655,6 +681,8 @@ int KvListFillMayWait(std::string_view ROUTINE, std::string_view ACTION, bool FI
   // A fill that would answer an error is made now, for its message.
   return status == 0 ? 1 : 2;
 }
+
+void KvListFillWaited(bool WAITED) { State().waited = WAITED; }
 
 void KvRunListsChanged() {
   for (const RunList& r : kRunLists) {

@@ -148,8 +148,10 @@ void KvAttributeList(std::string_view OPTION, int NDIM, int LTEXT, std::vector<c
 void KVLATT(std::string_view OPTION, int& NOUT, int& STATUS);
 
 // Whether KvAttributeCharge can stand for KvAttributeList's reads of
-// OPTION ("Typ", "Mat", "Snc") in the model directory now, and the
-// accessor calls that list would count, counted without building it.
+// OPTION ("Typ", "Mat", "Snc", "Thc") in the model directory now, and the
+// accessor calls that list would count, counted without building it (for
+// "Thc" also the results file's reading cursors left as its walk leaves
+// them).
 bool KvAttributeChargeable(std::string_view OPTION);
 void KvAttributeCharge(std::string_view OPTION);
 
@@ -159,6 +161,11 @@ void KvAttributeCharge(std::string_view OPTION);
 // were counted but the list is to be filled now all the same (as a refill,
 // counting nothing more), 0 when it is filled now as before.
 int KvListFillMayWait(std::string_view ROUTINE, std::string_view ACTION, bool FIRST);
+
+// While WAITED, the list being filled is one that waited after its first
+// fill was counted: the results file's reading cursors are left as they
+// are, as a session that filled it then reads nothing now.
+void KvListFillWaited(bool WAITED);
 
 // OPTION "Str": the stress-component names of the transfer-function
 // display's element into TEXTS (MAXN texts of LTXT characters); N in: the

@@ -257,47 +257,56 @@ bool CountRecords(const GroupView& g, std::int32_t NREF, std::int32_t irec, std:
 
 }  // namespace
 
-void GNRC73(std::string_view TYPNAM, std::int32_t& NREC, std::span<std::int32_t, 3> IREF, std::int32_t& NREF,
-            std::int32_t& IERR) {
+namespace {
+
+// GNRC73's count; WRITE whether its lines are written. What it would write
+// is told by the return: true when no line would be.
+bool CountOfType(std::string_view TYPNAM, std::int32_t& NREC, std::span<std::int32_t, 3> IREF, std::int32_t& NREF,
+                 std::int32_t& IERR, bool write) {
+  bool quiet = true;
+  const auto say = [&](const auto& line) {
+    quiet = false;
+    if (write) WriteIW(line);
+  };
   RecordLayerState& s = RecordsState();
   const std::string_view name = TYPNAM.substr(0, std::min<std::size_t>(8, TYPNAM.size()));
   if (!DirectInput()) {
     NREC = 0;
     IERR = -kRecImpossibleFileType;
-    WriteIW(IWLine(" *** ERROR GNRC73, FLAG=").I(IERR, 6).T(" Impossible file type for operation."));
-    return;
+    say(IWLine(" *** ERROR GNRC73, FLAG=").I(IERR, 6).T(" Impossible file type for operation."));
+    return quiet;
   }
   std::int32_t idgr = 0, irec = 0;
   LKDG73(name, idgr, NREF, irec, IERR);
   if (IERR == kRecUnknownGroupType) {
-    if (s.IPRSW > 0) WriteIW(IWLine(" Unknown data group type ").T(name));
+    if (s.IPRSW > 0) say(IWLine(" Unknown data group type ").T(name));
     NREC = 0;
     IREF[0] = 0;
-    return;
+    return quiet;
   }
   if (IERR == kRecNoPointerTable || idgr == 0) {
     IERR = kRecNoPointerTable;
-    if (s.IPRSW > 0) WriteIW(IWLine(" No records of type ").T(name));
+    if (s.IPRSW > 0) say(IWLine(" No records of type ").T(name));
     NREC = 0;
     for (int k = 0; k < std::max<std::int32_t>(1, std::min<std::int32_t>(NREF, 3)); ++k)
       IREF[static_cast<std::size_t>(k)] = 0;
-    return;
+    return quiet;
   }
   const GroupView g = ViewOf(s, idgr);
   NREC = 0;
   if (!TableSound(g, NREF)) {
     IERR = -kRecTableEmptyOrCorrupt;
-    WriteIW(IWLine(" *** ERROR GNRC73, FLAG=").I(IERR, 6));
-    WriteIW(IWLine("     Pointer table is empty or corrupted, IDGR:").T(name));
-    return;
+    say(IWLine(" *** ERROR GNRC73, FLAG=").I(IERR, 6));
+    say(IWLine("     Pointer table is empty or corrupted, IDGR:").T(name));
+    return quiet;
   }
   std::int64_t total = 0;
   const bool ok = CountRecords(g, NREF, irec, IREF, total);
   if (!ok) {
     IERR = -kRecTableReadFailed;
-    WriteIW(IWLine(" *** ERROR GNRC73, FLAG=").I(IERR, 6));
-    WriteIW("     Error reading pointer table.");
-    return;
+    say(IWLine(" *** ERROR GNRC73, FLAG=").I(IERR, 6));
+    say("     Error reading pointer table.");
+    return quiet;
   }
   NREC = static_cast<std::int32_t>(std::min<std::int64_t>(total, 0x7fffffff));
   IERR = 0;
@@ -306,8 +315,58 @@ void GNRC73(std::string_view TYPNAM, std::int32_t& NREC, std::span<std::int32_t,
     line.T(name).T(" NREC:").I(NREC, 8).T(" IREF:");
     for (std::size_t k = 0; k < 3; ++k) line.I(IREF[k], 8);
     line.I(0, 8);
-    WriteIW(line);
+    say(line);
   }
+  return quiet;
+}
+
+}  // namespace
+
+void GNRC73(std::string_view TYPNAM, std::int32_t& NREC, std::span<std::int32_t, 3> IREF, std::int32_t& NREF,
+            std::int32_t& IERR) {
+  CountOfType(TYPNAM, NREC, IREF, NREF, IERR, true);
+}
+
+bool GNRC73Quiet(std::string_view TYPNAM, std::int32_t& NREC, std::span<std::int32_t, 3> IREF, std::int32_t& NREF,
+                 std::int32_t& IERR) {
+  // The type's look-up traces itself under these switches.
+  if (RecordsState().IPRSW > 3) return false;
+  return CountOfType(TYPNAM, NREC, IREF, NREF, IERR, false);
+}
+
+namespace {
+
+// The descriptor handle of TYPNAM, looked up without a trace line; 0 for
+// none.
+std::int32_t QuietHandle(std::string_view TYPNAM) {
+  RecordLayerState& s = RecordsState();
+  if (!DirectInput()) return 0;
+  const std::int32_t switches = s.IPRSW;
+  s.IPRSW = 0;
+  std::int32_t idgr = 0, nref = 0, irec = 0, ierr = 0;
+  LKDG73(TYPNAM.substr(0, std::min<std::size_t>(8, TYPNAM.size())), idgr, nref, irec, ierr);
+  s.IPRSW = switches;
+  return idgr;
+}
+
+}  // namespace
+
+bool RecordCursor(std::string_view TYPNAM, RecordCursorWords& CURSOR) {
+  const std::int32_t idgr = QuietHandle(TYPNAM);
+  if (idgr == 0) return false;
+  RecordLayerState& s = RecordsState();
+  CURSOR = {s.D(idgr, kIDSEQ), s.D(idgr, kIDSEQ2), s.D(idgr, kIDSEQ3), s.D(idgr, kIPSEQ)};
+  return true;
+}
+
+void SetRecordCursor(std::string_view TYPNAM, const RecordCursorWords& CURSOR) {
+  const std::int32_t idgr = QuietHandle(TYPNAM);
+  if (idgr == 0) return;
+  RecordLayerState& s = RecordsState();
+  s.D(idgr, kIDSEQ) = CURSOR[0];
+  s.D(idgr, kIDSEQ2) = CURSOR[1];
+  s.D(idgr, kIDSEQ3) = CURSOR[2];
+  s.D(idgr, kIPSEQ) = CURSOR[3];
 }
 
 namespace {
@@ -470,6 +529,15 @@ bool ReadRecordRun(std::string_view TYPNAM, std::int32_t ROOM, std::int32_t& NRE
                    const std::function<void(std::int32_t, std::span<const float>)>& VISIT) {
   EachRecord sink{VISIT};
   return RunOfRecords(TYPNAM, ROOM, NREC, sink);
+}
+
+bool RecordsReadQuietly(std::string_view TYPNAM, std::int32_t ROOM) {
+  if (RecordsState().IPRSW > 0) return false;
+  std::int32_t nrec = 0;
+  std::int64_t delivered = 0;
+  const bool runs = ReadRecordRuns(
+      TYPNAM, ROOM, nrec, [&](std::span<const RunRecord> run) { delivered += static_cast<std::int64_t>(run.size()); });
+  return runs && delivered == nrec;
 }
 
 bool ReadRecordRuns(std::string_view TYPNAM, std::int32_t ROOM, std::int32_t& NREC,

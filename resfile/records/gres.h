@@ -3,6 +3,7 @@
 // read road of the model transfer and of every fatigue run.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -30,6 +31,19 @@ void GRES73(std::string_view TYPNAM, std::int32_t& NWG, std::span<const std::int
 void GNRC73(std::string_view TYPNAM, std::int32_t& NREC, std::span<std::int32_t, 3> IREF, std::int32_t& NREF,
             std::int32_t& IERR);
 
+// GNRC73 without a line written: the same count and status, and true,
+// when GNRC73 would write none; false when it would write one (the values
+// then may be unset).
+bool GNRC73Quiet(std::string_view TYPNAM, std::int32_t& NREC, std::span<std::int32_t, 3> IREF, std::int32_t& NREF,
+                 std::int32_t& IERR);
+
+// The reading cursor of TYPNAM's data group: the reference values last
+// read (IDSEQ, IDSEQ2, IDSEQ3) and the chain link (IPSEQ). RecordCursor is
+// false, and SetRecordCursor does nothing, for a type without a group.
+using RecordCursorWords = std::array<std::int64_t, 4>;
+bool RecordCursor(std::string_view TYPNAM, RecordCursorWords& CURSOR);
+void SetRecordCursor(std::string_view TYPNAM, const RecordCursorWords& CURSOR);
+
 // Every record of TYPNAM read in long runs of words rather than one by
 // one, for a caller that takes all records of a type. NREC is set first to
 // the number of records, as GNRC73 counts them; then VISIT(reference,
@@ -53,5 +67,11 @@ struct RunRecord {
 // order: each batch's words stay as they are until VISIT returns.
 bool ReadRecordRuns(std::string_view TYPNAM, std::int32_t ROOM, std::int32_t& NREC,
                     const std::function<void(std::span<const RunRecord>)>& VISIT);
+
+// Whether a GRES73 read of any one reference of TYPNAM, with ROOM words,
+// writes no line: the print switches are off and every record of the type
+// is delivered whole by ReadRecordRun (so a read either delivers its record
+// or finds none, both silently). The reading cursor is left as it was.
+bool RecordsReadQuietly(std::string_view TYPNAM, std::int32_t ROOM);
 
 }  // namespace korvel

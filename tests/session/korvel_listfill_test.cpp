@@ -241,6 +241,29 @@ TEST_F(KorvelLists, ListsWaitingForTheirFirstUseCountAsIfFilledAtOnce) {
        751,
        16},
       {"listed", group + "SELECT ELEMENTS DEFAULT ONLY WITH-MATERIAL ?\n", {Count(4)}, "     1   2   ", 6480, 370, 16},
+      // The thickness list reads the results file: its reading cursors
+      // are left as the walk leaves them.
+      {"thickness first",
+       "SELECT ELEMENTS DEFAULT ONLY WITH-THICKNESS 0.014\n" + group,
+       {Count(200), Count(4)},
+       "",
+       6680,
+       370,
+       16},
+      {"thickness later",
+       group + "SELECT ELEMENTS DEFAULT ONLY WITH-THICKNESS 0.012\n" + group,
+       {Count(4), Count(160), Count(4)},
+       "",
+       7000,
+       370,
+       16},
+      {"thickness listed",
+       group + "SELECT ELEMENTS DEFAULT ONLY WITH-THICKNESS ?\n",
+       {Count(4)},
+       "     0.012   0.014   ",
+       6480,
+       370,
+       16},
   };
   int n = 0;
   for (const Case& c : cases) {

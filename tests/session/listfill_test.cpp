@@ -17,6 +17,7 @@
 #include "qb/src/dynarray.h"
 #include "qb/src/records.h"
 #include "qb/src/store.h"
+#include "resfile/records/gres.h"
 #include "modeldir/records.h"
 #include "session/engine_hooks.h"
 #include "session/tables.h"
@@ -124,8 +125,9 @@ class ListFillTest : public FrameTest {
     XSRSET();
     E() = Engine{};
     InstallEngine();
-    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    file_.Open(ListFixture(), RunFolderText() + name + ".VKB", RunFolderText() + name + ".prt");
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '_');  // a parameterised test's name
+    file_.Open(Spec(), RunFolderText() + name + ".VKB", RunFolderText() + name + ".prt");
     CommonData();
     DefineSuperelementDirectory();
     if (::testing::Test::HasFatalFailure()) return;
@@ -136,6 +138,7 @@ class ListFillTest : public FrameTest {
     }
     IssuedMessages().clear();
   }
+  virtual ResultsFileSpec Spec() const { return ListFixture(); }
   void TearDown() override {
     file_.Close();
     KvListEngine() = KvListHooks{};
@@ -350,6 +353,101 @@ TEST_F(ListFillTest, AListsFirstFillCountedWithoutTheListCountsWhatTheFillCounts
     }
   }
   EXPECT_TRUE(IssuedMessages().empty()) << LastMessage();
+}
+
+// The reading cursors of the record types the thickness walk reads.
+using Cursors = std::array<RecordCursorWords, 3>;
+Cursors ThicknessCursors() {
+  Cursors c{};
+  for (std::size_t k = 0; k < c.size(); ++k)
+    EXPECT_TRUE(RecordCursor(std::array<std::string_view, 3>{"GELMNT1", "GELREF1", "GELTH"}[k], c[k]));
+  return c;
+}
+void SetThicknessCursors(const Cursors& c) {
+  for (std::size_t k = 0; k < c.size(); ++k)
+    SetRecordCursor(std::array<std::string_view, 3>{"GELMNT1", "GELREF1", "GELTH"}[k], c[k]);
+}
+
+// The list fixture with the geometries of the last shell element (the
+// fourth) changed: GEOMETRY its geometry, the geometry records kept.
+struct ThicknessVariant {
+  const char* name;
+  float geometry;
+  std::vector<std::vector<float>> geometries;
+};
+
+void PrintTo(const ThicknessVariant& v, std::ostream* os) { *os << v.name; }
+
+class ThicknessWalkTest : public ListFillTest, public ::testing::WithParamInterface<ThicknessVariant> {
+ protected:
+  ResultsFileSpec Spec() const override {
+    ResultsFileSpec spec = ListFixture();
+    for (ResultsDataGroup& g : spec.groups) {
+      if (g.name == "GELREF1") g.records[3][8] = GetParam().geometry;
+      if (g.name == "GELTH") g.records = GetParam().geometries;
+    }
+    return spec;
+  }
+};
+
+// The thickness list's first fill counted without the list: the same
+// counts as the fill and the results file's reading cursors left where the
+// walk leaves them, whether the last shell element's geometry is found, is
+// missing from the table or lies outside it (the walk's one-by-one reads
+// of the records its runs miss then leave them); from cursors both on
+// records the walk reads and elsewhere.
+TEST_P(ThicknessWalkTest, FirstFillCountedWithoutTheListLeavesWhatTheFillLeaves) {
+  for (const bool elsewhere : {false, true}) {
+    SCOPED_TRACE(elsewhere ? "cursors elsewhere" : "cursors as the transfer left them");
+    Cursors start = ThicknessCursors();
+    if (elsewhere)
+      for (RecordCursorWords& c : start) c[0] = 2;
+    std::map<std::string, long> byFill, byCount;
+    Cursors afterFill{}, afterCount{};
+    for (const bool fill : {true, false}) {
+      SetThicknessCursors(start);
+      XSRSET();
+      const std::map<std::string, long> at = ModelCounts();
+      if (fill) {
+        EXPECT_EQ(Fill("ElThc+Fil"), 0);
+      } else {
+        EXPECT_EQ(KvListFillMayWait("KVCLST", "ElThc+Fil", true), 1);
+        EXPECT_FALSE(Present("ElThc"));
+      }
+      (fill ? byFill : byCount) = Added(at, ModelCounts());
+      (fill ? afterFill : afterCount) = ThicknessCursors();
+    }
+    EXPECT_EQ(byCount, byFill);
+    EXPECT_EQ(afterCount, afterFill);
+  }
+  EXPECT_TRUE(IssuedMessages().empty()) << LastMessage();
+}
+
+INSTANTIATE_TEST_SUITE_P(Geometries, ThicknessWalkTest,
+                         ::testing::Values(ThicknessVariant{"Found", 1, {{1, 0.02f}, {2, 0.015f}, {3, 0.03f}}},
+                                           ThicknessVariant{"MissingFromTheTable", 1, {{2, 0.015f}, {3, 0.03f}}},
+                                           ThicknessVariant{
+                                               "OutsideTheTable", 7, {{1, 0.02f}, {2, 0.015f}, {3, 0.03f}}},
+                                           ThicknessVariant{"ShortRecord", 2, {{1, 0.02f}, {2}, {3, 0.03f}}}),
+                         [](const ::testing::TestParamInfo<ThicknessVariant>& i) { return std::string(i.param.name); });
+
+// The thickness list filled after it waited (its first fill counted as
+// the dialog opened) leaves the results file's reading cursors where they
+// are: a session that filled it then reads nothing now. Filled at once, it
+// moves them.
+TEST_F(ListFillTest, AThicknessFillAfterAWaitLeavesTheReadingCursors) {
+  Cursors start = ThicknessCursors();
+  for (RecordCursorWords& c : start) c[0] = 2;
+  for (const bool waited : {true, false}) {
+    SCOPED_TRACE(waited ? "after a wait" : "at once");
+    SetThicknessCursors(start);
+    XSRSET();
+    KvListFillWaited(waited);
+    EXPECT_EQ(Fill("ElThc+Fil"), 0);
+    KvListFillWaited(false);
+    EXPECT_EQ(Reals("ElThc"), (std::vector<float>{0.015f, 0.02f}));
+    EXPECT_EQ(ThicknessCursors() == start, waited);
+  }
 }
 
 TEST_F(ListFillTest, AttributeListIsClippedAtTheCapacityAndSaysSo) {
