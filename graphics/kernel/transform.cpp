@@ -475,6 +475,35 @@ void USRWIN(float XU, float YU, float ZU, float& XW, float& YW, float& ZW) {
   ZW = k.point[2] / k.point[3];
 }
 
+void UserPointsToWindow(std::span<const float> XU, std::span<const float> YU, std::span<const float> ZU,
+                        std::span<float> XW, std::span<float> YW, std::span<float> ZW) {
+  const std::size_t n = XU.size();
+  if (n == 0) return;
+  // The entry check passes whatever the state: made once, the rest of the
+  // points counted as their checks would count them.
+  if (!G1ENTR(250, kNoRequirement)) return;
+  KernelState& k = Kernel();
+  k.callCount += static_cast<int32_t>(n - 1);
+  k.error.call = k.callCount;
+  const bool active = k.matrixActive;
+  const bool finite = !active || MatrixFinite(k.matrix);
+  std::array<float, 4> p{};
+  for (std::size_t i = 0; i < n; ++i) {
+    if (!active) {
+      p = {XU[i], YU[i], ZU[i], 1.0f};
+    } else if (finite) {
+      p = AbsolutePointTimes(XU[i], YU[i], ZU[i], k.matrix);
+    } else {
+      p = {XU[i], YU[i], ZU[i], 1.0f};
+      TimesMatrix(p, k.matrix);
+    }
+    XW[i] = p[0] / p[3];
+    YW[i] = p[1] / p[3];
+    ZW[i] = p[2] / p[3];
+  }
+  k.point = p;
+}
+
 void DATWIN(std::span<float, 6> W) {
   if (!G1ENTR(306, kNoRequirement)) return;
   const KernelState& k = Kernel();
