@@ -339,21 +339,20 @@ void G2VMAT(std::array<float, 4>& p, const GraphicsMatrix& m);
   row(p[3], w + 12);
   p = {r0, r1, r2, r3};
 }
-// Whether every entry of M is finite. Then a zero coordinate times its row
-// adds only zeros, which leave a sum that starts at +0 unchanged, so
-// AbsolutePointTimes may add every row where TimesMatrix skips the zero
-// ones and the result is the same to the bit.
-[[gnu::always_inline]] inline bool MatrixFinite(const GraphicsMatrix& m) {
-  uint32_t bad = 0;
-  for (const float e : m) bad |= ((std::bit_cast<uint32_t>(e) & 0x7F800000u) == 0x7F800000u) ? 1u : 0u;
-  return bad == 0;
-}
-// (X, Y, Z, 1) times a finite M, every row added in the order of the rows:
-// the whole product of TimesMatrix without its tests of zero coordinates.
+// (X, Y, Z, 1) times M, as TimesMatrix makes it. Every row is added first:
+// a zero coordinate times a finite row adds only zeros, which leave a sum
+// that starts at +0 unchanged; only an entry that is infinite or NaN met by
+// a zero coordinate makes a NaN the skipped row would not, so a product
+// with a NaN in it is made again the way of TimesMatrix.
 [[gnu::always_inline]] inline std::array<float, 4> AbsolutePointTimes(float x, float y, float z,
                                                                       const GraphicsMatrix& m) {
   std::array<float, 4> r;
   for (std::size_t c = 0; c < 4; ++c) r[c] = 0.0f + x * m[c] + y * m[4 + c] + z * m[8 + c] + m[12 + c];
+  const float any = r[0] + r[1] + r[2] + r[3];
+  if (any != any) [[unlikely]] {
+    r = {x, y, z, 1.0f};
+    TimesMatrix(r, m);
+  }
   return r;
 }
 // Inverts M in place; STATUS 0, or -1 for a singular matrix.

@@ -114,15 +114,15 @@ void LineVertices3(std::span<const float> X, std::span<const float> Y, std::span
                    int32_t FIRST, int32_t COUNT, int32_t LTYPE) {
   // Point by point what LINE3 does. While a segment is open and the line
   // type is a drawn one in range, each point's entry check can only pass
-  // and leaves the state as below, so the loop does its stores directly;
-  // with a finite matrix the product adds every row (the same sums). Any
+  // and leaves the state as below, so the loop does its stores directly,
+  // and the matrix product adds every row (the same sums). Any
   // other point (a pen move, no segment, a line type out of range, the
   // kernel not yet started) goes the way of LINE3, its body inlined.
   auto v = static_cast<std::size_t>(FIRST - 1);
   const auto n = static_cast<std::size_t>(N);
   int32_t j = 0;
   KernelState& k = Kernel();
-  if (k.initialised && LTYPE >= 1 && LTYPE <= 255 && (!k.matrixActive || MatrixFinite(k.matrix))) {
+  if (k.initialised && LTYPE >= 1 && LTYPE <= 255) {
     for (; j < COUNT && k.segment != 0; ++j, ++v) {
       if (v >= n) v = 0;
       const float x = X[v], y = Y[v], z = Z[v];

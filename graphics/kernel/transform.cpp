@@ -486,17 +486,9 @@ void UserPointsToWindow(std::span<const float> XU, std::span<const float> YU, st
   k.callCount += static_cast<int32_t>(n - 1);
   k.error.call = k.callCount;
   const bool active = k.matrixActive;
-  const bool finite = !active || MatrixFinite(k.matrix);
   std::array<float, 4> p{};
   for (std::size_t i = 0; i < n; ++i) {
-    if (!active) {
-      p = {XU[i], YU[i], ZU[i], 1.0f};
-    } else if (finite) {
-      p = AbsolutePointTimes(XU[i], YU[i], ZU[i], k.matrix);
-    } else {
-      p = {XU[i], YU[i], ZU[i], 1.0f};
-      TimesMatrix(p, k.matrix);
-    }
+    p = active ? AbsolutePointTimes(XU[i], YU[i], ZU[i], k.matrix) : std::array<float, 4>{XU[i], YU[i], ZU[i], 1.0f};
     XW[i] = p[0] / p[3];
     YW[i] = p[1] / p[3];
     ZW[i] = p[2] / p[3];
