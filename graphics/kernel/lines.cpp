@@ -20,19 +20,29 @@ void SendPoint(int32_t sub, const std::array<float, 4>& p) { G1CMDP(sub, p.data(
 
 // The rest of LineOut for a drawn point P (line kind 1 to 255), already
 // transformed: the clip, the pen move, the line type and the draw.
-[[gnu::always_inline]] inline void DrawTo(KernelState& k, std::array<float, 4> p) {
-  Divide(p, k.clipB);
-  if (k.clipping || k.pendingMove) Divide(k.previous, k.clipA);
+// START_INSIDE: the segment's start is the end of the segment drawn just
+// before, whole and inside the box, so its window point is that end's and
+// its outcode 0. Returns whether this end is such a start for the next point.
+[[gnu::always_inline]] inline bool DrawTo(KernelState& k, std::array<float, 4> p, bool startInside = false) {
+  const bool known = startInside && k.clipping;
+  if (known) {
+    k.clipA = k.clipB;
+    Divide(p, k.clipB);
+  } else {
+    Divide(p, k.clipB);
+    if (k.clipping || k.pendingMove) Divide(k.previous, k.clipA);
+  }
+  bool inside = false;
   if (k.clipping) {
     // A segment in front of the eye with both ends inside the box stays as
     // it is: the common case is decided here, every other by G1CLIP.
     const bool front = k.windowDim == 2 || (k.previous[3] >= 1e-6f && p[3] >= 1e-6f);
-    const bool inside = front && WindowOutCode(k, k.clipA.data()) == 0 && WindowOutCode(k, k.clipB.data()) == 0;
+    inside = front && (known || WindowOutCode(k, k.clipA.data()) == 0) && WindowOutCode(k, k.clipB.data()) == 0;
     k.clipResult = inside ? 0 : G1CLIP(k.previous, p);
     if (k.clipResult == 4) {
       k.previous = p;
       k.pendingMove = true;
-      return;
+      return false;
     }
   }
   if (k.pendingMove || k.clipResult == 1 || k.clipResult == 3) G1CMDP(1, k.clipA.data());
@@ -43,9 +53,10 @@ void SendPoint(int32_t sub, const std::array<float, 4>& p) { G1CMDP(sub, p.data(
   const int32_t kind = k.primitiveKind;
   G1CMDP(kind == 2 ? 5 : kind == 3 ? 9 : 3, k.clipB.data());
   k.pendingMove = false;
-  if (kind == 3) return;
+  if (kind == 3) return false;
   k.previous = p;
   if (k.clipResult == 2 || k.clipResult == 3) k.pendingMove = true;
+  return inside;
 }
 
 // The body of G1LOUT, inlined where the line routines output their points.
@@ -115,7 +126,9 @@ void LineVertices3(std::span<const float> X, std::span<const float> Y, std::span
   // Point by point what LINE3 does. While a segment is open and the line
   // type is a drawn one in range, each point's entry check can only pass
   // and leaves the state as below, so the loop does its stores directly,
-  // and the matrix product adds every row (the same sums). Any
+  // the matrix product adds every row (the same sums), and a segment that
+  // starts where the one before ended inside the box takes that end's
+  // window point and outcode. Any
   // other point (a pen move, no segment, a line type out of range, the
   // kernel not yet started) goes the way of LINE3, its body inlined.
   auto v = static_cast<std::size_t>(FIRST - 1);
@@ -123,6 +136,7 @@ void LineVertices3(std::span<const float> X, std::span<const float> Y, std::span
   int32_t j = 0;
   KernelState& k = Kernel();
   if (k.initialised && LTYPE >= 1 && LTYPE <= 255) {
+    bool startInside = false;
     for (; j < COUNT && k.segment != 0; ++j, ++v) {
       if (v >= n) v = 0;
       const float x = X[v], y = Y[v], z = Z[v];
@@ -137,7 +151,8 @@ void LineVertices3(std::span<const float> X, std::span<const float> Y, std::span
       k.error.message = 0;
       k.error.argument = 4;
       k.clipResult = 0;
-      DrawTo(k, k.matrixActive ? AbsolutePointTimes(x, y, z, k.matrix) : std::array<float, 4>{x, y, z, 1.0f});
+      startInside = DrawTo(
+          k, k.matrixActive ? AbsolutePointTimes(x, y, z, k.matrix) : std::array<float, 4>{x, y, z, 1.0f}, startInside);
     }
   }
   for (; j < COUNT; ++j, ++v) {
