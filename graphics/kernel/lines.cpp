@@ -64,7 +64,13 @@ void SendPoint(int32_t sub, const std::array<float, 4>& p) { G1CMDP(sub, p.data(
   // One state record serves the process: K stays valid across the runs.
   KernelState& k = Kernel();
   std::array<float, 4> p = k.work;
-  if (k.matrixActive) TimesMatrix(p, k.matrix);
+  if (k.matrixActive) {
+    if (p[3] == 1.0f) {
+      p = AbsolutePointTimes(p[0], p[1], p[2], k.matrix);
+    } else {
+      TimesMatrix(p, k.matrix);
+    }
+  }
   if (k.primitiveKind > 0) {
     for (std::size_t i = 0; i < 4; ++i) p[i] += k.previous[i];
   }
@@ -128,9 +134,9 @@ void LineVertices3(std::span<const float> X, std::span<const float> Y, std::span
   // and leaves the state as below, so the loop does its stores directly,
   // the matrix product adds every row (the same sums), and a segment that
   // starts where the one before ended inside the box takes that end's
-  // window point and outcode. Any
-  // other point (a pen move, no segment, a line type out of range, the
-  // kernel not yet started) goes the way of LINE3, its body inlined.
+  // window point and outcode. Any other point (a pen move, no segment, a
+  // line type out of range, the kernel not yet started) goes the way of
+  // LINE3, its body inlined.
   auto v = static_cast<std::size_t>(FIRST - 1);
   const auto n = static_cast<std::size_t>(N);
   int32_t j = 0;
