@@ -468,8 +468,7 @@ void WINUSR(int32_t MODE, float XW, float YW, float ZW, float& XU, float& YU, fl
 void USRWIN(float XU, float YU, float ZU, float& XW, float& YW, float& ZW) {
   if (!G1ENTR(250, kNoRequirement)) return;
   KernelState& k = Kernel();
-  k.point = {XU, YU, ZU, 1.0f};
-  G1TPNT();
+  k.point = k.matrixActive ? AbsolutePointTimes(XU, YU, ZU, k.matrix) : std::array<float, 4>{XU, YU, ZU, 1.0f};
   XW = k.point[0] / k.point[3];
   YW = k.point[1] / k.point[3];
   ZW = k.point[2] / k.point[3];

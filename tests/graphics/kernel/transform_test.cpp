@@ -51,8 +51,9 @@ TEST_F(KernelTest, ModellingModeDecidesWhetherANewTransformationActsFirstOrLast)
   ExpectNear(ToWindow(1, 1, 1), {1.5f, 1.5f, 1.5f});
 }
 
-// The batch conversion gives each point to the bit what USRWIN gives it,
-// counts an entry check for each and leaves the kernel's point as the last
+// The batch conversion gives each point to the bit what USRWIN gives it
+// (both what the product that skips zero coordinates gives), counts an
+// entry check for each and leaves the kernel's point as the last
 // USRWIN would: with the matrix off, a finite one with zero coordinates in
 // the points (whose rows the single conversion skips), a perspective one,
 // and one with an infinite entry met by a zero coordinate (0 times infinity
@@ -93,6 +94,10 @@ TEST_F(KernelTest, PointsConvertedTogetherMatchThemConvertedOneByOne) {
     EXPECT_EQ(Kernel().error.routine, 250) << c.what;
     for (std::size_t a = 0; a < 4; ++a) EXPECT_EQ(bits(Kernel().point[a]), bits(singlePoint[a])) << c.what;
     for (std::size_t i = 0; i < x.size(); ++i) {
+      // Both as the product that skips the rows of zero coordinates makes it.
+      std::array<float, 4> h{x[i], y[i], z[i], 1.0f};
+      if (c.active) G2VMAT(h, c.m);
+      for (std::size_t a = 0; a < 3; ++a) EXPECT_EQ(bits(single[i][a]), bits(h[a] / h[3])) << c.what << " point " << i;
       EXPECT_EQ(bits(wx[i]), bits(single[i][0])) << c.what << " point " << i;
       EXPECT_EQ(bits(wy[i]), bits(single[i][1])) << c.what << " point " << i;
       EXPECT_EQ(bits(wz[i]), bits(single[i][2])) << c.what << " point " << i;
