@@ -55,10 +55,11 @@ bool DrawingDisplay() { return !CheckState(kStateDrawingDis, false, false, ""); 
     SKWCTR("ADD", count, cx, cy, cz);
     return SKWOUT(1, n, x, y, z);
   }
-  // Every point the loop reads is written by USRWIN first.
+  // Every point the loop reads is written by UserPointsToWindow first.
   std::array<float, kMost> wx, wy, wz;
   const auto k = static_cast<std::size_t>(n);
-  for (std::size_t i = 0; i < k; ++i) USRWIN(x[i], y[i], z[i], wx[i], wy[i], wz[i]);
+  UserPointsToWindow(x.first(k), y.first(k), z.first(k), std::span<float>(wx.data(), k), std::span<float>(wy.data(), k),
+                     std::span<float>(wz.data(), k));
   return AddExtentPointsOutside(k, x, y, z, std::span<const float>(wx.data(), k), std::span<const float>(wy.data(), k));
 }
 

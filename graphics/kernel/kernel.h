@@ -339,6 +339,22 @@ void G2VMAT(std::array<float, 4>& p, const GraphicsMatrix& m);
   row(p[3], w + 12);
   p = {r0, r1, r2, r3};
 }
+// (X, Y, Z, 1) times M, as TimesMatrix makes it. Every row is added first:
+// a zero coordinate times a finite row adds only zeros, which leave a sum
+// that starts at +0 unchanged; only an entry that is infinite or NaN met by
+// a zero coordinate makes a NaN the skipped row would not, so a product
+// with a NaN in it is made again the way of TimesMatrix.
+[[gnu::always_inline]] inline std::array<float, 4> AbsolutePointTimes(float x, float y, float z,
+                                                                      const GraphicsMatrix& m) {
+  std::array<float, 4> r;
+  for (std::size_t c = 0; c < 4; ++c) r[c] = 0.0f + x * m[c] + y * m[4 + c] + z * m[8 + c] + m[12 + c];
+  const float any = r[0] + r[1] + r[2] + r[3];
+  if (any != any) [[unlikely]] {
+    r = {x, y, z, 1.0f};
+    TimesMatrix(r, m);
+  }
+  return r;
+}
 // Inverts M in place; STATUS 0, or -1 for a singular matrix.
 void G2MINV(GraphicsMatrix& m, int32_t& status);
 void G2IDMT(GraphicsMatrix& m);

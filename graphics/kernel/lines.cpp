@@ -18,33 +18,31 @@ void Divide(const std::array<float, 4>& h, std::array<float, 4>& out) {
 
 void SendPoint(int32_t sub, const std::array<float, 4>& p) { G1CMDP(sub, p.data()); }
 
-// The body of G1LOUT, inlined where the line routines output their points.
-[[gnu::always_inline]] inline void LineOut() {
-  // One state record serves the process: K stays valid across the runs.
-  KernelState& k = Kernel();
-  std::array<float, 4> p = k.work;
-  if (k.matrixActive) TimesMatrix(p, k.matrix);
-  if (k.primitiveKind > 0) {
-    for (std::size_t i = 0; i < 4; ++i) p[i] += k.previous[i];
+// The rest of LineOut for a drawn point P (line kind 1 to 255), already
+// transformed: the clip, the pen move, the line type and the draw.
+// START_INSIDE: the segment's start is the end of the segment drawn just
+// before, whole and inside the box, so its window point is that end's and
+// its outcode 0. Returns whether this end is such a start for the next point.
+[[gnu::always_inline]] inline bool DrawTo(KernelState& k, std::array<float, 4> p, bool startInside = false) {
+  const bool known = startInside && k.clipping;
+  if (known) {
+    k.clipA = k.clipB;
+    Divide(p, k.clipB);
+  } else {
+    Divide(p, k.clipB);
+    if (k.clipping || k.pendingMove) Divide(k.previous, k.clipA);
   }
-  k.clipResult = 0;
-  if (k.lineKind == 0) {
-    k.previous = p;
-    k.pendingMove = true;
-    return;
-  }
-  Divide(p, k.clipB);
-  if (k.clipping || k.pendingMove) Divide(k.previous, k.clipA);
+  bool inside = false;
   if (k.clipping) {
     // A segment in front of the eye with both ends inside the box stays as
     // it is: the common case is decided here, every other by G1CLIP.
     const bool front = k.windowDim == 2 || (k.previous[3] >= 1e-6f && p[3] >= 1e-6f);
-    const bool inside = front && WindowOutCode(k, k.clipA.data()) == 0 && WindowOutCode(k, k.clipB.data()) == 0;
+    inside = front && (known || WindowOutCode(k, k.clipA.data()) == 0) && WindowOutCode(k, k.clipB.data()) == 0;
     k.clipResult = inside ? 0 : G1CLIP(k.previous, p);
     if (k.clipResult == 4) {
       k.previous = p;
       k.pendingMove = true;
-      return;
+      return false;
     }
   }
   if (k.pendingMove || k.clipResult == 1 || k.clipResult == 3) G1CMDP(1, k.clipA.data());
@@ -55,9 +53,34 @@ void SendPoint(int32_t sub, const std::array<float, 4>& p) { G1CMDP(sub, p.data(
   const int32_t kind = k.primitiveKind;
   G1CMDP(kind == 2 ? 5 : kind == 3 ? 9 : 3, k.clipB.data());
   k.pendingMove = false;
-  if (kind == 3) return;
+  if (kind == 3) return false;
   k.previous = p;
   if (k.clipResult == 2 || k.clipResult == 3) k.pendingMove = true;
+  return inside;
+}
+
+// The body of G1LOUT, inlined where the line routines output their points.
+[[gnu::always_inline]] inline void LineOut() {
+  // One state record serves the process: K stays valid across the runs.
+  KernelState& k = Kernel();
+  std::array<float, 4> p = k.work;
+  if (k.matrixActive) {
+    if (p[3] == 1.0f) {
+      p = AbsolutePointTimes(p[0], p[1], p[2], k.matrix);
+    } else {
+      TimesMatrix(p, k.matrix);
+    }
+  }
+  if (k.primitiveKind > 0) {
+    for (std::size_t i = 0; i < 4; ++i) p[i] += k.previous[i];
+  }
+  k.clipResult = 0;
+  if (k.lineKind == 0) {
+    k.previous = p;
+    k.pendingMove = true;
+    return;
+  }
+  DrawTo(k, p);
 }
 
 // Common body of the line routines; the caller has set the work point, the
@@ -106,12 +129,40 @@ void LINE3(float X, float Y, float Z, int32_t LTYPE) {
 
 void LineVertices3(std::span<const float> X, std::span<const float> Y, std::span<const float> Z, int32_t N,
                    int32_t FIRST, int32_t COUNT, int32_t LTYPE) {
-  // Point by point what LINE3 does, its body inlined into the loop.
+  // Point by point what LINE3 does. While a segment is open and the line
+  // type is a drawn one in range, each point's entry check can only pass
+  // and leaves the state as below, so the loop does its stores directly,
+  // the matrix product adds every row (the same sums), and a segment that
+  // starts where the one before ended inside the box takes that end's
+  // window point and outcode. Any other point (a pen move, no segment, a
+  // line type out of range, the kernel not yet started) goes the way of
+  // LINE3, its body inlined.
   auto v = static_cast<std::size_t>(FIRST - 1);
   const auto n = static_cast<std::size_t>(N);
-  for (int32_t j = 0; j < COUNT; ++j, ++v) {
+  int32_t j = 0;
+  KernelState& k = Kernel();
+  if (k.initialised && LTYPE >= 1 && LTYPE <= 255) {
+    bool startInside = false;
+    for (; j < COUNT && k.segment != 0; ++j, ++v) {
+      if (v >= n) v = 0;
+      const float x = X[v], y = Y[v], z = Z[v];
+      k.work = {x, y, z, 1.0f};
+      k.lineKind = LTYPE;
+      k.userPoint = {x, y, z};
+      k.primitiveKind = 0;
+      k.routine = 104;
+      ++k.callCount;
+      k.error.routine = 104;
+      k.error.call = k.callCount;
+      k.error.message = 0;
+      k.error.argument = 4;
+      k.clipResult = 0;
+      startInside = DrawTo(
+          k, k.matrixActive ? AbsolutePointTimes(x, y, z, k.matrix) : std::array<float, 4>{x, y, z, 1.0f}, startInside);
+    }
+  }
+  for (; j < COUNT; ++j, ++v) {
     if (v >= n) v = 0;
-    KernelState& k = Kernel();
     k.work = {X[v], Y[v], Z[v], 1.0f};
     k.lineKind = LTYPE;
     k.error.argument = 4;

@@ -468,11 +468,31 @@ void WINUSR(int32_t MODE, float XW, float YW, float ZW, float& XU, float& YU, fl
 void USRWIN(float XU, float YU, float ZU, float& XW, float& YW, float& ZW) {
   if (!G1ENTR(250, kNoRequirement)) return;
   KernelState& k = Kernel();
-  k.point = {XU, YU, ZU, 1.0f};
-  G1TPNT();
+  k.point = k.matrixActive ? AbsolutePointTimes(XU, YU, ZU, k.matrix) : std::array<float, 4>{XU, YU, ZU, 1.0f};
   XW = k.point[0] / k.point[3];
   YW = k.point[1] / k.point[3];
   ZW = k.point[2] / k.point[3];
+}
+
+void UserPointsToWindow(std::span<const float> XU, std::span<const float> YU, std::span<const float> ZU,
+                        std::span<float> XW, std::span<float> YW, std::span<float> ZW) {
+  const std::size_t n = XU.size();
+  if (n == 0) return;
+  // The entry check passes whatever the state: made once, the rest of the
+  // points counted as their checks would count them.
+  if (!G1ENTR(250, kNoRequirement)) return;
+  KernelState& k = Kernel();
+  k.callCount += static_cast<int32_t>(n - 1);
+  k.error.call = k.callCount;
+  const bool active = k.matrixActive;
+  std::array<float, 4> p{};
+  for (std::size_t i = 0; i < n; ++i) {
+    p = active ? AbsolutePointTimes(XU[i], YU[i], ZU[i], k.matrix) : std::array<float, 4>{XU[i], YU[i], ZU[i], 1.0f};
+    XW[i] = p[0] / p[3];
+    YW[i] = p[1] / p[3];
+    ZW[i] = p[2] / p[3];
+  }
+  k.point = p;
 }
 
 void DATWIN(std::span<float, 6> W) {

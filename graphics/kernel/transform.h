@@ -44,6 +44,10 @@ void WINNDC(float XW, float YW, float ZW, float& XN, float& YN, float& ZN);
 // identity before any.
 void WINUSR(int32_t MODE, float XW, float YW, float ZW, float& XU, float& YU, float& ZU);
 void USRWIN(float XU, float YU, float ZU, float& XW, float& YW, float& ZW);
+// USRWIN for each point of XU, YU, ZU in turn into XW, YW, ZW (as long as
+// XU): the same coordinates, and one entry check counted for each point.
+void UserPointsToWindow(std::span<const float> XU, std::span<const float> YU, std::span<const float> ZU,
+                        std::span<float> XW, std::span<float> YW, std::span<float> ZW);
 // xmin, xmax, ymin, ymax, zmin, zmax of the window.
 void DATWIN(std::span<float, 6> W);
 // The current position in user coordinates while a segment is open.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <limits>
 #include <vector>
 
 #include "graphics/kernel/attributes.h"
@@ -186,20 +187,28 @@ TEST_F(KernelTest, ClippedPolylinesMoveToTheirClippedStartsAndMarkersSeeTheUncli
 
 // What a device receives from drawing to COUNT vertices of an outline from
 // vertex FIRST with LINE3 point by point, or with LineVertices3 in one
-// call, after the same start: a window (clipped or not), the pen moved to
-// vertex 1 and another line type sent last. With the number of entry
-// checks made on the way.
+// call, after the same start: a window (clipped or not), the matrix M (none
+// when null), the pen moved to vertex 1 and another line type sent last.
+// With the number of entry checks made on the way, and the error record
+// and the current point left at the end.
 struct OutlineRun {
   std::vector<int32_t> words;
   int32_t calls = 0;
+  std::array<int32_t, 5> error{};
+  std::array<float, 3> userPoint{};
 };
 
-OutlineRun DrawOutline(bool oneCall, bool clip, const std::vector<std::array<float, 3>>& v, int32_t first,
-                       int32_t count, int32_t ltype) {
+OutlineRun DrawOutline(bool oneCall, bool clip, const std::array<float, 16>* m,
+                       const std::vector<std::array<float, 3>>& v, int32_t first, int32_t count, int32_t ltype) {
   VRAX();
   WINDW3(0, 10, 0, 10, 0, 10);
   const int32_t slot = DeviceWithSegment(true);
   CLICTL(clip ? 1 : 0);
+  if (m != nullptr) {
+    TRAN(*m);
+  } else {
+    IDEN();
+  }
   LINE3(1, 1, 1, 0);
   LINE3(2, 2, 2, 7);
   LINE3(v[0][0], v[0][1], v[0][2], 0);
@@ -220,31 +229,49 @@ OutlineRun DrawOutline(bool oneCall, bool clip, const std::vector<std::array<flo
       LINE3(x[k], y[k], z[k], ltype);
     }
   }
-  return {RecorderWords(slot), Kernel().callCount - before};
+  const GraphicsErrorRecord& e = Kernel().error;
+  return {RecorderWords(slot),
+          Kernel().callCount - before,
+          {e.routine, e.call, e.argument, e.message, e.severity},
+          Kernel().userPoint};
 }
 
 TEST_F(KernelTest, AnOutlineInOneCallIsDrawnAndCountedAsItsPointsOneByOne) {
   const std::vector<std::array<float, 3>> inside{{1, 1, 1}, {9, 1, 2}, {9, 9, 3}, {1, 9, 4}};
   const std::vector<std::array<float, 3>> across{{5, 5, 5}, {15, 5, 5}, {15, 15, 5}, {-3, 8, 12}, {5, 9, 5}};
+  // Vertices with zero coordinates, whose rows the matrix product skips.
+  const std::vector<std::array<float, 3>> zeros{{0, 0, 0}, {7.5f, 0, 0}, {0, 3.25f, -0.0f}, {1e-30f, 0, 2}};
+  // A turn with a shift and a perspective row; and one whose infinite entry
+  // meets zero coordinates (0 times infinity is a NaN the skipped row never
+  // adds).
+  const std::array<float, 16> turned{0.6f, 0.8f, 0, 0.01f, -0.8f, 0.6f, 0, 0, 0, 0, 1, 0.02f, 4.1f, 2.3f, 0.7f, 1};
+  const std::array<float, 16> infinite{1, 0, 0, 0, 0, 1, 0, 0, 0, std::numeric_limits<float>::infinity(),
+                                       1, 0, 1, 1, 1, 1};
   struct Case {
     const char* what;
     bool clip;
+    const std::array<float, 16>* m;
     const std::vector<std::array<float, 3>>* vertices;
     int32_t first, count, ltype;
   };
   const Case cases[] = {
-      {"closed, every edge", false, &inside, 2, 4, 1},
-      {"from the third vertex round to the first", true, &inside, 3, 3, 3},
-      {"edges that leave and re-enter the window", true, &across, 2, 5, 2},
-      {"the same unclipped", false, &across, 2, 5, 2},
-      {"pen moves only", true, &across, 1, 6, 0},
-      {"a single point, the line type sent before", true, &across, 5, 1, 7},
+      {"closed, every edge", false, nullptr, &inside, 2, 4, 1},
+      {"from the third vertex round to the first", true, nullptr, &inside, 3, 3, 3},
+      {"edges that leave and re-enter the window", true, nullptr, &across, 2, 5, 2},
+      {"the same unclipped", false, nullptr, &across, 2, 5, 2},
+      {"pen moves only", true, nullptr, &across, 1, 6, 0},
+      {"a single point, the line type sent before", true, nullptr, &across, 5, 1, 7},
+      {"through a matrix, clipped", true, &turned, &across, 1, 6, 2},
+      {"zero coordinates through a matrix", false, &turned, &zeros, 1, 5, 1},
+      {"zero coordinates through an infinite entry", false, &infinite, &zeros, 1, 5, 1},
   };
   for (const Case& c : cases) {
-    const OutlineRun single = DrawOutline(false, c.clip, *c.vertices, c.first, c.count, c.ltype);
-    const OutlineRun joined = DrawOutline(true, c.clip, *c.vertices, c.first, c.count, c.ltype);
+    const OutlineRun single = DrawOutline(false, c.clip, c.m, *c.vertices, c.first, c.count, c.ltype);
+    const OutlineRun joined = DrawOutline(true, c.clip, c.m, *c.vertices, c.first, c.count, c.ltype);
     EXPECT_EQ(joined.words, single.words) << c.what;
     EXPECT_EQ(joined.calls, single.calls) << c.what;
+    EXPECT_EQ(joined.error, single.error) << c.what;
+    EXPECT_EQ(joined.userPoint, single.userPoint) << c.what;
     EXPECT_EQ(joined.calls, c.count) << c.what;
     if (c.ltype != 0) {
       EXPECT_FALSE(single.words.empty()) << c.what;

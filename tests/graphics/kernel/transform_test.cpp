@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <limits>
 #include <cmath>
 #include <random>
+#include <vector>
 
 #include "graphics/kernel/picture.h"
 #include "graphics/kernel/transform.h"
@@ -46,6 +49,60 @@ TEST_F(KernelTest, ModellingModeDecidesWhetherANewTransformationActsFirstOrLast)
   EXPECT_EQ(saved, m);
   SCAL(0.5f, 0);  // mode 1: acts last
   ExpectNear(ToWindow(1, 1, 1), {1.5f, 1.5f, 1.5f});
+}
+
+// The batch conversion gives each point to the bit what USRWIN gives it
+// (both what the product that skips zero coordinates gives), counts an
+// entry check for each and leaves the kernel's point as the last
+// USRWIN would: with the matrix off, a finite one with zero coordinates in
+// the points (whose rows the single conversion skips), a perspective one,
+// and one with an infinite entry met by a zero coordinate (0 times infinity
+// would make a NaN that the skipped row never adds).
+TEST_F(KernelTest, PointsConvertedTogetherMatchThemConvertedOneByOne) {
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  const std::vector<float> x{0.0f, -0.0f, 1.5f, 3.0f, -2.25f, 1e-30f};
+  const std::vector<float> y{0.0f, 2.0f, 0.0f, -7.0f, 0.125f, 4.0f};
+  const std::vector<float> z{0.0f, 0.0f, 5.0f, 0.0f, -1.0f, -0.0f};
+  struct Case {
+    const char* what;
+    bool active;
+    std::array<float, 16> m;
+  };
+  const Case cases[] = {
+      {"no matrix", false, {}},
+      {"rotation and shift", true, {0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 0.3f, -0.7f, 0.1f, 1}},
+      {"perspective", true, {0.8f, 0.1f, 0, 0.05f, -0.2f, 0.9f, 0, -0.1f, 0.3f, 0.4f, 1, 0.2f, 0, 0, 0, 1}},
+      {"an infinite entry", true, {1, 0, 0, 0, kInf, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}},
+  };
+  const auto bits = [](float v) { return std::bit_cast<uint32_t>(v); };
+  for (const Case& c : cases) {
+    if (c.active) {
+      TRAN(c.m);
+    } else {
+      IDEN();
+    }
+    std::vector<std::array<float, 3>> single;
+    const int32_t before = Kernel().callCount;
+    for (std::size_t i = 0; i < x.size(); ++i) single.push_back(ToWindow(x[i], y[i], z[i]));
+    const int32_t singleCalls = Kernel().callCount - before;
+    const std::array<float, 4> singlePoint = Kernel().point;
+    std::vector<float> wx(x.size()), wy(x.size()), wz(x.size());
+    const int32_t start = Kernel().callCount;
+    UserPointsToWindow(x, y, z, wx, wy, wz);
+    EXPECT_EQ(Kernel().callCount - start, singleCalls) << c.what;
+    EXPECT_EQ(Kernel().error.call, Kernel().callCount) << c.what;
+    EXPECT_EQ(Kernel().error.routine, 250) << c.what;
+    for (std::size_t a = 0; a < 4; ++a) EXPECT_EQ(bits(Kernel().point[a]), bits(singlePoint[a])) << c.what;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+      // Both as the product that skips the rows of zero coordinates makes it.
+      std::array<float, 4> h{x[i], y[i], z[i], 1.0f};
+      if (c.active) G2VMAT(h, c.m);
+      for (std::size_t a = 0; a < 3; ++a) EXPECT_EQ(bits(single[i][a]), bits(h[a] / h[3])) << c.what << " point " << i;
+      EXPECT_EQ(bits(wx[i]), bits(single[i][0])) << c.what << " point " << i;
+      EXPECT_EQ(bits(wy[i]), bits(single[i][1])) << c.what << " point " << i;
+      EXPECT_EQ(bits(wz[i]), bits(single[i][2])) << c.what << " point " << i;
+    }
+  }
 }
 
 TEST_F(KernelTest, ViewsBuildTheirMatrices) {
