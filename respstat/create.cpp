@@ -488,16 +488,21 @@ void KCCREF(std::string_view ACTION, int& STATUS) {
     // it is refused.
     return rscb::Illegal("KCCREF", ACTION, STATUS);
   }
-  for (const NameList& l : kNameLists) {
-    for (std::size_t k = 0; k < l.codes.size(); ++k) {
-      if (l.codes[k].empty() || whole != l.codes[k]) continue;
-      const char* ident = l.idents[k] != nullptr ? l.idents[k] : l.idents[0];
-      rscb::FillNames(ident, l.field, l.type, l.common, l.empty == nullptr ? "" : l.empty, l.empty == nullptr, STATUS);
-      return;
+  // Every list's code ends in "+Fil": the update and the acceptance of a
+  // dialog skip the lists.
+  if (whole.ends_with("+Fil")) {
+    for (const NameList& l : kNameLists) {
+      for (std::size_t k = 0; k < l.codes.size(); ++k) {
+        if (l.codes[k].empty() || whole != l.codes[k]) continue;
+        const char* ident = l.idents[k] != nullptr ? l.idents[k] : l.idents[0];
+        rscb::FillNames(ident, l.field, l.type, l.common, l.empty == nullptr ? "" : l.empty, l.empty == nullptr,
+                        STATUS);
+        return;
+      }
     }
-  }
-  for (const std::string_view d : kDirectionLists) {
-    if (whole == d) return FillDirections(item, STATUS);
+    for (const std::string_view d : kDirectionLists) {
+      if (whole == d) return FillDirections(item, STATUS);
+    }
   }
   if (item == "Upd") return Update(object, STATUS);
   if (item != "Acc") return rscb::Illegal("KCCREF", ACTION, STATUS);
