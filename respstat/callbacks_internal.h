@@ -29,9 +29,11 @@ bool FillNames(std::string_view ident, std::string_view field, std::string_view 
 
 // Directory 1 while it lives when COMMON, else the current directory; the
 // directory current before is current again when it goes.
+// (Directory 1 is selected only when another one is current, as a
+// ScopedDirectory given a directory does.)
 struct Where {
   explicit Where(bool common) {
-    if (common) {
+    if (common && kept.saved() != 1) {
       int st = 0;
       RSSELD(1, st);
     }
