@@ -477,7 +477,7 @@ void Accept(std::string_view ACTION, std::string_view object, int& STATUS) {
 
 void KCCREF(std::string_view ACTION, int& STATUS) {
   STATUS = 0;
-  const ScopedDirectory kept;
+  const rscb::KeptDirectory kept;
   const Chars<40> code(rscb::ActionTrimmed(ACTION));
   const std::string_view whole = code.trimmed(), object = code.view().substr(0, 7), item = code.view().substr(8, 3);
   if (item == "Nam") {
