@@ -6,6 +6,7 @@
 
 #include "foundation/text/chars.h"
 #include "modeldir/records.h"
+#include "respstat/dirs.h"
 #include "ui/xs.h"
 
 namespace korvel::rscb {
@@ -27,28 +28,6 @@ void Refuse(std::initializer_list<std::string_view> lines, int& STATUS, bool new
 bool FillNames(std::string_view ident, std::string_view field, std::string_view type, bool common,
                std::string_view empty, bool spreading, int& STATUS);
 
-// Keeps the current directory for the life of the object, as a
-// ScopedDirectory does, and selects it again when it goes only where
-// another one is current then: a selection of the current directory
-// changes nothing but makes the database forget what it keeps of its
-// look-ups (a key's path, a record's plan), and a dialog's callbacks are
-// called several times a command.
-class KeptDirectory {
- public:
-  KeptDirectory() { RSCURD(saved_); }
-  ~KeptDirectory() {
-    int now = 0, st = 0;
-    RSCURD(now);
-    if (saved_ > 0 && now != saved_) RSSELD(saved_, st);
-  }
-  KeptDirectory(const KeptDirectory&) = delete;
-  KeptDirectory& operator=(const KeptDirectory&) = delete;
-  int saved() const { return saved_; }
-
- private:
-  int saved_ = 0;
-};
-
 // Directory 1 while it lives when COMMON, else the current directory; the
 // directory current before is current again when it goes. Directory 1 is
 // selected only when another one is current.
@@ -59,7 +38,7 @@ struct Where {
       RSSELD(1, st);
     }
   }
-  KeptDirectory kept;
+  RsKeptDirectory kept;
 };
 
 // Dialog puts done one after the other while each succeeds.
