@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/messages/msg.h"
@@ -51,6 +53,21 @@ FieldId ResolveType(std::string_view field) {
 }
 
 bool IsBlank(std::string_view text) { return PaddedLength(text) == 0; }
+
+// The name field FIELD and its type field. The function table's, whose
+// lists the dialogs fill at every command, are looked up together as one
+// constant list (the registry gives its answer again while the registry
+// and the current directory stand as they were); past a name not found,
+// and for any other field, each is looked up alone.
+std::pair<FieldId, FieldId> ResolveKeyAndType(std::string_view FIELD) {
+  static constexpr std::array<std::string_view, 2> kFunction{"FUN.NAM", "FUN.TYP"};
+  if (FIELD != kFunction[0]) return {Resolve(FIELD), ResolveType(FIELD)};
+  std::array<std::array<int32_t, 3>, kFunction.size()> triples{};
+  const size_t found = QbResolveConstantNames(kFunction, triples);
+  if (found == 0) return {Resolve(FIELD), ResolveType(FIELD)};
+  const FieldId key{triples[0][0], triples[0][1], true};
+  return {key, found == 2 ? FieldId{triples[1][0], triples[1][1], true} : ResolveType(FIELD)};
+}
 
 // The row whose character key equals NAME, JNOADR when none. The key is
 // passed at the longest key length so that it covers the field's.
@@ -197,7 +214,7 @@ struct WrittenRow {
 // The rooms a bringing up to date works in, kept from one to the next: a
 // list is brought up to date at every command.
 struct CatchUpRooms {
-  std::vector<int> written, held;
+  std::vector<int> written, held, same;
   std::vector<size_t> gone, again;
   std::vector<WrittenRow> made;
 };
@@ -238,10 +255,10 @@ void ReadAll(TypedRows& r, const FieldId& key, const FieldId& type) {
   std::sort(r.byAddress.begin(), r.byAddress.end());
 }
 
+// Keys compared as the index orders them, character by character as
+// unsigned bytes (memcmp's order).
 bool KeyLess(const std::array<char, 80>& a, const std::array<char, 80>& b) {
-  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
-  });
+  return std::memcmp(a.data(), b.data(), a.size()) < 0;
 }
 
 // Brings R up to date with the records written since it was read; false
@@ -284,6 +301,21 @@ bool ReadWritten(TypedRows& r, const FieldId& key, const FieldId& type, CatchUpR
   // are).
   std::vector<size_t>& gone = rooms.gone;
   placesOf(written, gone);
+  // A row written whose key and type read as they are kept stays where it
+  // is: the one made last is written again when its successor is made, its
+  // key and type unchanged.
+  std::vector<int>& same = rooms.same;
+  same.clear();
+  std::erase_if(gone, [&](size_t i) {
+    const int iarec = r.records[i];
+    if (!QbIsRecordOf(iarec, key.idtab)) return false;
+    WrittenRow row;
+    ReadRow(key, type, iarec, row.key, row.type);
+    if (row.key != r.keys[i] || row.type != r.types[i]) return false;
+    same.push_back(iarec);
+    return true;
+  });
+  std::sort(same.begin(), same.end());
   if (!gone.empty()) {
     for (const size_t i : gone) {
       const auto at = std::lower_bound(r.byAddress.begin(), r.byAddress.end(), r.records[i]);
@@ -308,7 +340,7 @@ bool ReadWritten(TypedRows& r, const FieldId& key, const FieldId& type, CatchUpR
   std::vector<WrittenRow>& made = rooms.made;
   made.clear();
   for (const int iarec : written) {
-    if (!QbIsRecordOf(iarec, key.idtab)) continue;
+    if (std::binary_search(same.begin(), same.end(), iarec) || !QbIsRecordOf(iarec, key.idtab)) continue;
     WrittenRow& row = made.emplace_back();
     row.iarec = iarec;
     ReadRow(key, type, iarec, row.key, row.type);
@@ -491,8 +523,7 @@ void ListByType(const FieldId& key, const FieldId& type, const TypedRows* typed,
 
 void ZUFLNA(std::string_view FIELD, std::string_view TYPE, int MAXN, int& N, std::span<char> NAMES, int LEN) {
   N = 0;
-  const FieldId key = Resolve(FIELD);
-  const FieldId type = ResolveType(FIELD);
+  const auto [key, type] = ResolveKeyAndType(FIELD);
   const bool byType = !IsBlank(TYPE);
   if (!key.ok || (byType && !type.ok)) return;
   ListByType(key, type, byType ? &ReadRows(key, type) : nullptr, FIELD, TYPE, MAXN, N, NAMES, LEN);
@@ -519,6 +550,8 @@ void ZuTypedNames::List(std::string_view TYPE, int MAXN, int& N, std::span<char>
 }
 
 void ZUJUST(int N, std::span<char> NAMES, int LEN) {
+  // One name or none: nothing to reorder.
+  if (N < 2) return;
   const size_t len = static_cast<size_t>(LEN);
   std::vector<std::string> names;
   std::vector<std::string> keys;

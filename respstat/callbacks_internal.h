@@ -6,6 +6,7 @@
 
 #include "foundation/text/chars.h"
 #include "modeldir/records.h"
+#include "respstat/dirs.h"
 #include "ui/xs.h"
 
 namespace korvel::rscb {
@@ -28,15 +29,16 @@ bool FillNames(std::string_view ident, std::string_view field, std::string_view 
                std::string_view empty, bool spreading, int& STATUS);
 
 // Directory 1 while it lives when COMMON, else the current directory; the
-// directory current before is current again when it goes.
+// directory current before is current again when it goes. Directory 1 is
+// selected only when another one is current.
 struct Where {
   explicit Where(bool common) {
-    if (common) {
+    if (common && kept.saved() != 1) {
       int st = 0;
       RSSELD(1, st);
     }
   }
-  ScopedDirectory kept;
+  RsKeptDirectory kept;
 };
 
 // Dialog puts done one after the other while each succeeds.

@@ -17,6 +17,7 @@
 #include "qb/src/kept.h"
 #include "qb/src/names.h"
 #include "respstat/callbacks.h"
+#include "respstat/dirs.h"
 #include "respstat/callbacks_internal.h"
 #include "respstat/longterm.h"
 #include "respstat/response_spectra.h"
@@ -245,7 +246,7 @@ void FillDirections(std::string_view item, int& STATUS) {
   const std::span<float> angles(room.get(), static_cast<std::size_t>(kRsMaxNames));
   int n = 0, st = 0;
   {
-    const ScopedDirectory common(1);
+    const RsKeptDirectory common(1);
     ZUGDIR(kRsMaxNames, n, angles, st);
   }
   const char* ident = item == "Di1" ? "WavDi1" : item == "Di2" ? "WavDi2" : item == "DNW" ? "WavDi1NW" : "WavDir";
@@ -443,7 +444,7 @@ void Accept(std::string_view ACTION, std::string_view object, int& STATUS) {
       return;
     }
     if (c.CRESPP == nullptr) return rscb::NotAvailable("creation of specific points", "CRESPP", STATUS);
-    const ScopedDirectory common(1);
+    const RsKeptDirectory common(1);
     return c.CRESPP(1, name.view(), descr.view(), xyz, STATUS);
   }
   if (object == "Cre+SPR") {
@@ -477,7 +478,7 @@ void Accept(std::string_view ACTION, std::string_view object, int& STATUS) {
 
 void KCCREF(std::string_view ACTION, int& STATUS) {
   STATUS = 0;
-  const ScopedDirectory kept;
+  const RsKeptDirectory kept;
   const Chars<40> code(rscb::ActionTrimmed(ACTION));
   const std::string_view whole = code.trimmed(), object = code.view().substr(0, 7), item = code.view().substr(8, 3);
   if (item == "Nam") {
@@ -488,16 +489,21 @@ void KCCREF(std::string_view ACTION, int& STATUS) {
     // it is refused.
     return rscb::Illegal("KCCREF", ACTION, STATUS);
   }
-  for (const NameList& l : kNameLists) {
-    for (std::size_t k = 0; k < l.codes.size(); ++k) {
-      if (l.codes[k].empty() || whole != l.codes[k]) continue;
-      const char* ident = l.idents[k] != nullptr ? l.idents[k] : l.idents[0];
-      rscb::FillNames(ident, l.field, l.type, l.common, l.empty == nullptr ? "" : l.empty, l.empty == nullptr, STATUS);
-      return;
+  // Every list's code ends in "+Fil": the update and the acceptance of a
+  // dialog skip the lists.
+  if (whole.ends_with("+Fil")) {
+    for (const NameList& l : kNameLists) {
+      for (std::size_t k = 0; k < l.codes.size(); ++k) {
+        if (l.codes[k].empty() || whole != l.codes[k]) continue;
+        const char* ident = l.idents[k] != nullptr ? l.idents[k] : l.idents[0];
+        rscb::FillNames(ident, l.field, l.type, l.common, l.empty == nullptr ? "" : l.empty, l.empty == nullptr,
+                        STATUS);
+        return;
+      }
     }
-  }
-  for (const std::string_view d : kDirectionLists) {
-    if (whole == d) return FillDirections(item, STATUS);
+    for (const std::string_view d : kDirectionLists) {
+      if (whole == d) return FillDirections(item, STATUS);
+    }
   }
   if (item == "Upd") return Update(object, STATUS);
   if (item != "Acc") return rscb::Illegal("KCCREF", ACTION, STATUS);

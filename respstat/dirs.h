@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "modeldir/records.h"
+
 namespace korvel {
 
 // The directories a transferred superelement and its fatigue results take
@@ -22,6 +24,34 @@ constexpr int kRsFirstBodyDirectory = kRsFatigueLastDirectory + 1;
 // current on entry is current again). On success the data set's directory
 // stays current: the caller selects its own again later.
 void GETBDS(std::string_view NAME, int& STATUS);
+
+// Keeps the current directory for the life of the object, as a
+// ScopedDirectory does, and selects it again when it goes only where
+// another one is current then; given a directory, selects that one first
+// only where it is not current. A selection of the current directory
+// changes nothing but makes the database forget what it keeps of its
+// look-ups (a key's path, a record's plan), and the dialog's callbacks and
+// the computations of a command go in and out of the common directory
+// several times a command.
+class RsKeptDirectory {
+ public:
+  RsKeptDirectory() { RSCURD(saved_); }
+  explicit RsKeptDirectory(int dir) : RsKeptDirectory() {
+    if (saved_ != dir) RSSELD(dir, status_);
+  }
+  ~RsKeptDirectory() {
+    int now = 0, st = 0;
+    RSCURD(now);
+    if (saved_ > 0 && now != saved_) RSSELD(saved_, st);
+  }
+  RsKeptDirectory(const RsKeptDirectory&) = delete;
+  RsKeptDirectory& operator=(const RsKeptDirectory&) = delete;
+  bool ok() const { return status_ == 0; }
+  int saved() const { return saved_; }
+
+ private:
+  int saved_ = 0, status_ = 0;
+};
 
 // An old model opened again on database unit UNIT: the directories of the
 // data sets that SUP names (besides the common one) are opened, and the

@@ -34,6 +34,7 @@
 #include "qb/src/store.h"
 #include "respstat/accessors.h"
 #include "respstat/callbacks.h"
+#include "respstat/dirs.h"
 #include "respstat/rows.h"
 #include "respstat/shortterm.h"
 #include "ui/xs.h"
@@ -177,7 +178,7 @@ bool DirectionalNamed(std::string_view name) {
 }
 
 Spectrum ReadSpectrum(std::string_view name) {
-  const ScopedDirectory common(1);
+  const RsKeptDirectory common(1);
   KeptSea& k = CheckedSea();
   const std::string key = SeaKey(name);
   if (const auto it = k.entries.find(key); it != k.entries.end() && it->second.spectrum && !DirectionalNamed(name)) {
@@ -222,7 +223,7 @@ Tabulated ReadTabulated(std::string_view name) {
 // The wave spectrum at direction DIR (degrees) on its grid; false when it
 // cannot be read.
 bool SpectrumGrid(std::string_view name, const Spectrum& spc, float dir, Grid& g) {
-  const ScopedDirectory common(1);
+  const RsKeptDirectory common(1);
   int st = 0;
   if (spc.directional()) {
     ZUGDWF(name, dir, g.n, g.w, g.s, st);
@@ -443,7 +444,7 @@ struct SpectraRun {
 
 // The type of the spreading function.
 bool SpectraRun::SpreadingType() {
-  const ScopedDirectory common(1);
+  const RsKeptDirectory common(1);
   Chars<216> text;
   std::array<int32_t, 2> scl{};
   std::array<float, 9> par{};
@@ -694,7 +695,7 @@ void RSCRSP(int OPTION, std::string_view R1, std::string_view R2, std::span<cons
   run.SPREAD = SPREAD;
   run.spreading = PaddedTrim(SPREAD) != "NONE";
   const int dirNo = std::max(respstat::CurrentDir(), 1);
-  const ScopedDirectory kept;
+  const RsKeptDirectory kept;
   {
     int n = 1, ierr = 0;
     HBGEIA(key, 1, dirNo, n, run.counter, ierr);
@@ -800,7 +801,7 @@ void CRERCS(std::string_view ACTION, int& STATUS) {
   if (spread.trimmed() != "NONE") {
     bool exists = false;
     {
-      const ScopedDirectory common(1);
+      const RsKeptDirectory common(1);
       exists = ZUEXIS("FUN.NAM", "", spread.view());
     }
     if (!exists) return refuse({"Wave spreading function", spread.trimmed(), "does not exist."});

@@ -137,6 +137,27 @@ TEST_F(FunTabTest, NameListsFollowEveryChangeOfTheTable) {
          QBFC1(JPUT, idtab, iarec, idfld, name.span(), nch);
        }},
       {"a deleted name made again", [] { PutFunction("PM2", "WAV-SPR-COS", {1}); }},
+      // Rows written whose name and type stay as they were keep their places.
+      {"a function written again as it was",
+       [] {
+         PutFunction("PM7", "WAV-SPC-PM", {4, 5, 6});
+       }},
+      {"a function deleted and made again as it was",
+       [&] {
+         const auto [idtab, idfld, iarec] = record("PM10");
+         ASSERT_NE(iarec, JNOADR);
+         QBDELR(idtab, iarec);
+         PutFunction("PM10", "WAV-SPC-PM", {1});
+       }},
+      {"a name changed and one written as it was",
+       [&] {
+         const auto [idtab, idfld, iarec] = record("JS1");
+         ASSERT_NE(iarec, JNOADR);
+         Chars<8> name("JT");
+         int nch = 2;
+         QBFC1(JPUT, idtab, iarec, idfld, name.span(), nch);
+         PutFunction("PM7", "WAV-SPC-PM", {7});
+       }},
       {"many functions at once",
        [] {
          for (int k = 0; k < 300; ++k)

@@ -2,13 +2,16 @@
 // refused codes and computations not in this program.
 #include <array>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "envfat/funtab.h"
+#include "qb/src/qbint.h"
 #include "qb/src/store.h"
 #include "respstat/accessors.h"
 #include "respstat/callbacks.h"
+#include "respstat/dirs.h"
 #include "respstat/matrices.h"
 #include "tests/respstat/access_counts.h"
 #include "tests/respstat/respstat_fixture.h"
@@ -83,6 +86,39 @@ TEST_F(CallbackTest, ATakenNameIsRefusedAndTheDialogKeptForANewTry) {
   KCCREF("Cre+RVa+Nam+Acc", st);
   EXPECT_EQ(st, 0) << "RAO1 is a variable of the common data set";
   EXPECT_EQ(CurrentDirectory(), 3);
+}
+
+// A kept directory is current again when it goes, whatever was selected
+// meanwhile; the directory it was given is current while it lives. Where
+// the directory is current already it is not selected again: a selection
+// makes the database forget what it keeps of its look-ups.
+TEST_F(CallbackTest, AKeptDirectoryIsCurrentAgainAndSelectsOnlyWhereAnotherIsCurrent) {
+  AddBody(3, "HULL");
+  struct Case {
+    int start, given, selected, inside;  // given, selected: 0 for none
+    bool selects;                        // whether any directory is selected
+  };
+  const Case cases[] = {
+      {3, 0, 0, 3, false}, {1, 1, 0, 1, false}, {3, 0, 1, 1, true},
+      {3, 1, 0, 1, true},  {1, 1, 3, 3, true},  {3, 1, 3, 3, true},
+  };
+  for (const Case& c : cases) {
+    Select(c.start);
+    const uint64_t epoch = qb::Area().epoch;
+    {
+      std::optional<RsKeptDirectory> kept;
+      if (c.given == 0) {
+        kept.emplace();
+      } else {
+        kept.emplace(c.given);
+      }
+      EXPECT_TRUE(kept->ok());
+      if (c.selected != 0) Select(c.selected);
+      EXPECT_EQ(CurrentDirectory(), c.inside) << c.start << " " << c.given << " " << c.selected;
+    }
+    EXPECT_EQ(CurrentDirectory(), c.start) << c.start << " " << c.given << " " << c.selected;
+    EXPECT_EQ(qb::Area().epoch != epoch, c.selects) << c.start << " " << c.given << " " << c.selected;
+  }
 }
 
 TEST_F(CallbackTest, AnIllegalCodeIsReportedWithTheCodeItself) {
