@@ -25,16 +25,21 @@ void RSSELD(int IDDIR, int& ISTAT);
 
 // Keeps the current directory for the life of the object and selects it
 // again when the object goes, on every way out. Given a directory, selects
-// that one first (ok() false when it could not be selected).
+// that one first (ok() false when it could not be selected). With
+// kWhereAnotherIsCurrent the kept directory is selected again only where
+// another one is current then.
 class ScopedDirectory {
  public:
-  ScopedDirectory() { RSCURD(saved_); }
-  explicit ScopedDirectory(int dir) : ScopedDirectory() {
+  enum class Back { kAlways, kWhereAnotherIsCurrent };
+  explicit ScopedDirectory(Back back = Back::kAlways) : back_(back) { RSCURD(saved_); }
+  explicit ScopedDirectory(int dir, Back back = Back::kAlways) : ScopedDirectory(back) {
     if (saved_ != dir) RSSELD(dir, status_);
   }
   ~ScopedDirectory() {
-    int st = 0;
-    if (saved_ > 0) RSSELD(saved_, st);
+    if (saved_ <= 0) return;
+    int now = 0, st = 0;
+    if (back_ == Back::kWhereAnotherIsCurrent) RSCURD(now);
+    if (now != saved_) RSSELD(saved_, st);
   }
   ScopedDirectory(const ScopedDirectory&) = delete;
   ScopedDirectory& operator=(const ScopedDirectory&) = delete;
@@ -42,6 +47,7 @@ class ScopedDirectory {
   int saved() const { return saved_; }
 
  private:
+  Back back_ = Back::kAlways;
   int saved_ = 0, status_ = 0;
 };
 

@@ -33,24 +33,10 @@ void GETBDS(std::string_view NAME, int& STATUS);
 // look-ups (a key's path, a record's plan), and the dialog's callbacks and
 // the computations of a command go in and out of the common directory
 // several times a command.
-class RsKeptDirectory {
+class RsKeptDirectory : public ScopedDirectory {
  public:
-  RsKeptDirectory() { RSCURD(saved_); }
-  explicit RsKeptDirectory(int dir) : RsKeptDirectory() {
-    if (saved_ != dir) RSSELD(dir, status_);
-  }
-  ~RsKeptDirectory() {
-    int now = 0, st = 0;
-    RSCURD(now);
-    if (saved_ > 0 && now != saved_) RSSELD(saved_, st);
-  }
-  RsKeptDirectory(const RsKeptDirectory&) = delete;
-  RsKeptDirectory& operator=(const RsKeptDirectory&) = delete;
-  bool ok() const { return status_ == 0; }
-  int saved() const { return saved_; }
-
- private:
-  int saved_ = 0, status_ = 0;
+  RsKeptDirectory() : ScopedDirectory(Back::kWhereAnotherIsCurrent) {}
+  explicit RsKeptDirectory(int dir) : ScopedDirectory(dir, Back::kWhereAnotherIsCurrent) {}
 };
 
 // An old model opened again on database unit UNIT: the directories of the

@@ -281,6 +281,30 @@ bool ReadCurveNames(const KvElementRows& rows, const YxField& positions, KvEleme
   return true;
 }
 
+// The rows of the current directory DIRECTORY read again with READ (all
+// their fields, or those the counts and the box selection take), what was
+// kept of them forgotten; false, with nothing kept, when they cannot be
+// read in place.
+bool ReadAgain(ElementRowsState& s, int directory, bool (*read)(KvElementRows&)) {
+  s.directory = 0;
+  s.curvesKept.Forget();
+  s.curvesTable = 0;
+  s.marksHeld = false;
+  bool ok = false;
+  {
+    const QbKept::Reading reading(s.kept);
+    ok = read(s.rows);
+  }
+  if (!ok) {
+    s.kept.Forget();
+    s.rows = KvElementRows{};
+    return false;
+  }
+  s.kept.OnTable(s.rows.table);
+  s.directory = directory;
+  return true;
+}
+
 }  // namespace
 
 const KvElementRows* KvKeptElementRows() {
@@ -292,46 +316,13 @@ const KvElementRows* KvCurrentElementRows() {
   ElementRowsState& s = State();
   const int directory = CurrentDirectory();
   if (s.directory == directory && s.kept.Holds() && !s.rows.partial) return &s.rows;
-  s.directory = 0;
-  s.curvesKept.Forget();
-  s.curvesTable = 0;
-  s.marksHeld = false;
-  bool read = false;
-  {
-    const QbKept::Reading reading(s.kept);
-    read = Read(s.rows);
-  }
-  if (!read) {
-    s.kept.Forget();
-    s.rows = KvElementRows{};
-    return nullptr;
-  }
-  s.kept.OnTable(s.rows.table);
-  s.directory = directory;
-  return &s.rows;
+  return ReadAgain(s, directory, Read) ? &s.rows : nullptr;
 }
 
 const KvElementMarks* KvCurrentElementMarks() {
   ElementRowsState& s = State();
   const int directory = CurrentDirectory();
-  if (s.directory != directory || !s.kept.Holds()) {
-    s.directory = 0;
-    s.curvesKept.Forget();
-    s.curvesTable = 0;
-    s.marksHeld = false;
-    bool read = false;
-    {
-      const QbKept::Reading reading(s.kept);
-      read = ReadPartial(s.rows);
-    }
-    if (!read) {
-      s.kept.Forget();
-      s.rows = KvElementRows{};
-      return nullptr;
-    }
-    s.kept.OnTable(s.rows.table);
-    s.directory = directory;
-  }
+  if ((s.directory != directory || !s.kept.Holds()) && !ReadAgain(s, directory, ReadPartial)) return nullptr;
   if (!s.marksHeld) s.marks = MarksOf(s.rows);
   s.marksHeld = true;
   return &s.marks;
