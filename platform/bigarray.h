@@ -20,7 +20,13 @@ namespace korvel::platform {
 template <typename T>
 struct BigArrayAllocator {
   using value_type = T;
+#if defined(__SANITIZE_ADDRESS__)
+  // Under the address sanitizer every array comes from the heap, where
+  // its bounds are watched.
+  static constexpr std::size_t kFromBig = static_cast<std::size_t>(-1);
+#else
   static constexpr std::size_t kFromBig = kBigPieceBlock / 4;
+#endif
 
   BigArrayAllocator() = default;
   template <typename U>
