@@ -80,9 +80,8 @@ void ComputeScale() {
   h.scaleValid = true;
 }
 
-int32_t Fixed(int axis, float coordinate) {
-  HitState& h = HState();
-  if (!h.scaleValid) ComputeScale();
+// The mapping must be valid (ComputeScale).
+int32_t Fixed(const HitState& h, int axis, float coordinate) {
   // Truncated: below 1 (or not a number) is 0, from the reach on the reach,
   // the conversion truncating in between.
   const double f = static_cast<double>(coordinate) * h.scale[axis] + h.offset[axis];
@@ -171,7 +170,9 @@ bool Recording() { return HState().mode == 2 && HState().buffer != 0 && !HState(
       return;
     case 5: {
       if (sub > 9) return;
-      const int32_t x = Fixed(0, GetReal(k.words[1])), y = Fixed(1, GetReal(k.words[2]));
+      if (!HState().scaleValid) ComputeScale();
+      const HitState& h = HState();
+      const int32_t x = Fixed(h, 0, GetReal(k.words[1])), y = Fixed(h, 1, GetReal(k.words[2]));
       if (x < 32768 && y < 32768) {
         items[0] = w;
         items[1] = x;
@@ -407,9 +408,10 @@ void EndSegment() {
   h.record = 0;
 }
 
-void Execute() {
+// The commands other than the drawing ones: segments, shows, attributes.
+// Out of line, so that the drawing commands' path stays short.
+[[gnu::noinline]] void ExecuteControl(int32_t w) {
   KernelState& k = Kernel();
-  const int32_t w = k.words[0];
   const int32_t kind = Kind(w);
   switch (kind) {
     case 0:
@@ -455,6 +457,20 @@ void Execute() {
       if (Recording()) StoreRun();
       return;
   }
+}
+
+// The kinds ExecuteControl decides; every other kind is a drawing command,
+// stored while a record is being made.
+constexpr uint32_t kControlKinds =
+    (1u << 0) | (1u << 1) | (1u << 2) | (1u << 4) | (1u << 9) | (1u << 10) | (1u << 13) | (1u << 14);
+
+[[gnu::always_inline]] inline void Execute() {
+  const int32_t w = Kernel().words[0];
+  if (((kControlKinds >> Kind(w)) & 1u) != 0) {
+    ExecuteControl(w);
+    return;
+  }
+  if (Recording()) StoreRun();
 }
 
 void Inquiry() {

@@ -107,6 +107,19 @@ TEST_F(HitDeviceTest, PointsTakeTheShortOrTheLongForm) {
   }
 }
 
+// A window set inside the segment changes the fixed-point mapping of the
+// points after it; the window command itself is not stored.
+TEST_F(HitDeviceTest, AWindowSetInsideASegmentMapsThePointsAfterIt) {
+  Open();
+  BGNPIC(20);
+  LINE(0.5f, 0.5f, 0);
+  LINE(0.75f, 0.5f, 1);
+  WINDW(0.0f, 2.0f, 0.0f, 2.0f);
+  LINE(1.0f, 0.5f, 1);
+  ENDPIC();
+  EXPECT_EQ(Items(Record(20)), (std::vector<int32_t>{kMove, 4096, 4096, kDraw, 6144, 4096, kDraw, 4096, 2048}));
+}
+
 TEST_F(HitDeviceTest, DeletingOnAScreenThatErasesSelectivelyReplaysBetweenEraseWords) {
   Open();
   Store(5, 0.1f, 0.1f, 0.4f, 0.4f);
