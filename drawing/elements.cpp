@@ -534,7 +534,10 @@ void SKDELE(int32_t id, int32_t nids, std::span<const int32_t> ids, std::span<fl
   status = drawing::kSessionRefused;
   // The states and colour sources by their numbers: an element is drawn
   // per call, and matching their names each time cost more than the drawing.
-  if (drawing::CheckState(drawing::kStateDrawing3D, false, true, "SKDELE")) return;
+  // The state asked for is tested here; the checker only says it is not.
+  if (drawing::State().drawingType != drawing::k3D &&
+      drawing::CheckState(drawing::kStateDrawing3D, false, true, "SKDELE"))
+    return;
   drawing::Display* const d = drawing::SelectedOrNull();
   drawing::PutSource(d, drawing::kPolygonEdge, drawing::kFromElementEdge);
   drawing::PutSource(d, drawing::kPolygonSurface, drawing::kFromDefault);
