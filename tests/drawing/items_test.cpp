@@ -362,7 +362,7 @@ TEST_F(ItemStoreTest, OutlineEdgesTakeTheirColoursAndLineTypesAsEdgeByEdgeLines)
       {5, 2, 3, {2, 3, 4, 1, 1}},
       {5, 4, 0, {1, 1, 1, 1, 1}},
       {5, 5, 5, {2, 3, 4, 5, 6}},
-      {5, 3, 1, {0, 1, 1, 1, 1}},    // edges of line type 0 move the pen
+      {5, 3, 1, {0, 1, 1, 1, 1}},  // edges of line type 0 move the pen
       {5, 1, 2, {2, 255, 1, 1, 1}},
       {2, 1, 2, {2, 3, 1, 1, 1}},
       {3, 3, 0, {1, 1, 1, 1, 1}},
