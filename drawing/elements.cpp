@@ -355,9 +355,11 @@ float BeamLabelAngle(const ElementToDraw& e) {
 // What a face's node list says: draw it, pass it by, or stop the faces.
 enum class FaceNodesAre { kDrawn, kNotDrawable, kEnd };
 
-// The node numbers of face F (K of them), from the type's kept faces.
-FaceNodesAre FaceNodes(const ElementToDraw& e, int f, std::array<int, 27>& faceNodes, int& k) {
+// The node numbers of face F (K of them) at NODES: the type's kept list
+// itself, or FACENODES filled here.
+FaceNodesAre FaceNodes(const ElementToDraw& e, int f, std::array<int, 27>& faceNodes, const int*& nodes, int& k) {
   ElementLabels::TypeShape& shape = e.shape;
+  nodes = faceNodes.data();
   const int nnod = shape.nnod;
   if (shape.dim == 1) {
     if (nnod == 2) {
@@ -375,7 +377,7 @@ FaceNodesAre FaceNodes(const ElementToDraw& e, int f, std::array<int, 27>& faceN
     k = shape.faceCount[fi];
     side = shape.faceSide[fi];
     // A face of all the element's nodes numbers them below.
-    if (side != 1) faceNodes = shape.faceNodes[fi];
+    if (side != 1) nodes = shape.faceNodes[fi].data();
   } else {
     faceNodes.fill(0);
     ELBNSD(e.type, f, k, faceNodes, side);
@@ -436,10 +438,12 @@ bool DrawFaces(const ElementToDraw& e, const Vec& g, int32_t& status) {
     G1ENTR(kUserToWindow, kNoRequirement);
   }
   for (int f = 1; f <= nfaces && status == 0; ++f) {
-    // Filled by FaceNodes as far as K; only those entries are read.
+    // Filled by FaceNodes as far as K when NODES points there; only those
+    // entries are read.
     std::array<int, 27> faceNodes;
+    const int* nodes = nullptr;
     int k = 0;
-    const FaceNodesAre are = FaceNodes(e, f, faceNodes, k);
+    const FaceNodesAre are = FaceNodes(e, f, faceNodes, nodes, k);
     if (are == FaceNodesAre::kNotDrawable) return false;
     if (are == FaceNodesAre::kEnd) break;
     const auto kk = std::min(static_cast<std::size_t>(std::max(k, 0)), std::size_t{27});
@@ -449,10 +453,10 @@ bool DrawFaces(const ElementToDraw& e, const Vec& g, int32_t& status) {
     std::array<int32_t, 27> fida;
     std::size_t nfid = 0;
     for (std::size_t i = 0; i < kk; ++i) {
-      const std::size_t at = 3 * static_cast<std::size_t>(faceNodes[i] - 1);
+      const std::size_t at = 3 * static_cast<std::size_t>(nodes[i] - 1);
       fxa[i] = e.xyz[at], fya[i] = e.xyz[at + 1], fza[i] = e.xyz[at + 2];
-      if (static_cast<int32_t>(i) < e.nids && faceNodes[i] <= e.nids)
-        fida[nfid++] = e.ids[static_cast<std::size_t>(faceNodes[i] - 1)];
+      if (static_cast<int32_t>(i) < e.nids && nodes[i] <= e.nids)
+        fida[nfid++] = e.ids[static_cast<std::size_t>(nodes[i] - 1)];
     }
     const std::span<const float> fx(fxa.data(), kk), fy(fya.data(), kk), fz(fza.data(), kk);
     const std::span<const int32_t> fid(fida.data(), nfid);
@@ -534,7 +538,10 @@ void SKDELE(int32_t id, int32_t nids, std::span<const int32_t> ids, std::span<fl
   status = drawing::kSessionRefused;
   // The states and colour sources by their numbers: an element is drawn
   // per call, and matching their names each time cost more than the drawing.
-  if (drawing::CheckState(drawing::kStateDrawing3D, false, true, "SKDELE")) return;
+  // The state asked for is tested here; the checker only says it is not.
+  if (drawing::State().drawingType != drawing::k3D &&
+      drawing::CheckState(drawing::kStateDrawing3D, false, true, "SKDELE"))
+    return;
   drawing::Display* const d = drawing::SelectedOrNull();
   drawing::PutSource(d, drawing::kPolygonEdge, drawing::kFromElementEdge);
   drawing::PutSource(d, drawing::kPolygonSurface, drawing::kFromDefault);

@@ -394,14 +394,20 @@ void SKWDPL(std::span<const float> x, std::span<const float> y, std::span<const 
   drawing::Point(x, y, z, 1, 0);
   int32_t lt = 1;
   int32_t i = 1;
+  // Edge by edge while the colours or line types given change. The edge
+  // after which none changes keeps its colour and line type for the rest,
+  // so the loop stops at it and one call draws it with them. A polygon of
+  // one vertex draws its edge alone.
   for (; i <= np && (i <= nc || i <= nl || np == 1); ++i) {
     const auto k = static_cast<std::size_t>(i - 1);
     if (i <= nc) COTIND(edgecol[k]);
     if (i <= nl) lt = edgelt[k];
+    const int32_t next = i + 1;
+    if (np >= 2 && !(next <= np && (next <= nc || next <= nl))) break;
     const int32_t to = i < np ? i + 1 : (np == 1 ? 2 : 1);
     drawing::Point(x, y, z, to, lt);
   }
-  // The edges left keep the colour and the line type: one call draws them.
+  // The edges left, from edge I on, keep the colour and the line type.
   if (i <= np) LineVertices3(x, y, z, np, i < np ? i + 1 : 1, np - i + 1, lt);
 }
 

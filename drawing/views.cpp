@@ -366,20 +366,24 @@ bool drawing::AddExtentPointsOutside(std::size_t n, std::span<const float> x, st
   if (t.enabled) {
     if (t.added < 0) TrackerMisuse("SKWCTR must be called with the SET or RESET", "before ADD.");
     Corners all = CornersOf(t.all), seen = CornersOf(t.seen);
+    // The counts in locals too: stored once, after the loop.
+    int32_t added = t.added, visible = t.visible;
     for (std::size_t i = 0; i < count; ++i) {
       const float px = wx[i], py = wy[i];
       const Lanes p{x[i], y[i], z[i], 0.0f};
-      Grow(all, p, t.added == 0);
-      ++t.added;
+      Grow(all, p, added == 0);
+      ++added;
       if (px >= w[0] && px <= w[1] && py >= w[2] && py <= w[3]) {
-        Grow(seen, p, t.visible == 0);
-        ++t.visible;
+        Grow(seen, p, visible == 0);
+        ++visible;
       }
       left = left && px < w[0];
       right = right && px > w[1];
       below = below && py < w[2];
       above = above && py > w[3];
     }
+    t.added = added;
+    t.visible = visible;
     t.all = BoxOf(all);
     t.seen = BoxOf(seen);
   } else {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/kernel/attributes.h"
 #include "graphics/kernel/kernel.h"
 #include "graphics/kernel/picture.h"
 #include "graphics/kernel/recorder.h"
@@ -341,6 +342,60 @@ TEST_F(ItemStoreTest, FilledAndEdgedPolygonSendsFillThenEachEdgeInItsColourAndLi
   ASSERT_GE(runs.size(), 2u);
   EXPECT_EQ(runs[1], Command{Word(8, 11, 2)});
   for (std::size_t i = 2; i < runs.size(); ++i) EXPECT_NE(runs[i][0] & 15, 11) << "no colour after the first";
+}
+
+TEST_F(ItemStoreTest, OutlineEdgesTakeTheirColoursAndLineTypesAsEdgeByEdgeLines) {
+  // An outline drawn as SKWDPL draws it against the same outline drawn here
+  // one LINE3 at a time: edge I takes colour I and line type I while they
+  // are given, and keeps the last ones after. The commands and the kernel's
+  // count of calls must agree, whatever number of edges has its own.
+  Open();
+  const std::array<float, 5> x{0.1f, 0.5f, 0.6f, 0.3f, 0.05f}, y{0.1f, 0.1f, 0.4f, 0.6f, 0.3f}, z{0, 0, 0, 0, 0};
+  const std::array<int32_t, 5> colours{4, 5, 6, 7, 8};
+  struct Case {
+    int32_t np, nc, nl;
+    std::array<int32_t, 5> types;
+  };
+  const std::array<Case, 9> cases = {{
+      {5, 1, 0, {1, 1, 1, 1, 1}},
+      {5, 0, 1, {3, 1, 1, 1, 1}},
+      {5, 2, 3, {2, 3, 4, 1, 1}},
+      {5, 4, 0, {1, 1, 1, 1, 1}},
+      {5, 5, 5, {2, 3, 4, 5, 6}},
+      {5, 3, 1, {0, 1, 1, 1, 1}},  // edges of line type 0 move the pen
+      {5, 1, 2, {2, 255, 1, 1, 1}},
+      {2, 1, 2, {2, 3, 1, 1, 1}},
+      {3, 3, 0, {1, 1, 1, 1, 1}},
+  }};
+  // Both drawings start from the same colour, line type and pen.
+  auto settle = [&] {
+    COTIND(1);
+    LINE3(0.0f, 0.0f, 0.0f, 0);
+    LINE3(0.01f, 0.01f, 0.0f, 1);
+    RecorderClear(slot_);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "np " << c.np << " nc " << c.nc << " nl " << c.nl);
+    settle();
+    const int32_t before = Kernel().callCount;
+    SKWDPL(x, y, z, c.np, 2001, 9, c.nc, colours, c.nl, c.types);
+    const std::vector<Command> drawn = Commands();
+    const int32_t calls = Kernel().callCount - before;
+    settle();
+    const int32_t start = Kernel().callCount;
+    if (c.nc == 0) COTIND(9);
+    LINE3(x[0], y[0], z[0], 0);
+    int32_t type = 1;
+    for (int32_t i = 1; i <= c.np; ++i) {
+      const auto k = static_cast<std::size_t>(i - 1);
+      if (i <= c.nc) COTIND(colours[k]);
+      if (i <= c.nl) type = c.types[k];
+      const auto to = static_cast<std::size_t>(i < c.np ? i : 0);
+      LINE3(x[to], y[to], z[to], type);
+    }
+    EXPECT_EQ(drawn, Commands());
+    EXPECT_EQ(calls, Kernel().callCount - start);
+  }
 }
 
 TEST_F(ItemStoreTest, OutlineOfOneEdgeIsASingleLineAndShortOutlinesAreNotFilled) {
