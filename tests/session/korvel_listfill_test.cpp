@@ -47,9 +47,7 @@ std::map<std::string, std::vector<std::string>> CurvesByElement(const std::strin
   OpenedModel model(path);
   EXPECT_EQ(model.status(), 0);
   if (model.status() != 0) return out;
-  Chars<80> text;
-  int mxtab = 0, mxfld = 0, msdir = 0, ierr = 0;
-  QBDIRO(11, 2, JOLDRW, 0, JCOMON, text.span(), mxtab, mxfld, msdir, ierr);
+  const int ierr = model.OpenDirectory(2);
   EXPECT_EQ(ierr, 0);
   if (ierr != 0) return out;
   int mem = 0, pos = 0;
@@ -285,10 +283,7 @@ TEST_F(KorvelLists, ListsWaitingForTheirFirstUseCountAsIfFilledAtOnce) {
     // The counts of the superelement's directory, where the elements are.
     OpenedModel model(In(folder, "M.MOD"));
     ASSERT_EQ(model.status(), 0);
-    Chars<80> text;
-    int mxtab = 0, mxfld = 0, msdir = 0, ierr = 0;
-    QBDIRO(11, 2, JOLDRW, 0, JCOMON, text.span(), mxtab, mxfld, msdir, ierr);
-    ASSERT_EQ(ierr, 0);
+    ASSERT_EQ(model.OpenDirectory(2), 0);
     const std::map<std::string, long> counts = respstat::AccessCounts();
     EXPECT_EQ(counts.count("MEM") != 0 ? counts.at("MEM") : -1, c.mem);
     EXPECT_EQ(counts.count("POS") != 0 ? counts.at("POS") : -1, c.pos);

@@ -57,6 +57,14 @@ class OpenedModel {
   OpenedModel& operator=(const OpenedModel&) = delete;
 
   int status() const { return status_; }
+  // Opens directory DIR of the model (2: the first superelement's) for
+  // reading and writing, current from now; the database's status.
+  int OpenDirectory(int dir) {
+    Chars<80> text;
+    int mxtab = 0, mxfld = 0, msdir = 0, ierr = 0;
+    QBDIRO(kUnit, dir, JOLDRW, 0, JCOMON, text.span(), mxtab, mxfld, msdir, ierr);
+    return ierr;
+  }
   // The database unit the model file is open on.
   static int Unit() { return kUnit; }
   const std::string& description() const { return description_; }
