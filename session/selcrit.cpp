@@ -392,10 +392,6 @@ class BoxGeometry {
     if (nodes && !nodesFilled_) FillNodes();
   }
 
-  // The number of element records on the results file, as the run counted
-  // them.
-  std::size_t ElementCount() const { return static_cast<std::size_t>(std::max(elementLimit_, 0)); }
-
   // Words 4 (the type) and 3 (the internal number) of each element record
   // the run delivered whole, by reference value.
   std::span<const KvResultElement> Words() const { return words_; }
