@@ -385,7 +385,6 @@ class BoxGeometry {
       elements_.clear();
       references_.clear();
       nodes_.clear();
-      words_.clear();
       elementsFilled_ = nodesFilled_ = false;
     }
     if (!elementsFilled_) FillElements();
@@ -394,7 +393,7 @@ class BoxGeometry {
 
   // Words 4 (the type) and 3 (the internal number) of each element record
   // the run delivered whole, by reference value.
-  std::span<const KvResultElement> Words() const { return words_; }
+  std::span<const KvResultElement> Words() const { return elements_; }
 
   // The node references of element INTERNAL; false when its record is
   // missing or gives an unusable type or node count.
@@ -405,8 +404,8 @@ class BoxGeometry {
       freshElement_ = Element{};
       e = &freshElement_;
     }
-    if (e->state == kUnread && !Read(internal, *e, kept ? references_ : fresh_)) return false;
-    nodes = std::span<const int32_t>(kept ? references_ : fresh_).subspan(e->first, e->count);
+    if (e->boxState == kUnread && !Read(internal, *e, kept ? references_ : fresh_)) return false;
+    nodes = std::span<const int32_t>(kept ? references_ : fresh_).subspan(e->boxFirst, e->boxNodes);
     return true;
   }
 
@@ -435,11 +434,11 @@ class BoxGeometry {
   int KeptInside(int internal) const {
     if (internal < 0 || static_cast<std::size_t>(internal) >= elements_.size()) return -1;
     const Element& e = elements_[static_cast<std::size_t>(internal)];
-    if (e.state != kUsable) return -1;
-    const int32_t* reference = references_.data() + e.first;
+    if (e.boxState != kUsable) return -1;
+    const int32_t* reference = references_.data() + e.boxFirst;
     const std::size_t held = places_.size();
     const std::uint8_t* places = places_.data();
-    for (std::uint32_t k = 0; k < e.count; ++k) {
+    for (std::uint32_t k = 0; k < e.boxNodes; ++k) {
       const auto r = static_cast<std::size_t>(static_cast<std::uint32_t>(reference[k]));
       const std::uint8_t place = r < held ? places[r] : std::uint8_t{kNotKept};
       if (place != kInside) return place == kOutside ? 0 : -1;
@@ -470,10 +469,11 @@ class BoxGeometry {
   using Array = std::vector<T, platform::BigArrayAllocator<T>>;
   enum State : std::uint8_t { kUnread, kUsable };
   enum NodePlace : std::uint8_t { kOutside, kInside, kNotKept };
-  struct Element {
-    State state = kUnread;
-    std::uint32_t first = 0, count = 0;
-  };
+  // An element's entry: the words the runs delivered, and its node
+  // references when they are usable. A node count is below the record's
+  // length, which fits the entry's count.
+  using Element = KvResultElement;
+  static_assert(kMaxElementWords <= 0xFFFF);
   struct Node {
     State state = kUnread;
     Point point;
@@ -509,14 +509,16 @@ class BoxGeometry {
             if (r.ref > elementLimit_) continue;
             if (elements_.empty()) {
               elements_.resize(static_cast<std::size_t>(elementLimit_) + 1);
-              words_.resize(static_cast<std::size_t>(elementLimit_) + 1);
               // Room for four nodes an element, as most shell models have.
               references_.resize(referencesUsed_ + 4 * static_cast<std::size_t>(elementLimit_));
             }
             const int nw = static_cast<int>(r.words.size());
             const int type = WordInt(r.words, nw, 4);
-            words_[static_cast<std::size_t>(r.ref)] = {true, type, WordInt(r.words, nw, 3)};
-            KeepRun(elements_[static_cast<std::size_t>(r.ref)], r.words, nw, type);
+            Element& e = elements_[static_cast<std::size_t>(r.ref)];
+            e.held = true;
+            e.type = type;
+            e.number = WordInt(r.words, nw, 3);
+            KeepRun(e, r.words, nw, type);
           }
         })) {
       elementLimit_ = RecordCount("GELMNT1");
@@ -541,9 +543,9 @@ class BoxGeometry {
       for (int k = 0; k < nnod; ++k) out[k] = WordInt(record, nw, 6 + k);
     }
     referencesUsed_ = at + n;
-    e.first = static_cast<std::uint32_t>(at);
-    e.count = static_cast<std::uint32_t>(nnod);
-    e.state = kUsable;
+    e.boxFirst = static_cast<std::uint32_t>(at);
+    e.boxNodes = static_cast<std::uint16_t>(nnod);
+    e.boxState = kUsable;
   }
   void FillNodes() {
     nodesFilled_ = true;
@@ -594,8 +596,8 @@ class BoxGeometry {
     const int nnod = NodeCount(WordInt(record, nw, 4));
     if (nnod < 1 || 5 + nnod > nw) return false;
     const std::size_t at = to.size(), n = static_cast<std::size_t>(nnod);
-    e.first = static_cast<std::uint32_t>(at);
-    e.count = static_cast<std::uint32_t>(nnod);
+    e.boxFirst = static_cast<std::uint32_t>(at);
+    e.boxNodes = static_cast<std::uint16_t>(nnod);
     to.resize(at + n);
     int32_t* out = to.data() + at;
     if (record.size() >= 5 + n) {
@@ -604,13 +606,12 @@ class BoxGeometry {
     } else {
       for (int k = 0; k < nnod; ++k) out[k] = WordInt(record, nw, 6 + k);
     }
-    e.state = kUsable;
+    e.boxState = kUsable;
     return true;
   }
 
   std::uint64_t generation_ = ~std::uint64_t{0};
   bool elementsFilled_ = false, nodesFilled_ = false;
-  Array<KvResultElement> words_;  // of each element record the run delivered
   int elementLimit_ = 0, nodeLimit_ = 0;
   int lastType_ = 0, lastNodes_ = -1;  // the element type NodeCount last gave, and its count
   Array<Element> elements_;

@@ -42,7 +42,13 @@ void KVMTYP(std::string_view WHAT, std::string_view OPERATION, int SET, int DIRE
 // record the runs did not deliver: the caller reads it as it would have.
 struct KvResultElement {
   bool held = false;
+  // The box selection's own, in the same entry so that the box keeps one
+  // array of its elements: whether the node references below are usable,
+  // and where they lie in its array of references.
+  std::uint8_t boxState = 0;
+  std::uint16_t boxNodes = 0;
   int32_t type = 0, number = 0;
+  std::uint32_t boxFirst = 0;
 };
 std::span<const KvResultElement> KvResultElements();
 
