@@ -27,6 +27,7 @@
 #include "graphics/kernel/attributes.h"
 #include "frame/superelements.h"
 #include "modeldir/records.h"
+#include "platform/bigarray.h"
 #include "qb/src/accessors.h"
 #include "qb/src/gather.h"
 #include "qb/src/jcon.h"
@@ -58,10 +59,15 @@ constexpr std::string_view kDisplay = "KVDISP";
 // The external number and coordinates of each node of the file, read once
 // for a display of all its elements (an element names its nodes by their
 // internal numbers, and neighbouring elements share them).
+// The arrays a display fills with every element or node of a model: large,
+// filled in one pass.
+template <typename T>
+using Array = std::vector<T, platform::BigArrayAllocator<T>>;
+
 struct NodeTable {
-  std::vector<int32_t> number;  // by internal number - 1
-  std::vector<float> xyz;
-  std::vector<char> ok;  // both records read with their words
+  Array<int32_t> number;  // by internal number - 1
+  Array<float> xyz;
+  Array<char> ok;  // both records read with their words
 };
 
 // What the command keeps from call to call: the last display and its
@@ -86,10 +92,10 @@ struct DisplayState {
     bool kept;
     std::uint64_t generation;
     int nel, nnodes;
-    std::vector<int32_t> number, type, nnod;  // per element
-    std::vector<std::size_t> first;           // its first node in NODES, 3 x in XYZ
-    std::vector<int32_t> nodes;
-    std::vector<float> xyz;
+    Array<int32_t> number, type, nnod;  // per element
+    Array<std::size_t> first;           // its first node in NODES, 3 x in XYZ
+    Array<int32_t> nodes;
+    Array<float> xyz;
     ReadElements() : kept(false), generation(0), nel(0), nnodes(0) {}
   } read;
   // The nodes the model's cube was found from, with the record layer's
@@ -1249,7 +1255,7 @@ namespace {
 
 // Keeps NODES, all read at GENERATION, as the node table of the drawing of
 // all elements: a node without coordinates is one the drawing cannot use.
-void KeepCubeNodes(const std::vector<VtfNode>& nodes, std::uint64_t generation) {
+void KeepCubeNodes(const VtfNodeList& nodes, std::uint64_t generation) {
   DisplayState& s = State();
   if (RecordLayerGeneration() != generation) return;
   NodeTable& t = s.cubeNodes;
@@ -1273,7 +1279,7 @@ void KeepCubeNodes(const std::vector<VtfNode>& nodes, std::uint64_t generation) 
 
 void KVNODC(std::array<float, 6>& BOX, int& STATUS) {
   STATUS = 0;
-  std::vector<VtfNode> nodes;
+  VtfNodeList nodes;
   DisplayState& s = State();
   s.cubeKept = false;
   s.cubeNodes = NodeTable{};

@@ -15,6 +15,7 @@
 #include <span>
 #include <vector>
 
+#include "platform/bigarray.h"
 #include "resfile/records/gres.h"
 #include "resfile/records/status.h"
 
@@ -120,11 +121,14 @@ class RecordRun {
     words = scratch;
     return st;
   }
+  // The run's arrays, of a type's every record: large, filled once.
+  template <typename T>
+  using Array = std::vector<T, platform::BigArrayAllocator<T>>;
   const char* type_;
   bool ran_ = false;
-  std::vector<float> words_;
-  std::vector<std::size_t> at_;
-  std::vector<std::int32_t> length_;
+  Array<float> words_;
+  Array<std::size_t> at_;
+  Array<std::int32_t> length_;
   std::int32_t last_ = 0;
 };
 

@@ -502,8 +502,8 @@ void VtfWriter::Header(std::string_view MODE, std::string_view PNTKND, std::stri
 // ---- model blocks ----
 
 void VtfWriter::ContourPlot(std::string_view PNTKND, std::string_view SHELLSIDE, std::string_view RUNNAME,
-                            int superelement, const std::vector<VtfNode>& nodes,
-                            const std::vector<VtfElement>& elements, int& STATUS) {
+                            int superelement, const VtfNodeList& nodes, const std::vector<VtfElement>& elements,
+                            int& STATUS) {
   STATUS = 0;
   shells = std::any_of(elements.begin(), elements.end(), [](const VtfElement& e) { return VtfIsShell(e.type); });
   const std::string k = Upper(Trim(PNTKND));
@@ -520,7 +520,7 @@ void VtfWriter::ContourPlot(std::string_view PNTKND, std::string_view SHELLSIDE,
   STATUS = est != 0 ? est : (st != 0 ? st : STATUS);
 }
 
-void VtfWriter::Nodes(int superelement, const std::vector<VtfNode>& nodes, int& STATUS) {
+void VtfWriter::Nodes(int superelement, const VtfNodeList& nodes, int& STATUS) {
   STATUS = 0;
   Line("*NODES " + LeftInt(superelement));
   Line("%WITH_ID");

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/bigarray.h"
 #include "platform/textfile.h"
 
 namespace korvel {
@@ -95,6 +96,8 @@ struct VtfNode {
   double x = 0, y = 0, z = 0;
   bool hasCoords = true;
 };
+// The nodes of a model, one entry each: a large array filled in one pass.
+using VtfNodeList = std::vector<VtfNode, platform::BigArrayAllocator<VtfNode>>;
 
 // An element of the run: external number, type and the external numbers of
 // its nodes in the model's node order.
@@ -160,10 +163,10 @@ class VtfWriter {
   // the run's shell-surface setting. STATUS 0, 1 no nodes (the elements
   // still follow), or the open's failure.
   void ContourPlot(std::string_view PNTKND, std::string_view SHELLSIDE, std::string_view RUNNAME, int superelement,
-                   const std::vector<VtfNode>& nodes, const std::vector<VtfElement>& elements, int& STATUS);
+                   const VtfNodeList& nodes, const std::vector<VtfElement>& elements, int& STATUS);
   // The nodes block numbered SUPERELEMENT; STATUS 1 when no node has
   // coordinates.
-  void Nodes(int superelement, const std::vector<VtfNode>& nodes, int& STATUS);
+  void Nodes(int superelement, const VtfNodeList& nodes, int& STATUS);
   // The next elements block (the element-block counter is raised by the
   // caller) referring to nodes block SUPERELEMENT; elements by group.
   void Elements(int superelement, const std::vector<VtfElement>& elements, int& STATUS);
@@ -241,7 +244,7 @@ struct VtfRun {
   std::string shellSide;               // "BOTTOM", "TOP" or blank
   int superelement = 1;
   bool localStresses = false;
-  std::vector<VtfNode> nodes;
+  VtfNodeList nodes;
   std::vector<VtfElement> elements;  // in the run's order
   std::vector<VtfElementData> data;  // one per element
   VtfLongTermValues longTerm = nullptr;

@@ -28,7 +28,7 @@ int Read(const char* type, int ref, std::vector<float>& rec, std::int32_t& nwg) 
 
 }  // namespace
 
-void VtfReadNodes(std::vector<VtfNode>& NODES, int& STATUS) {
+void VtfReadNodes(VtfNodeList& NODES, int& STATUS) {
   STATUS = 0;
   NODES.clear();
   std::int32_t nrec = 0, nref = 0, ierr = 0;

@@ -12,7 +12,7 @@ namespace korvel {
 // Every node of the file with its coordinates; a node without coordinates
 // is kept with HASCOORDS false. STATUS 0; the record layer's status of a
 // record that cannot be read; no nodes at all leave NODES empty, STATUS 0.
-void VtfReadNodes(std::vector<VtfNode>& NODES, int& STATUS);
+void VtfReadNodes(VtfNodeList& NODES, int& STATUS);
 
 // The element of internal number INTERNAL: its external number, type and
 // the external numbers of its nodes in the model's node order. STATUS 0 or

@@ -109,8 +109,8 @@ void Prepare(VtfWriter& w, const std::string& runName) {
 
 // The model nodes; failures leave the list empty (the writer then says
 // that no nodes were found).
-std::vector<VtfNode> Nodes() {
-  std::vector<VtfNode> nodes;
+VtfNodeList Nodes() {
+  VtfNodeList nodes;
   int st = 0;
   VtfReadNodes(nodes, st);
   if (st != 0) nodes.clear();

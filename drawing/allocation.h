@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/bigarray.h"
+
 namespace korvel::drawing {
 
 // Where an allocation is made.
@@ -25,25 +27,9 @@ bool AllocationRefused(Allocation where, int64_t words);
 // An allocator whose growth leaves the new elements of a vector unset
 // (default-initialised) rather than cleared, for the large arrays whose
 // every element is written before it is read: clearing them first cost as
-// much as writing them.
+// much as writing them. A large array is taken in large pages.
 template <typename T>
-struct UnsetOnGrowth : std::allocator<T> {
-  template <typename U>
-  struct rebind {
-    using other = UnsetOnGrowth<U>;
-  };
-  UnsetOnGrowth() = default;
-  template <typename U>
-  explicit UnsetOnGrowth(const UnsetOnGrowth<U>& /*other*/) {}
-  template <typename U>
-  void construct(U* at) {
-    ::new (static_cast<void*>(at)) U;
-  }
-  template <typename U, typename... Args>
-  void construct(U* at, Args&&... args) {
-    ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
-  }
-};
+using UnsetOnGrowth = platform::UnclearedArrayAllocator<T>;
 
 // Makes V hold N elements (contents kept up to the smaller size). False,
 // with V as it was, when the memory cannot be had or the seam refuses it.

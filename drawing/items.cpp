@@ -157,14 +157,8 @@ void Point(std::span<const float> x, std::span<const float> y, std::span<const f
 }  // namespace
 
 float* RecordWords::Append(std::size_t n) {
-  if (used_ + n > room_) {
-    const std::size_t room = std::max(used_ + n, 2 * room_);
-    std::unique_ptr<float[]> more(new float[room]);
-    if (used_ > 0) std::copy_n(words_.get(), used_, more.get());
-    words_ = std::move(more);
-    room_ = room;
-  }
-  float* const at = words_.get() + used_;
+  if (used_ + n > words_.size()) words_.resize(std::max(used_ + n, 2 * words_.size()));
+  float* const at = words_.data() + used_;
   used_ += n;
   return at;
 }

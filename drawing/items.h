@@ -11,6 +11,8 @@
 #include <span>
 #include <vector>
 
+#include "platform/bigarray.h"
+
 namespace korvel {
 
 namespace drawing {
@@ -72,14 +74,14 @@ class RecordWords {
  public:
   bool empty() const { return used_ == 0; }
   std::size_t size() const { return used_; }
-  const float* data() const { return words_.get(); }
+  const float* data() const { return words_.data(); }
   // N more words at the end, to be written by the caller (std::bad_alloc
   // when the room cannot be had, the words then as they were).
   float* Append(std::size_t n);
 
  private:
-  std::unique_ptr<float[]> words_;
-  std::size_t used_ = 0, room_ = 0;
+  std::vector<float, platform::UnclearedArrayAllocator<float>> words_;  // the room, the first USED_ written
+  std::size_t used_ = 0;
 };
 
 // The store and the deferral states. The hidden-display and picking states

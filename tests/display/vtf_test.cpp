@@ -52,7 +52,7 @@ VtfWriter Writer(const fs::path& folder, const std::string& name) {
 }
 
 // A 2 x 1 plate of 4-node shells (type 24), nodes 101-106.
-std::vector<VtfNode> PlateNodes() {
+VtfNodeList PlateNodes() {
   return {{101, 0, 0, 0}, {102, 1, 0, 0}, {103, 2, 0, 0}, {104, 0, 1, 0}, {105, 1, 1, 0}, {106, 2, 1, 0}};
 }
 std::vector<VtfElement> PlateElements() { return {{11, 24, {101, 102, 105, 104}}, {12, 24, {102, 103, 106, 105}}}; }
@@ -180,7 +180,7 @@ TEST(VtfGroups, MidEdgeNodesAreMidpointsOfTheFormatsCornerPairs) {
             0.5 * (at[m[1]][static_cast<std::size_t>(c)] + at[m[2]][static_cast<std::size_t>(c)]);
     const int nn = VtfNodeCount(f.type);
     ASSERT_EQ(static_cast<int>(at.size()), nn);
-    std::vector<VtfNode> nodes;
+    VtfNodeList nodes;
     VtfElement el{1, f.type, {}};
     for (int k = 1; k <= nn; ++k) {
       nodes.push_back({1000 + k, at[k][0], at[k][1], at[k][2]});
@@ -236,7 +236,7 @@ TEST(VtfFile, SolidRunOfLivesMatchesItsGoldenFile) {
   w.def.defined = w.def.elementResults = true;
   w.def.code = 2;
   w.def.lifeLimit = 1000.0f;
-  std::vector<VtfNode> nodes;
+  VtfNodeList nodes;
   VtfElement el{7, 20, {}};
   for (int k = 1; k <= 20; ++k) {
     nodes.push_back({k, 0.1 * k, 0.2 * k, -0.3 * k});
@@ -856,7 +856,7 @@ TEST(VtfFile, NameAndModelRefusals) {
   // No node with coordinates: STATUS 1 and the message, the elements
   // block still follows.
   VtfWriter w = Writer(folder, "NONODES");
-  std::vector<VtfNode> nodes = PlateNodes();
+  VtfNodeList nodes = PlateNodes();
   for (VtfNode& v : nodes) v.hasCoords = false;
   int st = 0;
   w.ContourPlot("STRS-PNT", "", "R1", 1, nodes, PlateElements(), st);

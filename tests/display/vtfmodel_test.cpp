@@ -40,7 +40,7 @@ TEST(VtfModel, NodesAndElementsComeFromTheResultsFile) {
   OpenResultsFile file;
   const std::string dir = RunFolderText();
   file.Open(TwoQuads8(), dir + "vtf_quads8.rf", dir + "vtf_quads8.prt");
-  std::vector<VtfNode> nodes;
+  VtfNodeList nodes;
   int st = 0;
   VtfReadNodes(nodes, st);
   ASSERT_EQ(st, 0);
