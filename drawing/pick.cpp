@@ -178,9 +178,9 @@ void SKEPCK() {
       // Without a pick picture there is nothing to name: the items are only
       // drawn.
       const std::size_t n = picture && item.pickId != 0 ? drawing::PickNames(item.pickId, names) : 0;
-      for (std::size_t k = 0; k < n; ++k) BGNNAM(names[k]);
+      BeginNames(std::span<const int32_t>(names.data(), n));
       drawing::DrawItem(item);
-      for (std::size_t k = 0; k < n; ++k) ENDNAM();
+      EndNames(static_cast<int32_t>(n));
     }
     if (picture) {
       LPSPIC(drawing::kPickPicture, 1);

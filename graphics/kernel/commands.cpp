@@ -1,8 +1,9 @@
 // Command words: building a run in the kernel's buffer, executing it on the
-// current device (and the pick device while it works), and the end of a
-// picture segment.
+// current device (and the pick device while it works), the named parts and
+// the end of a picture segment.
 #include "foundation/state/module_state.h"
 #include "graphics/kernel/kernel.h"
+#include "graphics/kernel/picture.h"
 
 namespace korvel {
 namespace {
@@ -10,6 +11,9 @@ namespace {
 struct CommandState {
   GraphicsDriver pickDevice = nullptr;  // nullptr: the kernel's hit device
 };
+
+constexpr int32_t kMaxName = 4095;
+constexpr int32_t kMaxNames = 10;
 
 CommandState& CState() { return ModuleState<CommandState, Lifetime::Program, ResetLayer::Interface>::Get(); }
 
@@ -58,6 +62,36 @@ void RunRefused(int32_t status) {
   }
   if (k.executeStatus != 0) [[unlikely]]
     RunRefused(k.executeStatus);
+}
+
+// The bodies of BGNNAM and ENDNAM, inlined where runs of names are begun
+// and ended.
+[[gnu::always_inline]] inline void BeginName(int32_t name) {
+  if (!G1ENTR(186, kNeedSegment)) return;
+  KernelState& k = Kernel();
+  if (k.nameDepth >= kMaxNames) {
+    G1ERR(212, k.nameDepth);
+    return;
+  }
+  G1ARGN(1);
+  G2ICHK(name, 1, kMaxName);
+  ++k.nameDepth;
+  k.words[0] = CommandWord(3, name, 0);
+  k.wordCount = 1;
+  ExecuteRun();
+}
+
+[[gnu::always_inline]] inline void EndName() {
+  if (!G1ENTR(187, kNeedSegment)) return;
+  KernelState& k = Kernel();
+  if (k.nameDepth < 1) {
+    G1ERR(161, k.nameDepth);
+    return;
+  }
+  --k.nameDepth;
+  k.words[0] = CommandWord(3, 0, 0);
+  k.wordCount = 1;
+  ExecuteRun();
 }
 
 }  // namespace
@@ -120,6 +154,18 @@ void G1CMDV(int32_t kind, int32_t sub, int32_t value) {
 }
 
 void G1EXEC() { ExecuteRun(); }
+
+void BGNNAM(int32_t NAME) { BeginName(NAME); }
+
+void ENDNAM() { EndName(); }
+
+void BeginNames(std::span<const int32_t> names) {
+  for (int32_t name : names) BeginName(name);
+}
+
+void EndNames(int32_t count) {
+  for (int32_t i = 0; i < count; ++i) EndName();
+}
 
 void G1ENDP() {
   KernelState& k = Kernel();

@@ -17,6 +17,11 @@ void ENDPIC();
 // innermost one.
 void BGNNAM(int32_t NAME);
 void ENDNAM();
+// BGNNAM for each of NAMES in turn, and ENDNAM COUNT times: the same calls,
+// counted and reported each as its own, for the names round every item of
+// a picture.
+void BeginNames(std::span<const int32_t> names);
+void EndNames(int32_t count);
 // Retained mode for the following segments: 0 off, 1 on.
 void RETAIN(int32_t FLAG);
 // Brings the current device's picture up to date (MODE 0 or 1).
