@@ -27,6 +27,7 @@
 #include "graphics/kernel/picture.h"
 
 #include <algorithm>
+#include <cstring>
 #include <span>
 #include <vector>
 
@@ -527,7 +528,7 @@ void NITBUF(std::span<int32_t> BUFFER, int32_t LENGTH) {
     G1ERR(212, 0);  // no room for another buffer
     return;
   }
-  std::fill(BUFFER.begin(), BUFFER.begin() + LENGTH, 0);
+  std::memset(BUFFER.data(), 0, static_cast<std::size_t>(LENGTH) * sizeof(int32_t));
   BUFFER[0] = Kernel().bufferHead;
   BUFFER[1] = kFirstRecord;
   BUFFER[2] = LENGTH;

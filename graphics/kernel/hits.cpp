@@ -621,6 +621,29 @@ void G1HITD(int32_t code) {
 
 void HitDeviceDriver(int32_t& code) { G1HITD(code); }
 
+bool HitStoreItems(const int32_t* words, int32_t n) {
+  if (!Recording()) return true;
+  HitState& h = HState();
+  if (2 * static_cast<int64_t>(h.last - h.written) + (h.high ? 1 : 0) < n) return false;
+  // As StoreName stores each, the fill position followed in locals.
+  if (h.words == nullptr) h.words = Words(h.buffer);
+  int32_t* const at = h.words;
+  int32_t written = h.written;
+  bool high = h.high;
+  for (int32_t i = 0; i < n; ++i) {
+    const int32_t item = words[i] & 65535;
+    if (high) {
+      at[written - 1] |= static_cast<int32_t>(static_cast<uint32_t>(item) << 16);
+    } else {
+      at[written++] = item;
+    }
+    high = !high;
+  }
+  h.written = written;
+  h.high = high;
+  return true;
+}
+
 HitItemReader::HitItemReader(int32_t buffer, int32_t record, int32_t last) {
   int32_t* first = GsWord(buffer);
   if (first == nullptr) return;

@@ -2,6 +2,7 @@
 // records, drawn from the record when they end, erased by replay, and
 // deleted with their device.
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "graphics/kernel/attributes.h"
@@ -160,73 +161,99 @@ TEST_F(HitDeviceTest, TheReplayGivesBackEveryPointWhicheverHalfOfAWordItBeginsIn
 }
 
 // Runs of names begun and ended in one call are the single calls: the same
-// items stored, the same calls counted, the same reports (too many names
-// open, none open to end, no segment open).
+// words stored, the same calls counted, the same state left for the next
+// report, the same reports (too many names open, none open to end, no
+// segment open, the record full in the middle of a run).
 TEST_F(HitDeviceTest, RunsOfNamesAreTheSingleCallsOneAfterAnother) {
   struct Run {
     std::vector<int32_t> begin;
     int32_t end;
   };
   struct Case {
-    const char* what;
+    std::string what;
     bool inSegment;
     std::vector<Run> runs;
     bool reported;
+    int32_t points = 0;  // drawn first, into a buffer of 500 words
   };
   const std::vector<int32_t> eleven = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
-  const Case cases[] = {
+  const std::vector<int32_t> ten(eleven.begin(), eleven.end() - 1);
+  std::vector<Case> cases = {
       {"nested and ended", true, {{{4095, 2, 3}, 3}, {{9}, 1}}, false},
       {"more than ten open", true, {{eleven, 11}}, true},
       {"ended when none is open", true, {{{1}, 2}}, true},
       {"empty runs", true, {{{}, 0}, {{6}, 0}}, true},
       {"no segment open", false, {{{1, 2}, 2}}, true},
   };
+  // Runs of ten names and their ends after more and more points (three
+  // items each): the record fills up inside them, or after.
+  OpenFakeScreen();
+  NITBUF(buffer_, 500);
+  RETAIN(1);
+  BGNPIC(5);
+  const int32_t items = 2 * (buffer_[static_cast<std::size_t>(Record(5) - 1)] - 6);
+  ENDPIC();
+  const int32_t first = (items - 46) / 3;
+  for (int32_t points = first; points <= first + 16; ++points)
+    cases.push_back({"after " + std::to_string(points) + " points", true, {{ten, 10}, {ten, 10}}, false, points});
   struct Outcome {
-    int32_t calls = 0;
-    int32_t depth = 0;
-    std::vector<int32_t> items;
+    std::vector<int32_t> state;  // the calls, the depth, the error record's words
+    std::vector<int32_t> buffer;
     std::vector<std::string> report;
   };
   auto draw = [&](const Case& c, bool together) {
     // A fresh kernel, reporting to the report file begun again.
     TearDown();
     SetUp();
-    Open();
+    const int32_t words = c.points > 0 ? 500 : 2000;
+    OpenFakeScreen();
+    NITBUF(buffer_, words);
+    RETAIN(1);
     const std::size_t before = Report().size();
+    Outcome o;
+    // What the next report would say, after each run.
+    auto keep = [&o] {
+      const KernelState& k = Kernel();
+      o.state.insert(o.state.end(), {k.callCount, k.nameDepth, k.routine, k.error.routine, k.error.call,
+                                     k.error.argument, k.error.message, k.words[0], k.wordCount});
+    };
     if (c.inSegment) BGNPIC(5);
+    for (int32_t i = 0; i < c.points; ++i) LINE(0.1f + 0.001f * static_cast<float>(i), 0.5f, i == 0 ? 0 : 1);
     for (const Run& r : c.runs) {
       if (together) {
         BeginNames(r.begin);
       } else {
         for (int32_t name : r.begin) BGNNAM(name);
       }
+      keep();
       LINE(0.5f, 0.5f, 0);
       if (together) {
         EndNames(r.end);
       } else {
         for (int32_t i = 0; i < r.end; ++i) ENDNAM();
       }
+      keep();
     }
-    Outcome o;
-    o.calls = Kernel().callCount;
-    o.depth = Kernel().nameDepth;
-    if (c.inSegment) {
-      ENDPIC();
-      o.items = Items(Record(5));
-    }
+    if (c.inSegment) ENDPIC();
+    o.buffer = buffer_;
     const std::vector<std::string> report = Report();
     o.report.assign(report.begin() + static_cast<std::ptrdiff_t>(before), report.end());
     return o;
   };
+  int32_t full = 0;
   for (const Case& c : cases) {
     const Outcome single = draw(c, false), run = draw(c, true);
-    EXPECT_EQ(run.calls, single.calls) << c.what;
-    EXPECT_EQ(run.depth, single.depth) << c.what;
-    EXPECT_EQ(run.items, single.items) << c.what;
+    EXPECT_EQ(run.state, single.state) << c.what;
+    EXPECT_EQ(run.buffer, single.buffer) << c.what;
     EXPECT_EQ(run.report, single.report) << c.what;
-    EXPECT_FALSE(c.inSegment && single.items.empty()) << c.what;
-    EXPECT_EQ(!single.report.empty(), c.reported) << c.what;
+    if (c.points == 0) {
+      EXPECT_EQ(!single.report.empty(), c.reported) << c.what;
+    } else if (!single.report.empty()) {
+      ++full;
+    }
   }
+  EXPECT_GT(full, 0) << "no record filled up";
+  EXPECT_LT(full, 17) << "every record filled up";
 }
 
 TEST_F(HitDeviceTest, DeletingOnAScreenThatErasesSelectivelyReplaysBetweenEraseWords) {
