@@ -31,6 +31,10 @@ void UPDAT(int32_t MODE);
 // buffer that receives the stored segments; code 22 when it is registered
 // already. The array stays the caller's and must outlive its registration.
 void NITBUF(std::span<int32_t> BUFFER, int32_t LENGTH);
+// NITBUF for an array whose first LENGTH words are 0 already (as calloc
+// gives them): the same checks, counting and registration, without
+// clearing the words again.
+void RegisterZeroedBuffer(std::span<int32_t> buffer, int32_t length);
 // Takes a registered buffer back; its stored segments are deleted on their
 // devices.
 void RLSBUF(std::span<int32_t> BUFFER);
