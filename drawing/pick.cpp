@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -29,11 +31,32 @@ constexpr int32_t kIncrement = 10000;
 constexpr int64_t kWordsPerItem = 50;
 constexpr int64_t kLeastWords = 2000;
 
-// The buffer's words are left unset when it is made: the kernel clears all
-// of them when it takes the buffer (NITBUF).
+struct FreeWords {
+  void operator()(int32_t* words) const { std::free(words); }
+};
+
+// The pick picture's buffer, from calloc: its words are 0 when it is made
+// (storage fresh from the system is zero without being written), so that
+// the kernel takes it without clearing it (RegisterZeroedBuffer).
+class ZeroedWords {
+ public:
+  // SIZE words, all 0; false (and none) when they cannot be had.
+  bool Make(std::size_t size) {
+    words_.reset(static_cast<int32_t*>(std::calloc(size, sizeof(int32_t))));
+    size_ = words_ == nullptr ? 0 : size;
+    return words_ != nullptr;
+  }
+  std::span<int32_t> span() const { return {words_.get(), size_}; }
+  std::size_t size() const { return size_; }
+
+ private:
+  std::unique_ptr<int32_t[], FreeWords> words_;
+  std::size_t size_ = 0;
+};
+
 struct Picking {
   bool firstAllocation = true;
-  std::vector<int32_t, UnsetOnGrowth<int32_t>> buffer;  // lent to the kernel while REGISTERED
+  ZeroedWords buffer;  // lent to the kernel while REGISTERED
   bool registered = false;
 };
 
@@ -45,7 +68,7 @@ void FreeBuffer(Picking& p) {
     // display's open picture is closed round it and begun again.
     const int32_t open = Kernel().segment;
     if (open != 0) ENDPIC();
-    RLSBUF(p.buffer);
+    RLSBUF(p.buffer.span());
     if (open != 0) BGNPIC(open);
   }
   p.registered = false;
@@ -64,7 +87,7 @@ void SayNoPicture() {
 // size while the memory cannot be had. False (reported) when it cannot.
 bool AllocateBuffer(Picking& p, int64_t count) {
   int64_t size = std::max(kWordsPerItem * count, kLeastWords);
-  while (!TryAllocate(p.buffer, size, Allocation::PickPicture)) {
+  while (AllocationRefused(Allocation::PickPicture, size) || !p.buffer.Make(static_cast<std::size_t>(size))) {
     size /= 2;
     if (size <= 10 * count || size <= 4000) {
       p.buffer = {};
@@ -166,7 +189,7 @@ void SKEPCK() {
     const bool picture = drawing::AllocateBuffer(p, s.count);
     if (picture) {
       if (Kernel().segment != 0) ENDPIC();
-      NITBUF(p.buffer, static_cast<int32_t>(p.buffer.size()));
+      RegisterZeroedBuffer(p.buffer.span(), static_cast<int32_t>(p.buffer.size()));
       p.registered = true;
       RETAIN(1);
       BGNPIC(drawing::kPickPicture);
@@ -178,9 +201,9 @@ void SKEPCK() {
       // Without a pick picture there is nothing to name: the items are only
       // drawn.
       const std::size_t n = picture && item.pickId != 0 ? drawing::PickNames(item.pickId, names) : 0;
-      for (std::size_t k = 0; k < n; ++k) BGNNAM(names[k]);
+      BeginNames(std::span<const int32_t>(names.data(), n));
       drawing::DrawItem(item);
-      for (std::size_t k = 0; k < n; ++k) ENDNAM();
+      EndNames(static_cast<int32_t>(n));
     }
     if (picture) {
       LPSPIC(drawing::kPickPicture, 1);

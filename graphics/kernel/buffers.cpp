@@ -27,6 +27,7 @@
 #include "graphics/kernel/picture.h"
 
 #include <algorithm>
+#include <cstring>
 #include <span>
 #include <vector>
 
@@ -509,7 +510,10 @@ void G1STOR(int32_t code, int32_t arg1, int32_t arg2) {
   }
 }
 
-void NITBUF(std::span<int32_t> BUFFER, int32_t LENGTH) {
+namespace {
+
+// NITBUF, clearing the words (CLEAR) or finding them 0 already.
+void RegisterBuffer(std::span<int32_t> BUFFER, int32_t LENGTH, bool clear) {
   if (!G1ENTR(6, kNoSegment)) return;
   G1ARGN(1);
   const int32_t address = BUFFER.empty() ? 0 : GsLoc(BUFFER[0]);
@@ -527,7 +531,7 @@ void NITBUF(std::span<int32_t> BUFFER, int32_t LENGTH) {
     G1ERR(212, 0);  // no room for another buffer
     return;
   }
-  std::fill(BUFFER.begin(), BUFFER.begin() + LENGTH, 0);
+  if (clear) std::memset(BUFFER.data(), 0, static_cast<std::size_t>(LENGTH) * sizeof(int32_t));
   BUFFER[0] = Kernel().bufferHead;
   BUFFER[1] = kFirstRecord;
   BUFFER[2] = LENGTH;
@@ -549,6 +553,12 @@ void NITBUF(std::span<int32_t> BUFFER, int32_t LENGTH) {
   k.bufferCurrent = registered;
   k.storageKind = 1;
 }
+
+}  // namespace
+
+void NITBUF(std::span<int32_t> BUFFER, int32_t LENGTH) { RegisterBuffer(BUFFER, LENGTH, true); }
+
+void RegisterZeroedBuffer(std::span<int32_t> buffer, int32_t length) { RegisterBuffer(buffer, length, false); }
 
 void RLSBUF(std::span<int32_t> BUFFER) {
   if (!G1ENTR(7, kNoSegment)) return;

@@ -1,8 +1,11 @@
 // Command words: building a run in the kernel's buffer, executing it on the
-// current device (and the pick device while it works), and the end of a
-// picture segment.
+// current device (and the pick device while it works), the named parts and
+// the end of a picture segment.
+#include <array>
+
 #include "foundation/state/module_state.h"
 #include "graphics/kernel/kernel.h"
+#include "graphics/kernel/picture.h"
 
 namespace korvel {
 namespace {
@@ -10,6 +13,9 @@ namespace {
 struct CommandState {
   GraphicsDriver pickDevice = nullptr;  // nullptr: the kernel's hit device
 };
+
+constexpr int32_t kMaxName = 4095;
+constexpr int32_t kMaxNames = 10;
 
 CommandState& CState() { return ModuleState<CommandState, Lifetime::Program, ResetLayer::Interface>::Get(); }
 
@@ -58,6 +64,61 @@ void RunRefused(int32_t status) {
   }
   if (k.executeStatus != 0) [[unlikely]]
     RunRefused(k.executeStatus);
+}
+
+// Whether the runs go to the kernel's own hit device and nowhere else.
+[[gnu::always_inline]] inline bool HitDeviceAlone() {
+  const KernelState& k = Kernel();
+  return k.currentIndex > 0 && k.pickOnly && !k.pickAndDriver && !k.pickAlsoDevice && CState().pickDevice == nullptr;
+}
+
+// The state that N calls of ROUTINE (BGNNAM or ENDNAM) leave when each gets
+// through its checks and its command (the last one LAST) is stored: every
+// call counted, the depth changed by DEPTH, the last argument number
+// ARGUMENT.
+void NamesDone(int32_t routine, int32_t depth, int32_t argument, int32_t last) {
+  KernelState& k = Kernel();
+  const int32_t n = depth < 0 ? -depth : depth;
+  k.routine = routine;
+  k.callCount += n;
+  k.error.routine = routine;
+  k.error.call = k.callCount;
+  k.error.argument = argument;
+  k.error.message = 0;
+  k.nameDepth += depth;
+  k.words[0] = last;
+  k.wordCount = 1;
+  k.executeStatus = 0;
+}
+
+// The bodies of BGNNAM and ENDNAM, inlined where runs of names are begun
+// and ended.
+[[gnu::always_inline]] inline void BeginName(int32_t name) {
+  if (!G1ENTR(186, kNeedSegment)) return;
+  KernelState& k = Kernel();
+  if (k.nameDepth >= kMaxNames) {
+    G1ERR(212, k.nameDepth);
+    return;
+  }
+  G1ARGN(1);
+  G2ICHK(name, 1, kMaxName);
+  ++k.nameDepth;
+  k.words[0] = CommandWord(3, name, 0);
+  k.wordCount = 1;
+  ExecuteRun();
+}
+
+[[gnu::always_inline]] inline void EndName() {
+  if (!G1ENTR(187, kNeedSegment)) return;
+  KernelState& k = Kernel();
+  if (k.nameDepth < 1) {
+    G1ERR(161, k.nameDepth);
+    return;
+  }
+  --k.nameDepth;
+  k.words[0] = CommandWord(3, 0, 0);
+  k.wordCount = 1;
+  ExecuteRun();
 }
 
 }  // namespace
@@ -120,6 +181,42 @@ void G1CMDV(int32_t kind, int32_t sub, int32_t value) {
 }
 
 void G1EXEC() { ExecuteRun(); }
+
+void BGNNAM(int32_t NAME) { BeginName(NAME); }
+
+void ENDNAM() { EndName(); }
+
+void BeginNames(std::span<const int32_t> names) {
+  const auto n = static_cast<int32_t>(names.size());
+  const KernelState& k = Kernel();
+  if (n > 0 && k.initialised && k.segment != 0 && k.nameDepth + n <= kMaxNames && HitDeviceAlone()) {
+    std::array<int32_t, kMaxNames> words;  // the first N set
+    bool valid = true;
+    for (int32_t i = 0; i < n; ++i) {
+      const int32_t name = names[static_cast<std::size_t>(i)];
+      valid = valid && name >= 1 && name <= kMaxName;
+      words[static_cast<std::size_t>(i)] = CommandWord(3, name, 0);
+    }
+    if (valid && HitStoreItems(words.data(), n)) {
+      NamesDone(186, n, 1, words[static_cast<std::size_t>(n - 1)]);
+      return;
+    }
+  }
+  for (int32_t name : names) BeginName(name);
+}
+
+void EndNames(int32_t count) {
+  const KernelState& k = Kernel();
+  if (count > 0 && count <= kMaxNames && k.initialised && k.segment != 0 && k.nameDepth >= count && HitDeviceAlone()) {
+    std::array<int32_t, kMaxNames> words{};
+    words.fill(CommandWord(3, 0, 0));
+    if (HitStoreItems(words.data(), count)) {
+      NamesDone(187, -count, 0, words[0]);
+      return;
+    }
+  }
+  for (int32_t i = 0; i < count; ++i) EndName();
+}
 
 void G1ENDP() {
   KernelState& k = Kernel();

@@ -143,6 +143,58 @@ bool Recording() { return HState().mode == 2 && HState().buffer != 0 && !HState(
   return fits;
 }
 
+// Puts the name command W (one item) into the record, as Store does.
+[[gnu::always_inline]] inline void StoreName(int32_t w) {
+  HitState& h = HState();
+  if (h.words == nullptr) h.words = Words(h.buffer);
+  if (h.high) {
+    h.words[h.written - 1] |= static_cast<int32_t>(static_cast<uint32_t>(w & 65535) << 16);
+    h.high = false;
+  } else if (h.written + 1 <= h.last) {
+    ++h.written;
+    h.words[h.written - 1] = w & 65535;
+    h.high = true;
+  } else {
+    h.full = true;
+    Kernel().executeStatus = 1;
+  }
+}
+
+// Puts the point command W, its position in the command's words, into the
+// record: three items, or five in the long form. Every stored point passes:
+// the three items are written here when two more words are free, as Store
+// would write them.
+[[gnu::always_inline]] inline void StorePoint(int32_t w) {
+  const KernelState& k = Kernel();
+  if (!HState().scaleValid) ComputeScale();
+  HitState& h = HState();
+  const int32_t x = Fixed(h, 0, GetReal(k.words[1])), y = Fixed(h, 1, GetReal(k.words[2]));
+  if (x < 32768 && y < 32768) {
+    if (h.words == nullptr) h.words = Words(h.buffer);
+    const int32_t written = h.written;
+    if (written + 2 <= h.last) {
+      int32_t* const words = h.words;
+      if (h.high) {
+        words[written - 1] |= static_cast<int32_t>(static_cast<uint32_t>(w & 65535) << 16);
+        words[written] = x | static_cast<int32_t>(static_cast<uint32_t>(y) << 16);
+        h.written = written + 1;
+        h.high = false;
+      } else {
+        words[written] = (w & 65535) | static_cast<int32_t>(static_cast<uint32_t>(x) << 16);
+        words[written + 1] = y;
+        h.written = written + 2;
+        h.high = true;
+      }
+      return;
+    }
+    const int32_t items[3] = {w, x, y};
+    Store(items, 3);
+  } else {
+    const int32_t items[5] = {w + kLongForm, x / kHalf, x % kHalf, y / kHalf, y % kHalf};
+    Store(items, 5);
+  }
+}
+
 [[gnu::always_inline]] inline void StoreRun() {
   const KernelState& k = Kernel();
   const int32_t w = k.words[0];
@@ -168,26 +220,9 @@ bool Recording() { return HState().mode == 2 && HState().buffer != 0 && !HState(
         Store(items, 2);
       }
       return;
-    case 5: {
-      if (sub > 9) return;
-      if (!HState().scaleValid) ComputeScale();
-      const HitState& h = HState();
-      const int32_t x = Fixed(h, 0, GetReal(k.words[1])), y = Fixed(h, 1, GetReal(k.words[2]));
-      if (x < 32768 && y < 32768) {
-        items[0] = w;
-        items[1] = x;
-        items[2] = y;
-        Store(items, 3);
-      } else {
-        items[0] = w + kLongForm;
-        items[1] = x / kHalf;
-        items[2] = x % kHalf;
-        items[3] = y / kHalf;
-        items[4] = y % kHalf;
-        Store(items, 5);
-      }
+    case 5:
+      if (sub <= 9) StorePoint(w);
       return;
-    }
     case 7:
       if (sub == 1) break;
       return;
@@ -236,43 +271,85 @@ int32_t LastWord(int32_t buffer, int32_t record) {
   return record + At(buffer, record) - 1;
 }
 
-// Replays a record to the driver.
+// The items of a record in order, two to a word from word 6 on (the first
+// in the low half), read as HitItemReader reads them but with the room for
+// a whole command tested once.
+class RecordItems {
+ public:
+  RecordItems(int32_t buffer, int32_t record, int32_t last) {
+    int32_t* first = GsWord(buffer);
+    if (first == nullptr) return;
+    words_ = first + (record - 1) + 6;
+    count_ = std::max(2 * (last - record - 5), int32_t{0});
+  }
+  // Whether N more items are there to read.
+  bool Has(int32_t n) const { return n <= count_ - next_; }
+  // The next item; Has must have said it is there.
+  int32_t Take() {
+    const int32_t i = next_++;
+    return static_cast<int32_t>((static_cast<uint32_t>(words_[i >> 1]) >> ((i & 1) * 16)) & 65535u);
+  }
+  // The next two items into A and B; Has(2) must have said they are there.
+  void TakeTwo(int32_t& a, int32_t& b) {
+    const int32_t i = next_;
+    next_ += 2;
+    const auto first = static_cast<uint32_t>(words_[i >> 1]);
+    if ((i & 1) == 0) {
+      a = static_cast<int32_t>(first & 65535u);
+      b = static_cast<int32_t>(first >> 16);
+    } else {
+      a = static_cast<int32_t>(first >> 16);
+      b = static_cast<int32_t>(static_cast<uint32_t>(words_[(i >> 1) + 1]) & 65535u);
+    }
+  }
+  // HitItemReader's reply to a read of N items when Has(N) is false: -1
+  // when the record ends at the last of them, 1 when it ends earlier.
+  int32_t Short(int32_t n) const { return count_ - next_ == n - 1 ? -1 : 1; }
+
+ private:
+  const int32_t* words_ = nullptr;  // the word of the first item
+  int32_t count_ = 0;               // items in the record
+  int32_t next_ = 0;                // the next item to read
+};
+
+// Replays a record to the driver. The kernel state is found once: the
+// driver is handed one command at a time in its words, as the kernel hands
+// them on.
 void Replay(int32_t buffer, int32_t record, int32_t last) {
-  KernelState& k0 = Kernel();
-  const bool replaying = k0.pickReplay;
-  k0.pickReplay = true;
-  HitItemReader reader(buffer, record, last);
-  const float offset[2] = {static_cast<float>(reader.Word(4)), static_cast<float>(reader.Word(5))};
-  if (Kernel().segment == 0 && Kernel().viewportDim != 0) SendSix(9, Kernel().vpWidth, Kernel().vpCentre);
-  if (Kernel().windowDim != 0) SendSix(11, Kernel().winWidth, Kernel().winCentre);
+  KernelState& k = Kernel();
+  const bool replaying = k.pickReplay;
+  k.pickReplay = true;
+  const HitItemReader header(buffer, record, last);
+  const float offset[2] = {static_cast<float>(header.Word(4)), static_cast<float>(header.Word(5))};
+  if (k.segment == 0 && k.viewportDim != 0) SendSix(9, k.vpWidth, k.vpCentre);
+  if (k.windowDim != 0) SendSix(11, k.winWidth, k.winCentre);
   SendWord(13, 1, 0);
   float factor[2], origin[2];
   for (int a = 0; a < 2; ++a) {
-    const KernelState& k = Kernel();
     const float vp = k.vpWidth[static_cast<std::size_t>(a)];
     factor[a] = vp == 0.0f ? 0.0f : k.winWidth[static_cast<std::size_t>(a)] / vp / kHitScale;
     origin[a] =
         k.winCentre[static_cast<std::size_t>(a)] - k.vpCentre[static_cast<std::size_t>(a)] * kHitScale * factor[a];
   }
+  RecordItems items(buffer, record, last);
   int32_t damaged = 0;
-  // The items of one command; each command reads its own before use.
-  int32_t items[160] = {};
   for (;;) {
-    int32_t w = 0;
-    const int32_t r = reader.Read(1, &w);
-    if (r != 0 || w == 0) break;
+    if (!items.Has(1)) break;
+    int32_t w = items.Take();
+    if (w == 0) break;
     const int32_t kind = Kind(w), sub = Sub(w);
     int32_t status = 0;
     switch (kind) {
       case 3: break;
       case 4: {
         const int32_t n = (sub == 4 || sub == 7) ? 2 : (sub == 6 ? 1 : 0);
-        status = reader.Read(n, items);
-        if (status != 0) break;
-        KernelState& k = Kernel();
+        if (!items.Has(n)) {
+          status = items.Short(n);
+          break;
+        }
         k.words[0] = w;
         for (int32_t i = 0; i < n; ++i)
-          k.words[static_cast<std::size_t>(i + 1)] = PutReal(static_cast<float>(items[i]) / kHitScale);
+          k.words[static_cast<std::size_t>(i + 1)] = PutReal(static_cast<float>(items.Take()) / kHitScale);
         k.wordCount = n + 1;
         G1DRIV(kDriverExecute);
         break;
@@ -280,19 +357,24 @@ void Replay(int32_t buffer, int32_t record, int32_t last) {
       case 5: {
         int32_t x = 0, y = 0;
         if ((w & kLongForm) != 0) {
-          status = reader.Read(4, items);
-          x = items[0] * kHalf + items[1];
-          y = items[2] * kHalf + items[3];
+          if (!items.Has(4)) {
+            status = items.Short(4);
+            break;
+          }
+          x = items.Take() * kHalf;
+          x += items.Take();
+          y = items.Take() * kHalf;
+          y += items.Take();
           w -= kLongForm;
         } else {
-          status = reader.Read(2, items);
-          x = items[0];
-          y = items[1];
+          if (!items.Has(2)) {
+            status = items.Short(2);
+            break;
+          }
+          items.TakeTwo(x, y);
         }
-        if (status != 0) break;
         const float px = (static_cast<float>(x) + offset[0]) * factor[0] + origin[0];
         const float py = (static_cast<float>(y) + offset[1]) * factor[1] + origin[1];
-        KernelState& k = Kernel();
         k.words[0] = w;
         k.words[1] = PutReal(px);
         k.words[2] = PutReal(py);
@@ -309,17 +391,24 @@ void Replay(int32_t buffer, int32_t record, int32_t last) {
           status = 1;
           break;
         }
-        status = reader.Read(n, items);
-        if (status != 0) break;
-        KernelState& k = Kernel();
+        if (!items.Has(n)) {
+          status = items.Short(n);
+          break;
+        }
         k.words[0] = w;
-        for (int32_t i = 0; i < n; ++i) k.words[static_cast<std::size_t>(i + 1)] = items[i];
+        for (int32_t i = 0; i < n; ++i) k.words[static_cast<std::size_t>(i + 1)] = items.Take();
         k.wordCount = n + 1;
         G1DRIV(kDriverExecute);
         break;
       }
       case 8:
-      case 12: SendWord(kind, sub, Value(w)); break;
+      case 12:
+        // The stored word is the command word itself.
+        k.words[0] = w;
+        k.wordCount = 1;
+        k.executeStatus = 0;
+        G1DRIV(kDriverExecute);
+        break;
       default: status = 1; break;
     }
     if (status == -1) break;  // the record ended
@@ -328,7 +417,7 @@ void Replay(int32_t buffer, int32_t record, int32_t last) {
       break;
     }
   }
-  Kernel().pickReplay = replaying;
+  k.pickReplay = replaying;
   if (damaged != 0) G1ERR(233, damaged);
 }
 
@@ -464,13 +553,26 @@ void EndSegment() {
 constexpr uint32_t kControlKinds =
     (1u << 0) | (1u << 1) | (1u << 2) | (1u << 4) | (1u << 9) | (1u << 10) | (1u << 13) | (1u << 14);
 
+// The other drawing commands, out of line.
+[[gnu::noinline]] void StoreOther() { StoreRun(); }
+
+// Names and points, the commands of every stored item, are stored here;
+// the other drawing commands by StoreOther.
 [[gnu::always_inline]] inline void Execute() {
   const int32_t w = Kernel().words[0];
-  if (((kControlKinds >> Kind(w)) & 1u) != 0) {
+  const int32_t kind = Kind(w);
+  if (((kControlKinds >> kind) & 1u) != 0) {
     ExecuteControl(w);
     return;
   }
-  if (Recording()) StoreRun();
+  if (!Recording()) return;
+  if (kind == 3) {
+    StoreName(w);
+  } else if (kind == 5) {
+    if (Sub(w) <= 9) StorePoint(w);
+  } else {
+    StoreOther();
+  }
 }
 
 void Inquiry() {
@@ -518,6 +620,29 @@ void G1HITD(int32_t code) {
 }
 
 void HitDeviceDriver(int32_t& code) { G1HITD(code); }
+
+bool HitStoreItems(const int32_t* words, int32_t n) {
+  if (!Recording()) return true;
+  HitState& h = HState();
+  if (2 * static_cast<int64_t>(h.last - h.written) + (h.high ? 1 : 0) < n) return false;
+  // As StoreName stores each, the fill position followed in locals.
+  if (h.words == nullptr) h.words = Words(h.buffer);
+  int32_t* const at = h.words;
+  int32_t written = h.written;
+  bool high = h.high;
+  for (int32_t i = 0; i < n; ++i) {
+    const int32_t item = words[i] & 65535;
+    if (high) {
+      at[written - 1] |= static_cast<int32_t>(static_cast<uint32_t>(item) << 16);
+    } else {
+      at[written++] = item;
+    }
+    high = !high;
+  }
+  h.written = written;
+  h.high = high;
+  return true;
+}
 
 HitItemReader::HitItemReader(int32_t buffer, int32_t record, int32_t last) {
   int32_t* first = GsWord(buffer);

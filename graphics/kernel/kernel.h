@@ -430,6 +430,11 @@ void G1RDRV();
 // delete or a segment attribute), 4 the storing inquiries 66, 68 and 69.
 void G1HITD(int32_t code);
 void HitDeviceDriver(int32_t& code);
+// The N one-item commands WORDS (names), executed on the hit device one
+// after another as G1HITD executes each: true when done, which is when no
+// record is being made or when the record has room for all N; false, and
+// nothing done, when one of them would not fit.
+bool HitStoreItems(const int32_t* words, int32_t n);
 // Fixed-point positions: normalised device coordinates times this scale.
 inline constexpr int32_t kHitScale = 8192;
 // Walks the stored segments of the current device in priority order: MODE 1

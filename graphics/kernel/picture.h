@@ -17,6 +17,11 @@ void ENDPIC();
 // innermost one.
 void BGNNAM(int32_t NAME);
 void ENDNAM();
+// BGNNAM for each of NAMES in turn, and ENDNAM COUNT times: the same calls,
+// counted and reported each as its own, for the names round every item of
+// a picture.
+void BeginNames(std::span<const int32_t> names);
+void EndNames(int32_t count);
 // Retained mode for the following segments: 0 off, 1 on.
 void RETAIN(int32_t FLAG);
 // Brings the current device's picture up to date (MODE 0 or 1).
@@ -26,6 +31,10 @@ void UPDAT(int32_t MODE);
 // buffer that receives the stored segments; code 22 when it is registered
 // already. The array stays the caller's and must outlive its registration.
 void NITBUF(std::span<int32_t> BUFFER, int32_t LENGTH);
+// NITBUF for an array whose first LENGTH words are 0 already (as calloc
+// gives them): the same checks, counting and registration, without
+// clearing the words again.
+void RegisterZeroedBuffer(std::span<int32_t> buffer, int32_t length);
 // Takes a registered buffer back; its stored segments are deleted on their
 // devices.
 void RLSBUF(std::span<int32_t> BUFFER);

@@ -1,6 +1,5 @@
-// Picture segments and named parts: beginning and ending a segment, the
-// decision whether it is stored, and the per-segment reset of the pen and
-// attribute state.
+// Picture segments: beginning and ending a segment, the decision whether
+// it is stored, and the per-segment reset of the pen and attribute state.
 #include "graphics/kernel/picture.h"
 
 #include "graphics/kernel/kernel.h"
@@ -9,8 +8,6 @@ namespace korvel {
 namespace {
 
 constexpr int32_t kMaxSegment = 268435455;
-constexpr int32_t kMaxName = 4095;
-constexpr int32_t kMaxNames = 10;
 
 bool SegmentToBeStored() {
   const KernelState& k = Kernel();
@@ -67,30 +64,6 @@ void BGNPIC(int32_t ID) {
 void ENDPIC() {
   if (!G1ENTR(61, kNeedSegment)) return;
   G1ENDP();
-}
-
-void BGNNAM(int32_t NAME) {
-  if (!G1ENTR(186, kNeedSegment)) return;
-  KernelState& k = Kernel();
-  if (k.nameDepth >= kMaxNames) {
-    G1ERR(212, k.nameDepth);
-    return;
-  }
-  G1ARGN(1);
-  G2ICHK(NAME, 1, kMaxName);
-  ++Kernel().nameDepth;
-  G1CMD1(3, NAME);
-}
-
-void ENDNAM() {
-  if (!G1ENTR(187, kNeedSegment)) return;
-  KernelState& k = Kernel();
-  if (k.nameDepth < 1) {
-    G1ERR(161, k.nameDepth);
-    return;
-  }
-  --k.nameDepth;
-  G1CMD1(3, 0);
 }
 
 void RETAIN(int32_t FLAG) {

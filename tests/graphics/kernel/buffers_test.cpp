@@ -41,6 +41,24 @@ TEST_F(KernelTest, NewBufferLayout) {
   EXPECT_EQ(Report()[11], " * ARGUMENT NO.           2");
 }
 
+// An array of zeros taken without clearing it is the buffer NITBUF makes of
+// any array: the same words, the same call counted, the same refusal of an
+// array taken already.
+TEST_F(KernelTest, AZeroedArrayIsTakenAsNitbufTakesAnyArray) {
+  std::vector<int32_t> any(700, -1), zeros(700, 0);
+  NITBUF(any, 700);
+  const int32_t calls = Kernel().callCount;
+  TearDown();  // a fresh kernel
+  SetUp();
+  RegisterZeroedBuffer(zeros, 700);
+  EXPECT_EQ(Kernel().callCount, calls);
+  EXPECT_EQ(zeros, any);
+  EXPECT_EQ(Kernel().bufferHead, GsLoc(zeros[0]));
+  EXPECT_EQ(Kernel().storageKind, 1);
+  RegisterZeroedBuffer(zeros, 700);
+  EXPECT_EQ(Report(), ReportLines(2, 2, 2, 6, 1, 0));
+}
+
 // The memory device open, a buffer of WORDS registered.
 class BufferTest : public KernelTest {
  protected:

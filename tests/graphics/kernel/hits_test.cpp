@@ -2,6 +2,7 @@
 // records, drawn from the record when they end, erased by replay, and
 // deleted with their device.
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "graphics/kernel/attributes.h"
@@ -120,6 +121,141 @@ TEST_F(HitDeviceTest, AWindowSetInsideASegmentMapsThePointsAfterIt) {
   EXPECT_EQ(Items(Record(20)), (std::vector<int32_t>{kMove, 4096, 4096, kDraw, 6144, 4096, kDraw, 4096, 2048}));
 }
 
+// A point's items may begin in either half of a word (a name before it
+// shifts them by one); the replay gives back each point where it was, in
+// the short and in the long form.
+TEST_F(HitDeviceTest, TheReplayGivesBackEveryPointWhicheverHalfOfAWordItBeginsIn) {
+  Open();
+  BGNPIC(30);
+  LINE(0.25f, 0.5f, 0);
+  BGNNAM(1);
+  LINE(0.75f, 0.125f, 1);
+  LINE(4.5f, 0.375f, 1);
+  BGNNAM(2);
+  LINE(0.5f, 4.25f, 1);
+  LINE(0.625f, 0.875f, 1);
+  ENDNAM();
+  ENDNAM();
+  Screen().runs.clear();
+  ENDPIC();
+  struct Point {
+    int32_t word;
+    float x, y;
+    bool operator==(const Point&) const = default;
+  };
+  std::vector<Point> points;
+  for (const auto& run : Screen().runs)
+    if ((run[0] & 15) == 5 && run.size() == 4) points.push_back({run[0], GetReal(run[1]), GetReal(run[2])});
+  // The positions are multiples of 1/8,192: exact both ways.
+  const std::vector<Point> expected = {{kMove, 0.25f, 0.5f},
+                                       {kDraw, 0.75f, 0.125f},
+                                       {kDraw, 4.5f, 0.375f},
+                                       {kDraw, 0.5f, 4.25f},
+                                       {kDraw, 0.625f, 0.875f}};
+  ASSERT_EQ(points.size(), expected.size());
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    EXPECT_EQ(points[i].word, expected[i].word) << "point " << i;
+    EXPECT_EQ(points[i].x, expected[i].x) << "point " << i;
+    EXPECT_EQ(points[i].y, expected[i].y) << "point " << i;
+  }
+}
+
+// Runs of names begun and ended in one call are the single calls: the same
+// words stored, the same calls counted, the same state left for the next
+// report, the same reports (too many names open, none open to end, no
+// segment open, the record full in the middle of a run).
+TEST_F(HitDeviceTest, RunsOfNamesAreTheSingleCallsOneAfterAnother) {
+  struct Run {
+    std::vector<int32_t> begin;
+    int32_t end;
+  };
+  struct Case {
+    std::string what;
+    bool inSegment;
+    std::vector<Run> runs;
+    bool reported;
+    int32_t points = 0;  // drawn first, into a buffer of 500 words
+  };
+  const std::vector<int32_t> eleven = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+  const std::vector<int32_t> ten(eleven.begin(), eleven.end() - 1);
+  std::vector<Case> cases = {
+      {"nested and ended", true, {{{4095, 2, 3}, 3}, {{9}, 1}}, false},
+      {"more than ten open", true, {{eleven, 11}}, true},
+      {"ended when none is open", true, {{{1}, 2}}, true},
+      {"empty runs", true, {{{}, 0}, {{6}, 0}}, true},
+      {"no segment open", false, {{{1, 2}, 2}}, true},
+  };
+  // Runs of ten names and their ends after more and more points (three
+  // items each): the record fills up inside them, or after.
+  OpenFakeScreen();
+  NITBUF(buffer_, 500);
+  RETAIN(1);
+  BGNPIC(5);
+  const int32_t items = 2 * (buffer_[static_cast<std::size_t>(Record(5) - 1)] - 6);
+  ENDPIC();
+  const int32_t first = (items - 46) / 3;
+  for (int32_t points = first; points <= first + 16; ++points)
+    cases.push_back({"after " + std::to_string(points) + " points", true, {{ten, 10}, {ten, 10}}, false, points});
+  struct Outcome {
+    std::vector<int32_t> state;  // the calls, the depth, the error record's words
+    std::vector<int32_t> buffer;
+    std::vector<std::string> report;
+  };
+  auto draw = [&](const Case& c, bool together) {
+    // A fresh kernel, reporting to the report file begun again.
+    TearDown();
+    SetUp();
+    const int32_t words = c.points > 0 ? 500 : 2000;
+    OpenFakeScreen();
+    NITBUF(buffer_, words);
+    RETAIN(1);
+    const std::size_t before = Report().size();
+    Outcome o;
+    // What the next report would say, after each run.
+    auto keep = [&o] {
+      const KernelState& k = Kernel();
+      o.state.insert(o.state.end(), {k.callCount, k.nameDepth, k.routine, k.error.routine, k.error.call,
+                                     k.error.argument, k.error.message, k.words[0], k.wordCount});
+    };
+    if (c.inSegment) BGNPIC(5);
+    for (int32_t i = 0; i < c.points; ++i) LINE(0.1f + 0.001f * static_cast<float>(i), 0.5f, i == 0 ? 0 : 1);
+    for (const Run& r : c.runs) {
+      if (together) {
+        BeginNames(r.begin);
+      } else {
+        for (int32_t name : r.begin) BGNNAM(name);
+      }
+      keep();
+      LINE(0.5f, 0.5f, 0);
+      if (together) {
+        EndNames(r.end);
+      } else {
+        for (int32_t i = 0; i < r.end; ++i) ENDNAM();
+      }
+      keep();
+    }
+    if (c.inSegment) ENDPIC();
+    o.buffer = buffer_;
+    const std::vector<std::string> report = Report();
+    o.report.assign(report.begin() + static_cast<std::ptrdiff_t>(before), report.end());
+    return o;
+  };
+  int32_t full = 0;
+  for (const Case& c : cases) {
+    const Outcome single = draw(c, false), run = draw(c, true);
+    EXPECT_EQ(run.state, single.state) << c.what;
+    EXPECT_EQ(run.buffer, single.buffer) << c.what;
+    EXPECT_EQ(run.report, single.report) << c.what;
+    if (c.points == 0) {
+      EXPECT_EQ(!single.report.empty(), c.reported) << c.what;
+    } else if (!single.report.empty()) {
+      ++full;
+    }
+  }
+  EXPECT_GT(full, 0) << "no record filled up";
+  EXPECT_LT(full, 17) << "every record filled up";
+}
+
 TEST_F(HitDeviceTest, DeletingOnAScreenThatErasesSelectivelyReplaysBetweenEraseWords) {
   Open();
   Store(5, 0.1f, 0.1f, 0.4f, 0.4f);
@@ -187,6 +323,32 @@ TEST_F(HitDeviceTest, ARecordThatOverflowsIsNeitherDrawnNorKeptBeyondItsHeader) 
   const std::vector<std::string> report = Report();
   ASSERT_FALSE(report.empty());
   EXPECT_EQ(report[0], ReportLines(1, 3, 0, 0, 0, 0)[0]);
+}
+
+// A segment that fills its record stops at the record's last word, however
+// its items fall on the words: the words after the record (the buffer's
+// directory) are not touched.
+TEST_F(HitDeviceTest, ARecordFilledUpIsNotWrittenPastItsLastWord) {
+  for (int32_t lead = 0; lead < 4; ++lead) {
+    TearDown();
+    SetUp();
+    OpenFakeScreen();
+    std::vector<int32_t> small(500, 0);
+    NITBUF(small, 500);
+    RETAIN(1);
+    BGNPIC(9);
+    const int32_t r = GraphicsFindSegment(1, 9);
+    ASSERT_GT(r, 0);
+    const int32_t last = r + small[static_cast<std::size_t>(r - 1)] - 1;
+    const std::vector<int32_t> after(small.begin() + last, small.end());
+    // LEAD one-item names first, so that the points meet the end in each
+    // half of a word.
+    for (int32_t i = 0; i < lead; ++i) BGNNAM(i + 1);
+    for (int i = 0; i < 400; ++i) LINE(0.1f + 0.001f * static_cast<float>(i % 300), 0.5f, i == 0 ? 0 : 1);
+    EXPECT_EQ(std::vector<int32_t>(small.begin() + last, small.end()), after) << "lead " << lead;
+    ENDPIC();
+    RLSBUF(small);
+  }
 }
 
 }  // namespace
