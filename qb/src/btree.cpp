@@ -346,8 +346,11 @@ int Binary(const Node& n, const int32_t* key, int cnt, int count) {
   int lo = 1;
   int hi = count + 1;
   if (n.lky == 1 && n.typ == 0) {
-    // One key word and no counter: smaller means smaller in that word.
+    // One key word and no counter: smaller means smaller in that word. A key
+    // not below the last entry (one appended in ascending order) is placed
+    // without the search.
     const int32_t k = key[0];
+    if (k >= n.key[static_cast<size_t>(count - 1)]) return count;
     while (hi - lo > 1) {
       const int mid = (lo + hi) / 2;
       if (k < n.key[static_cast<size_t>(mid - 1)]) {
