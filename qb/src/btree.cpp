@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -27,12 +28,19 @@ namespace {
 constexpr int kLevels = 10;
 constexpr int kE = kBtreeEntries;
 
-// A node read into memory; written back whole when it has changed.
+// A node read into memory; written back whole when it has changed. Its
+// key and address arrays lie in one array of words, keys first.
 struct Node {
+  Node() = default;
+  Node(const Node&) = delete;
+  Node& operator=(const Node&) = delete;
+  Node(Node&&) = default;
+  Node& operator=(Node&&) = default;
   int rec = -1;
   int32_t lev = 0, num = 0, lky = 0, typ = 0, apr = 0, asu = 0, ipr = 0, isu = 0;
-  std::vector<int32_t> key;
-  std::vector<int32_t> adr;
+  std::vector<int32_t> words;
+  std::span<int32_t> key;
+  std::span<int32_t> adr;
   bool changed = false;
   int W() const { return lky + typ; }
   int32_t* Entry(int i) { return key.data() + static_cast<ptrdiff_t>(i - 1) * W(); }
@@ -67,25 +75,31 @@ struct BtreeState {
 };
 BtreeState& S() { return ModuleState<BtreeState, Lifetime::Program, ResetLayer::Database>::Get(); }
 
-// V made N words of VALUE, in the storage of an array kept from a node no
-// longer held when there is one.
-void Words(std::vector<int32_t>& v, size_t n, int32_t value) {
+// N's arrays made for its key length and type, keys 0 and addresses -1, in
+// the storage of an array kept from a node no longer held when there is
+// one.
+void Shape(Node& n) {
+  const auto nk = static_cast<size_t>(std::max(kE * n.W(), 0));
+  std::vector<int32_t>& v = n.words;
   std::vector<std::vector<int32_t>>& spare = S().spare;
-  if (v.capacity() < n && !spare.empty()) {
+  if (v.capacity() < nk + kE && !spare.empty()) {
     v = std::move(spare.back());
     spare.pop_back();
   }
-  v.assign(n, value);
+  v.assign(nk + kE, 0);
+  std::fill(v.begin() + static_cast<ptrdiff_t>(nk), v.end(), -1);
+  n.key = std::span<int32_t>(v.data(), nk);
+  n.adr = std::span<int32_t>(v.data() + nk, kE);
 }
 
-// Keeps the arrays of N, which is no longer held, up to a bound of arrays
+// Keeps the array of N, which is no longer held, up to a bound of arrays
 // kept.
 void Recycle(Node& n) {
-  constexpr size_t kMostSpare = 8192;
+  constexpr size_t kMostSpare = 4096;
   std::vector<std::vector<int32_t>>& spare = S().spare;
-  if (spare.size() + 2 > kMostSpare) return;
-  spare.push_back(std::move(n.key));
-  spare.push_back(std::move(n.adr));
+  if (spare.size() + 1 > kMostSpare) return;
+  n.key = n.adr = {};
+  spare.push_back(std::move(n.words));
 }
 
 bool FieldsInPlace();
@@ -168,8 +182,7 @@ bool ReadInPlace(Node& n) {
   n.asu = word(s.asu);
   n.ipr = word(s.ipr);
   n.isu = word(s.isu);
-  Words(n.key, static_cast<size_t>(std::max(kE * n.W(), 0)), 0);
-  Words(n.adr, kE, -1);
+  Shape(n);
   for (auto [fld, to] : {std::pair{s.aky, &n.key}, std::pair{s.aad, &n.adr}}) {
     const ArrayPlace a = ArrayAt(p, fld);
     const int32_t length = a.length < 0 ? a.capacity : a.length;
@@ -216,8 +229,7 @@ void Write(const Node& n) {
   int32_t lev = n.lev, num = n.num, lky = n.lky, typ = n.typ, apr = n.apr, asu = n.asu, ipr = n.ipr, isu = n.isu;
   QBFI4(JPUT, s.idtab, n.rec, s.lev, lev, s.num, num, s.lky, lky, s.typ, typ);
   QBFI4(JPUT, s.idtab, n.rec, s.apr, apr, s.asu, asu, s.ipr, ipr, s.isu, isu);
-  std::vector<int32_t>& key = const_cast<std::vector<int32_t>&>(n.key);
-  std::vector<int32_t>& adr = const_cast<std::vector<int32_t>&>(n.adr);
+  std::span<int32_t> key = n.key, adr = n.adr;
   int nk = static_cast<int>(key.size());
   int na = kE;
   QBFIA2(JPUT, s.idtab, n.rec, s.aky, key, nk, nk, s.aad, adr, kE, na);
@@ -261,8 +273,7 @@ Node& Fetch(int rec) {
   if (ReadInPlace(n)) return n;
   QBFI4(JGET, s.idtab, rec, s.lev, n.lev, s.num, n.num, s.lky, n.lky, s.typ, n.typ);
   QBFI4(JGET, s.idtab, rec, s.apr, n.apr, s.asu, n.asu, s.ipr, n.ipr, s.isu, n.isu);
-  Words(n.key, static_cast<size_t>(kE * n.W()), 0);
-  Words(n.adr, kE, -1);
+  Shape(n);
   int nk = 0, na = 0;
   QBFIA2(JGET, s.idtab, rec, s.aky, n.key, static_cast<int>(n.key.size()), nk, s.aad, n.adr, kE, na);
   return n;
@@ -312,17 +323,15 @@ int Create(int lev, int l, int t) {
   QBRECV(s.idtab, 2, lengths, fields, rec, status);
   if (status != 0 || rec < 1) return -1;
   Node& n = s.held[rec];
-  std::vector<int32_t> key = std::move(n.key), adr = std::move(n.adr);
+  std::vector<int32_t> words = std::move(n.words);
   n = Node{};
-  n.key = std::move(key);
-  n.adr = std::move(adr);
+  n.words = std::move(words);
   n.rec = rec;
   n.lev = lev;
   n.lky = l;
   n.typ = t;
   n.apr = n.asu = n.ipr = n.isu = rec;
-  Words(n.key, static_cast<size_t>(kE * (l + t)), 0);
-  Words(n.adr, kE, -1);
+  Shape(n);
   Changed(n);
   return rec;
 }
@@ -692,6 +701,10 @@ std::size_t AppendRun(int root, std::span<const int32_t> keys, int addr) {
 void BtreePutMany(int ROOT, std::span<const int32_t> KEYS, int ADDR, int& ADDED) {
   const Scope scope;
   ADDED = 0;
+  // Room held for the nodes that a run of new keys makes: one a half-full
+  // leaf and a little more.
+  BtreeState& s = S();
+  s.held.reserve(s.held.size() + KEYS.size() / (kE / 2) + kLevels);
   for (std::size_t i = 0; i < KEYS.size();) {
     const std::size_t run = AppendRun(ROOT, KEYS.subspan(i), ADDR);
     if (run > 0) {
