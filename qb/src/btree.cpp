@@ -698,6 +698,66 @@ std::size_t AppendRun(int root, std::span<const int32_t> keys, int addr) {
   return k;
 }
 
+// A key greater than every entry of the full last leaf of the path of the
+// last insertion, in a tree of type 0 and key length 1: what D1BPUT does
+// for it, the leaf split and the key put at the end of the new last leaf,
+// with the descent after the split taking the last entry of each node (the
+// entry a search for that key finds) without its search. False, with
+// nothing done, when the key or the path is not of that kind; else STATUS
+// as D1BPUT sets it.
+bool SplitAtEnd(int root, int32_t key, int addr, int& status) {
+  BtreeState& s = S();
+  if (s.appended != root || s.last == nullptr || s.appendedType != 0 || s.depth < 1) return false;
+  Node& full = *s.last;
+  const auto d = static_cast<size_t>(s.depth - 1);
+  if (full.rec != s.node[d] || full.lev != 1 || full.lky != 1 || full.typ != 0 || full.num != kE ||
+      key <= full.key[kE - 1]) {
+    return false;
+  }
+  // The path as D1BPUT leaves it for the split (Appends).
+  s.type = 0;
+  s.count[d] = kE;
+  s.pos[d] = kE;
+  s.appended = -1;
+  s.last = nullptr;
+  if (!Split(root, s.depth - 1)) {
+    status = 0;
+    return true;
+  }
+  // The descent D1BPUT makes next, node by node; any node where the search
+  // could end elsewhere is left to it.
+  const std::array<int32_t, 1> one{key};
+  s.type = Fetch(root).typ;
+  s.depth = 0;
+  int rec = root;
+  for (;;) {
+    Node& n = Fetch(rec);
+    const auto k = static_cast<size_t>(s.depth++);
+    if (n.num < 1 || n.lky != 1 || n.typ != 0 || (n.num > 1 && key < n.key[static_cast<size_t>(n.num - 1)])) break;
+    s.node[k] = rec;
+    s.count[k] = n.num;
+    s.pos[k] = n.num;
+    if (n.lev > 1 && s.depth < kLevels) {
+      rec = n.adr[static_cast<size_t>(n.num - 1)];
+      continue;
+    }
+    if (key <= n.key[static_cast<size_t>(n.num - 1)] || n.num >= kE) break;
+    // At the end of the last leaf, along the last entries: the next greater
+    // key goes the same way.
+    s.appended = root;
+    s.appendedType = 0;
+    s.last = &n;
+    n.key[static_cast<size_t>(n.num)] = key;
+    n.adr[static_cast<size_t>(n.num)] = addr;
+    n.num += 1;
+    Changed(n);
+    status = 1;
+    return true;
+  }
+  D1BPUT(root, one, addr, status);
+  return true;
+}
+
 void BtreePutMany(int ROOT, std::span<const int32_t> KEYS, int ADDR, int& ADDED) {
   const Scope scope;
   ADDED = 0;
@@ -713,7 +773,7 @@ void BtreePutMany(int ROOT, std::span<const int32_t> KEYS, int ADDR, int& ADDED)
       continue;
     }
     int status = 0;
-    D1BPUT(ROOT, KEYS.subspan(i, 1), ADDR, status);
+    if (!SplitAtEnd(ROOT, KEYS[i], ADDR, status)) D1BPUT(ROOT, KEYS.subspan(i, 1), ADDR, status);
     ADDED += status;
     ++i;
   }
