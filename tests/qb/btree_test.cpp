@@ -197,6 +197,11 @@ TEST_F(BtreeTest, ARunPutInOneCallLeavesWhatItsKeysPutOneByOneLeave) {
   cases.push_back({"keys around, run past the last key", Keys(0, 2000, 100), Keys(1950, 2400)});
   cases.push_back({"keys after", Keys(1000, 1100), Keys(1, 500)});
   cases.push_back({"run starting at the last key", Keys(1, 22), Keys(22, 80)});
+  cases.push_back({"ascending but for neighbours swapped now and then", {}, [] {
+                     std::vector<int32_t> v = Keys(1, 600);
+                     for (size_t i = 5; i + 1 < v.size(); i += 7 + i % 5) std::swap(v[i], v[i + 1]);
+                     return v;
+                   }()});
   cases.push_back({"repeated and smaller keys in the run", Keys(5, 15),
                    cat({Keys(1, 50), {50, 50}, Keys(51, 120), {30}, Keys(121, 400)})});
   // The tree, the accesses counted and the clock ticks that the run leaves,
