@@ -47,6 +47,9 @@ struct Node {
   const int32_t* Entry(int i) const { return key.data() + static_cast<ptrdiff_t>(i - 1) * W(); }
 };
 
+// The node table's fields, in the order of the offsets kept of them.
+enum Field : size_t { kLev, kNum, kLky, kTyp, kApr, kAsu, kIpr, kIsu, kAky, kAad };
+
 struct BtreeState {
   int idtab = 0;
   int lev = 0, num = 0, lky = 0, typ = 0, apr = 0, asu = 0, ipr = 0, isu = 0, aky = 0, aad = 0;
@@ -67,6 +70,9 @@ struct BtreeState {
   // in the order they first changed: written back when it ends.
   int open = 0;
   int fieldsInPlace = 0;  // 1: the node table's fields were found movable in place, -1: not; 0: not yet asked
+  // While fieldsInPlace is 1, the word offsets in a node record of the
+  // fields, in the order of Field.
+  std::array<int32_t, 10> at{};
   std::unordered_map<int, Node> held;
   std::vector<int> changed;
   // The arrays of nodes no longer held, kept for the next ones read or
@@ -144,6 +150,7 @@ bool FieldsInPlace() {
       return false;
     }
   }
+  for (size_t k = 0; k < fields.size(); ++k) s.at[k] = qb::Fld(fields[k].first, qb::kFdIOFLD);
   return true;
 }
 
@@ -162,8 +169,8 @@ struct ArrayPlace {
   int32_t capacity, length;
   int64_t data;
 };
-ArrayPlace ArrayAt(int64_t p, int fld) {
-  const int64_t start = p + qb::Fld(fld, qb::kFdIOFLD);
+ArrayPlace ArrayAt(int64_t p, Field f) {
+  const int64_t start = p + S().at[f];
   const int32_t current = qb::W(start + 1);
   return {qb::W(start), current, start + qb::W(start + 2)};
 }
@@ -173,18 +180,18 @@ bool ReadInPlace(Node& n) {
   BtreeState& s = S();
   const int64_t p = InPlace(n.rec);
   if (p == qb::kUndefined) return false;
-  auto word = [p](int fld) { return qb::W(p + qb::Fld(fld, qb::kFdIOFLD)); };
-  n.lev = word(s.lev);
-  n.num = word(s.num);
-  n.lky = word(s.lky);
-  n.typ = word(s.typ);
-  n.apr = word(s.apr);
-  n.asu = word(s.asu);
-  n.ipr = word(s.ipr);
-  n.isu = word(s.isu);
+  auto word = [p, &s](Field f) { return qb::W(p + s.at[f]); };
+  n.lev = word(kLev);
+  n.num = word(kNum);
+  n.lky = word(kLky);
+  n.typ = word(kTyp);
+  n.apr = word(kApr);
+  n.asu = word(kAsu);
+  n.ipr = word(kIpr);
+  n.isu = word(kIsu);
   Shape(n);
-  for (auto [fld, to] : {std::pair{s.aky, &n.key}, std::pair{s.aad, &n.adr}}) {
-    const ArrayPlace a = ArrayAt(p, fld);
+  for (auto [f, to] : {std::pair{kAky, &n.key}, std::pair{kAad, &n.adr}}) {
+    const ArrayPlace a = ArrayAt(p, f);
     const int32_t length = a.length < 0 ? a.capacity : a.length;
     const int64_t m = std::min<int64_t>(static_cast<int64_t>(to->size()), length);
     if (m > 0 && (!qb::InArea(a.data) || !qb::InArea(a.data + m - 1))) return false;
@@ -199,23 +206,23 @@ bool WriteInPlace(const Node& n) {
   BtreeState& s = S();
   const int64_t p = InPlace(n.rec);
   if (p == qb::kUndefined) return false;
-  const ArrayPlace keys = ArrayAt(p, s.aky), addresses = ArrayAt(p, s.aad);
+  const ArrayPlace keys = ArrayAt(p, kAky), addresses = ArrayAt(p, kAad);
   const auto nk = static_cast<int32_t>(n.key.size());
   if (nk > keys.capacity || kE > addresses.capacity || !qb::InArea(keys.data) || !qb::InArea(keys.data + nk - 1) ||
       !qb::InArea(addresses.data) || !qb::InArea(addresses.data + kE - 1)) {
     return false;
   }
-  auto word = [p](int fld) -> int32_t& { return qb::W(p + qb::Fld(fld, qb::kFdIOFLD)); };
-  word(s.lev) = n.lev;
-  word(s.num) = n.num;
-  word(s.lky) = n.lky;
-  word(s.typ) = n.typ;
-  word(s.apr) = n.apr;
-  word(s.asu) = n.asu;
-  word(s.ipr) = n.ipr;
-  word(s.isu) = n.isu;
-  qb::W(p + qb::Fld(s.aky, qb::kFdIOFLD) + 1) = nk;
-  qb::W(p + qb::Fld(s.aad, qb::kFdIOFLD) + 1) = kE;
+  auto word = [p, &s](Field f) -> int32_t& { return qb::W(p + s.at[f]); };
+  word(kLev) = n.lev;
+  word(kNum) = n.num;
+  word(kLky) = n.lky;
+  word(kTyp) = n.typ;
+  word(kApr) = n.apr;
+  word(kAsu) = n.asu;
+  word(kIpr) = n.ipr;
+  word(kIsu) = n.isu;
+  qb::W(p + s.at[kAky] + 1) = nk;
+  qb::W(p + s.at[kAad] + 1) = kE;
   // Both ranges lie in the area (checked above).
   if (nk > 0) std::copy_n(n.key.begin(), nk, &qb::W(keys.data));
   std::copy_n(n.adr.begin(), kE, &qb::W(addresses.data));
@@ -305,7 +312,7 @@ int32_t Successor(int rec) {
   const int64_t p = InPlace(rec);
   if (p != qb::kUndefined) {
     Accessed(rec, false, 1);
-    return qb::W(p + qb::Fld(s.asu, qb::kFdIOFLD));
+    return qb::W(p + s.at[kAsu]);
   }
   int32_t v = 0;
   QBFI1(JGET, s.idtab, rec, s.asu, v);
