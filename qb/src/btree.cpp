@@ -29,7 +29,8 @@ constexpr int kLevels = 10;
 constexpr int kE = kBtreeEntries;
 
 // A node read into memory; written back whole when it has changed. Its
-// key and address arrays lie in one array of words, keys first.
+// key and address arrays are taken from the words of the nodes held
+// (NodeWords), keys first.
 struct Node {
   Node() = default;
   Node(const Node&) = delete;
@@ -38,7 +39,6 @@ struct Node {
   Node& operator=(Node&&) = default;
   int rec = -1;
   int32_t lev = 0, num = 0, lky = 0, typ = 0, apr = 0, asu = 0, ipr = 0, isu = 0;
-  std::vector<int32_t> words;
   std::span<int32_t> key;
   std::span<int32_t> adr;
   bool changed = false;
@@ -49,6 +49,38 @@ struct Node {
 
 // The node table's fields, in the order of the offsets kept of them.
 enum Field : size_t { kLev, kNum, kLky, kTyp, kApr, kAsu, kIpr, kIsu, kAky, kAad };
+
+// The words of the nodes' arrays while they are held, handed out in turn
+// from blocks kept from one batch to the next: no allocation a node.
+class NodeWords {
+ public:
+  std::span<int32_t> Take(size_t n) {
+    while (block_ < blocks_.size() && used_ + n > blocks_[block_].size()) {
+      ++block_;
+      used_ = 0;
+    }
+    if (block_ == blocks_.size()) {
+      blocks_.emplace_back(std::max(kBlockWords, n));
+      used_ = 0;
+    }
+    const std::span<int32_t> out(blocks_[block_].data() + used_, n);
+    used_ += n;
+    return out;
+  }
+  // Every word given back once no node is held; the blocks beyond a bound
+  // are freed.
+  void Reset() {
+    constexpr size_t kKeptBlocks = 12;
+    if (blocks_.size() > kKeptBlocks) blocks_.resize(kKeptBlocks);
+    block_ = 0;
+    used_ = 0;
+  }
+
+ private:
+  static constexpr size_t kBlockWords = 16384;
+  std::vector<std::vector<int32_t>> blocks_;
+  size_t block_ = 0, used_ = 0;  // the block taken from and its words taken
+};
 
 struct BtreeState {
   int idtab = 0;
@@ -75,37 +107,18 @@ struct BtreeState {
   std::array<int32_t, 10> at{};
   std::unordered_map<int, Node> held;
   std::vector<int> changed;
-  // The arrays of nodes no longer held, kept for the next ones read or
-  // made (no allocation a node).
-  std::vector<std::vector<int32_t>> spare;
+  NodeWords words;  // the arrays of the nodes held
 };
 BtreeState& S() { return ModuleState<BtreeState, Lifetime::Program, ResetLayer::Database>::Get(); }
 
-// N's arrays made for its key length and type, keys 0 and addresses -1, in
-// the storage of an array kept from a node no longer held when there is
-// one.
+// N's arrays made for its key length and type, keys 0 and addresses -1.
 void Shape(Node& n) {
   const auto nk = static_cast<size_t>(std::max(kE * n.W(), 0));
-  std::vector<int32_t>& v = n.words;
-  std::vector<std::vector<int32_t>>& spare = S().spare;
-  if (v.capacity() < nk + kE && !spare.empty()) {
-    v = std::move(spare.back());
-    spare.pop_back();
-  }
-  v.assign(nk + kE, 0);
-  std::fill(v.begin() + static_cast<ptrdiff_t>(nk), v.end(), -1);
-  n.key = std::span<int32_t>(v.data(), nk);
-  n.adr = std::span<int32_t>(v.data() + nk, kE);
-}
-
-// Keeps the array of N, which is no longer held, up to a bound of arrays
-// kept.
-void Recycle(Node& n) {
-  constexpr size_t kMostSpare = 4096;
-  std::vector<std::vector<int32_t>>& spare = S().spare;
-  if (spare.size() + 1 > kMostSpare) return;
-  n.key = n.adr = {};
-  spare.push_back(std::move(n.words));
+  const std::span<int32_t> v = S().words.Take(nk + kE);
+  n.key = v.first(nk);
+  n.adr = v.subspan(nk);
+  std::fill(n.key.begin(), n.key.end(), 0);
+  std::fill(n.adr.begin(), n.adr.end(), -1);
 }
 
 bool FieldsInPlace();
@@ -253,8 +266,8 @@ void Flush() {
     it->second.changed = false;
   }
   s.changed.clear();
-  for (auto& [rec, n] : s.held) Recycle(n);
   s.held.clear();
+  s.words.Reset();
   s.fieldsInPlace = 0;
 }
 
@@ -295,11 +308,7 @@ void Changed(Node& n) {
 // Deletes the node record REC, forgetting what was held of it.
 void Delete(int rec) {
   BtreeState& s = S();
-  const auto it = s.held.find(rec);
-  if (it != s.held.end()) {
-    Recycle(it->second);
-    s.held.erase(it);
-  }
+  s.held.erase(rec);
   QBRECD(s.idtab, rec);
 }
 
@@ -330,9 +339,7 @@ int Create(int lev, int l, int t) {
   QBRECV(s.idtab, 2, lengths, fields, rec, status);
   if (status != 0 || rec < 1) return -1;
   Node& n = s.held[rec];
-  std::vector<int32_t> words = std::move(n.words);
   n = Node{};
-  n.words = std::move(words);
   n.rec = rec;
   n.lev = lev;
   n.lky = l;
