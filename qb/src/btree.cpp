@@ -329,15 +329,15 @@ int32_t Successor(int rec) {
 }
 
 // A new node record of the level, key length and type, empty, both lists
-// pointing to itself; -1 when it cannot be made.
-int Create(int lev, int l, int t) {
+// pointing to itself, held; nullptr when it cannot be made.
+Node* Create(int lev, int l, int t) {
   BtreeState& s = S();
   const std::array<int32_t, 2> lengths{kE * (l + t), kE};
   const std::array<int32_t, 2> fields{s.aky, s.aad};
   int rec = -1;
   int status = 0;
   QBRECV(s.idtab, 2, lengths, fields, rec, status);
-  if (status != 0 || rec < 1) return -1;
+  if (status != 0 || rec < 1) return nullptr;
   Node& n = s.held[rec];
   n = Node{};
   n.rec = rec;
@@ -347,7 +347,7 @@ int Create(int lev, int l, int t) {
   n.apr = n.asu = n.ipr = n.isu = rec;
   Shape(n);
   Changed(n);
-  return rec;
+  return &n;
 }
 
 int Compare(const int32_t* stored, const int32_t* key, int cnt, int l) {
@@ -429,10 +429,11 @@ void Descend(int root, const int32_t* key, int cnt, int& node, int& pos, int& fo
   }
 }
 
-void LinkAtEnd(int root, int rec) {
+// Links N, made and held, at the end of the all-nodes list.
+void LinkAtEnd(int root, Node& n) {
+  const int rec = n.rec;
   Node& r = Fetch(root);
   Node& last = Fetch(r.apr);
-  Node& n = Fetch(rec);
   last.asu = rec;
   Changed(last);
   n.apr = last.rec;
@@ -464,21 +465,22 @@ bool Split(int root, int d) {
     const int n1 = (total + 1) / 2;
     const int n2 = total - n1;
     if (n.rec == root) {
-      const int left = Create(n.lev, n.lky, n.typ);
-      if (left < 0) return false;
-      const int right = Create(n.lev, n.lky, n.typ);
-      if (right < 0) {
-        Delete(left);
+      Node* const made = Create(n.lev, n.lky, n.typ);
+      if (made == nullptr) return false;
+      Node* const other = Create(n.lev, n.lky, n.typ);
+      if (other == nullptr) {
+        Delete(made->rec);
         return false;
       }
-      Node& l = Fetch(left);
-      Node& r = Fetch(right);
+      Node& l = *made;
+      Node& r = *other;
+      const int left = l.rec, right = r.rec;
       l.num = n1;
       r.num = n2;
       MoveEntries(n, 1, n1, l, 1);
       MoveEntries(n, n1 + 1, n2, r, 1);
-      LinkAtEnd(root, left);
-      LinkAtEnd(root, right);
+      LinkAtEnd(root, l);
+      LinkAtEnd(root, r);
       if (n.lev == 1) {
         n.isu = left;
         l.ipr = root;
@@ -497,9 +499,10 @@ bool Split(int root, int d) {
       Changed(n);
       return true;
     }
-    const int fresh = Create(n.lev, n.lky, n.typ);
-    if (fresh < 0) return false;
-    Node& m = Fetch(fresh);
+    Node* const made = Create(n.lev, n.lky, n.typ);
+    if (made == nullptr) return false;
+    Node& m = *made;
+    const int fresh = m.rec;
     m.num = n2;
     MoveEntries(n, n1 + 1, n2, m, 1);
     ClearEntries(n, n1 + 1, total);
@@ -518,7 +521,7 @@ bool Split(int root, int d) {
         Changed(after);
       }
     }
-    LinkAtEnd(root, fresh);
+    LinkAtEnd(root, m);
     // The separator goes into the parent right after the entry of the node.
     Node& parent = Fetch(s.node[static_cast<size_t>(d - 1)]);
     const int32_t* sep = m.Entry(1);
@@ -596,8 +599,7 @@ void D1BINI(std::string_view MODE) {
 
 void D1BNEW(int T, int L, int& ROOT) {
   const Scope scope;
-  const int rec = Create(1, L, T);
-  if (rec > 0) ROOT = rec;
+  if (const Node* made = Create(1, L, T)) ROOT = made->rec;
 }
 
 void D1BFRE(int ROOT) {
@@ -741,11 +743,12 @@ bool SplitAtEnd(int root, int32_t key, int addr, int& status) {
   // The descent D1BPUT makes next, node by node; any node where the search
   // could end elsewhere is left to it.
   const std::array<int32_t, 1> one{key};
-  s.type = Fetch(root).typ;
+  Node* at = &Fetch(root);
+  s.type = at->typ;
   s.depth = 0;
   int rec = root;
-  for (;;) {
-    Node& n = Fetch(rec);
+  for (;; at = &Fetch(rec)) {
+    Node& n = *at;
     const auto k = static_cast<size_t>(s.depth++);
     if (n.num < 1 || n.lky != 1 || n.typ != 0 || (n.num > 1 && key < n.key[static_cast<size_t>(n.num - 1)])) break;
     s.node[k] = rec;
