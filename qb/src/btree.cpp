@@ -123,25 +123,37 @@ void Shape(Node& n) {
 
 bool FieldsInPlace();
 
+// What holds alike for every node record that is to be moved in place (a
+// directory, the check level, the node table's fields as D1BINI defines
+// them) and where the current directory's pages are found: asked once for
+// the many records written back together.
+struct Places {
+  bool ready = false;
+  int64_t pages = 0;  // the current directory's pages
+  int64_t map = 0;    // where the current directory's frame map begins
+};
+Places InPlaceReady() {
+  BtreeState& s = S();
+  if (!qb::HaveDirectory() || s.idtab < 1 || s.idtab > qb::Dir(qb::kDcMXTAB)) return {};
+  const int level = qb::W(qb::kICHCK);
+  if (level < 1 || level > 5) return {};
+  if (s.fieldsInPlace == 0) s.fieldsInPlace = FieldsInPlace() ? 1 : -1;
+  if (s.fieldsInPlace < 0) return {};
+  return {true, qb::PagesOfSlot(qb::CurrentSlot()), qb::W(qb::kOFCMA)};
+}
+
 // The page-area index of node record REC when its fields can be moved in
 // place as the accessors move them: the record's block is live in the node
 // table, resident, and the node table's fields are the plain integer
 // fields and arrays D1BINI defines; kUndefined otherwise (the accessors are
 // used, and report what is wrong).
-int64_t InPlace(int rec) {
-  BtreeState& s = S();
-  if (!qb::HaveDirectory() || s.idtab < 1 || s.idtab > qb::Dir(qb::kDcMXTAB)) return qb::kUndefined;
-  const int level = qb::W(qb::kICHCK);
-  if (level < 1 || level > 5) return qb::kUndefined;
-  if (s.fieldsInPlace == 0) s.fieldsInPlace = FieldsInPlace() ? 1 : -1;
-  if (s.fieldsInPlace < 0) return qb::kUndefined;
+int64_t InPlace(int rec, const Places& view) {
+  if (!view.ready) return qb::kUndefined;
   const int64_t a = rec / 8;
-  const int d = qb::CurrentSlot();
-  if (rec < 1 || a / qb::kPage >= qb::PagesOfSlot(d) || qb::W(qb::W(qb::kOFCMA) + a / qb::kPage) < 1) {
-    return qb::kUndefined;
-  }
-  return qb::LiveBlock(rec, s.idtab);
+  if (rec < 1 || a / qb::kPage >= view.pages || qb::W(view.map + a / qb::kPage) < 1) return qb::kUndefined;
+  return qb::LiveBlock(rec, S().idtab);
 }
+int64_t InPlace(int rec) { return InPlace(rec, InPlaceReady()); }
 
 // Whether the node table's fields are the plain integer fields and arrays
 // that D1BINI defines (asked once while the nodes are held).
@@ -215,9 +227,9 @@ bool ReadInPlace(Node& n) {
 }
 
 // Writes the node in place; false when it cannot be.
-bool WriteInPlace(const Node& n) {
+bool WriteInPlace(const Node& n, const Places& view) {
   BtreeState& s = S();
-  const int64_t p = InPlace(n.rec);
+  const int64_t p = InPlace(n.rec, view);
   if (p == qb::kUndefined) return false;
   const ArrayPlace keys = ArrayAt(p, kAky), addresses = ArrayAt(p, kAad);
   const auto nk = static_cast<int32_t>(n.key.size());
@@ -243,8 +255,8 @@ bool WriteInPlace(const Node& n) {
   return true;
 }
 
-void Write(const Node& n) {
-  if (WriteInPlace(n)) return;
+void Write(const Node& n, const Places& view) {
+  if (WriteInPlace(n, view)) return;
   BtreeState& s = S();
   int32_t lev = n.lev, num = n.num, lky = n.lky, typ = n.typ, apr = n.apr, asu = n.asu, ipr = n.ipr, isu = n.isu;
   QBFI4(JPUT, s.idtab, n.rec, s.lev, lev, s.num, num, s.lky, lky, s.typ, typ);
@@ -259,10 +271,11 @@ void Write(const Node& n) {
 void Flush() {
   BtreeState& s = S();
   s.appended = -1;
+  const Places view = InPlaceReady();
   for (const int rec : s.changed) {
     const auto it = s.held.find(rec);
     if (it == s.held.end() || !it->second.changed) continue;
-    Write(it->second);
+    Write(it->second, view);
     it->second.changed = false;
   }
   s.changed.clear();
