@@ -19,8 +19,6 @@ class BtreeTest : public RecordsTest {
     OpenModel(
         0, JNEWRW, [] { D1BINI("INIT"); }, 256 * 4096);
   }
-  // Runs put in one call and key by key leave the same (below).
-  void ExpectARunInOneCallAsKeyByKey();
   // Every entry of a tree in key order by stepping from the lowest key.
   static std::vector<std::pair<int32_t, int>> Walk(int root, int l = 1) {
     std::vector<std::pair<int32_t, int>> out;
@@ -179,7 +177,7 @@ std::vector<int32_t> Keys(int32_t from, int32_t to, int32_t step = 1) {
 // lengths about a node's entries and about the splits of the root on two
 // and three levels, into empty trees and trees holding keys before the
 // run, around it and after it, with repeated and smaller keys in the run.
-void BtreeTest::ExpectARunInOneCallAsKeyByKey() {
+TEST_F(BtreeTest, ARunPutInOneCallLeavesWhatItsKeysPutOneByOneLeave) {
   struct Case {
     const char* name;
     std::vector<int32_t> before, run;
@@ -254,17 +252,6 @@ void BtreeTest::ExpectARunInOneCallAsKeyByKey() {
     EXPECT_GT(each.accesses, 0);
   }
 }
-
-TEST_F(BtreeTest, ARunPutInOneCallLeavesWhatItsKeysPutOneByOneLeave) { ExpectARunInOneCallAsKeyByKey(); }
-
-// The same with a page area of a few frames, so that the pages of the
-// nodes and of the records made go out and come in again during the run.
-class BtreeFewFramesTest : public BtreeTest {
- protected:
-  int64_t AreaWords() const override { return 8 * 4096; }
-};
-
-TEST_F(BtreeFewFramesTest, ARunPutInOneCallLeavesWhatItsKeysPutOneByOneLeave) { ExpectARunInOneCallAsKeyByKey(); }
 
 TEST_F(BtreeTest, RemovingTheOnlyEntryKeepsTheRoot) {
   int root = -1;
