@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <span>
 #include <unordered_map>
 #include <vector>
@@ -55,15 +56,17 @@ enum Field : size_t { kLev, kNum, kLky, kTyp, kApr, kAsu, kIpr, kIsu, kAky, kAad
 class NodeWords {
  public:
   std::span<int32_t> Take(size_t n) {
-    while (block_ < blocks_.size() && used_ + n > blocks_[block_].size()) {
+    while (block_ < blocks_.size() && used_ + n > blocks_[block_].size) {
       ++block_;
       used_ = 0;
     }
     if (block_ == blocks_.size()) {
-      blocks_.emplace_back(std::max(kBlockWords, n));
+      // Words not set until taken: every array taken is filled first.
+      const size_t size = std::max(kBlockWords, n);
+      blocks_.push_back({std::make_unique_for_overwrite<int32_t[]>(size), size});
       used_ = 0;
     }
-    const std::span<int32_t> out(blocks_[block_].data() + used_, n);
+    const std::span<int32_t> out(blocks_[block_].words.get() + used_, n);
     used_ += n;
     return out;
   }
@@ -78,7 +81,11 @@ class NodeWords {
 
  private:
   static constexpr size_t kBlockWords = 16384;
-  std::vector<std::vector<int32_t>> blocks_;
+  struct Block {
+    std::unique_ptr<int32_t[]> words;
+    size_t size;
+  };
+  std::vector<Block> blocks_;
   size_t block_ = 0, used_ = 0;  // the block taken from and its words taken
 };
 
