@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -27,16 +29,64 @@ namespace {
 constexpr int kLevels = 10;
 constexpr int kE = kBtreeEntries;
 
-// A node read into memory; written back whole when it has changed.
+// A node read into memory; written back whole when it has changed. Its
+// key and address arrays are taken from the words of the nodes held
+// (NodeWords), keys first.
 struct Node {
+  Node() = default;
+  Node(const Node&) = delete;
+  Node& operator=(const Node&) = delete;
+  Node(Node&&) = default;
+  Node& operator=(Node&&) = default;
   int rec = -1;
   int32_t lev = 0, num = 0, lky = 0, typ = 0, apr = 0, asu = 0, ipr = 0, isu = 0;
-  std::vector<int32_t> key;
-  std::vector<int32_t> adr;
+  std::span<int32_t> key;
+  std::span<int32_t> adr;
   bool changed = false;
   int W() const { return lky + typ; }
   int32_t* Entry(int i) { return key.data() + static_cast<ptrdiff_t>(i - 1) * W(); }
   const int32_t* Entry(int i) const { return key.data() + static_cast<ptrdiff_t>(i - 1) * W(); }
+};
+
+// The node table's fields, in the order of the offsets kept of them.
+enum Field : size_t { kLev, kNum, kLky, kTyp, kApr, kAsu, kIpr, kIsu, kAky, kAad };
+
+// The words of the nodes' arrays while they are held, handed out in turn
+// from blocks kept from one batch to the next: no allocation a node.
+class NodeWords {
+ public:
+  std::span<int32_t> Take(size_t n) {
+    while (block_ < blocks_.size() && used_ + n > blocks_[block_].size) {
+      ++block_;
+      used_ = 0;
+    }
+    if (block_ == blocks_.size()) {
+      // Words not set until taken: every array taken is filled first.
+      const size_t size = std::max(kBlockWords, n);
+      blocks_.push_back({std::make_unique_for_overwrite<int32_t[]>(size), size});
+      used_ = 0;
+    }
+    const std::span<int32_t> out(blocks_[block_].words.get() + used_, n);
+    used_ += n;
+    return out;
+  }
+  // Every word given back once no node is held; the blocks beyond a bound
+  // are freed.
+  void Reset() {
+    constexpr size_t kKeptBlocks = 12;
+    if (blocks_.size() > kKeptBlocks) blocks_.resize(kKeptBlocks);
+    block_ = 0;
+    used_ = 0;
+  }
+
+ private:
+  static constexpr size_t kBlockWords = 16384;
+  struct Block {
+    std::unique_ptr<int32_t[]> words;
+    size_t size;
+  };
+  std::vector<Block> blocks_;
+  size_t block_ = 0, used_ = 0;  // the block taken from and its words taken
 };
 
 struct BtreeState {
@@ -59,56 +109,58 @@ struct BtreeState {
   // in the order they first changed: written back when it ends.
   int open = 0;
   int fieldsInPlace = 0;  // 1: the node table's fields were found movable in place, -1: not; 0: not yet asked
+  // While fieldsInPlace is 1, the word offsets in a node record of the
+  // fields, in the order of Field.
+  std::array<int32_t, 10> at{};
   std::unordered_map<int, Node> held;
   std::vector<int> changed;
-  // The arrays of nodes no longer held, kept for the next ones read or
-  // made (no allocation a node).
-  std::vector<std::vector<int32_t>> spare;
+  NodeWords words;  // the arrays of the nodes held
 };
 BtreeState& S() { return ModuleState<BtreeState, Lifetime::Program, ResetLayer::Database>::Get(); }
 
-// V made N words of VALUE, in the storage of an array kept from a node no
-// longer held when there is one.
-void Words(std::vector<int32_t>& v, size_t n, int32_t value) {
-  std::vector<std::vector<int32_t>>& spare = S().spare;
-  if (v.capacity() < n && !spare.empty()) {
-    v = std::move(spare.back());
-    spare.pop_back();
-  }
-  v.assign(n, value);
-}
-
-// Keeps the arrays of N, which is no longer held, up to a bound of arrays
-// kept.
-void Recycle(Node& n) {
-  constexpr size_t kMostSpare = 8192;
-  std::vector<std::vector<int32_t>>& spare = S().spare;
-  if (spare.size() + 2 > kMostSpare) return;
-  spare.push_back(std::move(n.key));
-  spare.push_back(std::move(n.adr));
+// N's arrays made for its key length and type, keys 0 and addresses -1.
+void Shape(Node& n) {
+  const auto nk = static_cast<size_t>(std::max(kE * n.W(), 0));
+  const std::span<int32_t> v = S().words.Take(nk + kE);
+  n.key = v.first(nk);
+  n.adr = v.subspan(nk);
+  std::fill(n.key.begin(), n.key.end(), 0);
+  std::fill(n.adr.begin(), n.adr.end(), -1);
 }
 
 bool FieldsInPlace();
+
+// What holds alike for every node record that is to be moved in place (a
+// directory, the check level, the node table's fields as D1BINI defines
+// them) and where the current directory's pages are found: asked once for
+// the many records written back together.
+struct Places {
+  bool ready = false;
+  int64_t pages = 0;  // the current directory's pages
+  int64_t map = 0;    // where the current directory's frame map begins
+};
+Places InPlaceReady() {
+  BtreeState& s = S();
+  if (!qb::HaveDirectory() || s.idtab < 1 || s.idtab > qb::Dir(qb::kDcMXTAB)) return {};
+  const int level = qb::W(qb::kICHCK);
+  if (level < 1 || level > 5) return {};
+  if (s.fieldsInPlace == 0) s.fieldsInPlace = FieldsInPlace() ? 1 : -1;
+  if (s.fieldsInPlace < 0) return {};
+  return {true, qb::PagesOfSlot(qb::CurrentSlot()), qb::W(qb::kOFCMA)};
+}
 
 // The page-area index of node record REC when its fields can be moved in
 // place as the accessors move them: the record's block is live in the node
 // table, resident, and the node table's fields are the plain integer
 // fields and arrays D1BINI defines; kUndefined otherwise (the accessors are
 // used, and report what is wrong).
-int64_t InPlace(int rec) {
-  BtreeState& s = S();
-  if (!qb::HaveDirectory() || s.idtab < 1 || s.idtab > qb::Dir(qb::kDcMXTAB)) return qb::kUndefined;
-  const int level = qb::W(qb::kICHCK);
-  if (level < 1 || level > 5) return qb::kUndefined;
-  if (s.fieldsInPlace == 0) s.fieldsInPlace = FieldsInPlace() ? 1 : -1;
-  if (s.fieldsInPlace < 0) return qb::kUndefined;
+int64_t InPlace(int rec, const Places& view) {
+  if (!view.ready) return qb::kUndefined;
   const int64_t a = rec / 8;
-  const int d = qb::CurrentSlot();
-  if (rec < 1 || a / qb::kPage >= qb::PagesOfSlot(d) || qb::W(qb::W(qb::kOFCMA) + a / qb::kPage) < 1) {
-    return qb::kUndefined;
-  }
-  return qb::LiveBlock(rec, s.idtab);
+  if (rec < 1 || a / qb::kPage >= view.pages || qb::W(view.map + a / qb::kPage) < 1) return qb::kUndefined;
+  return qb::LiveBlock(rec, S().idtab);
 }
+int64_t InPlace(int rec) { return InPlace(rec, InPlaceReady()); }
 
 // Whether the node table's fields are the plain integer fields and arrays
 // that D1BINI defines (asked once while the nodes are held).
@@ -130,6 +182,7 @@ bool FieldsInPlace() {
       return false;
     }
   }
+  for (size_t k = 0; k < fields.size(); ++k) s.at[k] = qb::Fld(fields[k].first, qb::kFdIOFLD);
   return true;
 }
 
@@ -148,8 +201,8 @@ struct ArrayPlace {
   int32_t capacity, length;
   int64_t data;
 };
-ArrayPlace ArrayAt(int64_t p, int fld) {
-  const int64_t start = p + qb::Fld(fld, qb::kFdIOFLD);
+ArrayPlace ArrayAt(int64_t p, Field f) {
+  const int64_t start = p + S().at[f];
   const int32_t current = qb::W(start + 1);
   return {qb::W(start), current, start + qb::W(start + 2)};
 }
@@ -159,19 +212,18 @@ bool ReadInPlace(Node& n) {
   BtreeState& s = S();
   const int64_t p = InPlace(n.rec);
   if (p == qb::kUndefined) return false;
-  auto word = [p](int fld) { return qb::W(p + qb::Fld(fld, qb::kFdIOFLD)); };
-  n.lev = word(s.lev);
-  n.num = word(s.num);
-  n.lky = word(s.lky);
-  n.typ = word(s.typ);
-  n.apr = word(s.apr);
-  n.asu = word(s.asu);
-  n.ipr = word(s.ipr);
-  n.isu = word(s.isu);
-  Words(n.key, static_cast<size_t>(std::max(kE * n.W(), 0)), 0);
-  Words(n.adr, kE, -1);
-  for (auto [fld, to] : {std::pair{s.aky, &n.key}, std::pair{s.aad, &n.adr}}) {
-    const ArrayPlace a = ArrayAt(p, fld);
+  auto word = [p, &s](Field f) { return qb::W(p + s.at[f]); };
+  n.lev = word(kLev);
+  n.num = word(kNum);
+  n.lky = word(kLky);
+  n.typ = word(kTyp);
+  n.apr = word(kApr);
+  n.asu = word(kAsu);
+  n.ipr = word(kIpr);
+  n.isu = word(kIsu);
+  Shape(n);
+  for (auto [f, to] : {std::pair{kAky, &n.key}, std::pair{kAad, &n.adr}}) {
+    const ArrayPlace a = ArrayAt(p, f);
     const int32_t length = a.length < 0 ? a.capacity : a.length;
     const int64_t m = std::min<int64_t>(static_cast<int64_t>(to->size()), length);
     if (m > 0 && (!qb::InArea(a.data) || !qb::InArea(a.data + m - 1))) return false;
@@ -182,27 +234,27 @@ bool ReadInPlace(Node& n) {
 }
 
 // Writes the node in place; false when it cannot be.
-bool WriteInPlace(const Node& n) {
+bool WriteInPlace(const Node& n, const Places& view) {
   BtreeState& s = S();
-  const int64_t p = InPlace(n.rec);
+  const int64_t p = InPlace(n.rec, view);
   if (p == qb::kUndefined) return false;
-  const ArrayPlace keys = ArrayAt(p, s.aky), addresses = ArrayAt(p, s.aad);
+  const ArrayPlace keys = ArrayAt(p, kAky), addresses = ArrayAt(p, kAad);
   const auto nk = static_cast<int32_t>(n.key.size());
   if (nk > keys.capacity || kE > addresses.capacity || !qb::InArea(keys.data) || !qb::InArea(keys.data + nk - 1) ||
       !qb::InArea(addresses.data) || !qb::InArea(addresses.data + kE - 1)) {
     return false;
   }
-  auto word = [p](int fld) -> int32_t& { return qb::W(p + qb::Fld(fld, qb::kFdIOFLD)); };
-  word(s.lev) = n.lev;
-  word(s.num) = n.num;
-  word(s.lky) = n.lky;
-  word(s.typ) = n.typ;
-  word(s.apr) = n.apr;
-  word(s.asu) = n.asu;
-  word(s.ipr) = n.ipr;
-  word(s.isu) = n.isu;
-  qb::W(p + qb::Fld(s.aky, qb::kFdIOFLD) + 1) = nk;
-  qb::W(p + qb::Fld(s.aad, qb::kFdIOFLD) + 1) = kE;
+  auto word = [p, &s](Field f) -> int32_t& { return qb::W(p + s.at[f]); };
+  word(kLev) = n.lev;
+  word(kNum) = n.num;
+  word(kLky) = n.lky;
+  word(kTyp) = n.typ;
+  word(kApr) = n.apr;
+  word(kAsu) = n.asu;
+  word(kIpr) = n.ipr;
+  word(kIsu) = n.isu;
+  qb::W(p + s.at[kAky] + 1) = nk;
+  qb::W(p + s.at[kAad] + 1) = kE;
   // Both ranges lie in the area (checked above).
   if (nk > 0) std::copy_n(n.key.begin(), nk, &qb::W(keys.data));
   std::copy_n(n.adr.begin(), kE, &qb::W(addresses.data));
@@ -210,14 +262,13 @@ bool WriteInPlace(const Node& n) {
   return true;
 }
 
-void Write(const Node& n) {
-  if (WriteInPlace(n)) return;
+void Write(const Node& n, const Places& view) {
+  if (WriteInPlace(n, view)) return;
   BtreeState& s = S();
   int32_t lev = n.lev, num = n.num, lky = n.lky, typ = n.typ, apr = n.apr, asu = n.asu, ipr = n.ipr, isu = n.isu;
   QBFI4(JPUT, s.idtab, n.rec, s.lev, lev, s.num, num, s.lky, lky, s.typ, typ);
   QBFI4(JPUT, s.idtab, n.rec, s.apr, apr, s.asu, asu, s.ipr, ipr, s.isu, isu);
-  std::vector<int32_t>& key = const_cast<std::vector<int32_t>&>(n.key);
-  std::vector<int32_t>& adr = const_cast<std::vector<int32_t>&>(n.adr);
+  std::span<int32_t> key = n.key, adr = n.adr;
   int nk = static_cast<int>(key.size());
   int na = kE;
   QBFIA2(JPUT, s.idtab, n.rec, s.aky, key, nk, nk, s.aad, adr, kE, na);
@@ -227,15 +278,16 @@ void Write(const Node& n) {
 void Flush() {
   BtreeState& s = S();
   s.appended = -1;
+  const Places view = InPlaceReady();
   for (const int rec : s.changed) {
     const auto it = s.held.find(rec);
     if (it == s.held.end() || !it->second.changed) continue;
-    Write(it->second);
+    Write(it->second, view);
     it->second.changed = false;
   }
   s.changed.clear();
-  for (auto& [rec, n] : s.held) Recycle(n);
   s.held.clear();
+  s.words.Reset();
   s.fieldsInPlace = 0;
 }
 
@@ -261,8 +313,7 @@ Node& Fetch(int rec) {
   if (ReadInPlace(n)) return n;
   QBFI4(JGET, s.idtab, rec, s.lev, n.lev, s.num, n.num, s.lky, n.lky, s.typ, n.typ);
   QBFI4(JGET, s.idtab, rec, s.apr, n.apr, s.asu, n.asu, s.ipr, n.ipr, s.isu, n.isu);
-  Words(n.key, static_cast<size_t>(kE * n.W()), 0);
-  Words(n.adr, kE, -1);
+  Shape(n);
   int nk = 0, na = 0;
   QBFIA2(JGET, s.idtab, rec, s.aky, n.key, static_cast<int>(n.key.size()), nk, s.aad, n.adr, kE, na);
   return n;
@@ -277,11 +328,7 @@ void Changed(Node& n) {
 // Deletes the node record REC, forgetting what was held of it.
 void Delete(int rec) {
   BtreeState& s = S();
-  const auto it = s.held.find(rec);
-  if (it != s.held.end()) {
-    Recycle(it->second);
-    s.held.erase(it);
-  }
+  s.held.erase(rec);
   QBRECD(s.idtab, rec);
 }
 
@@ -294,7 +341,7 @@ int32_t Successor(int rec) {
   const int64_t p = InPlace(rec);
   if (p != qb::kUndefined) {
     Accessed(rec, false, 1);
-    return qb::W(p + qb::Fld(s.asu, qb::kFdIOFLD));
+    return qb::W(p + s.at[kAsu]);
   }
   int32_t v = 0;
   QBFI1(JGET, s.idtab, rec, s.asu, v);
@@ -302,29 +349,25 @@ int32_t Successor(int rec) {
 }
 
 // A new node record of the level, key length and type, empty, both lists
-// pointing to itself; -1 when it cannot be made.
-int Create(int lev, int l, int t) {
+// pointing to itself, held; nullptr when it cannot be made.
+Node* Create(int lev, int l, int t) {
   BtreeState& s = S();
   const std::array<int32_t, 2> lengths{kE * (l + t), kE};
   const std::array<int32_t, 2> fields{s.aky, s.aad};
   int rec = -1;
   int status = 0;
   QBRECV(s.idtab, 2, lengths, fields, rec, status);
-  if (status != 0 || rec < 1) return -1;
+  if (status != 0 || rec < 1) return nullptr;
   Node& n = s.held[rec];
-  std::vector<int32_t> key = std::move(n.key), adr = std::move(n.adr);
   n = Node{};
-  n.key = std::move(key);
-  n.adr = std::move(adr);
   n.rec = rec;
   n.lev = lev;
   n.lky = l;
   n.typ = t;
   n.apr = n.asu = n.ipr = n.isu = rec;
-  Words(n.key, static_cast<size_t>(kE * (l + t)), 0);
-  Words(n.adr, kE, -1);
+  Shape(n);
   Changed(n);
-  return rec;
+  return &n;
 }
 
 int Compare(const int32_t* stored, const int32_t* key, int cnt, int l) {
@@ -346,8 +389,11 @@ int Binary(const Node& n, const int32_t* key, int cnt, int count) {
   int lo = 1;
   int hi = count + 1;
   if (n.lky == 1 && n.typ == 0) {
-    // One key word and no counter: smaller means smaller in that word.
+    // One key word and no counter: smaller means smaller in that word. A key
+    // not below the last entry (one appended in ascending order) is placed
+    // without the search.
     const int32_t k = key[0];
+    if (k >= n.key[static_cast<size_t>(count - 1)]) return count;
     while (hi - lo > 1) {
       const int mid = (lo + hi) / 2;
       if (k < n.key[static_cast<size_t>(mid - 1)]) {
@@ -403,10 +449,11 @@ void Descend(int root, const int32_t* key, int cnt, int& node, int& pos, int& fo
   }
 }
 
-void LinkAtEnd(int root, int rec) {
+// Links N, made and held, at the end of the all-nodes list.
+void LinkAtEnd(int root, Node& n) {
+  const int rec = n.rec;
   Node& r = Fetch(root);
   Node& last = Fetch(r.apr);
-  Node& n = Fetch(rec);
   last.asu = rec;
   Changed(last);
   n.apr = last.rec;
@@ -438,21 +485,22 @@ bool Split(int root, int d) {
     const int n1 = (total + 1) / 2;
     const int n2 = total - n1;
     if (n.rec == root) {
-      const int left = Create(n.lev, n.lky, n.typ);
-      if (left < 0) return false;
-      const int right = Create(n.lev, n.lky, n.typ);
-      if (right < 0) {
-        Delete(left);
+      Node* const made = Create(n.lev, n.lky, n.typ);
+      if (made == nullptr) return false;
+      Node* const other = Create(n.lev, n.lky, n.typ);
+      if (other == nullptr) {
+        Delete(made->rec);
         return false;
       }
-      Node& l = Fetch(left);
-      Node& r = Fetch(right);
+      Node& l = *made;
+      Node& r = *other;
+      const int left = l.rec, right = r.rec;
       l.num = n1;
       r.num = n2;
       MoveEntries(n, 1, n1, l, 1);
       MoveEntries(n, n1 + 1, n2, r, 1);
-      LinkAtEnd(root, left);
-      LinkAtEnd(root, right);
+      LinkAtEnd(root, l);
+      LinkAtEnd(root, r);
       if (n.lev == 1) {
         n.isu = left;
         l.ipr = root;
@@ -471,9 +519,10 @@ bool Split(int root, int d) {
       Changed(n);
       return true;
     }
-    const int fresh = Create(n.lev, n.lky, n.typ);
-    if (fresh < 0) return false;
-    Node& m = Fetch(fresh);
+    Node* const made = Create(n.lev, n.lky, n.typ);
+    if (made == nullptr) return false;
+    Node& m = *made;
+    const int fresh = m.rec;
     m.num = n2;
     MoveEntries(n, n1 + 1, n2, m, 1);
     ClearEntries(n, n1 + 1, total);
@@ -492,7 +541,7 @@ bool Split(int root, int d) {
         Changed(after);
       }
     }
-    LinkAtEnd(root, fresh);
+    LinkAtEnd(root, m);
     // The separator goes into the parent right after the entry of the node.
     Node& parent = Fetch(s.node[static_cast<size_t>(d - 1)]);
     const int32_t* sep = m.Entry(1);
@@ -570,8 +619,7 @@ void D1BINI(std::string_view MODE) {
 
 void D1BNEW(int T, int L, int& ROOT) {
   const Scope scope;
-  const int rec = Create(1, L, T);
-  if (rec > 0) ROOT = rec;
+  if (const Node* made = Create(1, L, T)) ROOT = made->rec;
 }
 
 void D1BFRE(int ROOT) {
@@ -686,9 +734,74 @@ std::size_t AppendRun(int root, std::span<const int32_t> keys, int addr) {
   return k;
 }
 
+// A key greater than every entry of the full last leaf of the path of the
+// last insertion, in a tree of type 0 and key length 1: what D1BPUT does
+// for it, the leaf split and the key put at the end of the new last leaf,
+// with the descent after the split taking the last entry of each node (the
+// entry a search for that key finds) without its search. False, with
+// nothing done, when the key or the path is not of that kind; else STATUS
+// as D1BPUT sets it.
+bool SplitAtEnd(int root, int32_t key, int addr, int& status) {
+  BtreeState& s = S();
+  if (s.appended != root || s.last == nullptr || s.appendedType != 0 || s.depth < 1) return false;
+  Node& full = *s.last;
+  const auto d = static_cast<size_t>(s.depth - 1);
+  if (full.rec != s.node[d] || full.lev != 1 || full.lky != 1 || full.typ != 0 || full.num != kE ||
+      key <= full.key[kE - 1]) {
+    return false;
+  }
+  // The path as D1BPUT leaves it for the split (Appends).
+  s.type = 0;
+  s.count[d] = kE;
+  s.pos[d] = kE;
+  s.appended = -1;
+  s.last = nullptr;
+  if (!Split(root, s.depth - 1)) {
+    status = 0;
+    return true;
+  }
+  // The descent D1BPUT makes next, node by node; any node where the search
+  // could end elsewhere is left to it.
+  const std::array<int32_t, 1> one{key};
+  Node* at = &Fetch(root);
+  s.type = at->typ;
+  s.depth = 0;
+  int rec = root;
+  for (;; at = &Fetch(rec)) {
+    Node& n = *at;
+    const auto k = static_cast<size_t>(s.depth++);
+    if (n.num < 1 || n.lky != 1 || n.typ != 0 || (n.num > 1 && key < n.key[static_cast<size_t>(n.num - 1)])) break;
+    s.node[k] = rec;
+    s.count[k] = n.num;
+    s.pos[k] = n.num;
+    if (n.lev > 1 && s.depth < kLevels) {
+      rec = n.adr[static_cast<size_t>(n.num - 1)];
+      continue;
+    }
+    if (key <= n.key[static_cast<size_t>(n.num - 1)] || n.num >= kE) break;
+    // At the end of the last leaf, along the last entries: the next greater
+    // key goes the same way.
+    s.appended = root;
+    s.appendedType = 0;
+    s.last = &n;
+    n.key[static_cast<size_t>(n.num)] = key;
+    n.adr[static_cast<size_t>(n.num)] = addr;
+    n.num += 1;
+    Changed(n);
+    status = 1;
+    return true;
+  }
+  D1BPUT(root, one, addr, status);
+  return true;
+}
+
 void BtreePutMany(int ROOT, std::span<const int32_t> KEYS, int ADDR, int& ADDED) {
   const Scope scope;
   ADDED = 0;
+  // Room held for the nodes that a run of new keys makes: one a half-full
+  // leaf and a little more.
+  BtreeState& s = S();
+  s.held.reserve(s.held.size() + KEYS.size() / (kE / 2) + kLevels);
   for (std::size_t i = 0; i < KEYS.size();) {
     const std::size_t run = AppendRun(ROOT, KEYS.subspan(i), ADDR);
     if (run > 0) {
@@ -697,7 +810,7 @@ void BtreePutMany(int ROOT, std::span<const int32_t> KEYS, int ADDR, int& ADDED)
       continue;
     }
     int status = 0;
-    D1BPUT(ROOT, KEYS.subspan(i, 1), ADDR, status);
+    if (!SplitAtEnd(ROOT, KEYS[i], ADDR, status)) D1BPUT(ROOT, KEYS.subspan(i, 1), ADDR, status);
     ADDED += status;
     ++i;
   }

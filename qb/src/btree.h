@@ -28,7 +28,8 @@ void D1BFRE(int ROOT);
 void D1BPUT(int ROOT, std::span<const int32_t> KEY, int ADDR, int& STATUS);
 // D1BPUT of each key of KEYS (one word each) with ADDR in turn; ADDED the
 // entries added. Keys in ascending order, in a tree of type 0 and key
-// length 1, are appended to the last leaf without a descent each.
+// length 1, are appended to the last leaf without a descent each, and a
+// full last leaf is split for the next of them without a search.
 void BtreePutMany(int ROOT, std::span<const int32_t> KEYS, int ADDR, int& ADDED);
 // Removes one entry (CNT 0: by key words alone); STATUS -1 when removed.
 void D1BDEL(int ROOT, std::span<const int32_t> KEY, int CNT, int& STATUS);
