@@ -157,7 +157,12 @@ void Point(std::span<const float> x, std::span<const float> y, std::span<const f
 }  // namespace
 
 float* RecordWords::Append(std::size_t n) {
-  if (used_ + n > words_.size()) words_.resize(std::max(used_ + n, 2 * words_.size()));
+  if (used_ + n > words_.size()) {
+    platform::BigBlock<float> more;
+    if (!more.Make(std::max(used_ + n, 2 * words_.size()), false)) throw std::bad_alloc();
+    if (used_ > 0) std::copy_n(words_.data(), used_, more.data());
+    words_ = std::move(more);
+  }
   float* const at = words_.data() + used_;
   used_ += n;
   return at;

@@ -80,7 +80,7 @@ class RecordWords {
   float* Append(std::size_t n);
 
  private:
-  std::vector<float, platform::UnclearedArrayAllocator<float>> words_;  // the room, the first USED_ written
+  platform::BigBlock<float> words_;  // the room, the first USED_ written
   std::size_t used_ = 0;
 };
 

@@ -17,7 +17,6 @@
 #include "graphics/kernel/picture.h"
 #include "graphics/kernel/vrax.h"
 #include "platform/bigarray.h"
-#include "platform/bigmem.h"
 #include "drawing/allocation.h"
 #include "drawing/hidden.h"
 #include "drawing/items.h"
@@ -33,49 +32,19 @@ constexpr int32_t kIncrement = 10000;
 constexpr int64_t kWordsPerItem = 50;
 constexpr int64_t kLeastWords = 2000;
 
-// The pick picture's buffer: its words are 0 when it is made without being
-// written (a large one straight from the system, in large pages where it
-// offers them; a small one from calloc), so that the kernel takes it without
-// clearing it (RegisterZeroedBuffer) and the pages the picture never reaches
-// are never touched.
+// The pick picture's buffer, its words all 0 when it is made without being
+// written (a large one straight from the system), so that the kernel takes
+// it without clearing it (RegisterZeroedBuffer) and the pages the picture
+// never reaches are never touched.
 class ZeroedWords {
  public:
-  ZeroedWords() = default;
-  ZeroedWords(const ZeroedWords&) = delete;
-  ZeroedWords& operator=(const ZeroedWords&) = delete;
-  ZeroedWords& operator=(ZeroedWords&& other) noexcept {
-    std::swap(words_, other.words_);
-    std::swap(size_, other.size_);
-    std::swap(big_, other.big_);
-    return *this;
-  }
-  ~ZeroedWords() { Free(); }
   // SIZE words, all 0; false (and none) when they cannot be had.
-  bool Make(std::size_t size) {
-    Free();
-    big_ = size * sizeof(int32_t) >= platform::BigArrayAllocator<int32_t>::kFromBig;
-    void* words = big_ ? platform::BigZeroedAlloc(size * sizeof(int32_t)) : std::calloc(size, sizeof(int32_t));
-    words_ = static_cast<int32_t*>(words);
-    size_ = words_ == nullptr ? 0 : size;
-    return words_ != nullptr;
-  }
-  std::span<int32_t> span() const { return {words_, size_}; }
-  std::size_t size() const { return size_; }
+  bool Make(std::size_t size) { return block_.Make(size, true); }
+  std::span<int32_t> span() const { return {block_.data(), block_.size()}; }
+  std::size_t size() const { return block_.size(); }
 
  private:
-  void Free() {
-    if (big_) {
-      platform::BigFree(words_, size_ * sizeof(int32_t));
-    } else {
-      std::free(words_);
-    }
-    words_ = nullptr;
-    size_ = 0;
-    big_ = false;
-  }
-  int32_t* words_ = nullptr;
-  std::size_t size_ = 0;
-  bool big_ = false;  // from BigZeroedAlloc, else calloc
+  platform::BigBlock<int32_t> block_;
 };
 
 struct Picking {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdlib>
 #include <memory>
 #include <new>
 #include <utility>
@@ -79,6 +80,59 @@ struct UnclearedArrayAllocator : BigArrayAllocator<T> {
   void construct(U* p, Args&&... args) {
     ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
   }
+};
+
+// A block of N words of a trivial type T, owned: as large as
+// BigArrayAllocator takes in large pages, it comes straight from the system
+// and is zero without being written; smaller, it comes from the heap,
+// zeroed only when asked for. Its words are never written here, so the
+// pages a caller never reaches are never touched.
+template <typename T>
+class BigBlock {
+ public:
+  BigBlock() = default;
+  BigBlock(const BigBlock&) = delete;
+  BigBlock& operator=(const BigBlock&) = delete;
+  BigBlock(BigBlock&& other) noexcept { *this = std::move(other); }
+  BigBlock& operator=(BigBlock&& other) noexcept {
+    std::swap(words_, other.words_);
+    std::swap(size_, other.size_);
+    std::swap(big_, other.big_);
+    return *this;
+  }
+  ~BigBlock() { Free(); }
+
+  // N words in place of those held, all zero when ZEROED (or large); false,
+  // and none held, when the memory cannot be had.
+  bool Make(std::size_t n, bool zeroed) {
+    Free();
+    if (n == 0 || n > static_cast<std::size_t>(-1) / 2 / sizeof(T)) return false;
+    big_ = n * sizeof(T) >= BigArrayAllocator<T>::kFromBig;
+    void* block = big_     ? BigZeroedAlloc(n * sizeof(T))
+                  : zeroed ? std::calloc(n, sizeof(T))
+                           : std::malloc(n * sizeof(T));
+    words_ = static_cast<T*>(block);
+    size_ = words_ != nullptr ? n : 0;
+    if (words_ == nullptr) big_ = false;
+    return words_ != nullptr;
+  }
+  T* data() const { return words_; }
+  std::size_t size() const { return size_; }
+
+ private:
+  void Free() noexcept {
+    if (big_) {
+      BigFree(words_, size_ * sizeof(T));
+    } else {
+      std::free(words_);
+    }
+    words_ = nullptr;
+    size_ = 0;
+    big_ = false;
+  }
+  T* words_ = nullptr;
+  std::size_t size_ = 0;
+  bool big_ = false;  // from BigZeroedAlloc, else the heap
 };
 
 }  // namespace korvel::platform

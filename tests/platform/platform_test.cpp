@@ -177,6 +177,32 @@ TEST(PlatformBigMemory, AnArrayKeepsItsValuesAcrossTheLargePageSize) {
   EXPECT_THROW(Allocator().allocate(static_cast<std::size_t>(-1) / 4), std::bad_array_new_length);
 }
 
+// A block asked zeroed is zero on either side of the large-page size, keeps
+// what is written through a move, and holds nothing when it cannot be had.
+TEST(PlatformBigMemory, ABlockIsZeroWhereAskedAndHoldsNoneWhenRefused) {
+  using korvel::platform::BigBlock;
+  const std::size_t large = korvel::platform::BigArrayAllocator<std::int32_t>::kFromBig / sizeof(std::int32_t) + 7;
+  for (const std::size_t n : {std::size_t{1}, std::size_t{1000}, large}) {
+    BigBlock<std::int32_t> b;
+    ASSERT_TRUE(b.Make(n, true)) << n;
+    ASSERT_EQ(b.size(), n);
+    EXPECT_TRUE(std::all_of(b.data(), b.data() + n, [](std::int32_t w) { return w == 0; })) << n;
+    b.data()[n - 1] = 42;
+    BigBlock<std::int32_t> moved = std::move(b);
+    EXPECT_EQ(moved.data()[n - 1], 42);
+    EXPECT_EQ(b.size(), 0u);
+    // Made again in place, the words are zero again.
+    ASSERT_TRUE(moved.Make(n, true));
+    EXPECT_EQ(moved.data()[n - 1], 0);
+  }
+  BigBlock<std::int32_t> refused;
+  ASSERT_TRUE(refused.Make(10, false));
+  EXPECT_FALSE(refused.Make(0, true));
+  EXPECT_FALSE(refused.Make(static_cast<std::size_t>(-1) / 2, true));
+  EXPECT_EQ(refused.size(), 0u);
+  EXPECT_EQ(refused.data(), nullptr);
+}
+
 TEST(PlatformFiles, CurrentDirectoryNeedsRoom) {
   const fs::path dir = Scratch("chdir");
   const fs::path before = fs::current_path();
