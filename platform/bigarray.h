@@ -50,8 +50,8 @@ struct BigArrayAllocator {
     }
   }
 
- private:
-  // BYTES rounded up to whole large pages.
+  // BYTES rounded up to whole large pages: a block of whole large pages is
+  // placed by the system where each of them can be one.
   static std::size_t Whole(std::size_t bytes) { return (bytes + kBigPieceBlock - 1) / kBigPieceBlock * kBigPieceBlock; }
 };
 
@@ -108,7 +108,7 @@ class BigBlock {
     Free();
     if (n == 0 || n > static_cast<std::size_t>(-1) / 2 / sizeof(T)) return false;
     big_ = n * sizeof(T) >= BigArrayAllocator<T>::kFromBig;
-    void* block = big_     ? BigZeroedAlloc(n * sizeof(T))
+    void* block = big_     ? BigZeroedAlloc(BigArrayAllocator<T>::Whole(n * sizeof(T)))
                   : zeroed ? std::calloc(n, sizeof(T))
                            : std::malloc(n * sizeof(T));
     words_ = static_cast<T*>(block);
@@ -122,7 +122,7 @@ class BigBlock {
  private:
   void Free() noexcept {
     if (big_) {
-      BigFree(words_, size_ * sizeof(T));
+      BigFree(words_, BigArrayAllocator<T>::Whole(size_ * sizeof(T)));
     } else {
       std::free(words_);
     }
