@@ -56,14 +56,14 @@ namespace {
 
 constexpr std::string_view kDisplay = "KVDISP";
 
-// The external number and coordinates of each node of the file, read once
-// for a display of all its elements (an element names its nodes by their
-// internal numbers, and neighbouring elements share them).
 // The arrays a display fills with every element or node of a model: large,
 // filled in one pass.
 template <typename T>
-using Array = std::vector<T, platform::BigArrayAllocator<T>>;
+using Array = platform::BigVector<T>;
 
+// The external number and coordinates of each node of the file, read once
+// for a display of all its elements (an element names its nodes by their
+// internal numbers, and neighbouring elements share them).
 struct NodeTable {
   Array<int32_t> number;  // by internal number - 1
   Array<float> xyz;

@@ -121,14 +121,12 @@ class RecordRun {
     words = scratch;
     return st;
   }
-  // The run's arrays, of a type's every record: large, filled once.
-  template <typename T>
-  using Array = std::vector<T, platform::BigArrayAllocator<T>>;
   const char* type_;
   bool ran_ = false;
-  Array<float> words_;
-  Array<std::size_t> at_;
-  Array<std::int32_t> length_;
+  // Of a type's every record: large, filled once.
+  platform::BigVector<float> words_;
+  platform::BigVector<std::size_t> at_;
+  platform::BigVector<std::int32_t> length_;
   std::int32_t last_ = 0;
 };
 

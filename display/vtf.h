@@ -97,7 +97,7 @@ struct VtfNode {
   bool hasCoords = true;
 };
 // The nodes of a model, one entry each: a large array filled in one pass.
-using VtfNodeList = std::vector<VtfNode, platform::BigArrayAllocator<VtfNode>>;
+using VtfNodeList = platform::BigVector<VtfNode>;
 
 // An element of the run: external number, type and the external numbers of
 // its nodes in the model's node order.

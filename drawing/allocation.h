@@ -1,7 +1,8 @@
 // The large arrays of the drawing module (the item store's key and pointer
-// arrays, the sort's work arrays and the pick picture buffer) are allocated
-// through TryAllocate, so that running out of memory is reported and the
-// display goes on, and so that tests can make a chosen allocation fail.
+// arrays and the sort's work arrays) are allocated through TryAllocate, and
+// the pick picture buffer asks the same seam, so that running out of memory
+// is reported and the display goes on, and so that tests can make a chosen
+// allocation fail.
 #pragma once
 
 #include <cstdint>
@@ -12,8 +13,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/bigarray.h"
-
 namespace korvel::drawing {
 
 // Where an allocation is made.
@@ -23,13 +22,6 @@ enum class Allocation { Store, Sort, PickPicture };
 using AllocationRefusal = bool (*)(Allocation where, int64_t words);
 void SetAllocationRefusal(AllocationRefusal refuse);
 bool AllocationRefused(Allocation where, int64_t words);
-
-// An allocator whose growth leaves the new elements of a vector unset
-// (default-initialised) rather than cleared, for the large arrays whose
-// every element is written before it is read: clearing them first cost as
-// much as writing them. A large array is taken in large pages.
-template <typename T>
-using UnsetOnGrowth = platform::UnclearedArrayAllocator<T>;
 
 // Makes V hold N elements (contents kept up to the smaller size). False,
 // with V as it was, when the memory cannot be had or the seam refuses it.

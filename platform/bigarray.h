@@ -13,6 +13,7 @@
 #include <memory>
 #include <new>
 #include <utility>
+#include <vector>
 
 #include "platform/bigmem.h"
 
@@ -59,6 +60,10 @@ template <typename T, typename U>
 bool operator==(const BigArrayAllocator<T>&, const BigArrayAllocator<U>&) noexcept {
   return true;
 }
+
+// A vector of a large array filled in one pass: its room in large pages.
+template <typename T>
+using BigVector = std::vector<T, BigArrayAllocator<T>>;
 
 // BigArrayAllocator for a vector whose grown room is not cleared: every
 // entry is written before it is read, so the room is not written twice.

@@ -466,7 +466,7 @@ class BoxGeometry {
  private:
   // The arrays of the geometry, of a results file's elements and nodes.
   template <typename T>
-  using Array = std::vector<T, platform::BigArrayAllocator<T>>;
+  using Array = platform::BigVector<T>;
   enum State : std::uint8_t { kUnread, kUsable };
   enum NodePlace : std::uint8_t { kOutside, kInside, kNotKept };
   // An element's entry: the words the runs delivered, and its node

@@ -23,6 +23,7 @@
 #include "graphics/drivers/winscreen_core.h"
 #include "graphics/drivers/gw_raster.h"
 #include "drawing/state.h"
+#include "platform/bigarray.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -114,12 +115,12 @@ TEST_F(Picking, ThePickPictureHoldsFiftyWordsAnItemAndAtLeastTwoThousand) {
   EXPECT_EQ(drawing::PickBufferWords(), 0);
 }
 
-// An array made without clearing its new words (the pick picture buffer,
-// which the kernel clears itself) still keeps the words it held as it grows
-// into new room and shrinks, and a refused size leaves it as it was.
+// An array made through TryAllocate without clearing its new words still
+// keeps the words it held as it grows into new room and shrinks, and a
+// refused size leaves it as it was.
 bool RefuseAbove(Allocation, int64_t words) { return words > 1000; }
 TEST(UnsetOnGrowth, AnArrayKeepsItsWordsThroughGrowthAndShrinking) {
-  std::vector<int32_t, drawing::UnsetOnGrowth<int32_t>> v;
+  std::vector<int32_t, platform::UnclearedArrayAllocator<int32_t>> v;
   ASSERT_TRUE(drawing::TryAllocate(v, 3, Allocation::PickPicture));
   for (int32_t i = 0; i < 3; ++i) v[static_cast<std::size_t>(i)] = 7 * i + 1;
   ASSERT_TRUE(drawing::TryAllocate(v, 900, Allocation::PickPicture));  // moved into new room
@@ -134,7 +135,7 @@ TEST(UnsetOnGrowth, AnArrayKeepsItsWordsThroughGrowthAndShrinking) {
   drawing::SetAllocationRefusal(nullptr);
   EXPECT_EQ((std::vector<int32_t>(v.begin(), v.end())), (std::vector<int32_t>{1, 8}));
   // Copies hold the same words.
-  const std::vector<int32_t, drawing::UnsetOnGrowth<int32_t>> copy = v;
+  const std::vector<int32_t, platform::UnclearedArrayAllocator<int32_t>> copy = v;
   EXPECT_EQ((std::vector<int32_t>(copy.begin(), copy.end())), (std::vector<int32_t>{1, 8}));
 }
 
