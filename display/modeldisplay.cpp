@@ -1251,52 +1251,43 @@ std::string KvResultLabel(float v) {
   return Trim(t.view());
 }
 
-namespace {
-
-// Keeps NODES, all read at GENERATION, as the node table of the drawing of
-// all elements: a node without coordinates is one the drawing cannot use.
-void KeepCubeNodes(const VtfNodeList& nodes, std::uint64_t generation) {
-  DisplayState& s = State();
-  if (RecordLayerGeneration() != generation) return;
-  NodeTable& t = s.cubeNodes;
-  t.number.resize(nodes.size());
-  t.xyz.assign(3 * nodes.size(), 0.0f);
-  t.ok.resize(nodes.size());
-  for (std::size_t i = 0; i < nodes.size(); ++i) {
-    const VtfNode& n = nodes[i];
-    t.number[i] = n.number;
-    t.ok[i] = n.hasCoords ? 1 : 0;
-    if (!n.hasCoords) continue;
-    t.xyz[3 * i] = static_cast<float>(n.x);
-    t.xyz[3 * i + 1] = static_cast<float>(n.y);
-    t.xyz[3 * i + 2] = static_cast<float>(n.z);
-  }
-  s.cubeGeneration = generation;
-  s.cubeKept = true;
-}
-
-}  // namespace
-
 void KVNODC(std::array<float, 6>& BOX, int& STATUS) {
   STATUS = 0;
-  VtfNodeList nodes;
   DisplayState& s = State();
   s.cubeKept = false;
   s.cubeNodes = NodeTable{};
+  // The nodes go straight into the node table of the drawing of all
+  // elements that follows, kept when every node was read at one generation
+  // of the record layer: a node without coordinates is one the drawing
+  // cannot use.
+  NodeTable t;
   const std::uint64_t generation = RecordLayerGeneration();
-  VtfReadNodes(nodes, STATUS);
-  if (STATUS != 0) return;
-  KeepCubeNodes(nodes, generation);
   std::array<double, 3> lo{1.0e10, 1.0e10, 1.0e10}, hi{-1.0e10, -1.0e10, -1.0e10};
   int n = 0;
-  for (const VtfNode& p : nodes) {
-    if (!p.hasCoords) continue;
-    const std::array<double, 3> c{p.x, p.y, p.z};
-    for (std::size_t a = 0; a < 3; ++a) {
-      lo[a] = std::min(lo[a], c[a]);
-      hi[a] = std::max(hi[a], c[a]);
-    }
-    ++n;
+  VtfVisitNodes(
+      [&](std::size_t count) {
+        t.number.reserve(count);
+        t.xyz.reserve(3 * count);
+        t.ok.reserve(count);
+      },
+      [&](const VtfNode& p) {
+        t.number.push_back(p.number);
+        t.ok.push_back(p.hasCoords ? 1 : 0);
+        const std::array<double, 3> c{p.hasCoords ? p.x : 0.0, p.hasCoords ? p.y : 0.0, p.hasCoords ? p.z : 0.0};
+        for (std::size_t a = 0; a < 3; ++a) t.xyz.push_back(static_cast<float>(c[a]));
+        if (!p.hasCoords) return;
+        for (std::size_t a = 0; a < 3; ++a) {
+          lo[a] = std::min(lo[a], c[a]);
+          hi[a] = std::max(hi[a], c[a]);
+        }
+        ++n;
+      },
+      STATUS);
+  if (STATUS != 0) return;
+  if (RecordLayerGeneration() == generation) {
+    s.cubeNodes = std::move(t);
+    s.cubeGeneration = generation;
+    s.cubeKept = true;
   }
   if (n > 0) {
     MSGPUT("Number of Nodes......... :");

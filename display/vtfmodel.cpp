@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <span>
 
 #include "display/recordrun.h"
@@ -28,9 +29,9 @@ int Read(const char* type, int ref, std::vector<float>& rec, std::int32_t& nwg) 
 
 }  // namespace
 
-void VtfReadNodes(VtfNodeList& NODES, int& STATUS) {
+void VtfVisitNodes(const std::function<void(std::size_t)>& COUNT, const std::function<void(const VtfNode&)>& VISIT,
+                   int& STATUS) {
   STATUS = 0;
-  NODES.clear();
   std::int32_t nrec = 0, nref = 0, ierr = 0;
   std::array<std::int32_t, 3> sizes{};
   GNRC73("GNODE", nrec, sizes, nref, ierr);
@@ -44,7 +45,7 @@ void VtfReadNodes(VtfNodeList& NODES, int& STATUS) {
   // Both types are read in runs, each record then taken as the one-by-one
   // read gives it.
   RecordRun nodes("GNODE", 16), coords("GCOORD", 16);
-  NODES.reserve(static_cast<std::size_t>(std::max(nrec, 0)));
+  COUNT(static_cast<std::size_t>(std::max(nrec, 0)));
   for (int i = 1; i <= nrec; ++i) {
     std::int32_t nwg = 0;
     int st = nodes.View(i, 16, scratch, rec, nwg);
@@ -65,8 +66,13 @@ void VtfReadNodes(VtfNodeList& NODES, int& STATUS) {
       n.y = rec[3];
       n.z = rec[4];
     }
-    NODES.push_back(n);
+    VISIT(n);
   }
+}
+
+void VtfReadNodes(VtfNodeList& NODES, int& STATUS) {
+  NODES.clear();
+  VtfVisitNodes([&](std::size_t n) { NODES.reserve(n); }, [&](const VtfNode& n) { NODES.push_back(n); }, STATUS);
 }
 
 void VtfReadElement(int INTERNAL, VtfElement& ELEMENT, int& STATUS) {
