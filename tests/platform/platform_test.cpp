@@ -181,7 +181,9 @@ TEST(PlatformBigMemory, AnArrayKeepsItsValuesAcrossTheLargePageSize) {
 // what is written through a move, and holds nothing when it cannot be had.
 TEST(PlatformBigMemory, ABlockIsZeroWhereAskedAndHoldsNoneWhenRefused) {
   using korvel::platform::BigBlock;
-  const std::size_t large = korvel::platform::BigArrayAllocator<std::int32_t>::kFromBig / sizeof(std::int32_t) + 7;
+  // Past the size that comes in large pages (outside the address sanitizer,
+  // which takes every block from the heap).
+  const std::size_t large = korvel::platform::kBigPieceBlock / 4 / sizeof(std::int32_t) + 7;
   for (const std::size_t n : {std::size_t{1}, std::size_t{1000}, large}) {
     BigBlock<std::int32_t> b;
     ASSERT_TRUE(b.Make(n, true)) << n;
