@@ -93,9 +93,9 @@ struct DisplayState {
     std::uint64_t generation;
     int nel, nnodes;
     Array<int32_t> number, type, nnod;  // per element
-    Array<std::size_t> first;           // its first node in NODES, 3 x in XYZ
-    Array<int32_t> nodes;
-    Array<float> xyz;
+    Array<std::size_t> first;           // its first node in AT
+    Array<int32_t> at;                  // each node's place in the node table
+    NodeTable nodes;                    // the node table the elements were read from
     ReadElements() : kept(false), generation(0), nel(0), nnodes(0) {}
   } read;
   // The nodes the model's cube was found from, with the record layer's
@@ -154,6 +154,7 @@ struct ModelElement {
   int number = 0, type = 0, nnod = 0;
   std::vector<int32_t> nodes;
   std::vector<float> xyz;
+  std::vector<int32_t> at;  // each node's place in the node table it was read from
   // The element-type table's node count (and status) for the type read
   // last: the table is constant, and a model's elements come in long runs
   // of one type.
@@ -228,16 +229,19 @@ int ReadModelElement(int internal, int nnodes, ModelElement& e, std::vector<floa
   if (nodes != nullptr) {
     // From the node table, through pointers held in locals: the stores
     // into the element cannot then be taken to change the table.
+    if (e.at.size() != n) e.at.resize(n);
     const int32_t* const number = nodes->number.data();
     const float* const from = nodes->xyz.data();
     const char* const ok = nodes->ok.data();
     int32_t* const to = e.nodes.data();
+    int32_t* const at = e.at.data();
     float* const xyz = e.xyz.data();
     for (std::size_t k = 0; k < n; ++k) {
       const int ref = Round(words[5 + k]);
       if (ref < 1 || ref > nnodes) return 2;
       const auto i = static_cast<std::size_t>(ref - 1);
       if (ok[i] == 0) return 2;
+      at[k] = ref - 1;
       to[k] = number[i];
       xyz[3 * k] = from[3 * i];
       xyz[3 * k + 1] = from[3 * i + 1];
@@ -259,20 +263,17 @@ int ReadModelElement(int internal, int nnodes, ModelElement& e, std::vector<floa
   return 0;
 }
 
-// Adds element E to what a display keeps of its records.
+// Adds element E, read from the node table, to what a display keeps of its
+// records: the node numbers and coordinates stay in the table, kept with
+// the elements.
 void Keep(DisplayState::ReadElements& kept, const ModelElement& e) {
   kept.number.push_back(e.number);
   kept.type.push_back(e.type);
   kept.nnod.push_back(e.nnod);
-  kept.first.push_back(kept.nodes.size());
-  if (kept.nodes.empty()) {
-    // Room for the elements reserved for, with this one's node count each.
-    const std::size_t n = static_cast<std::size_t>(e.nnod) * kept.number.capacity();
-    kept.nodes.reserve(n);
-    kept.xyz.reserve(3 * n);
-  }
-  kept.nodes.insert(kept.nodes.end(), e.nodes.begin(), e.nodes.end());
-  kept.xyz.insert(kept.xyz.end(), e.xyz.begin(), e.xyz.end());
+  kept.first.push_back(kept.at.size());
+  // Room for the elements reserved for, with this one's node count each.
+  if (kept.at.empty()) kept.at.reserve(static_cast<std::size_t>(e.nnod) * kept.number.capacity());
+  kept.at.insert(kept.at.end(), e.at.begin(), e.at.end());
 }
 
 int CountOf(const char* group) {
@@ -1350,19 +1351,24 @@ void DSPHID(std::string_view PREMOD, float RESOL, bool MEMFLG, bool NODFLG, int&
       e.type = kept.type[k];
       e.nnod = kept.nnod[k];
       const std::size_t n = static_cast<std::size_t>(e.nnod), f = kept.first[k];
+      const int32_t* const at = kept.at.data() + f;
       // The node numbers only label the nodes.
-      if (NODFLG)
-        e.nodes.assign(kept.nodes.begin() + static_cast<std::ptrdiff_t>(f),
-                       kept.nodes.begin() + static_cast<std::ptrdiff_t>(f + n));
-      e.xyz.assign(kept.xyz.begin() + static_cast<std::ptrdiff_t>(3 * f),
-                   kept.xyz.begin() + static_cast<std::ptrdiff_t>(3 * (f + n)));
+      if (NODFLG) {
+        e.nodes.resize(n);
+        for (std::size_t j = 0; j < n; ++j) e.nodes[j] = kept.nodes.number[static_cast<std::size_t>(at[j])];
+      }
+      e.xyz.resize(3 * n);
+      for (std::size_t j = 0; j < n; ++j) {
+        const float* const xyz = kept.nodes.xyz.data() + 3 * static_cast<std::size_t>(at[j]);
+        std::copy_n(xyz, 3, e.xyz.data() + 3 * j);
+      }
       if (!draw(i, e)) ++skipped;
     }
   } else {
     kept = DisplayState::ReadElements{};
     // Every element is drawn: the nodes are read once, not once per element
     // that names them.
-    const NodeTable nodes = ReadNodeTable(nnodes);
+    NodeTable nodes = ReadNodeTable(nnodes);
     std::vector<float> rec;
     ModelElement e;
     bool whole = true;
@@ -1388,7 +1394,11 @@ void DSPHID(std::string_view PREMOD, float RESOL, bool MEMFLG, bool NODFLG, int&
     kept.generation = generation;
     kept.nel = nel;
     kept.nnodes = nnodes;
-    if (!kept.kept) kept = DisplayState::ReadElements{};
+    if (kept.kept) {
+      kept.nodes = std::move(nodes);
+    } else {
+      kept = DisplayState::ReadElements{};
+    }
   }
   if (pick == 0) SKEPCK();
   if (hidden) SKEHID();
