@@ -33,13 +33,29 @@ bool ValidDescriptor(std::int64_t fd) {
   return fd >= 0 && fd < static_cast<std::int64_t>(flags.size());
 }
 
-// Descriptors opened here and not yet closed, so a reset can close them.
+// A read-only view of a descriptor's file and its size in bytes.
+struct View {
+  const void* at = nullptr;
+  std::int64_t bytes = 0;
+};
+
+// Descriptors opened here and not yet closed, so a reset can close them,
+// and the views of each (the last the longest; the shorter ones are kept
+// until the descriptor closes, for words still looked at in them).
 struct CioState {
   std::vector<bool> open;
   int lastWriteError = 0;  // the errno of the last failed write or size change
+  std::vector<std::vector<View>> views;
 };
 CioState& Cio() { return ModuleState<CioState, Lifetime::Model, ResetLayer::Results, CioCloseAll>::Get(); }
 std::vector<bool>& OpenDescriptors() { return Cio().open; }
+
+void DropViews(std::int64_t fd) {
+  auto& views = Cio().views;
+  if (fd < 0 || fd >= static_cast<std::int64_t>(views.size())) return;
+  for (const View& v : views[static_cast<std::size_t>(fd)]) platform::RawUnmapView(v.at, v.bytes);
+  views[static_cast<std::size_t>(fd)].clear();
+}
 
 void MarkOpen(std::int64_t fd, bool isOpen) {
   auto& open = OpenDescriptors();
@@ -163,6 +179,26 @@ bool CioZeroPastEnd(std::int64_t IFD, std::int64_t IADDR, std::int64_t NW, std::
   return true;
 }
 
+std::span<const std::byte> CioView(std::int64_t IFD, std::int64_t BYTES) {
+  if (!platform::RawViewsOffered() || BYTES <= 0 || IFD < 0 || CioSwapFlag(IFD) != 0 ||
+      platform::rawfile_detail::ReadFaultArmed())
+    return {};
+  const auto& open = OpenDescriptors();
+  if (IFD >= static_cast<std::int64_t>(open.size()) || !open[static_cast<std::size_t>(IFD)]) return {};
+  auto& all = Cio().views;
+  if (IFD >= static_cast<std::int64_t>(all.size())) all.resize(static_cast<std::size_t>(IFD) + 1);
+  std::vector<View>& views = all[static_cast<std::size_t>(IFD)];
+  if (views.empty() || views.back().bytes < BYTES) {
+    int err = 0;
+    const std::int64_t size = platform::RawSize(static_cast<int>(IFD), err);
+    if (size < BYTES) return {};
+    const void* at = platform::RawMapView(static_cast<int>(IFD), size, err);
+    if (at == nullptr) return {};
+    views.push_back({at, size});
+  }
+  return {static_cast<const std::byte*>(views.back().at), static_cast<std::size_t>(BYTES)};
+}
+
 int CioLastWriteError() { return Cio().lastWriteError; }
 void CioClearWriteError() { Cio().lastWriteError = 0; }
 
@@ -177,6 +213,7 @@ void CIOCMT(std::int64_t IFD, std::int64_t& IERR, std::int64_t& IRES) {
 void CIOCLS(std::int64_t IFD, std::int64_t& IERR, std::int64_t& IRES) {
   IERR = 0;
   int err = 0;
+  DropViews(IFD);
   const bool ok = platform::RawClose(static_cast<int>(IFD), err);
   IRES = ok ? 0 : -1;
   if (!ok) IERR = err;
@@ -253,6 +290,7 @@ void CioCloseAll() {
   auto& open = OpenDescriptors();
   for (std::size_t fd = 0; fd < open.size(); ++fd) {
     if (!open[fd]) continue;
+    DropViews(static_cast<std::int64_t>(fd));
     int err = 0;
     platform::RawClose(static_cast<int>(fd), err);
   }

@@ -453,6 +453,73 @@ TEST_F(WordReadTest, HalfWordsOfSingles) {
   EXPECT_EQ(E().IERR(), 0);
 }
 
+// Words the file holds, in no modified buffer, are looked at in the file
+// itself and take no buffer; a block changed in the pool and not yet
+// written, words past the file's end and an armed read fault go through
+// the pool, so every read gives what the pool's read gives.
+TEST_F(WordReadTest, WordsTheFileHoldsAreReadInPlaceWithThePoolsChangesOver) {
+  // 20,480 words straight to the file (a run past DIRTRA): no buffer holds them.
+  std::vector<std::int64_t> model(20480);
+  for (std::size_t i = 0; i < model.size(); ++i) model[i] = Pair(static_cast<float>(2 * i + 1), static_cast<float>(2 * i + 2));
+  ASSERT_EQ(Write(19, 0, model), 20480);
+  ASSERT_GE(WriteBackModifiedBuffers(19), 0);
+  const std::int64_t held = Held(19);
+  const auto single = [](std::int64_t s) { return static_cast<float>(s); };  // single s (from 1) is s
+  // Reads of every kind across block ends, from an odd single on.
+  HeldSingles room;
+  std::int64_t ipt = 2001;
+  const std::span<const float> viewed = MARS02Held(1, ipt, 9001, room);
+  ASSERT_EQ(viewed.size(), 9001u);
+  EXPECT_EQ(ipt, 11002);
+  for (std::size_t k = 0; k < viewed.size(); k += 997) EXPECT_EQ(viewed[k], single(2001 + static_cast<std::int64_t>(k)));
+  EXPECT_EQ(viewed.back(), single(11001));
+  std::vector<float> copied(3);
+  ipt = 4095;
+  MARS02(1, ipt, 3, copied);
+  EXPECT_EQ(copied, (std::vector<float>{4095, 4096, 4097}));
+  std::vector<std::int64_t> ints(3000);
+  ipt = 1000;
+  MARI02(1, ipt, 3000, ints);
+  EXPECT_EQ(ints.front(), model[999]);
+  EXPECT_EQ(ints.back(), model[3998]);
+  ipt = 17;
+  MARI02(1, ipt, 1, ints);
+  EXPECT_EQ(ints[0], model[16]);
+  EXPECT_EQ(ipt, 18);
+  EXPECT_EQ(E().IERR(), 0);
+  EXPECT_EQ(Held(19), held);
+  // A word changed in the pool, not yet written, is read as changed.
+  ASSERT_EQ(Write(19, 5000, {Pair(-1.0f, -2.0f)}), 1);
+  ipt = 9990;
+  const std::span<const float> changed = MARS02Held(1, ipt, 30, room);
+  ASSERT_EQ(changed.size(), 30u);
+  EXPECT_EQ(changed[10], single(10000));
+  EXPECT_EQ(changed[11], -1.0f);
+  EXPECT_EQ(changed[12], -2.0f);
+  EXPECT_EQ(changed[13], single(10003));
+  ipt = 5001;
+  MARI02(1, ipt, 1, ints);
+  EXPECT_EQ(ints[0], Pair(-1.0f, -2.0f));
+  // Written back, the file holds it, and the words read are the same.
+  ASSERT_GE(WriteBackModifiedBuffers(19), 0);
+  ipt = 9990;
+  EXPECT_EQ(MARS02Held(1, ipt, 30, room)[11], -1.0f);
+  // The file grown past what was looked at before: the new words are read.
+  ASSERT_EQ(Write(19, 20480, Words(20480, 7)), 20480);
+  ints.resize(20480);
+  ipt = 20481;
+  MARI02(1, ipt, 20480, ints);
+  EXPECT_EQ(ints.front(), 7);
+  EXPECT_EQ(ints.back(), 7 + 20479);
+  // A read fault set to come still fails the read that would come next.
+  EXPECT_EQ(E().IERR(), 0);
+  platform::RawFailNthRead(1, 5);
+  ipt = 30001;
+  MARS02(1, ipt, 3, copied);
+  EXPECT_LT(E().IERR(), 0);
+  E().IERR() = 0;
+}
+
 TEST_F(WordReadTest, WrittenDataBoundAndArguments) {
   ASSERT_EQ(Write(19, 0, Words(10, 1)), 10);
   std::vector<double> out(11);
