@@ -460,7 +460,8 @@ TEST_F(WordReadTest, HalfWordsOfSingles) {
 TEST_F(WordReadTest, WordsTheFileHoldsAreReadInPlaceWithThePoolsChangesOver) {
   // 20,480 words straight to the file (a run past DIRTRA): no buffer holds them.
   std::vector<std::int64_t> model(20480);
-  for (std::size_t i = 0; i < model.size(); ++i) model[i] = Pair(static_cast<float>(2 * i + 1), static_cast<float>(2 * i + 2));
+  for (std::size_t i = 0; i < model.size(); ++i)
+    model[i] = Pair(static_cast<float>(2 * i + 1), static_cast<float>(2 * i + 2));
   ASSERT_EQ(Write(19, 0, model), 20480);
   ASSERT_GE(WriteBackModifiedBuffers(19), 0);
   const std::int64_t held = Held(19);
@@ -471,7 +472,8 @@ TEST_F(WordReadTest, WordsTheFileHoldsAreReadInPlaceWithThePoolsChangesOver) {
   const std::span<const float> viewed = MARS02Held(1, ipt, 9001, room);
   ASSERT_EQ(viewed.size(), 9001u);
   EXPECT_EQ(ipt, 11002);
-  for (std::size_t k = 0; k < viewed.size(); k += 997) EXPECT_EQ(viewed[k], single(2001 + static_cast<std::int64_t>(k)));
+  for (std::size_t k = 0; k < viewed.size(); k += 997)
+    EXPECT_EQ(viewed[k], single(2001 + static_cast<std::int64_t>(k)));
   EXPECT_EQ(viewed.back(), single(11001));
   std::vector<float> copied(3);
   ipt = 4095;
