@@ -290,11 +290,24 @@ void ForEachMember(Found found) {
   const ScopedDirectory in(2);
   const YxField memCon = YxResolve("MEM.CON");
   if (!memCon.ok) return;
-  // The first value of the field of every record in one pass.
+  // The first value of the field of every record in one pass: read in
+  // place where the file holds the pages the page area does not (counted as
+  // the accessors count them), else as the accessors read.
   std::vector<int32_t> records;
   std::vector<QbFirstValue> values;
-  const std::array<int, 1> fields = {memCon.fld};
-  QbGatherFirstValues(memCon.tab, fields, records, values);
+  const std::array<QbWordsColumn, 1> column{{{memCon.fld, 1}}};
+  const bool inPlace = QbGatherFirstWords(
+      memCon.tab, column, [&](std::span<const int32_t> batch, const int32_t* lengths, const int32_t* words) {
+        records.insert(records.end(), batch.begin(), batch.end());
+        for (std::size_t r = 0; r < batch.size(); ++r) values.push_back({lengths[r], words[r]});
+      });
+  if (inPlace) {
+    QbKept::CountCalls(memCon.tab, static_cast<int>(records.size()));
+  } else {
+    // The records visited before the pass gave up are read again.
+    const std::array<int, 1> fields = {memCon.fld};
+    QbGatherFirstValues(memCon.tab, fields, records, values);
+  }
   for (std::size_t r = 0; r < records.size() && r < values.size(); ++r)
     if (values[r].length >= 1) found(values[r].value, records[r]);
 }
