@@ -284,7 +284,10 @@ int CountOf(const char* group) {
 }
 
 // Calls FOUND(internal element number, MEM record address) for each MEM
-// record of directory 2 that names an element, in storage order.
+// record of directory 2 that names an element, in storage order. Where the
+// quick pass gives up on a record, the records are found again from the
+// first: a record may then be found twice, in the same order (the callers
+// keep the first they find of each element).
 template <class Found>
 void ForEachMember(Found found) {
   const ScopedDirectory in(2);
@@ -293,21 +296,22 @@ void ForEachMember(Found found) {
   // The first value of the field of every record in one pass: read in
   // place where the file holds the pages the page area does not (counted as
   // the accessors count them), else as the accessors read.
-  std::vector<int32_t> records;
-  std::vector<QbFirstValue> values;
+  std::size_t gathered = 0;
   const std::array<QbWordsColumn, 1> column{{{memCon.fld, 1}}};
   const bool inPlace = QbGatherFirstWords(
       memCon.tab, column, [&](std::span<const int32_t> batch, const int32_t* lengths, const int32_t* words) {
-        records.insert(records.end(), batch.begin(), batch.end());
-        for (std::size_t r = 0; r < batch.size(); ++r) values.push_back({lengths[r], words[r]});
+        gathered += batch.size();
+        for (std::size_t r = 0; r < batch.size(); ++r)
+          if (lengths[r] >= 1) found(words[r], batch[r]);
       });
   if (inPlace) {
-    QbKept::CountCalls(memCon.tab, static_cast<int>(records.size()));
-  } else {
-    // The records visited before the pass gave up are read again.
-    const std::array<int, 1> fields = {memCon.fld};
-    QbGatherFirstValues(memCon.tab, fields, records, values);
+    QbKept::CountCalls(memCon.tab, static_cast<int>(gathered));
+    return;
   }
+  std::vector<int32_t> records;
+  std::vector<QbFirstValue> values;
+  const std::array<int, 1> fields = {memCon.fld};
+  QbGatherFirstValues(memCon.tab, fields, records, values);
   for (std::size_t r = 0; r < records.size() && r < values.size(); ++r)
     if (values[r].length >= 1) found(values[r].value, records[r]);
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <string_view>
+#include <vector>
 
 #include "foundation/utility/units.h"
 #include "platform/textfile.h"
@@ -44,7 +45,7 @@ void PutChunk(std::vector<uint8_t>& out, const char* type, const std::vector<uin
 
 }  // namespace
 
-bool GwWritePng(const std::string& path, int32_t width, int32_t height, const std::vector<uint32_t>& pixels) {
+bool GwWritePng(const std::string& path, int32_t width, int32_t height, std::span<const uint32_t> pixels) {
   if (width <= 0 || height <= 0 || pixels.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
     return false;
   std::vector<uint8_t> raw;

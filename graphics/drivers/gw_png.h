@@ -3,13 +3,13 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
-#include <vector>
 
 namespace korvel {
 
 // Writes WIDTH x HEIGHT pixels (0xRRGGBB, row by row from the top) to PATH;
 // false when the file cannot be written or the size is empty.
-bool GwWritePng(const std::string& path, int32_t width, int32_t height, const std::vector<uint32_t>& pixels);
+bool GwWritePng(const std::string& path, int32_t width, int32_t height, std::span<const uint32_t> pixels);
 
 }  // namespace korvel

@@ -14,11 +14,14 @@
 #include "graphics/drivers/gw_png.h"
 #include "graphics/drivers/gw_raster.h"
 #include "graphics/kernel/text.h"
+#include "platform/bigarray.h"
 
 namespace korvel {
 namespace {
 
 constexpr uint32_t kBlack = 0x000000, kWhite = 0xFFFFFF, kGrey = 0xC0C0C0;
+
+using Canvas = std::vector<uint32_t, platform::UnclearedArrayAllocator<uint32_t>>;
 
 struct RasterWindow {
   bool exists = false;
@@ -32,7 +35,9 @@ struct RasterWindow {
   int32_t cursor = -1;
   int32_t pending = 0;  // 0 none, 1 resized, 2 repaint; +10 after a close request
   std::string title;
-  std::vector<uint32_t> canvas;
+  // Every pixel is written when the canvas is made: it comes uncleared
+  // (and, large, in large pages).
+  Canvas canvas;
 };
 
 struct RasterState {
@@ -213,7 +218,7 @@ void GwCreateWindow(int32_t id, int32_t kind, intptr_t parent, const GwWindowOpt
   w.top = options.top;
   w.background = std::clamp(options.background, -3, 256);
   w.title = std::string(title);
-  w.canvas.assign(static_cast<std::size_t>(w.width) * static_cast<std::size_t>(w.height), 0);
+  w.canvas.resize(static_cast<std::size_t>(w.width) * static_cast<std::size_t>(w.height));
   FillCanvas(w);
   if (kind != 4) {
     s.hostMessages.push_back(static_cast<intptr_t>(id));
@@ -243,8 +248,7 @@ void GwWindowOp(int32_t op, int32_t id, int32_t a, int32_t b) {
       break;
     case 8: {
       const int32_t nw = std::max(a, 1), nh = std::max(b, 1);
-      std::vector<uint32_t> canvas(static_cast<std::size_t>(nw) * static_cast<std::size_t>(nh),
-                                   ColourOfBackground(w->background));
+      Canvas canvas(static_cast<std::size_t>(nw) * static_cast<std::size_t>(nh), ColourOfBackground(w->background));
       for (int32_t r = 0; r < std::min(nh, w->height); ++r)
         for (int32_t c = 0; c < std::min(nw, w->width); ++c)
           canvas[static_cast<std::size_t>(r) * static_cast<std::size_t>(nw) + static_cast<std::size_t>(c)] =
@@ -679,7 +683,7 @@ int32_t GwControl(int32_t code, int32_t i1, int32_t i2) {
     RasterWindow* w = Window(i1);
     if (w == nullptr) return 0;
     // Scrolls the canvas up by I2 rows (down for negative), background behind.
-    std::vector<uint32_t> moved(w->canvas.size(), ColourOfBackground(w->background));
+    Canvas moved(w->canvas.size(), ColourOfBackground(w->background));
     for (int32_t r = 0; r < w->height; ++r) {
       const int32_t from = r + i2;
       if (from < 0 || from >= w->height) continue;
