@@ -69,7 +69,8 @@ bool CioZeroPastEnd(std::int64_t IFD, std::int64_t IADDR, std::int64_t NW, std::
 // the system offers no views, the file is shorter, its words are swapped,
 // a read fault is set to come (the fault seam counts only reads through
 // calls) or the view cannot be made. The view lasts until the descriptor
-// is closed, a longer one made for a grown file included.
+// is closed, a longer one made for a grown file included. A file found
+// shorter than it was is not looked at again (its reads go through calls).
 std::span<const std::byte> CioView(std::int64_t IFD, std::int64_t BYTES);
 
 // Commits the file to disk / closes the descriptor: IRES 0, or -1 with IERR.

@@ -163,7 +163,9 @@ std::span<const std::byte> BufferedView(StorageEngine& e, std::int64_t INDX, std
   // view takes none.)
   const std::int64_t md = e.Switch(kParIPSWMD), cd = e.Switch(kParIPSWCD);
   if (md > 0 || (md != 0 && (md < -2 || cd > 2 || cd < -2)) || e.Switch(kParIPSWAL) > 2) return {};
-  if ((e.LASY & 1) != 0 || NW <= 0 || IP < 1) return {};
+  // A read of less than a block is left to the pool, which keeps the block
+  // for the reads of its neighbours.
+  if ((e.LASY & 1) != 0 || NW < e.H(kHdNWR) || NW <= 0 || IP < 1) return {};
   if ((IP - 1) + (NW - 1) > e.Pk(INDX, kPkHighWater) || IP - 1 > std::numeric_limits<std::int64_t>::max() / 8 - NW)
     return {};
   const std::int64_t iu = e.Pk(INDX, kPkCatalogue);

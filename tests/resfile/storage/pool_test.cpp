@@ -453,11 +453,12 @@ TEST_F(WordReadTest, HalfWordsOfSingles) {
   EXPECT_EQ(E().IERR(), 0);
 }
 
-// Words the file holds, in no modified buffer, are looked at in the file
-// itself and take no buffer; a block changed in the pool and not yet
-// written, words past the file's end and an armed read fault go through
-// the pool, so every read gives what the pool's read gives.
-TEST_F(WordReadTest, WordsTheFileHoldsAreReadInPlaceWithThePoolsChangesOver) {
+// Reads of a block or more of words the file holds, in no modified buffer,
+// look at them in the file itself and take no buffer; a block changed in
+// the pool and not yet written, an armed read fault and a file cut short
+// by another program leave the read to the pool, so every read gives what
+// the pool's read gives.
+TEST_F(WordReadTest, LongReadsOfWhatTheFileHoldsLookAtItInPlace) {
   // 20,480 words straight to the file (a run past DIRTRA): no buffer holds them.
   std::vector<std::int64_t> model(20480);
   for (std::size_t i = 0; i < model.size(); ++i)
@@ -475,51 +476,56 @@ TEST_F(WordReadTest, WordsTheFileHoldsAreReadInPlaceWithThePoolsChangesOver) {
   for (std::size_t k = 0; k < viewed.size(); k += 997)
     EXPECT_EQ(viewed[k], single(2001 + static_cast<std::int64_t>(k)));
   EXPECT_EQ(viewed.back(), single(11001));
-  std::vector<float> copied(3);
+  std::vector<float> copied(3000);
   ipt = 4095;
-  MARS02(1, ipt, 3, copied);
-  EXPECT_EQ(copied, (std::vector<float>{4095, 4096, 4097}));
-  std::vector<std::int64_t> ints(3000);
+  MARS02(1, ipt, 3000, copied);
+  EXPECT_EQ(copied.front(), 4095.0f);
+  EXPECT_EQ(copied.back(), single(4095 + 2999));
+  std::vector<std::int64_t> ints(20480);
   ipt = 1000;
   MARI02(1, ipt, 3000, ints);
-  EXPECT_EQ(ints.front(), model[999]);
-  EXPECT_EQ(ints.back(), model[3998]);
-  ipt = 17;
-  MARI02(1, ipt, 1, ints);
-  EXPECT_EQ(ints[0], model[16]);
-  EXPECT_EQ(ipt, 18);
+  EXPECT_EQ(ints[0], model[999]);
+  EXPECT_EQ(ints[2999], model[3998]);
+  EXPECT_EQ(ipt, 4000);
   EXPECT_EQ(E().IERR(), 0);
   EXPECT_EQ(Held(19), held);
   // A word changed in the pool, not yet written, is read as changed.
   ASSERT_EQ(Write(19, 5000, {Pair(-1.0f, -2.0f)}), 1);
-  ipt = 9990;
-  const std::span<const float> changed = MARS02Held(1, ipt, 30, room);
-  ASSERT_EQ(changed.size(), 30u);
-  EXPECT_EQ(changed[10], single(10000));
-  EXPECT_EQ(changed[11], -1.0f);
-  EXPECT_EQ(changed[12], -2.0f);
-  EXPECT_EQ(changed[13], single(10003));
-  ipt = 5001;
-  MARI02(1, ipt, 1, ints);
-  EXPECT_EQ(ints[0], Pair(-1.0f, -2.0f));
+  ipt = 9001;
+  const std::span<const float> changed = MARS02Held(1, ipt, 4000, room);
+  ASSERT_EQ(changed.size(), 4000u);
+  EXPECT_EQ(changed[999], single(10000));
+  EXPECT_EQ(changed[1000], -1.0f);
+  EXPECT_EQ(changed[1001], -2.0f);
+  EXPECT_EQ(changed[1002], single(10003));
   // Written back, the file holds it, and the words read are the same.
   ASSERT_GE(WriteBackModifiedBuffers(19), 0);
-  ipt = 9990;
-  EXPECT_EQ(MARS02Held(1, ipt, 30, room)[11], -1.0f);
+  ipt = 9001;
+  EXPECT_EQ(MARS02Held(1, ipt, 4000, room)[1000], -1.0f);
   // The file grown past what was looked at before: the new words are read.
   ASSERT_EQ(Write(19, 20480, Words(20480, 7)), 20480);
-  ints.resize(20480);
   ipt = 20481;
   MARI02(1, ipt, 20480, ints);
   EXPECT_EQ(ints.front(), 7);
   EXPECT_EQ(ints.back(), 7 + 20479);
-  // A read fault set to come still fails the read that would come next.
   EXPECT_EQ(E().IERR(), 0);
+  // A read fault set to come still fails the read that would come next.
   platform::RawFailNthRead(1, 5);
-  ipt = 30001;
-  MARS02(1, ipt, 3, copied);
+  ipt = 60001;
+  MARS02(1, ipt, 3000, copied);
   EXPECT_LT(E().IERR(), 0);
   E().IERR() = 0;
+  platform::RawFaultsReset();
+  // Cut short by another program: the words past its end read as the
+  // pool reads them (the words of a block past the end of the file).
+  fs::resize_file(Path("md1.bin"), 8 * 10000);
+  ipt = 30001;
+  const std::span<const float> past = MARS02Held(1, ipt, 3000, room);
+  ASSERT_EQ(past.size(), 3000u);
+  std::vector<std::int64_t> pool = Read(19, 15000, 1500);
+  std::vector<float> expected(3000);
+  std::memcpy(expected.data(), pool.data(), sizeof(float) * expected.size());
+  EXPECT_EQ(std::vector<float>(past.begin(), past.end()), expected);
 }
 
 TEST_F(WordReadTest, WrittenDataBoundAndArguments) {
