@@ -294,7 +294,7 @@ std::int64_t IBTS02(std::int64_t INDX, std::int64_t IP, std::int64_t IDUM, std::
 bool PoolMayDiffer(StorageEngine& e, std::int64_t INDX, std::int64_t FROM, std::int64_t N) {
   if (e.Pk(INDX, kPkPending) != 0) return true;
   const std::int64_t nwr = e.H(kHdNWR), nbuf = e.H(kHdNBUF);
-  if (nwr <= 0) return true;
+  if (nwr <= 0 || FROM < 0 || N <= 0) return true;
   // A buffer's words, the chain's links among them, lie in the work area.
   const auto inside = [&](std::int64_t b) {
     const auto main = static_cast<std::int64_t>(e.ibuf.size()), extended = static_cast<std::int64_t>(e.extended.size());
@@ -304,7 +304,6 @@ bool PoolMayDiffer(StorageEngine& e, std::int64_t INDX, std::int64_t FROM, std::
   // of a read does), a longer one walks the file's chain.
   constexpr std::int64_t kMostBlocks = 64;
   const std::int64_t first = FROM - FROM % nwr, end = FROM + N;
-  if (FROM < 0 || N <= 0) return true;
   if ((end - first) / nwr < kMostBlocks) {
     for (std::int64_t lad = first; lad < end; lad += nwr) {
       std::uint64_t key = 0;

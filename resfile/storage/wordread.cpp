@@ -159,17 +159,15 @@ void Leaving(StorageEngine& e, std::string_view name, std::int64_t ipt) {
   if (e.Switch(kParIPSWMD) > 0) PrintIW(EngineLine("     LEAVING ").T(name).T(" : IPT=").I(ipt, 15));
 }
 
-// The engine words of buffered MD-file IFILE from the 1-based address IPW
-// into OUT from the file's view, where a read through the pool would take
-// them from the file as it is (BufferedView); false with nothing done.
-bool ViewedWords(StorageEngine& e, std::int64_t IFILE, std::int64_t IPW, std::span<std::int64_t> OUT) {
-  if constexpr (std::endian::native != std::endian::little) return false;
-  const auto n = static_cast<std::int64_t>(OUT.size());
-  if (e.FilePk(IFILE, kPkBlock) <= 0 || IPW - 1 + n > e.FilePk(IFILE, kPkHighWater)) return false;
-  const std::span<const std::byte> words = BufferedView(e, IFILE * kPacketLength, n, IPW);
-  if (words.size() < static_cast<std::size_t>(8 * n)) return false;
-  std::memcpy(OUT.data(), words.data(), static_cast<std::size_t>(8 * n));
-  return true;
+// The N engine words of buffered MD-file IFILE from the 1-based address
+// IPW as they lie in the file's view, where a read through the pool would
+// take them from the file as it is (BufferedView); empty otherwise.
+std::span<const std::byte> ViewedEngineWords(StorageEngine& e, std::int64_t IFILE, std::int64_t IPW, std::int64_t N) {
+  if constexpr (std::endian::native != std::endian::little) return {};
+  if (e.FilePk(IFILE, kPkBlock) <= 0 || IPW - 1 + N > e.FilePk(IFILE, kPkHighWater)) return {};
+  const std::span<const std::byte> words = BufferedView(e, IFILE * kPacketLength, N, IPW);
+  if (words.size() < static_cast<std::size_t>(8 * N)) return {};
+  return words.first(static_cast<std::size_t>(8 * N));
 }
 
 // The engine words holding the singles IPT .. IPT + NW - 1 read into the
@@ -198,14 +196,12 @@ std::int64_t ReadSinglesWords(StorageEngine& e, const ReadCall& c, std::int64_t&
 // the file as it is (BufferedView): the byte of the first single among
 // their engine words, or -1 with nothing done.
 std::int64_t ViewedSinglesWords(StorageEngine& e, const ReadCall& c, std::int64_t& IPT, std::span<const float>& got) {
-  if constexpr (std::endian::native != std::endian::little) return -1;
   std::int64_t nspi = EngineSinglesPerInteger(e);
   if (nspi < 1) nspi = 1;
   const std::int64_t ipw = (c.ipt - 1) / nspi + 1;
   const std::int64_t n = (c.ipt + c.nw - 2) / nspi - (c.ipt - 1) / nspi + 1;
-  if (e.FilePk(c.ifile, kPkBlock) <= 0 || ipw + n - 1 > e.FilePk(c.ifile, kPkHighWater)) return -1;
-  const std::span<const std::byte> words = BufferedView(e, c.ifile * kPacketLength, n, ipw);
-  if (words.size() < static_cast<std::size_t>(8 * n)) return -1;
+  const std::span<const std::byte> words = ViewedEngineWords(e, c.ifile, ipw, n);
+  if (words.empty()) return -1;
   const std::int64_t skip = ((c.ipt - 1) % nspi) * 4;
   got = std::span<const float>(reinterpret_cast<const float*>(words.data() + skip), static_cast<std::size_t>(c.nw));
   IPT = c.ipt + c.nw;
@@ -244,7 +240,8 @@ std::span<const std::int64_t> ReadWideWords(StorageEngine& e, const ReadCall& c,
   }
   const std::int64_t n = c.nw * r;
   const std::span<std::int64_t> words = into.empty() ? Staging(e, n) : into.first(static_cast<std::size_t>(n));
-  if (ViewedWords(e, c.ifile, ipw, words)) {
+  if (const std::span<const std::byte> viewed = ViewedEngineWords(e, c.ifile, ipw, n); !viewed.empty()) {
+    std::memcpy(words.data(), viewed.data(), viewed.size());
     IPT = c.ipt + c.nw;
     return words;
   }
@@ -314,11 +311,6 @@ bool ReadOneInteger(StorageEngine& e, std::int64_t IFILE, std::int64_t& IPT, std
   if (std::max<std::int64_t>(code % 1000, 1) != 1) return false;
   if (code / 1000 == 1 && EngineSinglesPerInteger(e) != 1) return false;
   if (e.FilePk(IFILE, kPkBlock) <= 0 || IPT > e.FilePk(IFILE, kPkHighWater)) return false;
-  if (ViewedWords(e, IFILE, IPT, A.first(1))) {
-    ++IPT;
-    Leaving(e, "MARI02", IPT);
-    return true;
-  }
   std::int64_t ip = IPT;
   if (BufferedRead(e, IFILE * kPacketLength, 1, A.first(1), ip) <= 0) {
     const ReadCall c{"MARI02", IFILE, IPT, 1};
@@ -352,7 +344,7 @@ std::span<const float> MARS02Held(std::int64_t IFILE, std::int64_t& IPT, std::in
             [&](StorageEngine& e, const ReadCall& c) {
               // Words the pool would read from the file are looked at
               // where they lie in it: not copied, and no buffer taken.
-              if (const std::int64_t skip = ViewedSinglesWords(e, c, IPT, got); skip >= 0) return;
+              if (ViewedSinglesWords(e, c, IPT, got) >= 0) return;
               // The engine words are read straight into HELD (two singles
               // of room for each), and the singles looked at where they lie.
               const std::int64_t skip = ReadSinglesWords(e, c, IPT, [&](std::int64_t n) {
