@@ -488,7 +488,10 @@ TEST_F(WordReadTest, LongReadsOfWhatTheFileHoldsLookAtItInPlace) {
   EXPECT_EQ(ints[2999], model[3998]);
   EXPECT_EQ(ipt, 4000);
   EXPECT_EQ(E().IERR(), 0);
-  EXPECT_EQ(Held(19), held);
+  // (Where the system offers no views, the reads go through the pool.)
+  if (platform::RawViewsOffered()) {
+    EXPECT_EQ(Held(19), held);
+  }
   // A word changed in the pool, not yet written, is read as changed.
   ASSERT_EQ(Write(19, 5000, {Pair(-1.0f, -2.0f)}), 1);
   ipt = 9001;
