@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <cerrno>
 #include <cstddef>
-#include <limits>
 #include <string>
 
 #include "foundation/state/module_state.h"
@@ -34,38 +33,13 @@ bool ValidDescriptor(std::int64_t fd) {
   return fd >= 0 && fd < static_cast<std::int64_t>(flags.size());
 }
 
-// A read-only view of a descriptor's file and its size in bytes.
-struct View {
-  const void* at = nullptr;
-  std::int64_t bytes = 0;
-};
-
-// The views of a descriptor's file (the last the longest; the shorter ones
-// are kept until the descriptor closes, for words still looked at in them)
-// and the bytes the file is known to hold.
-struct Views {
-  std::vector<View> made;
-  std::int64_t known = 0;
-  bool shortened = false;  // the file got shorter: no more views of it
-};
-
-// Descriptors opened here and not yet closed, so a reset can close them,
-// and their views.
+// Descriptors opened here and not yet closed, so a reset can close them.
 struct CioState {
   std::vector<bool> open;
   int lastWriteError = 0;  // the errno of the last failed write or size change
-  std::vector<Views> views;
 };
 CioState& Cio() { return ModuleState<CioState, Lifetime::Model, ResetLayer::Results, CioCloseAll>::Get(); }
 std::vector<bool>& OpenDescriptors() { return Cio().open; }
-
-void DropViews(std::int64_t fd) {
-  auto& views = Cio().views;
-  if (fd < 0 || fd >= static_cast<std::int64_t>(views.size())) return;
-  Views& of = views[static_cast<std::size_t>(fd)];
-  for (const View& v : of.made) platform::RawUnmapView(v.at, v.bytes);
-  of = Views{};
-}
 
 void MarkOpen(std::int64_t fd, bool isOpen) {
   auto& open = OpenDescriptors();
@@ -189,37 +163,6 @@ bool CioZeroPastEnd(std::int64_t IFD, std::int64_t IADDR, std::int64_t NW, std::
   return true;
 }
 
-std::span<const std::byte> CioView(std::int64_t IFD, std::int64_t BYTES) {
-  if (!platform::RawViewsOffered() || BYTES <= 0 || IFD < 0 || CioSwapFlag(IFD) != 0 ||
-      platform::rawfile_detail::ReadFaultArmed())
-    return {};
-  const auto& open = OpenDescriptors();
-  if (IFD >= static_cast<std::int64_t>(open.size()) || !open[static_cast<std::size_t>(IFD)]) return {};
-  auto& all = Cio().views;
-  if (IFD >= static_cast<std::int64_t>(all.size())) all.resize(static_cast<std::size_t>(IFD) + 1);
-  Views& views = all[static_cast<std::size_t>(IFD)];
-  // The file's size asked each time: a file cut short by another program
-  // (a results file written again while it is read) is read through calls
-  // from then on, which report what is missing, where a look past its end
-  // would end the program.
-  int err = 0;
-  const std::int64_t size = platform::RawSize(static_cast<int>(IFD), err);
-  if (size < views.known) views.shortened = true;
-  if (views.shortened || size < BYTES) return {};
-  views.known = size;
-  if (views.made.empty() || views.made.back().bytes < BYTES) {
-    // A file that grows is looked at through views twice as long each time
-    // (what lies past its end is never looked at), so that a file read as
-    // it is written takes few of them.
-    const std::int64_t longer = views.made.empty() ? 0 : 2 * views.made.back().bytes;
-    const std::int64_t bytes = std::max(views.known, std::min(longer, std::numeric_limits<std::int64_t>::max() / 4));
-    const void* at = platform::RawMapView(static_cast<int>(IFD), bytes, err);
-    if (at == nullptr) return {};
-    views.made.push_back({at, bytes});
-  }
-  return {static_cast<const std::byte*>(views.made.back().at), static_cast<std::size_t>(BYTES)};
-}
-
 int CioLastWriteError() { return Cio().lastWriteError; }
 void CioClearWriteError() { Cio().lastWriteError = 0; }
 
@@ -234,7 +177,6 @@ void CIOCMT(std::int64_t IFD, std::int64_t& IERR, std::int64_t& IRES) {
 void CIOCLS(std::int64_t IFD, std::int64_t& IERR, std::int64_t& IRES) {
   IERR = 0;
   int err = 0;
-  DropViews(IFD);
   const bool ok = platform::RawClose(static_cast<int>(IFD), err);
   IRES = ok ? 0 : -1;
   if (!ok) IERR = err;
@@ -311,7 +253,6 @@ void CioCloseAll() {
   auto& open = OpenDescriptors();
   for (std::size_t fd = 0; fd < open.size(); ++fd) {
     if (!open[fd]) continue;
-    DropViews(static_cast<std::int64_t>(fd));
     int err = 0;
     platform::RawClose(static_cast<int>(fd), err);
   }

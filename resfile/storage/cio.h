@@ -13,7 +13,6 @@
 // outside those is refused (no flag stored; mode 0 returned).
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -63,15 +62,6 @@ void CioWriteWords(std::int64_t IFD, std::int64_t IADDR, std::span<const std::in
 // space. False when they do not (nothing is done; IERR 0) or the file cannot
 // be lengthened (IERR the error number).
 bool CioZeroPastEnd(std::int64_t IFD, std::int64_t IADDR, std::int64_t NW, std::int64_t& IERR);
-
-// The first BYTES bytes of the file open on IFD looked at in place, through
-// a read-only view of the whole file that follows its writes: empty where
-// the system offers no views, the file is shorter, its words are swapped,
-// a read fault is set to come (the fault seam counts only reads through
-// calls) or the view cannot be made. The view lasts until the descriptor
-// is closed, a longer one made for a grown file included. A file found
-// shorter than it was is not looked at again (its reads go through calls).
-std::span<const std::byte> CioView(std::int64_t IFD, std::int64_t BYTES);
 
 // Commits the file to disk / closes the descriptor: IRES 0, or -1 with IERR.
 void CIOCMT(std::int64_t IFD, std::int64_t& IERR, std::int64_t& IRES);

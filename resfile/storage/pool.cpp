@@ -291,43 +291,6 @@ std::int64_t IBTS02(std::int64_t INDX, std::int64_t IP, std::int64_t IDUM, std::
   return FindInPool(EngineState(), INDX, IP, N);
 }
 
-bool PoolMayDiffer(StorageEngine& e, std::int64_t INDX, std::int64_t FROM, std::int64_t N) {
-  if (e.Pk(INDX, kPkPending) != 0) return true;
-  const std::int64_t nwr = e.H(kHdNWR), nbuf = e.H(kHdNBUF);
-  if (nwr <= 0 || FROM < 0 || N <= 0) return true;
-  // A buffer's words, the chain's links among them, lie in the work area.
-  const auto inside = [&](std::int64_t b) {
-    const auto main = static_cast<std::int64_t>(e.ibuf.size()), extended = static_cast<std::int64_t>(e.extended.size());
-    return (b >= 1 && b + kBfData < main) || (b >= kExtendedBase && b + kBfData - kExtendedBase < extended);
-  };
-  // A range of a few blocks asks the block entries for each (as the look-up
-  // of a read does), a longer one walks the file's chain.
-  constexpr std::int64_t kMostBlocks = 64;
-  const std::int64_t first = FROM - FROM % nwr, end = FROM + N;
-  if ((end - first) / nwr < kMostBlocks) {
-    for (std::int64_t lad = first; lad < end; lad += nwr) {
-      std::uint64_t key = 0;
-      if (!BlockKey(INDX, lad, key)) return true;
-      const auto it = e.blockBuffers.find(key);
-      if (it == e.blockBuffers.end()) continue;
-      const std::int64_t b = it->second;
-      if (!inside(b)) return true;
-      if (e.Buf(b, kBfAddress) == lad && Magnitude(e.Buf(b, kBfOwner)) == INDX && e.Buf(b, kBfOwner) > 0) return true;
-    }
-    return false;
-  }
-  // No chain holds more buffers than the pool has.
-  const std::int64_t most = nbuf + static_cast<std::int64_t>(e.extended.size()) / (nwr + 5) + 1;
-  std::int64_t count = 0;
-  std::int64_t b = e.Pk(INDX, kPkNext);
-  for (; b > INDX; b = e.Buf(b, kBfForward)) {
-    if (++count > most || !inside(b)) return true;
-    const std::int64_t lad = e.Buf(b, kBfAddress);
-    if (e.Buf(b, kBfOwner) > 0 && lad < end && lad + nwr > FROM) return true;
-  }
-  return b != INDX;
-}
-
 std::int64_t FindInPool(StorageEngine& e, std::int64_t INDX, std::int64_t IP, std::int64_t& N) {
   const std::int64_t icp = e.H(kHdICP);
   const std::int64_t p = icp > 0 ? e.Cp(icp, kCpTableSize) : 0;

@@ -2,7 +2,6 @@
 // share (the routines with fixed names are in storage.h).
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -12,20 +11,9 @@ struct StorageEngine;
 
 // IBTS02 on the engine state at hand, for the transfers that already hold it.
 std::int64_t FindInPool(StorageEngine& e, std::int64_t INDX, std::int64_t IP, std::int64_t& N);
-// Whether a read through the pool of the 0-based words [FROM, FROM + N) of
-// file INDX might give other words than the file holds: a write-behind in
-// transit, a modified buffer of the file holding one of them, or a chain
-// of buffers that cannot be walked (the read then looks into it itself).
-// Looks, changes nothing and prints nothing.
-bool PoolMayDiffer(StorageEngine& e, std::int64_t INDX, std::int64_t FROM, std::int64_t N);
 // IBRD02 and IBWT02 on the engine state at hand.
 std::int64_t BufferedRead(StorageEngine& e, std::int64_t INDX, std::int64_t NW, std::span<std::int64_t> A,
                           std::int64_t& IP);
-// The NW engine words of file INDX from the 1-based address IP as they lie
-// in the file, looked at in its view, where BufferedRead would read them
-// (within the high-water word, in no modified buffer) and end the same way
-// (no trace, no write-behind to start): empty otherwise, with nothing done.
-std::span<const std::byte> BufferedView(StorageEngine& e, std::int64_t INDX, std::int64_t NW, std::int64_t IP);
 std::int64_t BufferedWrite(StorageEngine& e, std::int64_t INDX, std::int64_t NW, std::span<const std::int64_t> A,
                            std::int64_t& IP);
 

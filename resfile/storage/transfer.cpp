@@ -13,11 +13,9 @@
 // block in transit is on no chain.
 #include <algorithm>
 #include <cstring>
-#include <limits>
 #include <vector>
 
 #include "foundation/print/pages.h"
-#include "resfile/storage/cio.h"
 #include "resfile/storage/engine_state.h"
 #include "resfile/storage/lines.h"
 #include "resfile/storage/pool.h"
@@ -154,34 +152,6 @@ bool ReadBlock(StorageEngine& e, std::int64_t indx, std::int64_t b, std::int64_t
 
 std::int64_t IBRD02(std::int64_t INDX, std::int64_t NW, std::span<std::int64_t> A, std::int64_t& IP) {
   return BufferedRead(EngineState(), INDX, NW, A, IP);
-}
-
-std::span<const std::byte> BufferedView(StorageEngine& e, std::int64_t INDX, std::int64_t NW, std::int64_t IP) {
-  // The switches under which a read traces itself, and the write-behind a
-  // read would start, leave the read to the pool. (At a level of -1 or -2
-  // the pool counts the buffers each file holds: a read looked at in the
-  // view takes none.)
-  const std::int64_t md = e.Switch(kParIPSWMD), cd = e.Switch(kParIPSWCD);
-  if (md > 0 || (md != 0 && (md < -2 || cd > 2 || cd < -2)) || e.Switch(kParIPSWAL) > 2) return {};
-  // A read of less than a block is left to the pool, which keeps the block
-  // for the reads of its neighbours.
-  if ((e.LASY & 1) != 0 || NW < e.H(kHdNWR) || NW <= 0 || IP < 1) return {};
-  if ((IP - 1) + (NW - 1) > e.Pk(INDX, kPkHighWater) || IP - 1 > std::numeric_limits<std::int64_t>::max() / 8 - NW)
-    return {};
-  const std::int64_t iu = e.Pk(INDX, kPkCatalogue);
-  if (!e.HoldsEntry(iu)) return {};
-  // Words the file has not got yet (a length of -L: at least L) are read
-  // as the pool reads them.
-  const std::int64_t length = e.E(iu, kE1);
-  if (length >= 0 && IP - 1 + NW > length) return {};
-  if (PoolMayDiffer(e, INDX, IP - 1, NW)) return {};
-  const std::span<const std::byte> file = CioView(e.E(iu, kE7), 8 * (IP - 1 + NW));
-  if (file.empty()) return {};
-  e.traceKind = 2;
-  e.trINDX = INDX;
-  e.trN = NW;
-  e.trIP = IP;
-  return file.subspan(static_cast<std::size_t>(8 * (IP - 1)));
 }
 
 std::int64_t BufferedRead(StorageEngine& e, std::int64_t INDX, std::int64_t NW, std::span<std::int64_t> A,

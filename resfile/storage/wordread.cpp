@@ -9,7 +9,6 @@
 // 16 catalogue identifier, 17 memory offset (memory-resident files), 19 MRC.
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -159,17 +158,6 @@ void Leaving(StorageEngine& e, std::string_view name, std::int64_t ipt) {
   if (e.Switch(kParIPSWMD) > 0) PrintIW(EngineLine("     LEAVING ").T(name).T(" : IPT=").I(ipt, 15));
 }
 
-// The N engine words of buffered MD-file IFILE from the 1-based address
-// IPW as they lie in the file's view, where a read through the pool would
-// take them from the file as it is (BufferedView); empty otherwise.
-std::span<const std::byte> ViewedEngineWords(StorageEngine& e, std::int64_t IFILE, std::int64_t IPW, std::int64_t N) {
-  if constexpr (std::endian::native != std::endian::little) return {};
-  if (e.FilePk(IFILE, kPkBlock) <= 0 || IPW - 1 + N > e.FilePk(IFILE, kPkHighWater)) return {};
-  const std::span<const std::byte> words = BufferedView(e, IFILE * kPacketLength, N, IPW);
-  if (words.size() < static_cast<std::size_t>(8 * N)) return {};
-  return words.first(static_cast<std::size_t>(8 * N));
-}
-
 // The engine words holding the singles IPT .. IPT + NW - 1 read into the
 // words WORDS gives for N of them (their count into N); the byte of the
 // first single among them, or -1 when the read failed (reported).
@@ -191,29 +179,8 @@ std::int64_t ReadSinglesWords(StorageEngine& e, const ReadCall& c, std::int64_t&
   return ((c.ipt - 1) % nspi) * 4;
 }
 
-// The singles IPT .. IPT + NW - 1 of a buffered MD-file looked at in the
-// file's view into GOT, where a read through the pool would take them from
-// the file as it is (BufferedView): the byte of the first single among
-// their engine words, or -1 with nothing done.
-std::int64_t ViewedSinglesWords(StorageEngine& e, const ReadCall& c, std::int64_t& IPT, std::span<const float>& got) {
-  std::int64_t nspi = EngineSinglesPerInteger(e);
-  if (nspi < 1) nspi = 1;
-  const std::int64_t ipw = (c.ipt - 1) / nspi + 1;
-  const std::int64_t n = (c.ipt + c.nw - 2) / nspi - (c.ipt - 1) / nspi + 1;
-  const std::span<const std::byte> words = ViewedEngineWords(e, c.ifile, ipw, n);
-  if (words.empty()) return -1;
-  const std::int64_t skip = ((c.ipt - 1) % nspi) * 4;
-  got = std::span<const float>(reinterpret_cast<const float*>(words.data() + skip), static_cast<std::size_t>(c.nw));
-  IPT = c.ipt + c.nw;
-  return skip;
-}
-
 // The singles IPT .. IPT + NW - 1 as 4-byte groups into `out` (4 x NW bytes).
 void ReadSingles(StorageEngine& e, const ReadCall& c, std::int64_t& IPT, std::span<std::byte> out) {
-  if (std::span<const float> viewed; ViewedSinglesWords(e, c, IPT, viewed) >= 0) {
-    std::memcpy(out.data(), viewed.data(), static_cast<std::size_t>(c.nw) * 4);
-    return;
-  }
   std::span<std::int64_t> words;
   const std::int64_t skip = ReadSinglesWords(e, c, IPT, [&](std::int64_t n) { return words = Staging(e, n); });
   if (skip < 0) return;
@@ -240,11 +207,6 @@ std::span<const std::int64_t> ReadWideWords(StorageEngine& e, const ReadCall& c,
   }
   const std::int64_t n = c.nw * r;
   const std::span<std::int64_t> words = into.empty() ? Staging(e, n) : into.first(static_cast<std::size_t>(n));
-  if (const std::span<const std::byte> viewed = ViewedEngineWords(e, c.ifile, ipw, n); !viewed.empty()) {
-    std::memcpy(words.data(), viewed.data(), viewed.size());
-    IPT = c.ipt + c.nw;
-    return words;
-  }
   std::int64_t detail = 0, sectorEnd = 0;
   const std::int64_t status = ReadEngineWords(e, c.ifile, ipw, n, words, detail, sectorEnd);
   if (status != 0) {
@@ -342,9 +304,6 @@ std::span<const float> MARS02Held(std::int64_t IFILE, std::int64_t& IPT, std::in
   std::span<const float> got;
   TypedRead("MARS02", IFILE, IPT, NW, static_cast<std::size_t>(std::max<std::int64_t>(NW, 0)), true,
             [&](StorageEngine& e, const ReadCall& c) {
-              // Words the pool would read from the file are looked at
-              // where they lie in it: not copied, and no buffer taken.
-              if (ViewedSinglesWords(e, c, IPT, got) >= 0) return;
               // The engine words are read straight into HELD (two singles
               // of room for each), and the singles looked at where they lie.
               const std::int64_t skip = ReadSinglesWords(e, c, IPT, [&](std::int64_t n) {
