@@ -75,7 +75,9 @@ std::int64_t ReadEngineWords(StorageEngine& e, std::int64_t ifile, std::int64_t 
   const std::int64_t indx = ifile * kPacketLength;
   const std::int64_t mode = e.FilePk(ifile, kPkBlock);
   if (mode > 0) {
-    if (ipw + n - 1 <= e.FilePk(ifile, kPkHighWater)) {
+    // (Written so that an address at the top of the range, from a damaged
+    // file, cannot overflow: the frame checked IPW - 1 + N.)
+    if (ipw - 1 + n <= e.FilePk(ifile, kPkHighWater)) {
       std::int64_t ip = ipw;
       return BufferedRead(e, indx, n, out.first(static_cast<std::size_t>(n)), ip) > 0 ? 0 : -1;
     }
@@ -99,7 +101,7 @@ std::int64_t ReadEngineWords(StorageEngine& e, std::int64_t ifile, std::int64_t 
     return AcrossExtensionChain(e, indx, ipw, n, limit, room, stop, move);
   }
   if (mode == 0) {
-    if (ipw + n - 1 > e.FilePk(ifile, kPkHighWater)) return -3;
+    if (ipw - 1 + n > e.FilePk(ifile, kPkHighWater)) return -3;
     const std::int64_t from = e.FilePk(ifile, kPkPrevious) + ipw;
     if (from < 1 || from - 1 + n > static_cast<std::int64_t>(e.memoryArea.size())) return -3;
     WCPY00(std::span<const std::int64_t>(e.memoryArea).subspan(static_cast<std::size_t>(from - 1)), out, n);
@@ -126,7 +128,7 @@ std::int64_t ReadEngineWords(StorageEngine& e, std::int64_t ifile, std::int64_t 
       pending = 0;
     }
     pending = rest;
-    if (address + rest - 1 > e.FilePk(ifile, kPkHighWater)) return -3;
+    if (address - 1 + rest > e.FilePk(ifile, kPkHighWater)) return -3;
     const std::int64_t moved =
         IINP00(id, rest, out.subspan(static_cast<std::size_t>(k)), address - 1, indx - kPacketLength + 1);
     if (moved <= 0) {
@@ -138,7 +140,7 @@ std::int64_t ReadEngineWords(StorageEngine& e, std::int64_t ifile, std::int64_t 
     rest -= moved;
     pending = 0;
   }
-  sectorEnd = ((ipw + n - 2) / sector) * sector + sector + 1;
+  sectorEnd = ((ipw - 1 + n - 1) / sector) * sector + sector + 1;
   return 0;
 }
 
@@ -166,7 +168,7 @@ std::int64_t ReadSinglesWords(StorageEngine& e, const ReadCall& c, std::int64_t&
   std::int64_t nspi = EngineSinglesPerInteger(e);
   if (nspi < 1) nspi = 1;
   const std::int64_t ipw = (c.ipt - 1) / nspi + 1;
-  const std::int64_t n = (c.ipt + c.nw - 2) / nspi - (c.ipt - 1) / nspi + 1;
+  const std::int64_t n = (c.ipt - 1 + c.nw - 1) / nspi - (c.ipt - 1) / nspi + 1;
   const std::span<std::int64_t> held = words(n);
   std::int64_t detail = 0, sectorEnd = 0;
   const std::int64_t status = ReadEngineWords(e, c.ifile, ipw, n, held, detail, sectorEnd);

@@ -1,6 +1,7 @@
 // The buffer pool and the buffered word read and write, against a plain
 // in-memory model of the file.
 #include <cstring>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -510,6 +511,22 @@ TEST_F(WordReadTest, WrittenDataBoundAndArguments) {
   MARS02(1, ipt, 2, singles);
   EXPECT_EQ(E().IERR(), -2);
   E().IERR() = 0;
+  // One word at the top of the address range (a damaged file's pointer)
+  // lies past the written data, whatever its kind.
+  std::vector<double> one(1);
+  const auto reads = std::to_array<std::function<void(std::int64_t&)>>({
+      [&](std::int64_t& at) { MARI02(1, at, 1, ints); },
+      [&](std::int64_t& at) { MARS02(1, at, 1, singles); },
+      [&](std::int64_t& at) { MARD02(1, at, 1, one); },
+  });
+  for (std::size_t k = 0; k < reads.size(); ++k) {
+    SCOPED_TRACE(k);
+    ipt = INT64_MAX;
+    reads[k](ipt);
+    EXPECT_EQ(E().IERR(), -3);
+    EXPECT_EQ(ipt, INT64_MAX);
+    E().IERR() = 0;
+  }
 }
 
 TEST_F(WordReadTest, DirectModeMovesWholeSectors) {
