@@ -38,7 +38,7 @@ struct BigArrayAllocator {
     if (n > (static_cast<std::size_t>(-1) - kBigPieceBlock) / sizeof(T)) throw std::bad_array_new_length();
     const std::size_t bytes = n * sizeof(T);
     if (bytes < kFromBig) return std::allocator<T>{}.allocate(n);
-    void* block = BigZeroedAlloc(Whole(bytes));
+    void* block = BigZeroedAlloc(bytes);
     if (block == nullptr) throw std::bad_alloc();
     return static_cast<T*>(block);
   }
@@ -47,13 +47,9 @@ struct BigArrayAllocator {
     if (bytes < kFromBig) {
       std::allocator<T>{}.deallocate(p, n);
     } else {
-      BigFree(p, Whole(bytes));
+      BigFree(p, bytes);
     }
   }
-
-  // BYTES rounded up to whole large pages: a block of whole large pages is
-  // placed by the system where each of them can be one.
-  static std::size_t Whole(std::size_t bytes) { return (bytes + kBigPieceBlock - 1) / kBigPieceBlock * kBigPieceBlock; }
 };
 
 template <typename T, typename U>
@@ -113,7 +109,7 @@ class BigBlock {
     Free();
     if (n == 0 || n > static_cast<std::size_t>(-1) / 2 / sizeof(T)) return false;
     big_ = n * sizeof(T) >= BigArrayAllocator<T>::kFromBig;
-    void* block = big_     ? BigZeroedAlloc(BigArrayAllocator<T>::Whole(n * sizeof(T)))
+    void* block = big_     ? BigZeroedAlloc(n * sizeof(T))
                   : zeroed ? std::calloc(n, sizeof(T))
                            : std::malloc(n * sizeof(T));
     words_ = static_cast<T*>(block);
@@ -127,7 +123,7 @@ class BigBlock {
  private:
   void Free() noexcept {
     if (big_) {
-      BigFree(words_, BigArrayAllocator<T>::Whole(size_ * sizeof(T)));
+      BigFree(words_, size_ * sizeof(T));
     } else {
       std::free(words_);
     }

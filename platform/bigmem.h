@@ -10,7 +10,9 @@
 
 namespace korvel::platform {
 
-// BYTES zeroed bytes, nullptr when the system has none to give.
+// BYTES zeroed bytes, nullptr when the system has none to give. A block of
+// a quarter of a large page and more is mapped in whole large pages, where
+// the system offers them, so that each part of it can be one.
 void* BigZeroedAlloc(std::size_t bytes);
 // Gives back a block of BigZeroedAlloc of BYTES bytes (nullptr: nothing).
 void BigFree(void* block, std::size_t bytes);

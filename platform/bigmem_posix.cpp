@@ -6,13 +6,13 @@ namespace korvel::platform {
 
 namespace {
 
-// A block of a large page and more is mapped in whole large pages: the
-// system then places it on a large-page boundary, so that every part of it
-// can be a large page. A block of another size may start anywhere, and its
-// head and tail short of a boundary are 4 KiB pages, each faulted in (and
-// cleared) one by one.
+// A block of a quarter of a large page and more is mapped in whole large
+// pages: the system then places it on a large-page boundary, so that every
+// part of it can be a large page. A block of another size may start
+// anywhere, and its head and tail short of a boundary are 4 KiB pages, each
+// faulted in (and cleared) one by one.
 std::size_t Mapped(std::size_t bytes) {
-  if (bytes < kBigPieceBlock) return bytes;
+  if (bytes < kBigPieceBlock / 4) return bytes;
   return bytes + (kBigPieceBlock - bytes % kBigPieceBlock) % kBigPieceBlock;
 }
 
