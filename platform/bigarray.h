@@ -27,7 +27,7 @@ struct BigArrayAllocator {
   // its bounds are watched.
   static constexpr std::size_t kFromBig = static_cast<std::size_t>(-1);
 #else
-  static constexpr std::size_t kFromBig = kBigPieceBlock / 4;
+  static constexpr std::size_t kFromBig = kBigWholeFrom;
 #endif
 
   BigArrayAllocator() = default;

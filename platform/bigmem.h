@@ -21,6 +21,10 @@ void BigFree(void* block, std::size_t bytes);
 // page where the system offers them.
 inline constexpr std::size_t kBigPieceBlock = std::size_t{2} * 1024 * 1024;
 
+// The size from which BigZeroedAlloc maps a block in whole large pages, and
+// the array allocators take an array from it rather than from the heap.
+inline constexpr std::size_t kBigWholeFrom = kBigPieceBlock / 4;
+
 // BYTES zeroed bytes (rounded up to 64) for a pool that keeps its memory for
 // the whole run: cut one after another from shared blocks of
 // BigZeroedAlloc of kBigPieceBlock bytes, so that the few pools made at

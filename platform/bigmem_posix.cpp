@@ -12,7 +12,7 @@ namespace {
 // anywhere, and its head and tail short of a boundary are 4 KiB pages, each
 // faulted in (and cleared) one by one.
 std::size_t Mapped(std::size_t bytes) {
-  if (bytes < kBigPieceBlock / 4) return bytes;
+  if (bytes < kBigWholeFrom) return bytes;
   return bytes + (kBigPieceBlock - bytes % kBigPieceBlock) % kBigPieceBlock;
 }
 
